@@ -1,0 +1,39 @@
+# Set-up, build, run and test in one place: `make run` and `make test` work on a fresh Debian machine.
+PRESET ?= default
+BUILD_DIR := build/$(PRESET)
+ARGS ?=
+
+DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
+	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
+	libgtest-dev libgmock-dev
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+# Installs only what is missing, through sudo when not root.
+deps:
+	@missing=""; \
+	for p in $(DEBIAN_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi; \
+	  echo "Installing:$$missing"; \
+	  $$sudo apt-get update && $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	cmake --build --preset $(PRESET)
+
+run: build
+	./$(BUILD_DIR)/src/app/dashline $(ARGS)
+
+test: build
+	ctest --preset $(PRESET)
+
+clean:
+	rm -rf build

@@ -1,0 +1,36 @@
+#pragma once
+// The game's own log: debug and error lines, written to stderr through spdlog and handed to any
+// listeners (the trace records them as `log` events).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dl {
+
+enum class LogLevel { Debug, Error };
+
+[[nodiscard]] std::string_view ToString(LogLevel level) noexcept;
+
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+
+    Log();
+    void Debug(std::string_view text);
+    void Error(std::string_view text);
+    void Write(LogLevel level, std::string_view text);
+
+    // Lines below this level are not printed (listeners still get them).
+    void SetPrintLevel(LogLevel level) noexcept { printLevel_ = level; }
+    // When false nothing reaches stderr; listeners still get every line.
+    void SetPrinting(bool on) noexcept { printing_ = on; }
+    void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+private:
+    LogLevel printLevel_ = LogLevel::Error;
+    bool printing_ = true;
+    std::vector<Listener> listeners_;
+};
+
+}  // namespace dl

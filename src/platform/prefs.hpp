@@ -1,0 +1,75 @@
+#pragma once
+// The settings store: a persistent key-value store of 32-bit integers, floats and strings.
+//
+// Reads come from an in-memory cache; every write outside a transaction is committed to disk at
+// once. A read of an absent key (or of a key holding another type) returns the caller's default.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace dl {
+
+class Log;
+
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+struct PrefEntry {
+    std::string key;
+    PrefValue value;
+};
+
+class Prefs {
+public:
+    using WriteListener = std::function<void(std::string_view key, const PrefValue& value)>;
+
+    virtual ~Prefs() = default;
+
+    [[nodiscard]] virtual std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const = 0;
+    [[nodiscard]] virtual float GetFloat(std::string_view key, float def = 0.0f) const = 0;
+    [[nodiscard]] virtual std::string GetString(std::string_view key,
+                                                std::string_view def = "") const = 0;
+    [[nodiscard]] virtual bool HasKey(std::string_view key) const = 0;
+
+    virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Every entry, sorted by key.
+    [[nodiscard]] virtual std::vector<PrefEntry> Dump() const = 0;
+
+    // Runs `writes`; the writes it makes reach the disk together or not at all. If `writes`
+    // throws, the cache and the disk are left as they were before and the exception propagates.
+    // Nested calls join the outer transaction.
+    virtual void Transaction(const std::function<void()>& writes) = 0;
+
+    // Called after each write (and once with an empty key and value 0 after DeleteAll).
+    void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
+
+protected:
+    void NotifyWrite(std::string_view key, const PrefValue& value) const {
+        if (writeListener_) writeListener_(key, value);
+    }
+
+private:
+    WriteListener writeListener_;
+};
+
+// A store that lives only in memory (tests, and the fallback when no file can be used).
+[[nodiscard]] std::unique_ptr<Prefs> MakeMemoryPrefs();
+
+// Opens (or creates) the store file at `path`. A file that cannot be opened or read as a store is
+// renamed to `<name>.corrupt-<timestamp>` and a fresh store is made in its place, with one error
+// line in `log`. When the directory is missing or read-only, one error line is logged and an
+// in-memory store is returned. Never throws for file problems.
+[[nodiscard]] std::unique_ptr<Prefs> OpenPrefs(const std::filesystem::path& path, Log& log);
+
+// The default store location: $XDG_DATA_HOME/dashline/prefs.db, else ~/.local/share/dashline/.
+[[nodiscard]] std::filesystem::path DefaultPrefsPath();
+
+}  // namespace dl
