@@ -13,7 +13,7 @@ Game::StateListener& Listener() {
 const LaunchReset launchReset{[] { Game::ResetForLaunch(); }};
 }  // namespace
 
-Game::StateField& Game::StateField::operator=(GameState to) {
+GameStateField& GameStateField::operator=(GameState to) {
     const GameState from = value_;
     value_ = to;
     if (from != to && Listener()) Listener()(from, to);
@@ -70,7 +70,7 @@ void Game::ResetForLaunch() {
     IsBought = 0;
 }
 
-std::string_view ToString(Game::GameState state) noexcept {
+std::string_view ToString(GameState state) noexcept {
     switch (state) {
         case Game::GameState::None: return "None";
         case Game::GameState::Start: return "Start";

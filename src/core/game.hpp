@@ -8,22 +8,24 @@
 
 namespace dl {
 
+enum class GameState : std::int32_t { None = 0, Start = 1, Playing = 2, Pause = 3, GameOver = 4 };
+
+// The run state is written directly by many components; every assignment reaches the state
+// listener so the trace sees each change where it happens.
+class GameStateField {
+public:
+    GameStateField& operator=(GameState to);
+    operator GameState() const noexcept { return value_; }  // NOLINT: reads like the enum
+    [[nodiscard]] GameState get() const noexcept { return value_; }
+
+private:
+    GameState value_ = GameState::None;
+};
+
 class Game {
 public:
-    enum class GameState : std::int32_t { None = 0, Start = 1, Playing = 2, Pause = 3, GameOver = 4 };
-
-    // Written directly by many components; every assignment reaches the state listener so the
-    // trace sees each change where it happens.
-    class StateField {
-    public:
-        StateField& operator=(GameState to);
-        operator GameState() const noexcept { return value_; }  // NOLINT: reads like the enum
-        [[nodiscard]] GameState get() const noexcept { return value_; }
-
-    private:
-        GameState value_ = GameState::None;
-    };
-
+    using GameState = dl::GameState;
+    using StateField = GameStateField;
     using StateListener = std::function<void(GameState from, GameState to)>;
 
     Game() = delete;
@@ -49,7 +51,7 @@ public:
     static void ResetForLaunch();
 };
 
-[[nodiscard]] std::string_view ToString(Game::GameState state) noexcept;
+[[nodiscard]] std::string_view ToString(GameState state) noexcept;
 
 // The stored keys of the holder, in the order they are saved.
 namespace keys {

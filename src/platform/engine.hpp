@@ -1,0 +1,172 @@
+#pragma once
+// The engine layer's centre: owns the scene objects, the clock, the scheduler, input, the random
+// source and the trace, and runs the frame.
+//
+// The frame, in this order:
+//   1. Start for every live component that has not started yet (made before this frame began)
+//   2. physics steps for the game time that has passed: FixedUpdate, then trigger contacts
+//   3. Update
+//   4. timed sequences and delayed calls whose wait is over
+//   5. LateUpdate
+//   6. end of frame: destroys that were asked for, then a requested scene load
+// Objects made during a frame get their Start at the next frame's step 1. Destroy never removes an
+// object in the middle of a pass; activation changes take effect at once, and a pass skips a
+// component that stopped being live before its turn.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/prefs.hpp"
+#include "platform/random.hpp"
+#include "platform/scheduler.hpp"
+#include "platform/signal.hpp"
+#include "platform/time.hpp"
+#include "platform/trace.hpp"
+
+namespace dl {
+
+// A stored object to copy: `build` fills a fresh root object with components and children.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    bool active = true;  // the copy's own active flag
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+class Engine {
+public:
+    Engine(Log& log, Prefs& prefs, std::uint32_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    [[nodiscard]] Time& time() noexcept { return time_; }
+    [[nodiscard]] TaskScheduler& scheduler() noexcept { return scheduler_; }
+    [[nodiscard]] Log& log() noexcept { return log_; }
+    [[nodiscard]] Prefs& prefs() noexcept { return prefs_; }
+    [[nodiscard]] Random& random() noexcept { return random_; }
+    [[nodiscard]] Input& input() noexcept { return input_; }
+    [[nodiscard]] Trace& trace() noexcept { return trace_; }
+
+    // --- objects ---
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A copy of `tmpl` at a world position and rotation; Awake runs once the whole copy is built.
+    GameObject& Instantiate(const Template& tmpl, glm::vec3 position = glm::vec3(0.0f),
+                            glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                            GameObject* parent = nullptr);
+    // Removes the object and its children at the end of this frame (or after `delay` game seconds).
+    void Destroy(GameObject& object, float delay = 0.0f);
+    // The object (a root) survives the loading of another scene.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // The first active object of that name, in creation order.
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+    // Any object of that name, active or not.
+    [[nodiscard]] GameObject* FindIncludingInactive(std::string_view name) const;
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    [[nodiscard]] std::size_t ObjectCount() const noexcept { return liveObjects_; }
+    [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
+
+    // Runs `build` with lifecycle calls held back, then gives every new live component its Awake
+    // and OnEnable in creation order (so Awake may look up objects made later in `build`).
+    void Build(const std::function<void()>& build);
+
+    // --- scenes --- (build index = order of registration)
+    void RegisterScene(std::string name, SceneBuilder builder);
+    // Takes effect at the end of the frame; an unknown scene logs an error and changes nothing.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    void ReloadScene();
+    // Loads at once; for start-up, outside any frame.
+    bool LoadSceneNow(std::string_view name);
+    [[nodiscard]] const std::string& activeSceneName() const noexcept { return activeScene_; }
+    [[nodiscard]] int activeSceneIndex() const noexcept { return activeSceneIndex_; }
+    [[nodiscard]] Sink<const std::string&> sceneLoaded() { return sceneLoaded_.sink(); }
+
+    // --- the frame ---
+    // Advances the clocks and clears last frame's input; feed this frame's input after it.
+    void BeginFrame(double realStep);
+    // Runs the frame's passes (see the order above).
+    void RunFrame();
+    void Frame(double realStep) {
+        BeginFrame(realStep);
+        RunFrame();
+    }
+    void Quit() noexcept { quit_ = true; }
+    [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
+
+    // Physics hooks: the physics piece plugs its step and contact dispatch in here.
+    void SetPhysicsStep(std::function<void(float step)> step) { physicsStep_ = std::move(step); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void OnComponentAdded(Component& c);
+    void RefreshLive(Component& c);
+    void RefreshLiveTree(GameObject& root);
+    void DestroyNow(GameObject& object);
+    void DoLoadScene(std::size_t index);
+    void EndOfFrame();
+    template <class Fn>
+    void ForEachLive(Fn&& fn);
+
+    Log& log_;
+    Prefs& prefs_;
+    Time time_;
+    TaskScheduler scheduler_{time_};
+    Random random_;
+    Input input_;
+    Trace trace_{time_};
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<GameObject*> order_;  // creation order, for lookups and passes
+    std::size_t liveObjects_ = 0;
+    std::vector<Component*> pass_;    // reused every pass
+    std::vector<Component*> pendingAwake_;
+    std::vector<ObjectRef> pendingDestroy_;
+    int buildDepth_ = 0;
+
+    std::vector<SceneEntry> scenes_;
+    std::string activeScene_;
+    int activeSceneIndex_ = -1;
+    int requestedScene_ = -1;
+    Signal<const std::string&> sceneLoaded_;
+
+    std::function<void(float)> physicsStep_;
+    double fixedAccumulator_ = 0.0;
+    bool quit_ = false;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (auto* o : order_) {
+        if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace dl

@@ -1,0 +1,59 @@
+#include "platform/input.hpp"
+
+#include <cctype>
+#include <string>
+
+namespace dl {
+
+namespace {
+constexpr std::string_view kNamedKeys[] = {"space", "escape", "left", "right", "up", "down", "f12"};
+constexpr std::size_t kNamedCount = std::size(kNamedKeys);
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    std::string lower(name);
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (std::size_t i = 0; i < kNamedCount; ++i) {
+        if (lower == kNamedKeys[i]) return static_cast<Key>(i);
+    }
+    if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
+        return static_cast<Key>(static_cast<std::size_t>(Key::A) + static_cast<std::size_t>(lower[0] - 'a'));
+    }
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+    static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    const auto i = static_cast<std::size_t>(key);
+    if (i < kNamedCount) return kNamedKeys[i];
+    if (key < Key::Count) return std::string_view(letters).substr(i - static_cast<std::size_t>(Key::A), 1);
+    return "unknown";
+}
+
+void Input::BeginFrame() {
+    pointerDown_ = false;
+    pointerUp_ = false;
+    touches_.clear();
+    down_.fill(false);
+}
+
+void Input::PointerDown(glm::vec2 position) {
+    pointer_ = position;
+    pointerDown_ = true;
+    pointerHeld_ = true;
+}
+
+void Input::PointerUp(glm::vec2 position) {
+    pointer_ = position;
+    pointerUp_ = true;
+    pointerHeld_ = false;
+}
+
+void Input::KeyDown(Key key) {
+    down_[Index(key)] = true;
+    held_[Index(key)] = true;
+}
+
+void Input::KeyUp(Key key) { held_[Index(key)] = false; }
+
+}  // namespace dl

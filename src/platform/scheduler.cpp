@@ -1,0 +1,169 @@
+#include "platform/scheduler.hpp"
+
+#include <algorithm>
+
+namespace dl {
+
+TaskScheduler::~TaskScheduler() {
+    for (auto& e : tasks_) {
+        if (e->root) e->root.destroy();
+    }
+}
+
+TaskHandle TaskScheduler::Start(const void* owner, Task task) {
+    if (!task.valid()) return {};
+    auto entry = std::make_unique<detail::TaskEntry>();
+    entry->scheduler = this;
+    entry->id = nextId_++;
+    entry->owner = owner;
+    entry->root = task.Release();
+    entry->root.promise().entry = entry.get();
+    entry->leaf = entry->root;
+    auto& ref = *entry;
+    tasks_.push_back(std::move(entry));
+    Resume(ref);
+    if (!ref.root) return {};
+    return TaskHandle{ref.id};
+}
+
+void TaskScheduler::Resume(detail::TaskEntry& entry) {
+    entry.running = true;
+    entry.leaf.resume();
+    entry.running = false;
+    if (entry.stopped || entry.root.done()) Finish(entry);
+}
+
+void TaskScheduler::Finish(detail::TaskEntry& entry) {
+    if (!entry.root) return;
+    std::exception_ptr error = entry.root.done() ? entry.root.promise().error : nullptr;
+    entry.root.destroy();
+    entry.root = {};
+    entry.leaf = {};
+    entry.stopped = true;
+    if (error) std::rethrow_exception(error);
+}
+
+void TaskScheduler::Stop(TaskHandle handle) {
+    for (auto& e : tasks_) {
+        if (e->id != handle.id || !e->root) continue;
+        e->stopped = true;
+        // A sequence cannot be destroyed from inside itself; it ends when it next suspends.
+        if (!e->running) Finish(*e);
+    }
+}
+
+void TaskScheduler::StopAll(const void* owner) {
+    for (auto& e : tasks_) {
+        if (e->owner != owner || !e->root) continue;
+        e->stopped = true;
+        if (!e->running) Finish(*e);
+    }
+}
+
+bool TaskScheduler::IsRunning(TaskHandle handle) const {
+    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& e) {
+        return e->id == handle.id && e->root && !e->stopped;
+    });
+}
+
+std::size_t TaskScheduler::RunningCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& e) { return e->root && !e->stopped; }));
+}
+
+void TaskScheduler::Arm(detail::TaskEntry& entry, detail::WaitKind kind, double seconds) noexcept {
+    entry.kind = kind;
+    entry.setFrame = time_.frameCount();
+    switch (kind) {
+        case detail::WaitKind::GameTime: entry.until = time_.time() + seconds; break;
+        case detail::WaitKind::RealTime: entry.until = time_.realtimeSinceStartup() + seconds; break;
+        case detail::WaitKind::Frame: entry.until = 0.0; break;
+    }
+}
+
+bool TaskScheduler::Due(const detail::TaskEntry& e) const noexcept {
+    if (time_.frameCount() <= e.setFrame) return false;
+    switch (e.kind) {
+        case detail::WaitKind::GameTime: return time_.time() >= e.until;
+        case detail::WaitKind::RealTime: return time_.realtimeSinceStartup() >= e.until;
+        case detail::WaitKind::Frame: return true;
+    }
+    return true;
+}
+
+void TaskScheduler::Tick() {
+    TickTasks();
+    TickCalls();
+}
+
+void TaskScheduler::TickTasks() {
+    // Entries are stable (unique_ptr), so sequences may start others while we walk; those wait.
+    const std::size_t count = tasks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto& e = *tasks_[i];
+        if (e.root && !e.stopped && Due(e)) Resume(e);
+    }
+    std::erase_if(tasks_, [](const auto& e) { return !e->root; });
+}
+
+void TaskScheduler::Invoke(const void* owner, std::string_view name, float delay,
+                           std::function<void()> fn) {
+    InvokeRepeating(owner, name, delay, 0.0f, std::move(fn));
+}
+
+void TaskScheduler::InvokeRepeating(const void* owner, std::string_view name, float delay,
+                                    float period, std::function<void()> fn) {
+    Call c;
+    c.owner = owner;
+    c.name = std::string(name);
+    c.due = time_.time() + std::max(0.0f, delay);
+    c.period = std::max(0.0f, period);
+    c.setFrame = time_.frameCount();
+    c.fn = std::move(fn);
+    calls_.push_back(std::move(c));
+}
+
+void TaskScheduler::CancelInvoke(const void* owner, std::string_view name) {
+    for (auto& c : calls_) {
+        if (c.owner == owner && c.name == name) c.removed = true;
+    }
+}
+
+void TaskScheduler::CancelAllInvokes(const void* owner) {
+    for (auto& c : calls_) {
+        if (c.owner == owner) c.removed = true;
+    }
+}
+
+void TaskScheduler::CancelRepeatingInvokes(const void* owner) {
+    for (auto& c : calls_) {
+        if (c.owner == owner && c.period > 0.0) c.removed = true;
+    }
+}
+
+bool TaskScheduler::IsInvoking(const void* owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return !c.removed && c.owner == owner && c.name == name;
+    });
+}
+
+void TaskScheduler::TickCalls() {
+    // Walk by index: a call may add calls (they wait for the next frame) or cancel any call.
+    const std::size_t count = calls_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (calls_[i].removed || time_.frameCount() <= calls_[i].setFrame ||
+            time_.time() < calls_[i].due)
+            continue;
+        if (calls_[i].period > 0.0) {
+            calls_[i].due += calls_[i].period;
+            calls_[i].setFrame = time_.frameCount();
+        } else {
+            calls_[i].removed = true;
+        }
+        auto fn = calls_[i].fn;  // the vector may grow while it runs
+        fn();
+    }
+    std::erase_if(calls_, [](const Call& c) { return c.removed; });
+}
+
+}  // namespace dl

@@ -1,0 +1,113 @@
+#pragma once
+// Runs the timed sequences and the named delayed calls of every component, at the point of the
+// frame where their waits are checked. Anything started or re-armed during a check waits at least
+// until the next frame, so a zero wait never spins within one frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/task.hpp"
+#include "platform/time.hpp"
+
+namespace dl {
+
+struct TaskHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const noexcept { return id != 0; }
+    friend bool operator==(TaskHandle, TaskHandle) = default;
+};
+
+namespace detail {
+enum class WaitKind : std::uint8_t { GameTime, RealTime, Frame };
+
+struct TaskEntry {
+    TaskScheduler* scheduler = nullptr;
+    std::uint64_t id = 0;
+    const void* owner = nullptr;
+    Task::Handle root;
+    coro::coroutine_handle<> leaf;
+    WaitKind kind = WaitKind::Frame;
+    double until = 0.0;
+    std::int64_t setFrame = 0;
+    bool running = false;
+    bool stopped = false;
+};
+}  // namespace detail
+
+class TaskScheduler {
+public:
+    explicit TaskScheduler(const Time& time) : time_(time) {}
+    ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+    // Runs `task` at once up to its first wait; the returned handle is empty if it ended there.
+    TaskHandle Start(const void* owner, Task task);
+    void Stop(TaskHandle handle);
+    void StopAll(const void* owner);
+    [[nodiscard]] bool IsRunning(TaskHandle handle) const;
+    [[nodiscard]] std::size_t RunningCount() const;
+
+    // Resumes every sequence whose wait is over.
+    void Tick();
+
+    // Named delayed calls, in game time. A repeating call first runs after `delay`, then every
+    // `period` seconds. Cancel removes every pending call of that owner and name.
+    void Invoke(const void* owner, std::string_view name, float delay, std::function<void()> fn);
+    void InvokeRepeating(const void* owner, std::string_view name, float delay, float period,
+                         std::function<void()> fn);
+    void CancelInvoke(const void* owner, std::string_view name);
+    void CancelAllInvokes(const void* owner);
+    // Repeating calls end when their owner is deactivated; one-shot calls do not.
+    void CancelRepeatingInvokes(const void* owner);
+    [[nodiscard]] bool IsInvoking(const void* owner, std::string_view name) const;
+
+    // Used by the wait awaiters.
+    void Arm(detail::TaskEntry& entry, detail::WaitKind kind, double seconds) noexcept;
+
+private:
+    struct Call {
+        const void* owner = nullptr;
+        std::string name;
+        double due = 0.0;
+        double period = 0.0;  // 0 = once
+        std::int64_t setFrame = 0;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+
+    void Resume(detail::TaskEntry& entry);
+    void Finish(detail::TaskEntry& entry);
+    [[nodiscard]] bool Due(const detail::TaskEntry& entry) const noexcept;
+    void TickTasks();
+    void TickCalls();
+
+    const Time& time_;
+    std::vector<std::unique_ptr<detail::TaskEntry>> tasks_;
+    std::vector<Call> calls_;
+    std::uint64_t nextId_ = 1;
+    int callDepth_ = 0;
+};
+
+template <class Wait>
+void Task::WaitAwaiter<Wait>::await_suspend(Handle h) noexcept {
+    detail::TaskEntry* entry = h.promise().entry;
+    entry->leaf = h;
+    if constexpr (std::is_same_v<Wait, WaitForSeconds>) {
+        entry->scheduler->Arm(*entry, detail::WaitKind::GameTime, wait.seconds);
+    } else if constexpr (std::is_same_v<Wait, WaitForSecondsRealtime>) {
+        entry->scheduler->Arm(*entry, detail::WaitKind::RealTime, wait.seconds);
+    } else {
+        entry->scheduler->Arm(*entry, detail::WaitKind::Frame, 0.0);
+    }
+}
+
+inline coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto parent = h.promise().continuation) return parent;
+    return coro::noop_coroutine();
+}
+
+}  // namespace dl
