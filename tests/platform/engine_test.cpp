@@ -1,1 +1,388 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "support/harness.hpp"
+
+namespace dl {
+namespace {
+
+using test::Harness;
+
+// Records its lifecycle calls into a shared journal.
+struct Recorder : Component {
+    explicit Recorder(std::vector<std::string>& journal, std::string label = "r")
+        : journal(journal), label(std::move(label)) {}
+    void Awake() override { journal.push_back(label + ".Awake"); }
+    void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+    void Start() override { journal.push_back(label + ".Start"); }
+    void Update() override { journal.push_back(label + ".Update"); }
+    void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+    std::vector<std::string>& journal;
+    std::string label;
+};
+
+TEST(EngineLifecycle, RunsInOrderAndStartsBeforeFirstUpdate) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown still records
+    Harness h;
+    auto& obj = h.engine().CreateObject("A");
+    obj.AddComponent<Recorder>(j);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    h.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    j.clear();
+    obj.SetActive(false);
+    h.Step();
+    obj.SetActive(true);
+    h.engine().Destroy(obj);
+    EXPECT_EQ(h.engine().Find("A"), nullptr) << "an object being destroyed is not found";
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"})) << "no Start twice, no Awake twice";
+    h.Step();
+    EXPECT_EQ(j.back(), "r.OnDestroy");
+}
+
+TEST(EngineLifecycle, ObjectMadeDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        std::vector<std::string>* j = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            engine().CreateObject("child").AddComponent<Recorder>(*j, "c");
+        }
+    };
+    std::vector<std::string> j;  // outlives the engine, whose teardown still records
+    Harness h;
+    h.engine().CreateObject("s").AddComponent<Spawner>().j = &j;
+    h.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    h.Step();
+    EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST(EngineLifecycle, BuildHoldsAwakeUntilEverythingExists) {
+    struct Finder : Component {
+        GameObject* found = nullptr;
+        void Awake() override { found = engine().Find("later"); }
+    };
+    Harness h;
+    Finder* f = nullptr;
+    h.engine().Build([&] {
+        f = &h.engine().CreateObject("first").AddComponent<Finder>();
+        h.engine().CreateObject("later");
+    });
+    ASSERT_NE(f->found, nullptr);
+    EXPECT_EQ(f->found->name(), "later");
+}
+
+TEST(EngineLifecycle, InactiveObjectAwakesOnFirstActivationAndParentGatesChildren) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown still records
+    Harness h;
+    auto& parent = h.engine().CreateObject("p");
+    parent.SetActive(false);
+    auto& child = h.engine().CreateObject("c", &parent);
+    child.AddComponent<Recorder>(j);
+    EXPECT_TRUE(j.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(h.engine().Find("c"), nullptr);
+    EXPECT_EQ(h.engine().FindIncludingInactive("c"), &child);
+    parent.SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    EXPECT_EQ(h.engine().FindObjectOfType<Recorder>(), child.GetComponent<Recorder>());
+}
+
+TEST(EngineObjects, DestroyWaitsForEndOfFrameAndRefsNotice) {
+    struct SelfDestroy : Component {
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            engine().Destroy(gameObject());
+        }
+    };
+    Harness h;
+    auto& obj = h.engine().CreateObject("x");
+    auto& child = h.engine().CreateObject("y", &obj);
+    auto& sd = obj.AddComponent<SelfDestroy>();
+    const ObjectRef ref = obj.ref(), childRef = child.ref();
+    const auto before = h.engine().ObjectCount();
+    h.Step();
+    EXPECT_EQ(sd.updates, 1);  // still whole during its own Update
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_EQ(h.engine().ObjectCount(), before - 2);
+    // The freed slot is reused with a new generation; the old ref stays null.
+    h.engine().CreateObject("z");
+    EXPECT_FALSE(ref);
+}
+
+TEST(EngineObjects, DelayedDestroyCountsGameTime) {
+    Harness h;
+    auto& obj = h.engine().CreateObject("x");
+    const ObjectRef ref = obj.ref();
+    h.engine().Destroy(obj, 0.5f);
+    h.RunFor(0.45);
+    EXPECT_TRUE(ref);
+    h.RunFor(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST(EngineObjects, TemplateCopyKeepsTemplateActiveFlagAndWorldPosition) {
+    std::vector<std::string> j;  // outlives the engine, whose teardown still records
+    Harness h;
+    Template coin{"Coin", [&](GameObject& root) {
+                      root.SetTag("Coin");
+                      root.AddComponent<Recorder>(j);
+                      h.engine().CreateObject("marker", &root).transform().SetLocalPosition({0, 0, -2});
+                  }};
+    auto& pool = h.engine().CreateObject("pool");
+    pool.transform().SetPosition({5, 0, 0});
+    auto& a = h.engine().Instantiate(coin, {1, 2, 3}, glm::quat(1, 0, 0, 0), &pool);
+    EXPECT_EQ(a.tag(), "Coin");
+    EXPECT_EQ(a.parent(), &pool);
+    EXPECT_EQ(a.transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(a.transform().localPosition(), glm::vec3(-4, 2, 3));
+    EXPECT_EQ(a.FindChild("marker")->transform().position(), glm::vec3(1, 2, 1));
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+
+    j.clear();
+    coin.active = false;
+    auto& b = h.engine().Instantiate(coin);
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_TRUE(j.empty()) << "an inactive copy does not wake";
+}
+
+TEST(EngineScenes, LoadReplacesSceneButKeepsMarkedObjects) {
+    Harness h;
+    int builds = 0;
+    h.engine().RegisterScene("Splash", [](Engine& e) { e.CreateObject("splash"); });
+    h.engine().RegisterScene("Game Play", [&](Engine& e) {
+        ++builds;
+        e.CreateObject("track");
+    });
+    std::vector<std::string> loaded;
+    auto conn = h.engine().sceneLoaded().Connect([&](const std::string& n) { loaded.push_back(n); });
+    ASSERT_TRUE(h.engine().LoadSceneNow("Splash"));
+    auto& keeper = h.engine().CreateObject("ads");
+    h.engine().DontDestroyOnLoad(keeper);
+    h.engine().LoadScene(1);
+    EXPECT_NE(h.engine().Find("splash"), nullptr) << "a load waits for the end of the frame";
+    h.Step();
+    EXPECT_EQ(h.engine().Find("splash"), nullptr);
+    EXPECT_NE(h.engine().Find("ads"), nullptr);
+    EXPECT_NE(h.engine().Find("track"), nullptr);
+    h.engine().ReloadScene();
+    h.Step();
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(h.engine().activeSceneName(), "Game Play");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Splash", "Game Play", "Game Play"}));
+    h.engine().LoadScene("Nowhere");
+    EXPECT_FALSE(h.lines.empty());
+}
+
+// --- timed sequences and delayed calls ---
+
+struct Sequencer : Component {
+    std::vector<std::string> marks;
+    Task GameWait(float s) {
+        co_await WaitForSeconds{s};
+        marks.push_back("game");
+    }
+    Task RealWait(float s) {
+        co_await WaitForSecondsRealtime{s};
+        marks.push_back("real");
+    }
+    Task Frames() {
+        marks.push_back("f0");
+        co_await NextFrame{};
+        marks.push_back("f1");
+        co_await NextFrame{};
+        marks.push_back("f2");
+    }
+    Task Outer() {
+        co_await GameWait(0.1f);
+        marks.push_back("outer");
+    }
+};
+
+TEST(EngineSequences, GameTimeWaitsStretchUnderTimeScaleRealTimeWaitsDoNot) {
+    Harness h;
+    auto& s = h.engine().CreateObject("s").AddComponent<Sequencer>();
+    h.engine().time().SetTimeScale(1e-7f);
+    s.StartCoroutine(s.GameWait(1.0f));
+    s.StartCoroutine(s.RealWait(1.0f));
+    h.RunFor(0.95);
+    EXPECT_TRUE(s.marks.empty());
+    h.RunFor(0.1);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"real"}));
+    h.RunFor(30.0);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"real"})) << "1 game second is 10^7 real seconds";
+    h.engine().time().SetTimeScale(1.0f);
+    h.RunFor(1.0);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST(EngineSequences, FrameWaitsAndChildSequences) {
+    Harness h;
+    auto& s = h.engine().CreateObject("s").AddComponent<Sequencer>();
+    const TaskHandle frames = s.StartCoroutine(s.Frames());
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"f0"})) << "runs at once up to its first wait";
+    EXPECT_TRUE(h.engine().scheduler().IsRunning(frames));
+    h.Step();
+    EXPECT_EQ(s.marks.back(), "f1");
+    h.Step();
+    EXPECT_EQ(s.marks.back(), "f2");
+    EXPECT_FALSE(h.engine().scheduler().IsRunning(frames));
+
+    s.marks.clear();
+    s.StartCoroutine(s.Outer());
+    h.RunFor(0.2);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"game", "outer"}));
+    EXPECT_EQ(h.engine().scheduler().RunningCount(), 0u);
+}
+
+TEST(EngineSequences, DeactivatingTheObjectStopsItsSequences) {
+    Harness h;
+    auto& parent = h.engine().CreateObject("p");
+    auto& s = h.engine().CreateObject("s", &parent).AddComponent<Sequencer>();
+    s.StartCoroutine(s.GameWait(0.5f));
+    s.StartCoroutine(s.RealWait(0.5f));
+    parent.SetActive(false);  // the parent: the child's sequences stop too
+    parent.SetActive(true);
+    h.RunFor(1.0);
+    EXPECT_TRUE(s.marks.empty());
+    EXPECT_EQ(h.engine().scheduler().RunningCount(), 0u);
+
+    // Disabling only the component keeps them running; stopping one handle leaves the other.
+    const TaskHandle a = s.StartCoroutine(s.GameWait(0.5f));
+    s.StartCoroutine(s.RealWait(0.5f));
+    s.SetEnabled(false);
+    s.StopCoroutine(a);
+    h.RunFor(1.0);
+    EXPECT_EQ(s.marks, (std::vector<std::string>{"real"}));
+
+    parent.SetActive(false);
+    EXPECT_FALSE(s.StartCoroutine(s.GameWait(0.1f))) << "no sequence starts on an inactive object";
+}
+
+TEST(EngineSequences, SequenceMayStopItselfAndDestroyedOwnerEndsIt) {
+    struct SelfStopper : Component {
+        int after = 0;
+        Task Run() {
+            co_await NextFrame{};
+            StopAllCoroutines();
+            co_await NextFrame{};
+            ++after;
+        }
+    };
+    Harness h;
+    auto& obj = h.engine().CreateObject("s");
+    auto& st = obj.AddComponent<SelfStopper>();
+    st.StartCoroutine(st.Run());
+    h.Step(3);
+    EXPECT_EQ(st.after, 0);
+    EXPECT_EQ(h.engine().scheduler().RunningCount(), 0u);
+
+    auto& s = obj.AddComponent<Sequencer>();
+    s.StartCoroutine(s.GameWait(0.1f));
+    h.engine().Destroy(obj);
+    h.Step();
+    EXPECT_EQ(h.engine().scheduler().RunningCount(), 0u);
+}
+
+TEST(EngineDelayedCalls, CancelByNameCancelsOnlyThatName) {
+    Harness h;
+    auto& c = h.engine().CreateObject("c").AddComponent<Sequencer>();
+    std::vector<std::string> calls;
+    c.Invoke("PlayRun", 0.2f, [&] { calls.push_back("PlayRun"); });
+    c.Invoke("PlayRun", 0.3f, [&] { calls.push_back("PlayRun"); });
+    c.Invoke("EndMagnet", 0.2f, [&] { calls.push_back("EndMagnet"); });
+    EXPECT_TRUE(c.IsInvoking("PlayRun"));
+    c.CancelInvoke("PlayRun");
+    EXPECT_FALSE(c.IsInvoking("PlayRun"));
+    EXPECT_TRUE(c.IsInvoking("EndMagnet"));
+    h.RunFor(0.5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"EndMagnet"}));
+}
+
+TEST(EngineDelayedCalls, RepeatingCallRunsEveryPeriodUntilDeactivated) {
+    Harness h;
+    auto& obj = h.engine().CreateObject("item");
+    auto& c = obj.AddComponent<Sequencer>();
+    std::vector<double> at;
+    c.InvokeRepeating("Check", 1.0f, 1.0f, [&] { at.push_back(h.engine().time().time()); });
+    c.Invoke("Once", 2.5f, [&] { at.push_back(-1.0); });
+    h.RunFor(3.05);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_NEAR(at[0], 1.0, 0.02);
+    EXPECT_NEAR(at[1], 2.0, 0.02);
+    EXPECT_EQ(at[2], -1.0);
+    EXPECT_NEAR(at[3], 3.0, 0.02);
+    obj.SetActive(false);
+    h.RunFor(2.0);
+    EXPECT_EQ(at.size(), 4u);
+}
+
+TEST(EngineClock, FixedStepsFollowGameTimeAndUseStepLength) {
+    struct Counter : Component {
+        int fixed = 0;
+        float seenDt = 0;
+        void FixedUpdate() override {
+            ++fixed;
+            seenDt = engine().time().deltaTime();
+        }
+    };
+    Harness h;
+    auto& c = h.engine().CreateObject("c").AddComponent<Counter>();
+    h.RunFor(1.0);
+    EXPECT_NEAR(c.fixed, 50, 1);
+    EXPECT_FLOAT_EQ(c.seenDt, 0.02f);
+    h.engine().time().SetTimeScale(1e-7f);
+    const int before = c.fixed;
+    h.RunFor(5.0);
+    EXPECT_EQ(c.fixed, before);
+}
+
+TEST(EngineRandom, SameSeedSameDrawsAndRangesHold) {
+    Random a(42), b(42), c(43);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        const int x = a.Range(0, 3);
+        EXPECT_EQ(x, b.Range(0, 3));
+        ASSERT_GE(x, 0);
+        ASSERT_LT(x, 3);
+        differs |= x != c.Range(0, 3);
+        const float f = a.Range(2.0f, 5.0f);
+        EXPECT_EQ(f, b.Range(2.0f, 5.0f));
+        c.Range(2.0f, 5.0f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 5.0f);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(EngineSignal, ListenerMayDisconnectDuringEmitAndConnectionOutlivesSignal) {
+    ScopedConnection survivor;
+    std::vector<int> got;
+    {
+        Signal<int> sig;
+        ScopedConnection first;
+        first = sig.sink().Connect([&](int v) {
+            got.push_back(v);
+            first.Disconnect();
+        });
+        survivor = sig.sink().Connect([&](int v) { got.push_back(v * 10); });
+        sig.Emit(1);
+        sig.Emit(2);
+        EXPECT_EQ(sig.size(), 1u);
+    }
+    survivor.Disconnect();  // the signal is gone: harmless
+    EXPECT_EQ(got, (std::vector<int>{1, 10, 20}));
+}
+
+}  // namespace
+}  // namespace dl
