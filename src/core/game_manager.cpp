@@ -1,0 +1,61 @@
+#include "core/game_manager.hpp"
+
+#include <algorithm>
+
+#include "platform/launch.hpp"
+
+namespace dl {
+
+namespace {
+const LaunchReset launchReset{[] { GameManager::instance = nullptr; }};
+}
+
+void GameManager::Awake() { instance = this; }
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    Game::gameState = GameState::Start;
+    GameObject* ui = engine().Find("UIController");
+    if (ui) {
+        uiController = ui->ref();
+    } else {
+        engine().log().Error("the scene has no object named \"UIController\"");
+    }
+    Game::LoadGameSettings(engine().prefs());
+}
+
+void GameManager::StartGame() {
+    if (Game::gameState == GameState::Playing) return;
+    Game::gameState = GameState::Playing;
+    runStartedModel_.Emit();
+    runStartedHud_.Emit();
+}
+
+void GameManager::GameIsPaused() {
+    if (Game::gameState == GameState::Pause) return;
+    Game::gameState = GameState::Pause;
+    // Not 0: the game clock crawls, so game-time waits stretch instead of freezing forever.
+    engine().time().SetTimeScale(kPausedTimeScale);
+}
+
+void GameManager::GameIsResumed() {
+    if (Game::gameState == GameState::Playing) return;
+    Game::gameState = GameState::Playing;
+    runAnimationRequested_.Emit();
+    engine().time().SetTimeScale(1.0f);
+}
+
+void GameManager::GameIsOver() {
+    if (Game::gameState == GameState::GameOver) return;
+    crashedReviveOffer_.Emit();
+    Game::gameState = GameState::GameOver;
+    crashedHud_.Emit();
+    Game::bestScore = std::max(currentScore(), Game::bestScore);
+    Game::GemsCount = inRunGems();
+    Game::SaveGameSettings(engine().prefs());
+}
+
+}  // namespace dl

@@ -1,0 +1,76 @@
+#pragma once
+// The run controller: moves a run through its states and holds the tuning values that the runner,
+// the track and the power-ups read.
+#include <array>
+#include <functional>
+
+#include <glm/vec4.hpp>
+
+#include "core/game.hpp"
+#include "platform/component.hpp"
+#include "platform/engine.hpp"
+#include "platform/signal.hpp"
+
+namespace dl {
+
+class GameManager : public Component {
+public:
+    // The one controller of the scene, set at creation.
+    static inline GameManager* instance = nullptr;
+
+    // --- tuning (constructor defaults; the scene data may give others) ---
+    std::array<float, 3> lanePositions{-1.0f, 0.0f, 1.0f};
+    float playerStartSpeed = 1.0f;
+    float playerLeftRightSpeed = 1.0f;
+    float jumpHeight = 40.0f;
+    float jumpHeight_P = 40.0f;
+    float gravity = 120.0f;
+    float jetPackHeight = 30.0f;
+    float speedBoostDueToJetPack = 2.0f;
+    int powerDuration = 7;
+    float saveMeDuration = 0.0f;
+    int multiplierFactor = 0;
+    float gapBetweenCoins = 6.0f;
+    int numberOfUpperCoins = 0;
+    glm::vec4 platformCurveAmount{0.0f};
+    const Template* explodeParticle = nullptr;
+    const Template* multiplierParticle = nullptr;
+    const Template* jumpCoins = nullptr;
+    // The obstacle group the runner crashed into; hidden when a revive resumes the run.
+    ObjectRef destroyOnSaveMe;
+    // The scene object named "UIController", found just before the first frame.
+    ObjectRef uiController;
+
+    // What the run reports back; they read 0 until the HUD and the gem generator provide them.
+    std::function<int()> currentScore = [] { return 0; };
+    std::function<int()> inRunGems = [] { return 0; };
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void StartGame();
+    void GameIsPaused();
+    void GameIsResumed();
+    void GameIsOver();
+
+    // Run started: first the run model ("Run" animation), then the HUD.
+    [[nodiscard]] Sink<> runStartedModel() { return runStartedModel_.sink(); }
+    [[nodiscard]] Sink<> runStartedHud() { return runStartedHud_.sink(); }
+    // Crashed: the revive offer hears it before the state turns GameOver, the HUD after.
+    [[nodiscard]] Sink<> crashedReviveOffer() { return crashedReviveOffer_.sink(); }
+    [[nodiscard]] Sink<> crashedHud() { return crashedHud_.sink(); }
+    // Resume asks the runner's animation for "Run".
+    [[nodiscard]] Sink<> runAnimationRequested() { return runAnimationRequested_.sink(); }
+
+    static constexpr float kPausedTimeScale = 0.0000001f;
+
+private:
+    Signal<> runStartedModel_;
+    Signal<> runStartedHud_;
+    Signal<> crashedReviveOffer_;
+    Signal<> crashedHud_;
+    Signal<> runAnimationRequested_;
+};
+
+}  // namespace dl
