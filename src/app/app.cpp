@@ -1,7 +1,72 @@
 #include "app/app.hpp"
 
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/prefs_command.hpp"
+#include "app/run.hpp"
+#include "platform/log.hpp"
+#include "platform/prefs.hpp"
+
 namespace dl::app {
 
-int Main(int, char**) { return 0; }
+namespace {
+
+std::atomic<bool> gStopRequested{false};
+
+extern "C" void OnStopSignal(int) { gStopRequested = true; }
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"Dashline: a three-lane endless runner.", "dashline"};
+    cli.set_version_flag("--version", std::string("dashline ") + DASHLINE_VERSION);
+    cli.add_flag("--headless", opt.headless, "No window, GPU or audio; fixed frame step");
+    cli.add_option("--seed", opt.seed, "Seed of the game's one random source")->capture_default_str();
+    cli.add_option("--save", opt.savePath, "Settings store file (default under $XDG_DATA_HOME/dashline/)");
+    opt.dataDir = DASHLINE_DATA_DIR;
+    cli.add_option("--data", opt.dataDir, "Scene data directory")->capture_default_str();
+    cli.add_option("--input", opt.inputPath, "Scripted input file (T ACTION [ARGS] per line)");
+    cli.add_option("--trace", opt.tracePath, "Write what happened as JSON lines to this file");
+    cli.add_option("--trace-every", opt.traceEvery, "Write a frame record every Nth frame")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of real time")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
+        ->check(CLI::Range(1e-4, 1.0))
+        ->capture_default_str();
+
+    std::vector<std::string> prefsArgs;
+    auto* prefs = cli.add_subcommand("prefs", "Read or change the settings store: dump | get KEY | set KEY VALUE | reset");
+    prefs->prefix_command();
+    prefs->allow_extras();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return cli.exit(e);
+        std::cerr << "dashline: " << e.what() << " (see --help)\n";
+        return 2;
+    }
+
+    if (opt.savePath.empty()) opt.savePath = DefaultPrefsPath().string();
+
+    if (*prefs) {
+        Log log;
+        return RunPrefsCommand(prefs->remaining(), opt.savePath, log, std::cout, std::cerr);
+    }
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    return RunGame(opt, gStopRequested);
+}
 
 }  // namespace dl::app

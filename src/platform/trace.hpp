@@ -20,10 +20,11 @@ public:
     bool Open(const std::string& path);
     [[nodiscard]] bool enabled() const noexcept { return out_ != nullptr; }
 
-    // {"kind":"event","frame":F,"t":…,"rt":…,"name":NAME, …fields}
+    // {"kind":"event","frame":F,"t":…,"rt":…,"name":NAME, …fields}; a field may not reuse one
+    // of those five keys.
     void Event(std::string_view name, const nlohmann::json& fields = nlohmann::json::object());
-    // Writes one whole record as it is (the frame records).
-    void Record(const nlohmann::json& record);
+    // Writes one whole record as it is (the frame records), keys in the order given.
+    void Record(const nlohmann::ordered_json& record);
 
 private:
     const Time& time_;

@@ -1,0 +1,25 @@
+#pragma once
+// Running the game itself: start-up, the frame loop and the trace.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dl::app {
+
+struct Options {
+    bool headless = false;
+    std::uint32_t seed = 1;
+    std::string savePath;
+    std::string dataDir;
+    std::string inputPath;
+    std::string tracePath;
+    int traceEvery = 1;
+    std::optional<double> seconds;
+    double frameStep = 1.0 / 60.0;
+};
+
+// Returns the exit status: 0 after a normal end, 2 for bad data or input files.
+int RunGame(const Options& options, const std::atomic<bool>& stopRequested);
+
+}  // namespace dl::app

@@ -1,0 +1,60 @@
+#include "app/trace_records.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/prefs.hpp"
+
+namespace dl::app {
+
+namespace {
+nlohmann::json ToJson(const PrefValue& v) {
+    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+}
+}  // namespace
+
+TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs) : engine_(engine), prefs_(prefs) {
+    Trace& trace = engine.trace();
+    log.AddListener([this](LogLevel level, std::string_view text) { LogLine(level, text); });
+    prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
+        trace.Event("store", {{"key", key}, {"value", ToJson(value)}});
+    });
+    Game::SetStateListener([&trace](GameState from, GameState to) {
+        trace.Event("state", {{"from", ToString(from)}, {"to", ToString(to)}});
+    });
+    sceneConn_ = engine.sceneLoaded().Connect([&trace](const std::string& name) {
+        trace.Event("scene", {{"scene", name}});
+    });
+}
+
+TraceRecorder::~TraceRecorder() {
+    prefs_.SetWriteListener(nullptr);
+    Game::SetStateListener(nullptr);
+}
+
+void TraceRecorder::LogLine(LogLevel level, std::string_view text) {
+    engine_.trace().Event("log", {{"level", ToString(level)}, {"text", text}});
+}
+
+void TraceRecorder::Frame() {
+    Trace& trace = engine_.trace();
+    if (!trace.enabled()) return;
+    const Time& time = engine_.time();
+    const GameManager* gm = GameManager::instance;
+    nlohmann::ordered_json rec = {{"kind", "frame"},
+                          {"frame", time.frameCount()},
+                          {"t", time.time()},
+                          {"rt", time.realtimeSinceStartup()},
+                          {"state", ToString(Game::gameState)},
+                          {"score", gm ? gm->currentScore() : 0},
+                          {"coins", 0},
+                          {"gems", gm ? gm->inRunGems() : 0},
+                          {"timeScale", time.timeScale()},
+                          {"powerups", nlohmann::json::array()},
+                          {"objects", engine_.ObjectCount()}};
+    trace.Record(rec);
+}
+
+}  // namespace dl::app

@@ -1,0 +1,14 @@
+#pragma once
+// The play scene "Game Play": the run controller and the objects the game finds by name.
+#include "platform/engine.hpp"
+#include "scenes/scene_data.hpp"
+
+namespace dl::scenes {
+
+void BuildPlayScene(Engine& engine, const data::SceneData& data);
+
+// Registers every scene of the game; the build index is the order here. "Main Menu" and build
+// index 1 both lead to the play scene, where the menu lives.
+void RegisterScenes(Engine& engine, const data::SceneData& data);
+
+}  // namespace dl::scenes

@@ -1,0 +1,46 @@
+#include "scenes/scene_data.hpp"
+
+#include "scenes/data_reader.hpp"
+
+namespace dl::data {
+
+namespace {
+
+void ReadGameManager(ObjectReader& r, GameManagerData& gm) {
+    r.Optional("lanePositions", gm.lanePositions);
+    r.Optional("playerStartSpeed", gm.playerStartSpeed);
+    r.Optional("playerLeftRightSpeed", gm.playerLeftRightSpeed);
+    r.Optional("jumpHeight", gm.jumpHeight);
+    r.Optional("jumpHeight_P", gm.jumpHeight_P);
+    r.Optional("gravity", gm.gravity);
+    r.Optional("jetPackHeight", gm.jetPackHeight);
+    r.Optional("speedBoostDueToJetPack", gm.speedBoostDueToJetPack);
+    r.Optional("powerDuration", gm.powerDuration);
+    r.Optional("gapBetweenCoins", gm.gapBetweenCoins);
+    r.Optional("numberOfUpperCoins", gm.numberOfUpperCoins);
+    r.Optional("platformCurveAmount", gm.platformCurveAmount);
+    r.Finish();
+    if (gm.lanePositions[0] >= gm.lanePositions[1] || gm.lanePositions[1] >= gm.lanePositions[2])
+        r.Fail("lanePositions", "three x positions from left to right");
+    if (gm.gravity <= 0.0f) r.Fail("gravity", "a positive number");
+    if (gm.powerDuration < 0) r.Fail("powerDuration", "a number of seconds, 0 or more");
+    if (gm.gapBetweenCoins <= 0.0f) r.Fail("gapBetweenCoins", "a positive number");
+    if (gm.numberOfUpperCoins < 0) r.Fail("numberOfUpperCoins", "a count, 0 or more");
+}
+
+}  // namespace
+
+SceneData LoadSceneData(const std::filesystem::path& dir) {
+    SceneData data;
+    const auto path = dir / "gameplay.json";
+    const nlohmann::json root = LoadJsonFile(path);
+    ObjectReader top(root, path.string(), "");
+    if (const auto* gm = top.Object("GameManager")) {
+        ObjectReader r(*gm, path.string(), "GameManager");
+        ReadGameManager(r, data.gameManager);
+    }
+    top.Finish();
+    return data;
+}
+
+}  // namespace dl::data
