@@ -1,1 +1,180 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "support/process.hpp"
+
+namespace dl {
+namespace {
+
+using test::Events;
+using test::ReadTrace;
+using test::RunDashline;
+using test::ScratchDir;
+
+TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
+    ScratchDir dir;
+    const auto script = dir.Write("in.txt", "# start the run\n0.5 start\n");
+    auto r = RunDashline({"--headless", "--seconds", "2", "--trace", dir / "t.jsonl", "--save", dir / "p.db",
+                          "--input", script});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = ReadTrace(dir / "t.jsonl");
+    const auto states = Events(trace, "state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["from"], "None");
+    EXPECT_EQ(states[0]["to"], "Start");
+    EXPECT_EQ(states[1]["to"], "Playing");
+    EXPECT_NEAR(states[1]["rt"].get<double>(), 0.5, 1.0 / 60);
+    const auto scenes = Events(trace, "scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0]["scene"], "Game Play");
+
+    int frames = 0;
+    for (auto& rec : trace) {
+        if (rec["kind"] != "frame") continue;
+        ++frames;
+        for (const char* key : {"frame", "t", "rt", "state", "score", "coins", "gems", "timeScale", "powerups", "objects"})
+            ASSERT_TRUE(rec.contains(key)) << key;
+    }
+    EXPECT_EQ(frames, 120) << "2 s at 60 frames per second";
+    EXPECT_EQ(trace.back()["state"], "Playing");
+}
+
+TEST(Cli, TraceEveryThinsFrameRecordsAndInputEventsSayWhyNothingActed) {
+    ScratchDir dir;
+    const auto script = dir.Write("in.txt", "0.1 start\n0.2 start\n0.3 press nothingHere\n0.4 quit\n");
+    auto r = RunDashline({"--headless", "--seconds", "5", "--trace-every", "10", "--trace", dir / "t.jsonl",
+                          "--save", dir / "p.db", "--input", script});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = ReadTrace(dir / "t.jsonl");
+    const auto inputs = Events(trace, "input");
+    ASSERT_EQ(inputs.size(), 4u);
+    EXPECT_FALSE(inputs[0].contains("ignored"));
+    EXPECT_TRUE(inputs[1].contains("ignored"));
+    EXPECT_TRUE(inputs[2].contains("ignored"));
+    for (auto& rec : trace) {
+        if (rec["kind"] == "frame") {
+            EXPECT_EQ(rec["frame"].get<int>() % 10, 0);
+        }
+    }
+    EXPECT_LT(trace.back()["rt"].get<double>(), 0.5) << "quit ends the run";
+}
+
+TEST(Cli, PrefsSetGetAndResetThroughTheBinary) {
+    ScratchDir dir;
+    const auto db = dir / "p.db";
+    ASSERT_EQ(RunDashline({"--save", db, "prefs", "set", "Coins", "5"}).status, 0);
+    auto get = RunDashline({"--save", db, "prefs", "get", "Coins"});
+    EXPECT_EQ(get.status, 0);
+    EXPECT_EQ(get.out, "5\n");
+    ASSERT_EQ(RunDashline({"--save", db, "prefs", "set", "PlayerIndex3", "1"}).status, 0);
+    ASSERT_EQ(RunDashline({"--save", db, "prefs", "reset"}).status, 0);
+    auto dump = RunDashline({"--save", db, "prefs", "dump"});
+    EXPECT_EQ(dump.out,
+              "Best Score\tint\t0\nBoost Power\tint\t0\nCoins\tint\t0\nMegnet Power\tint\t0\n"
+              "gemsCount\tint\t2\nisBought\tint\t0\nisMute\tint\t0\n");
+}
+
+TEST(Cli, BrokenStoreIsSetAsideAndTheGameStartsFresh) {
+    ScratchDir dir;
+    {
+        std::ofstream f(dir / "p.db", std::ios::binary);
+        std::mt19937 gen(7);
+        for (int i = 0; i < 8192; ++i) f.put(static_cast<char>(gen()));
+    }
+    auto r = RunDashline({"--headless", "--seconds", "0.5", "--save", dir / "p.db", "--trace", dir / "t.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("gems 2"), std::string::npos) << r.out;
+    int asides = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        asides += e.path().filename().string().starts_with("p.db.corrupt-") ? 1 : 0;
+    }
+    EXPECT_EQ(asides, 1);
+    const auto logs = Events(ReadTrace(dir / "t.jsonl"), "log");
+    ASSERT_EQ(logs.size(), 1u) << "one error line";
+    EXPECT_EQ(logs[0]["level"], "error");
+}
+
+struct BadStartCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string script;      // written to in.txt when not empty
+    std::string dataJson;    // written to data/gameplay.json when not empty
+    const char* mentions;    // the error line names this
+};
+
+class CliRefuses : public ::testing::TestWithParam<BadStartCase> {};
+
+TEST_P(CliRefuses, WithStatusTwoAndOneClearLine) {
+    const auto& c = GetParam();
+    ScratchDir dir;
+    std::vector<std::string> args = {"--headless", "--seconds", "1", "--save", dir / "p.db"};
+    if (!c.script.empty()) {
+        args.push_back("--input");
+        args.push_back(dir.Write("in.txt", c.script));
+    }
+    if (!c.dataJson.empty()) {
+        std::filesystem::create_directories(dir.path() / "data");
+        dir.Write("data/gameplay.json", c.dataJson);
+        args.push_back("--data");
+        args.push_back(dir / "data");
+    }
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = RunDashline(args);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, CliRefuses,
+    ::testing::Values(
+        BadStartCase{"UnknownOption", {"--bogus"}, "", "", "--bogus"},
+        BadStartCase{"BadSeed", {"--seed", "abc"}, "", "", "--seed"},
+        BadStartCase{"UnknownAction", {}, "0.5 fly\n", "", "in.txt:1: unknown action"},
+        BadStartCase{"BadSwipe", {}, "# c\n\n0.5 swipe sideways\n", "", "in.txt:3"},
+        BadStartCase{"TimeBackwards", {}, "1 start\n0.5 quit\n", "", "in.txt:2"},
+        BadStartCase{"BadKey", {}, "1 key hyper\n", "", "unknown key"},
+        BadStartCase{"DataWrongType", {}, "", R"({"GameManager": {"gravity": "strong"}})",
+                     "gameplay.json: GameManager.gravity: expected a number"},
+        BadStartCase{"DataUnknownField", {}, "", R"({"GameManager": {"gravty": 1}})",
+                     "GameManager.gravty: unknown field"},
+        BadStartCase{"DataLanesOutOfOrder", {}, "", R"({"GameManager": {"lanePositions": [1, 0, -1]}})",
+                     "GameManager.lanePositions"},
+        BadStartCase{"DataNotJson", {}, "", "{", "not valid JSON"},
+        BadStartCase{"MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, HelpListsEveryOptionAndVersionPrints) {
+    auto help = RunDashline({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* opt : {"--headless", "--seed", "--save", "--data", "--input", "--trace", "--trace-every",
+                            "--seconds", "prefs", "--version"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+    auto version = RunDashline({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("dashline ", 0), 0u) << version.out;
+}
+
+TEST(Cli, SameSeedAndScriptGiveTheSameTrace) {
+    ScratchDir dir;
+    const auto script = dir.Write("in.txt", "0.2 start\n0.4 swipe left\n0.6 swipe up\n");
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto path = dir / ("t" + std::to_string(i) + ".jsonl");
+        std::filesystem::remove(dir / "p.db");
+        ASSERT_EQ(RunDashline({"--headless", "--seconds", "3", "--seed", "99", "--save", dir / "p.db", "--input",
+                               script, "--trace", path})
+                      .status,
+                  0);
+        std::ifstream in(path);
+        traces[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+}  // namespace
+}  // namespace dl
