@@ -1,6 +1,7 @@
 #include "app/run.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -40,7 +41,14 @@ ScriptHooks MakeHooks(Engine& engine) {
 
 }  // namespace
 
-int RunGame(const Options& o, const std::atomic<bool>& stopRequested) {
+int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
+    Options o = options;
+    if (!o.headless) {
+        // No window yet: play the scripted demo headless so `make run` shows a run.
+        std::cerr << "dashline: this build has no window yet; playing the headless demo\n";
+        if (o.inputPath.empty()) o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
+        if (!o.seconds) o.seconds = 10.0;
+    }
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
     try {
@@ -70,10 +78,6 @@ int RunGame(const Options& o, const std::atomic<bool>& stopRequested) {
     for (auto& [level, text] : early) recorder.LogLine(level, text);
     early.clear();
     beforeTrace = false;
-
-    if (!o.headless) {
-        std::cerr << "dashline: this build has no window yet; running headless\n";
-    }
 
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow("Game Play");
