@@ -28,8 +28,8 @@ ScriptHooks MakeHooks(Engine& engine) {
         // Until the menu exists, a run starts straight through the run controller.
         GameManager* gm = GameManager::instance;
         if (!gm || !gm->isActiveAndEnabled()) return "no run controller in the scene";
-        if (Game::gameState == GameState::Playing) return "the run is already Playing";
-        gm->StartGame();
+        if (Game::gameState != GameState::Start) return "the run is not at its start";
+        scenes::StartRunFromMenu(engine);
         return std::nullopt;
     };
     hooks.press = [](const std::string& name) -> std::optional<std::string> {

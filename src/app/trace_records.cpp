@@ -6,6 +6,7 @@
 #include "core/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "runner/player_script.hpp"
 
 namespace dl::app {
 
@@ -47,13 +48,23 @@ void TraceRecorder::Frame() {
                           {"frame", time.frameCount()},
                           {"t", time.time()},
                           {"rt", time.realtimeSinceStartup()},
-                          {"state", ToString(Game::gameState)},
-                          {"score", gm ? gm->currentScore() : 0},
+                          {"state", ToString(Game::gameState)}};
+    if (const PlayerScript* runner = PlayerScript::instance) {
+        const glm::vec3 p = runner->transform().position();
+        rec["x"] = p.x;
+        rec["y"] = p.y;
+        rec["z"] = p.z;
+        rec["lane"] = runner->currentLane;
+        rec["speed"] = runner->speed;
+        rec["grounded"] = runner->controller && runner->controller->isGrounded();
+    }
+    const nlohmann::ordered_json rest = {{"score", gm ? gm->currentScore() : 0},
                           {"coins", 0},
                           {"gems", gm ? gm->inRunGems() : 0},
                           {"timeScale", time.timeScale()},
                           {"powerups", nlohmann::json::array()},
                           {"objects", engine_.ObjectCount()}};
+    for (auto it = rest.begin(); it != rest.end(); ++it) rec[it.key()] = it.value();
     trace.Record(rec);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/launch.hpp"
+#include "platform/physics_components.hpp"
 
 namespace dl {
 
@@ -263,7 +264,7 @@ void Engine::RunFrame() {
         fixedAccumulator_ -= step;
         time_.SetInFixedStep(true);
         ForEachLive([](Component& c) { c.FixedUpdate(); });
-        if (physicsStep_) physicsStep_(static_cast<float>(step));
+        PhysicsStep();
         time_.SetInFixedStep(false);
     }
 
@@ -271,6 +272,38 @@ void Engine::RunFrame() {
     scheduler_.Tick();
     ForEachLive([](Component& c) { c.LateUpdate(); });
     EndOfFrame();
+}
+
+GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {
+    return Resolve(static_cast<std::uint32_t>(userData >> 32), static_cast<std::uint32_t>(userData & 0xFFFFFFFFu));
+}
+
+void Engine::RegisterCollider(Collider& c) {
+    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+}
+
+void Engine::UnregisterCollider(Collider& c) { std::erase(colliders_, &c); }
+
+void Engine::PhysicsStep() {
+    for (Collider* c : colliders_) c->SyncBody();
+    physics_.Step();
+    physics_.TakeTriggerEvents(triggerEvents_);
+    // Delivered after the step, in the order found; a participant that went away or was
+    // deactivated by an earlier delivery is skipped.
+    for (const auto& e : triggerEvents_) {
+        GameObject* trigger = ObjectOfBody(e.triggerUserData);
+        GameObject* visitor = ObjectOfBody(e.visitorUserData);
+        if (!trigger || !visitor) continue;
+        for (GameObject* self : {visitor, trigger}) {
+            GameObject* other = self == visitor ? trigger : visitor;
+            for (std::size_t i = 0; i < self->components_.size(); ++i) {
+                if (!self->activeInHierarchy_ || !other->activeInHierarchy_) break;
+                Component& comp = *self->components_[i];
+                if (comp.live_ && comp.started_) comp.OnTriggerEnter(*other);
+            }
+        }
+    }
+    triggerEvents_.clear();
 }
 
 void Engine::EndOfFrame() {

@@ -25,6 +25,7 @@
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
@@ -42,6 +43,9 @@ struct Template {
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
+
+class Camera;
+class Collider;
 
 class Engine {
 public:
@@ -75,6 +79,9 @@ public:
     [[nodiscard]] GameObject* FindIncludingInactive(std::string_view name) const;
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    // The first component of type T on an active object for which `pred` holds.
+    template <class T, class Pred>
+    [[nodiscard]] T* FindObjectOfTypeIf(Pred&& pred) const;
     [[nodiscard]] std::size_t ObjectCount() const noexcept { return liveObjects_; }
     [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
 
@@ -106,8 +113,18 @@ public:
     void Quit() noexcept { quit_ = true; }
     [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
 
-    // Physics hooks: the physics piece plugs its step and contact dispatch in here.
-    void SetPhysicsStep(std::function<void(float step)> step) { physicsStep_ = std::move(step); }
+    // Live cameras, in the order they became live.
+    [[nodiscard]] const std::vector<Camera*>& cameras() const noexcept { return cameras_; }
+    void RegisterCamera(Camera& c) { cameras_.push_back(&c); }
+    void UnregisterCamera(Camera& c) { std::erase(cameras_, &c); }
+
+    // --- physics ---
+    [[nodiscard]] physics::PhysicsWorld& physics() noexcept { return physics_; }
+    // The object a body's user data names, or null if it is gone.
+    [[nodiscard]] GameObject* ObjectOfBody(std::uint64_t userData) const noexcept;
+    // Colliders register while live so their bodies follow their transforms each step.
+    void RegisterCollider(Collider& c);
+    void UnregisterCollider(Collider& c);
 
 private:
     friend class GameObject;
@@ -155,7 +172,12 @@ private:
     int requestedScene_ = -1;
     Signal<const std::string&> sceneLoaded_;
 
-    std::function<void(float)> physicsStep_;
+    void PhysicsStep();
+
+    physics::PhysicsWorld physics_;
+    std::vector<Collider*> colliders_;
+    std::vector<Camera*> cameras_;
+    std::vector<physics::TriggerEvent> triggerEvents_;
     double fixedAccumulator_ = 0.0;
     bool quit_ = false;
 };
@@ -165,6 +187,17 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     for (auto* o : order_) {
         if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T, class Pred>
+T* Engine::FindObjectOfTypeIf(Pred&& pred) const {
+    for (auto* o : order_) {
+        if (!o || o->destroyPending() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+        }
     }
     return nullptr;
 }

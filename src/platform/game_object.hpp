@@ -28,6 +28,10 @@ public:
     [[nodiscard]] GameObject* operator->() const noexcept { return get(); }
     explicit operator bool() const noexcept { return get() != nullptr; }
     friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
+    // Index and generation in one number, for places that carry a plain integer (physics bodies).
+    [[nodiscard]] std::uint64_t Pack() const noexcept {
+        return (static_cast<std::uint64_t>(index_) << 32) | generation_;
+    }
 
 private:
     Engine* engine_ = nullptr;

@@ -1,6 +1,15 @@
 #include "scenes/play_scene.hpp"
 
 #include "core/game_manager.hpp"
+#include "core/sound_fx_manager.hpp"
+#include "platform/animator.hpp"
+#include "platform/camera.hpp"
+#include "platform/physics_components.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/camera_follow_script.hpp"
+#include "runner/player_animation_controller.hpp"
+#include "runner/player_script.hpp"
+#include "runner/swipe_control.hpp"
 
 namespace dl::scenes {
 
@@ -22,12 +31,97 @@ void ApplyTuning(GameManager& gm, const data::GameManagerData& d) {
                               d.platformCurveAmount[3]};
 }
 
+glm::vec3 Vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+
+void BuildSounds(Engine& engine) {
+    auto& holder = engine.CreateObject("SoundFxManager");
+    auto& fx = holder.AddComponent<SoundFxManager>();
+    auto source = [&](const char* clip) {
+        auto& a = engine.CreateObject(clip, &holder).AddComponent<AudioSource>();
+        a.clip = clip;
+        return &a;
+    };
+    fx.gameMusic = source("gameMusic");
+    fx.gameMusic->loop = true;
+    fx.buttonTapSound = source("buttonTapSound");
+    fx.jumpSound = source("jumpSound");
+    fx.coinCollectSound = source("coinCollectSound");
+    fx.gameOverSound = source("gameOverSound");
+    fx.whopSound = source("whopSound");
+    fx.hoverSound = source("hoverSound");
+}
+
+GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
+    auto& player = engine.CreateObject("Player");
+    player.SetTag("Player");
+    auto& body = player.AddComponent<CharacterController>();
+    body.settings.radius = d.radius;
+    body.settings.height = d.height;
+    body.settings.centre = {0.0f, d.height / 2.0f, 0.0f};
+    body.settings.stepOffset = d.stepOffset;
+    body.settings.slopeLimitDegrees = d.slopeLimit;
+    auto& runner = player.AddComponent<PlayerScript>();
+    runner.controller = &body;
+    runner.acceleration = d.acceleration;
+    runner.maxSpeed = d.maxSpeed;
+
+    auto& model = engine.CreateObject("Character0", &player);
+    model.AddComponent<Animator>();
+    model.AddComponent<PlayerAnimationController>();
+    runner.playerFBX = model.ref();
+    runner.magnetObject = engine.CreateObject("Magnet", &player).ref();
+    runner.jetPackObject = engine.CreateObject("JetPack", &player).ref();
+    runner.hoverBoatObject = engine.CreateObject("HoverBoard", &player).ref();
+    return player;
+}
+
+void BuildCamera(Engine& engine, const data::CameraData& d, GameObject& runner) {
+    auto& cam = engine.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition(runner.transform().position() + Vec(d.position));
+    cam.transform().SetLocalEulerAngles(Vec(d.eulerAngles));
+    auto& camera = cam.AddComponent<Camera>();
+    camera.fieldOfView = d.fieldOfView;
+    camera.farClipPlane = d.farClipPlane;
+    // Follow and input wait for the play button.
+    auto& follow = cam.AddComponent<CameraFollowScript>();
+    follow.target.push_back(runner.FindChild("Character0")->ref());
+    follow.horizontalSpeed = d.horizontalSpeed;
+    follow.SetEnabled(false);
+    cam.AddComponent<SwipeControl>().SetEnabled(false);
+}
+
+void BuildGround(Engine& engine) {
+    // One long flat ground under the three lanes, its top at y = 0.
+    auto& ground = engine.CreateObject("Ground");
+    ground.transform().SetPosition({0.0f, -0.5f, 499900.0f});
+    auto& box = ground.AddComponent<Collider>();
+    box.size = {40.0f, 1.0f, 1000000.0f};
+    box.layer = layers::Ground;
+}
+
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("UIController");
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     ApplyTuning(gm, data.gameManager);
+    engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
+    engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
+    BuildSounds(engine);
+    BuildGround(engine);
+    auto& runner = BuildRunner(engine, data.runner);
+    runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
+    BuildCamera(engine, data.camera, runner);
+}
+
+void StartRunFromMenu(Engine& engine) {
+    // What the menu's play button hands over: camera follow and swipe input, then the run.
+    if (GameObject* cam = engine.Find("Main Camera")) {
+        if (auto* follow = cam->GetComponent<CameraFollowScript>()) follow->SetEnabled(true);
+        if (auto* swipe = cam->GetComponent<SwipeControl>()) swipe->SetEnabled(true);
+    }
+    if (GameManager::instance) GameManager::instance->StartGame();
 }
 
 void RegisterScenes(Engine& engine, const data::SceneData& data) {

@@ -28,6 +28,30 @@ void ReadGameManager(ObjectReader& r, GameManagerData& gm) {
     if (gm.numberOfUpperCoins < 0) r.Fail("numberOfUpperCoins", "a count, 0 or more");
 }
 
+void ReadRunner(ObjectReader& r, RunnerData& d) {
+    r.Optional("acceleration", d.acceleration);
+    r.Optional("maxSpeed", d.maxSpeed);
+    r.Optional("radius", d.radius);
+    r.Optional("height", d.height);
+    r.Optional("stepOffset", d.stepOffset);
+    r.Optional("slopeLimit", d.slopeLimit);
+    r.Finish();
+    if (d.radius <= 0.0f) r.Fail("radius", "a positive number");
+    if (d.height < 2.0f * d.radius) r.Fail("height", "at least twice the radius");
+    if (d.maxSpeed <= 0.0f) r.Fail("maxSpeed", "a positive number");
+}
+
+void ReadCamera(ObjectReader& r, CameraData& d) {
+    r.Optional("position", d.position);
+    r.Optional("eulerAngles", d.eulerAngles);
+    r.Optional("horizontalSpeed", d.horizontalSpeed);
+    r.Optional("fieldOfView", d.fieldOfView);
+    r.Optional("farClipPlane", d.farClipPlane);
+    r.Finish();
+    if (d.fieldOfView <= 0.0f || d.fieldOfView >= 180.0f) r.Fail("fieldOfView", "degrees between 0 and 180");
+    if (d.farClipPlane <= 1.0f) r.Fail("farClipPlane", "a distance above 1");
+}
+
 }  // namespace
 
 SceneData LoadSceneData(const std::filesystem::path& dir) {
@@ -38,6 +62,14 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
     if (const auto* gm = top.Object("GameManager")) {
         ObjectReader r(*gm, path.string(), "GameManager");
         ReadGameManager(r, data.gameManager);
+    }
+    if (const auto* runner = top.Object("PlayerScript")) {
+        ObjectReader r(*runner, path.string(), "PlayerScript");
+        ReadRunner(r, data.runner);
+    }
+    if (const auto* camera = top.Object("Camera")) {
+        ObjectReader r(*camera, path.string(), "Camera");
+        ReadCamera(r, data.camera);
     }
     top.Finish();
     return data;

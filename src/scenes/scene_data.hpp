@@ -24,8 +24,29 @@ struct GameManagerData {
     std::array<float, 4> platformCurveAmount{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
+struct RunnerData {
+    float acceleration = 0.25f;
+    float maxSpeed = 60.0f;
+    // The body: an upright capsule standing on its origin.
+    float radius = 0.5f;
+    float height = 2.0f;
+    float stepOffset = 0.3f;
+    float slopeLimit = 45.0f;
+};
+
+struct CameraData {
+    // Where the run camera is placed relative to the runner's start, and its angle.
+    std::array<float, 3> position{0.0f, 4.0f, -5.0f};
+    std::array<float, 3> eulerAngles{14.0f, 0.0f, 0.0f};
+    float horizontalSpeed = 2.0f;
+    float fieldOfView = 60.0f;
+    float farClipPlane = 400.0f;
+};
+
 struct SceneData {
     GameManagerData gameManager;
+    RunnerData runner;
+    CameraData camera;
 };
 
 // Reads `dir`/gameplay.json; throws DataError naming the file and the field.

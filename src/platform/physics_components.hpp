@@ -1,0 +1,69 @@
+#pragma once
+// The physics seen from scene objects: colliders and the character controller are components whose
+// bodies live in the engine's physics world and follow their object's transform. Trigger entries
+// found in a physics step reach OnTriggerEnter of both objects' components after the step.
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+#include "platform/physics/physics_types.hpp"
+
+namespace dl {
+
+// Layers the game sorts its bodies into (casts and filtering).
+namespace layers {
+inline constexpr std::uint32_t Default = 1u << 0;
+inline constexpr std::uint32_t Player = 1u << 1;
+inline constexpr std::uint32_t Obstacle = 1u << 2;
+inline constexpr std::uint32_t Ground = 1u << 3;
+inline constexpr std::uint32_t Pickup = 1u << 4;
+}  // namespace layers
+
+enum class ColliderShape : std::uint8_t { Box, Ramp };
+
+// A box (or ramp) in the object's local frame: `center` and `size` are scaled by the object's
+// scale when the body is made. A trigger stops nothing and reports entries; its tag is the
+// object's tag.
+class Collider : public Component {
+public:
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    bool isTrigger = false;
+    // Ramp: height of the top at the -z end; it rises to size.y at the +z end.
+    float rampLowHeight = 0.0f;
+    std::uint32_t layer = layers::Default;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    [[nodiscard]] physics::BodyHandle body() const noexcept { return body_; }
+    [[nodiscard]] glm::vec3 WorldCentre() const noexcept;
+    // Called by the engine before each physics step.
+    void SyncBody();
+
+private:
+    physics::BodyHandle body_;
+};
+
+class CharacterController : public Component {
+public:
+    physics::CharacterSettings settings;
+    std::uint32_t layer = layers::Player;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Moves by `displacement` from where the transform is now, sliding along what it meets.
+    physics::CollisionFlags Move(glm::vec3 displacement);
+    [[nodiscard]] bool isGrounded() const noexcept;
+    [[nodiscard]] physics::BodyHandle body() const noexcept { return body_; }
+
+private:
+    physics::BodyHandle body_;
+};
+
+}  // namespace dl

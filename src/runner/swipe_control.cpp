@@ -1,0 +1,113 @@
+#include "runner/swipe_control.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "core/game.hpp"
+#include "platform/engine.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/player_script.hpp"
+
+namespace dl {
+
+namespace {
+
+constexpr float kRadToDeg = 57.29577951308232f;
+
+bool PowerUpOn() { return PlayerPowerManager::instance && PlayerPowerManager::instance->isPowerUpEnable; }
+bool InversoOn() { return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled; }
+
+// Hoverboards owned; the menu keeps the count, and until it exists there are none.
+int HoverCount() { return 0; }
+
+}  // namespace
+
+std::string_view ToString(SwipeDirection d) noexcept {
+    switch (d) {
+        case SwipeDirection::Up: return "Up";
+        case SwipeDirection::Left: return "Left";
+        case SwipeDirection::Right: return "Right";
+        case SwipeDirection::Down: return "Down";
+    }
+    return "Up";
+}
+
+std::optional<SwipeDirection> DecideStroke(glm::vec2 start, glm::vec2 end, Log* log) {
+    const glm::vec2 d = end - start;
+    const float length = glm::length(d);
+    if (length < SwipeControl::kMinStroke) return std::nullopt;
+    const float cosine = std::clamp(glm::dot(d / length, glm::vec2(-1.0f, 0.0f)), -1.0f, 1.0f);
+    const float angle = std::acos(cosine) * kRadToDeg;
+    const bool endsHigher = end.y > start.y;
+    if (angle >= 0.0f && angle < 45.0f) return SwipeDirection::Left;
+    if (endsHigher && angle >= 45.0f && angle < 135.0f) return SwipeDirection::Up;
+    if (!endsHigher && angle >= 67.5f && angle < 135.0f) return SwipeDirection::Down;
+    if (angle >= 135.0f && angle <= 180.0f) return SwipeDirection::Right;
+    if (log) log->Error("swipe angle " + std::to_string(angle) + " matches no direction");
+    return std::nullopt;
+}
+
+void SwipeControl::Update() {
+    Engine& e = engine();
+    const Input& input = e.input();
+    const bool playing = Game::gameState == GameState::Playing;
+
+    if (input.GetMouseButtonDown(0)) {
+        if (playing) touchStartingPos = input.mousePosition();
+    } else if (input.GetMouseButtonUp(0) && playing) {
+        touchEndingPos = input.mousePosition();
+        if (auto dir = DecideStroke(touchStartingPos, touchEndingPos, &e.log())) Swiped(*dir);
+    }
+
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch& t = input.GetTouch(i);
+        if (t.phase == TouchPhase::Began && t.tapCount == kDoubleTap && !PowerUpOn() && HoverCount() >= 1 &&
+            Game::gameState == GameState::Playing)
+            StartHoverboard();
+    }
+    // The space key does not look at the run state.
+    if (input.GetKeyDown(Key::Space) && !PowerUpOn() && HoverCount() >= 1) StartHoverboard();
+
+    // Desktop keys go through the same path as strokes, so reversed controls apply to them too.
+    if (Game::gameState == GameState::Playing) {
+        struct KeyDir {
+            Key a, b;
+            SwipeDirection dir;
+        };
+        static constexpr KeyDir kKeys[] = {{Key::Up, Key::W, SwipeDirection::Up},
+                                           {Key::Left, Key::A, SwipeDirection::Left},
+                                           {Key::Right, Key::D, SwipeDirection::Right},
+                                           {Key::Down, Key::S, SwipeDirection::Down}};
+        for (const auto& k : kKeys) {
+            if (input.GetKeyDown(k.a) || input.GetKeyDown(k.b)) Swiped(k.dir);
+        }
+    }
+}
+
+void SwipeControl::Swiped(SwipeDirection direction) {
+    engine().log().Debug(std::string(ToString(direction)));
+    PlayerScript* runner = PlayerScript::instance;
+    if (!runner) return;
+    const bool reversed = InversoOn();
+    switch (direction) {
+        case SwipeDirection::Up: reversed ? runner->DownSwiped() : runner->UpSwiped(); break;
+        case SwipeDirection::Left: reversed ? runner->RightSwiped() : runner->LeftSwiped(); break;
+        case SwipeDirection::Right: reversed ? runner->LeftSwiped() : runner->RightSwiped(); break;
+        case SwipeDirection::Down: reversed ? runner->UpSwiped() : runner->DownSwiped(); break;
+    }
+}
+
+void SwipeControl::StartHoverboard() {
+    // The hoverboard's timed sequence belongs to the power-up effects; with no hoverboards owned
+    // (the menu's count is 0 until the menu exists) this is never reached.
+    engine().log().Debug("hoverboard requested");
+}
+
+void AndroidScript::Update() {
+    if (engine().input().GetKeyDown(Key::Escape)) engine().Quit();
+}
+
+}  // namespace dl

@@ -1,0 +1,46 @@
+#pragma once
+// Turns finger strokes (and the arrow and W/A/S/D keys) into the runner's four commands, and a
+// double tap or the space key into the hoverboard.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "platform/component.hpp"
+
+namespace dl {
+
+class Log;
+
+enum class SwipeDirection : std::int32_t { Up = 0, Left = 1, Right = 2, Down = 3 };
+
+[[nodiscard]] std::string_view ToString(SwipeDirection d) noexcept;
+
+// The stroke decision: nullopt for a tap (under 20 px) or for the dead sector between 45 and 67.5
+// degrees down-left, which is written to `log` at error level.
+[[nodiscard]] std::optional<SwipeDirection> DecideStroke(glm::vec2 start, glm::vec2 end, Log* log);
+
+class SwipeControl : public Component {
+public:
+    static constexpr float kMinStroke = 20.0f;
+    static constexpr int kDoubleTap = 2;
+
+    glm::vec2 touchStartingPos{0.0f};
+    glm::vec2 touchEndingPos{0.0f};
+
+    void Update() override;
+    // One command to the runner, reversed while the inverso power-up is on.
+    void Swiped(SwipeDirection direction);
+
+private:
+    void StartHoverboard();
+};
+
+// The phone's back key (escape) quits at once, in every state.
+class AndroidScript : public Component {
+public:
+    void Update() override;
+};
+
+}  // namespace dl
