@@ -45,8 +45,13 @@ public:
 
     // Runs `writes`; the writes it makes reach the disk together or not at all. If `writes`
     // throws, the cache and the disk are left as they were before and the exception propagates.
-    // Nested calls join the outer transaction.
+    // Nested calls join the outer transaction: nothing reaches the disk before the outermost call
+    // returns, and a nested call that throws undoes only its own writes.
     virtual void Transaction(const std::function<void()>& writes) = 0;
+
+    // False for a store that lives only in memory, including the fallback OpenPrefs returns when
+    // no file can be written: its writes are lost when the program ends.
+    [[nodiscard]] virtual bool IsPersistent() const noexcept { return false; }
 
     // Called after each write (and once with an empty key and value 0 after DeleteAll).
     void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
@@ -63,13 +68,17 @@ private:
 // A store that lives only in memory (tests, and the fallback when no file can be used).
 [[nodiscard]] std::unique_ptr<Prefs> MakeMemoryPrefs();
 
-// Opens (or creates) the store file at `path`. A file that cannot be opened or read as a store is
-// renamed to `<name>.corrupt-<timestamp>` and a fresh store is made in its place, with one error
-// line in `log`. When the directory is missing or read-only, one error line is logged and an
-// in-memory store is returned. Never throws for file problems.
+// Opens (or creates) the store file at `path`. A file that cannot be read as a store (not a
+// database, damaged, or holding other tables) is renamed to `<name>.corrupt-<timestamp>`, with its
+// WAL, and a fresh store is made in its place, with one error line in `log`. A missing directory
+// is created. When the directory cannot be created or written, or the file is read-only, one error
+// line is logged and an in-memory store is returned, filled with the file's entries if it can
+// still be read. Never throws for file problems; a write that fails later is logged (once until a
+// write succeeds again) and kept in the cache. `log` must outlive the store.
 [[nodiscard]] std::unique_ptr<Prefs> OpenPrefs(const std::filesystem::path& path, Log& log);
 
-// The default store location: $XDG_DATA_HOME/dashline/prefs.db, else ~/.local/share/dashline/.
+// The default store location: $XDG_DATA_HOME/dashline/prefs.db when XDG_DATA_HOME is an absolute
+// path, else ~/.local/share/dashline/prefs.db.
 [[nodiscard]] std::filesystem::path DefaultPrefsPath();
 
 }  // namespace dl

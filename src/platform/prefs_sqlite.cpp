@@ -1,0 +1,562 @@
+// The settings store on SQLite.
+//
+// The file holds one table:
+//
+//   prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)
+//
+// `type` is the index of the value's alternative in PrefValue (0 int, 1 float, 2 string); only
+// the matching value column is set and the other two are NULL. SQLite stores a NaN as NULL, so a
+// float row whose fval is NULL reads back as NaN; a negative zero reads back as zero. A file with
+// tables of its own and no prefs table, a prefs table with other columns, or a row that breaks
+// these rules is not a store of ours.
+//
+// The journal is in WAL mode with synchronous=NORMAL: a commit is in the operating system's hands
+// when the write returns, so it survives the process being killed; only a power cut may lose the
+// last few commits, never the file. A full sync per commit would be too slow, as the HUD writes the
+// best score every frame of a record run.
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "platform/log.hpp"
+#include "platform/prefs.hpp"
+
+namespace dl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, "
+    "fval REAL, sval TEXT)";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kColumns{{
+    {"key", "TEXT"},
+    {"type", "INTEGER"},
+    {"ival", "INTEGER"},
+    {"fval", "REAL"},
+    {"sval", "TEXT"},
+}};
+
+// Long enough for another dashline process (the prefs command beside a running game) to finish
+// its commit, short enough not to freeze a frame for long.
+constexpr int kBusyTimeoutMs = 2000;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+enum class Fault {
+    None,
+    NotAStore,  // the file is there and readable, but is not a store: it gets moved aside
+    Unusable,   // the file cannot be opened or written right now: it is left alone
+};
+
+struct Opened {
+    Fault fault = Fault::None;
+    std::string reason;
+    DbPtr db;
+    std::vector<PrefEntry> entries;
+};
+
+[[nodiscard]] bool MeansNotAStore(int rc) noexcept {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+[[nodiscard]] Opened Failed(Fault fault, std::string reason) {
+    Opened o;
+    o.fault = fault;
+    o.reason = std::move(reason);
+    return o;
+}
+
+[[nodiscard]] Opened FailedWith(sqlite3* db, int rc) {
+    return Failed(MeansNotAStore(rc) ? Fault::NotAStore : Fault::Unusable,
+                  db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+[[nodiscard]] int Prepare(sqlite3* db, std::string_view sql, StmtPtr& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    out.reset(raw);
+    return rc;
+}
+
+[[nodiscard]] std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    if (!text) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// Decodes one row of the prefs table, or nothing when the row breaks the table's rules.
+[[nodiscard]] std::optional<PrefValue> DecodeValue(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+    switch (sqlite3_column_int64(row, 1)) {
+        case 0: {
+            if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            return PrefValue{static_cast<std::int32_t>(v)};
+        }
+        case 1: {
+            const int t = sqlite3_column_type(row, 3);
+            if (t == SQLITE_NULL) return PrefValue{std::numeric_limits<float>::quiet_NaN()};
+            if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return std::nullopt;
+            return PrefValue{static_cast<float>(sqlite3_column_double(row, 3))};
+        }
+        case 2:
+            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return std::nullopt;
+            return PrefValue{std::string(ColumnText(row, 4))};
+        default:
+            return std::nullopt;
+    }
+}
+
+// Checks that `db` is a store of ours and reads its entries. `hasTable` is false for a database
+// with no tables at all (a new or empty file), which becomes a store once the table is made.
+[[nodiscard]] Opened ReadStore(DbPtr db, bool& hasTable) {
+    sqlite3* h = db.get();
+    StmtPtr stmt;
+
+    int rc = Prepare(h, "PRAGMA quick_check", stmt);
+    if (rc != SQLITE_OK) return FailedWith(h, rc);
+    rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) return FailedWith(h, rc);
+    if (const auto verdict = ColumnText(stmt.get(), 0); verdict != "ok")
+        return Failed(Fault::NotAStore, "damaged: " + std::string(verdict));
+
+    rc = Prepare(h, "SELECT name FROM sqlite_master WHERE type = 'table'", stmt);
+    if (rc != SQLITE_OK) return FailedWith(h, rc);
+    int tables = 0;
+    hasTable = false;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        ++tables;
+        if (ColumnText(stmt.get(), 0) == "prefs") hasTable = true;
+    }
+    if (rc != SQLITE_DONE) return FailedWith(h, rc);
+
+    Opened o;
+    if (!hasTable) {
+        if (tables > 0) return Failed(Fault::NotAStore, "it holds other tables and no prefs table");
+        o.db = std::move(db);
+        return o;
+    }
+
+    rc = Prepare(h, "SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid", stmt);
+    if (rc != SQLITE_OK) return FailedWith(h, rc);
+    std::size_t column = 0;
+    bool columnsMatch = true;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        if (column >= kColumns.size() || ColumnText(stmt.get(), 0) != kColumns[column].first ||
+            ColumnText(stmt.get(), 1) != kColumns[column].second)
+            columnsMatch = false;
+        ++column;
+    }
+    if (rc != SQLITE_DONE) return FailedWith(h, rc);
+    if (!columnsMatch || column != kColumns.size())
+        return Failed(Fault::NotAStore, "its prefs table has other columns");
+
+    rc = Prepare(h, "SELECT key, type, ival, fval, sval FROM prefs ORDER BY key", stmt);
+    if (rc != SQLITE_OK) return FailedWith(h, rc);
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const auto key = ColumnText(stmt.get(), 0);
+        auto value = DecodeValue(stmt.get());
+        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || !value)
+            return Failed(Fault::NotAStore, "its entry \"" + std::string(key) + "\" is malformed");
+        o.entries.push_back({std::string(key), std::move(*value)});
+    }
+    if (rc != SQLITE_DONE) return FailedWith(h, rc);
+    o.db = std::move(db);
+    return o;
+}
+
+// Opens `target` and reads it as a store; with `writable`, also switches it to WAL and makes the
+// table of a new file.
+[[nodiscard]] Opened TryOpen(const std::string& target, int flags, bool writable) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) return FailedWith(raw, rc);
+    // SQLite quietly falls back to read-only for a write-protected file; our writes would then
+    // fail one by one, so say it once here instead.
+    if (writable && sqlite3_db_readonly(raw, "main") == 1)
+        return Failed(Fault::Unusable, "the file is read-only");
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+    bool hasTable = false;
+    Opened o = ReadStore(std::move(db), hasTable);
+    if (o.fault != Fault::None || !writable) return o;
+
+    for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (const int r = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr); r != SQLITE_OK)
+            return FailedWith(raw, r);
+    }
+    if (!hasTable) {
+        if (const int r = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
+            r != SQLITE_OK)
+            return FailedWith(raw, r);
+    }
+    return o;
+}
+
+// An URI that reads the file as it is, without creating the WAL index a read-only directory
+// would refuse.
+[[nodiscard]] std::string ImmutableUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+[[nodiscard]] std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+    return text;
+}
+
+[[nodiscard]] bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames a file that is not a store to `<name>.corrupt-<timestamp>`. SQLite has usually folded in
+// or dropped the file's WAL when it closed it; a WAL or journal still there belongs to the old file
+// and goes with it, so that it can never be replayed into the fresh one. Returns the new name, or
+// nothing with `error` set.
+[[nodiscard]] std::optional<std::string> MoveAside(const fs::path& path, std::string& error) {
+    const std::string name = path.string();
+    const std::string base = name + ".corrupt-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n)
+        target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    for (const char* side : {"-wal", "-journal"}) {
+        if (Exists(name + side)) fs::rename(name + side, target + side, ec);
+    }
+    // The shared-memory index only describes the WAL; SQLite rebuilds it.
+    fs::remove(name + "-shm", ec);
+    return target;
+}
+
+// SQLite binds a null pointer as NULL, which an empty string_view may carry.
+[[nodiscard]] const char* TextOf(std::string_view text) noexcept {
+    return text.data() ? text.data() : "";
+}
+
+void Apply(Prefs& prefs, const PrefEntry& entry) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>)
+                prefs.SetInt(entry.key, v);
+            else if constexpr (std::is_same_v<T, float>)
+                prefs.SetFloat(entry.key, v);
+            else
+                prefs.SetString(entry.key, v);
+        },
+        entry.value);
+}
+
+class SqlitePrefs final : public Prefs {
+  public:
+    SqlitePrefs(DbPtr db, std::string name, Log& log, const std::vector<PrefEntry>& entries)
+        : db_(std::move(db)), name_(std::move(name)), log_(log), cache_(MakeMemoryPrefs()) {
+        for (const auto& e : entries) Apply(*cache_, e);
+    }
+
+    // Prepares the statements; false (with the reason) when SQLite refuses them.
+    [[nodiscard]] bool PrepareStatements(std::string& reason) {
+        const std::pair<StmtPtr*, const char*> all[] = {
+            {&upsert_,
+             "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) "
+             "VALUES(?1, ?2, ?3, ?4, ?5)"},
+            {&deleteAll_, "DELETE FROM prefs"},
+            {&begin_, "BEGIN IMMEDIATE"},
+            {&commit_, "COMMIT"},
+            {&rollback_, "ROLLBACK"},
+            {&savepoint_, "SAVEPOINT nested"},
+            {&release_, "RELEASE nested"},
+            {&rollbackTo_, "ROLLBACK TO nested"},
+        };
+        for (const auto& [stmt, sql] : all) {
+            if (Prepare(db_.get(), sql, *stmt) != SQLITE_OK) {
+                reason = sqlite3_errmsg(db_.get());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
+        return cache_->GetInt(key, def);
+    }
+    [[nodiscard]] float GetFloat(std::string_view key, float def) const override {
+        return cache_->GetFloat(key, def);
+    }
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const override {
+        return cache_->GetString(key, def);
+    }
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+    [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
+    [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
+
+    void SetInt(std::string_view key, std::int32_t value) override {
+        Store(key, 0, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+        cache_->SetInt(key, value);
+        NotifyWrite(key, PrefValue{value});
+    }
+
+    void SetFloat(std::string_view key, float value) override {
+        Store(key, 1, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 4, value); });
+        cache_->SetFloat(key, value);
+        NotifyWrite(key, PrefValue{value});
+    }
+
+    void SetString(std::string_view key, std::string_view value) override {
+        Store(key, 2, [&](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 5, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
+        });
+        cache_->SetString(key, value);
+        NotifyWrite(key, PrefValue{std::string(value)});
+    }
+
+    void DeleteAll() override {
+        Run(deleteAll_.get(), "delete the settings");
+        cache_->DeleteAll();
+        NotifyWrite({}, PrefValue{std::int32_t{0}});
+    }
+
+    void Transaction(const std::function<void()>& writes) override {
+        // The cache's own transaction puts the cached values back when `writes` throws; this one
+        // does the same on disk.
+        cache_->Transaction([&] {
+            Begin();
+            try {
+                writes();
+            } catch (...) {
+                Abort();
+                throw;
+            }
+            End();
+        });
+    }
+
+  private:
+    template <class BindValue>
+    void Store(std::string_view key, int type, const BindValue& bindValue) {
+        sqlite3_stmt* s = upsert_.get();
+        sqlite3_bind_text(s, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, type);
+        bindValue(s);
+        Run(s, "save", key);
+        sqlite3_clear_bindings(s);
+    }
+
+    // Steps a statement that returns no rows. Outside a transaction that is a commit of its own.
+    // `what` (and the `key` it concerns) name the step in the log line should it fail.
+    bool Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key = {}) {
+        if (depth_ > 0 && broken_) return false;
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+            if (depth_ == 0) failing_ = false;
+            return true;
+        }
+        Failure(what, key);
+        if (depth_ > 0) Break();
+        return false;
+    }
+
+    // A write inside the transaction failed: the whole transaction stays off the disk, so that
+    // the disk never holds part of it. The cache keeps the values for the rest of the session.
+    void Break() {
+        broken_ = true;
+        if (!sqlite3_get_autocommit(db_.get())) {
+            sqlite3_step(rollback_.get());
+            sqlite3_reset(rollback_.get());
+        }
+    }
+
+    void Begin() {
+        if (depth_ == 0) broken_ = false;
+        const bool outermost = depth_ == 0;
+        ++depth_;
+        Run(outermost ? begin_.get() : savepoint_.get(), "start a transaction");
+    }
+
+    void End() {
+        const bool outermost = depth_ == 1;
+        if (!broken_) Run(outermost ? commit_.get() : release_.get(), "commit");
+        if (outermost && !broken_) failing_ = false;
+        --depth_;
+    }
+
+    void Abort() {
+        const bool outermost = depth_ == 1;
+        if (!broken_) {
+            if (outermost) {
+                Run(rollback_.get(), "roll back");
+            } else if (Run(rollbackTo_.get(), "roll back")) {
+                Run(release_.get(), "roll back");
+            }
+        }
+        --depth_;
+    }
+
+    // One line per run of failures, not one per frame while the disk stays full.
+    void Failure(std::string_view what, std::string_view key) {
+        if (failing_) return;
+        failing_ = true;
+        std::string line = "settings store " + name_ + ": could not " + std::string(what);
+        if (!key.empty()) line += " \"" + std::string(key) + "\"";
+        log_.Error(line + " (" + sqlite3_errmsg(db_.get()) +
+                   "); changes are kept for this session only");
+    }
+
+    DbPtr db_;
+    std::string name_;
+    Log& log_;
+    std::unique_ptr<Prefs> cache_;
+    // Declared after db_ so that they are finalized before it closes.
+    StmtPtr upsert_, deleteAll_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_;
+    int depth_ = 0;         // nesting of Transaction calls
+    bool broken_ = false;   // the current transaction was abandoned on disk
+    bool failing_ = false;  // the last disk write failed and was logged
+};
+
+[[nodiscard]] std::unique_ptr<Prefs> MakeStore(Opened& opened, const std::string& name, Log& log,
+                                               std::string& reason) {
+    auto prefs = std::make_unique<SqlitePrefs>(std::move(opened.db), name, log, opened.entries);
+    if (!prefs->PrepareStatements(reason)) return nullptr;
+    return prefs;
+}
+
+// The fallback when no file can be written: the game keeps running on a store in memory, filled
+// with what the file still holds when it can at least be read.
+[[nodiscard]] std::unique_ptr<Prefs> InMemory(const fs::path& path, Log& log,
+                                              const std::string& reason, bool readFile) {
+    auto prefs = MakeMemoryPrefs();
+    std::string what = "keeping settings in memory; changes will not be saved";
+    std::error_code ec;
+    if (readFile && fs::is_regular_file(path, ec)) {
+        Opened ro = TryOpen(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
+        if (ro.fault == Fault::None) {
+            for (const auto& e : ro.entries) Apply(*prefs, e);
+            what = "keeping its settings in memory; changes will not be saved";
+        }
+    }
+    log.Error("settings store " + path.string() + ": " + reason + "; " + what);
+    return prefs;
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
+    const std::string name = path.string();
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        const std::string why = ec ? ec.message() : "a file is in the way";
+        return InMemory(path, log, "cannot create the directory " + dir.string() + " (" + why + ")",
+                        false);
+    }
+    if (::access(dir.c_str(), W_OK) != 0) {
+        const std::string why = std::strerror(errno);
+        return InMemory(path, log,
+                        "the directory " + dir.string() + " is not writable (" + why + ")", true);
+    }
+    if (const auto st = fs::symlink_status(path, ec);
+        fs::exists(st) && !fs::is_regular_file(st) && !fs::is_symlink(st)) {
+        return InMemory(path, log, "the path is not a regular file", false);
+    }
+
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string reason;
+    Opened opened = TryOpen(name, kFlags, true);
+    if (opened.fault == Fault::None) {
+        if (auto prefs = MakeStore(opened, name, log, reason)) return prefs;
+        return InMemory(path, log, reason, true);
+    }
+    if (opened.fault == Fault::Unusable) return InMemory(path, log, opened.reason, true);
+
+    // Readable but not a store: keep it under another name, never overwrite it.
+    opened.db.reset();
+    std::string error;
+    const auto movedTo = MoveAside(path, error);
+    if (!movedTo) {
+        return InMemory(path, log,
+                        "not a readable store (" + opened.reason +
+                            ") and it could not be moved aside (" + error + ")",
+                        false);
+    }
+    Opened fresh = TryOpen(name, kFlags, true);
+    std::unique_ptr<Prefs> prefs;
+    if (fresh.fault == Fault::None)
+        prefs = MakeStore(fresh, name, log, reason);
+    else
+        reason = fresh.reason;
+    if (!prefs) {
+        return InMemory(path, log,
+                        "not a readable store (" + opened.reason + "); moved it to " + *movedTo +
+                            ", but a fresh store could not be made (" + reason + ")",
+                        false);
+    }
+    log.Error("settings store " + name + ": not a readable store (" + opened.reason +
+              "); moved it to " + *movedTo + " and started a fresh store");
+    return prefs;
+}
+
+fs::path DefaultPrefsPath() {
+    // The base directory rules say a relative XDG_DATA_HOME is to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return fs::path(xdg) / "dashline" / "prefs.db";
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+        return fs::path(home) / ".local" / "share" / "dashline" / "prefs.db";
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] != '\0')
+        return fs::path(pw->pw_dir) / ".local" / "share" / "dashline" / "prefs.db";
+    return fs::path("dashline") / "prefs.db";
+}
+
+}  // namespace dl

@@ -1,0 +1,192 @@
+#include "app/prefs_command.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class PrefsCommand : public ::testing::Test {
+  protected:
+    PrefsCommand() {
+        static int counter = 0;
+        dir_ = fs::temp_directory_path() / ("dashline-prefs-command-" + std::to_string(::getpid()) +
+                                            "-" + std::to_string(++counter));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        save_ = dir_ / "save" / "prefs.db";
+        log_.SetPrinting(false);
+        log_.AddListener([this](dl::LogLevel level, std::string_view text) {
+            if (level == dl::LogLevel::Error) logErrors_.emplace_back(text);
+        });
+    }
+    ~PrefsCommand() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Result Run(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        Result r;
+        r.status = dl::RunPrefsCommand(args, save_, log_, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    // Runs a command that must succeed quietly.
+    void Ok(const std::vector<std::string>& args) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+
+    fs::path dir_;
+    fs::path save_;
+    dl::Log log_;
+    std::vector<std::string> logErrors_;
+};
+
+TEST_F(PrefsCommand, SetThenGetPrintsTheValue) {
+    Ok({"set", "Coins", "5"});
+    const Result coins = Run({"get", "Coins"});
+    EXPECT_EQ(coins.status, 0);
+    EXPECT_EQ(coins.out, "5\n");
+
+    // A key with a space arrives as one argument.
+    Ok({"set", "Best Score", "1200"});
+    EXPECT_EQ(Run({"get", "Best Score"}).out, "1200\n");
+    EXPECT_EQ(Run({"dump"}).out, "Best Score\tint\t1200\nCoins\tint\t5\n");
+    EXPECT_TRUE(logErrors_.empty());
+}
+
+TEST_F(PrefsCommand, SetChoosesTheTypeFromTheValueUnlessAFlagSaysOtherwise) {
+    struct Case {
+        std::vector<std::string> args;  // after "set"; the key is always "k"
+        const char* dumped;             // TYPE<TAB>VALUE as dump prints it
+    };
+    const Case cases[] = {
+        {{"k", "5"}, "int\t5"},
+        {{"k", "-2147483648"}, "int\t-2147483648"},
+        {{"k", "+7"}, "int\t7"},
+        {{"k", "2147483648"}, "float\t2147483648.0"},
+        {{"k", "2.5"}, "float\t2.5"},
+        {{"k", "3.0"}, "float\t3.0"},
+        {{"k", "1e-3"}, "float\t0.001"},
+        {{"k", "12abc"}, "string\t12abc"},
+        {{"k", "nan"}, "string\tnan"},
+        {{"k", ""}, "string\t"},
+        {{"k", "2019-06-12 18:32:00"}, "string\t2019-06-12 18:32:00"},
+        {{"--string", "k", "5"}, "string\t5"},
+        {{"--float", "k", "2"}, "float\t2.0"},
+        {{"--float", "k", "inf"}, "float\tinf"},
+        {{"--int", "k", "-3"}, "int\t-3"},
+        {{"--", "k", "4"}, "int\t4"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        Ok(args);
+        EXPECT_EQ(Run({"dump"}).out, std::string("k\t") + c.dumped + "\n");
+    }
+}
+
+TEST_F(PrefsCommand, GetOfAnAbsentKeyPrintsNothingAndFails) {
+    Ok({"set", "Coins", "5"});
+    const Result r = Run({"get", "coins"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("\"coins\""), std::string::npos) << r.err;
+}
+
+TEST_F(PrefsCommand, DumpSortsByKeyAndKeepsEachEntryOnOneLine) {
+    Ok({"set", "b", "tab\there\nand a newline"});
+    Ok({"set", "a\\b", "1.5"});
+    Ok({"set", "B", "x"});
+    EXPECT_EQ(Run({"dump"}).out,
+              "B\tstring\tx\n"
+              "a\\\\b\tfloat\t1.5\n"
+              "b\tstring\ttab\\there\\nand a newline\n");
+    // get prints the value itself.
+    EXPECT_EQ(Run({"get", "b"}).out, "tab\there\nand a newline\n");
+}
+
+TEST_F(PrefsCommand, ResetLeavesExactlyTheHolderKeys) {
+    Ok({"set", "Coins", "900"});
+    Ok({"set", "gemsCount", "40"});
+    Ok({"set", "PlayerIndex3", "1"});
+    Ok({"set", "M_time", "2019-06-12 18:32:00"});
+    Ok({"reset"});
+    EXPECT_EQ(Run({"dump"}).out,
+              "Best Score\tint\t0\n"
+              "Boost Power\tint\t0\n"
+              "Coins\tint\t0\n"
+              "Megnet Power\tint\t0\n"
+              "gemsCount\tint\t2\n"
+              "isBought\tint\t0\n"
+              "isMute\tint\t0\n");
+}
+
+TEST_F(PrefsCommand, WrongUsageSaysWhatIsWrongAndTouchesNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;  // what the message must mention
+    };
+    const Case cases[] = {
+        {{}, "no command"},
+        {{"frob"}, "\"frob\""},
+        {{"get"}, "KEY"},
+        {{"get", "a", "b"}, "KEY"},
+        {{"set", "k"}, "VALUE"},
+        {{"set", "k", "v", "w"}, "VALUE"},
+        {{"set", "--int", "k", "1.5"}, "\"1.5\""},
+        {{"set", "--float", "k", "fast"}, "\"fast\""},
+        {{"set", "--bool", "k", "1"}, "\"--bool\""},
+        {{"set", "--int", "--float", "k", "1"}, "only one"},
+        {{"dump", "all"}, "dump"},
+        {{"reset", "now"}, "reset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(save_.parent_path()));
+}
+
+TEST_F(PrefsCommand, ChangesToAStoreThatCannotBeSavedFail) {
+    {
+        std::ofstream blocker(dir_ / "save");  // a file where the store's directory should be
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "Coins", "5"}, std::vector<std::string>{"reset"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        logErrors_.clear();
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(save_.string()), std::string::npos) << r.err;
+        EXPECT_EQ(logErrors_.size(), 1u);
+    }
+}
+
+}  // namespace

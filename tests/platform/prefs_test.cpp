@@ -1,0 +1,749 @@
+#include "platform/prefs.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dl::PrefEntry;
+using dl::PrefValue;
+
+// A directory of its own for each test, removed afterwards.
+class TempDir {
+  public:
+    TempDir() {
+        static int counter = 0;
+        path_ = fs::temp_directory_path() /
+                ("dashline-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    [[nodiscard]] fs::path operator/(const fs::path& name) const { return path_ / name; }
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// A log that prints nothing and keeps its error lines.
+struct CapturedLog {
+    CapturedLog() {
+        log.SetPrinting(false);
+        log.AddListener([this](dl::LogLevel level, std::string_view text) {
+            if (level == dl::LogLevel::Error) errors.emplace_back(text);
+        });
+    }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    dl::Log log;
+    std::vector<std::string> errors;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(gen() & 0xff);
+    return bytes;
+}
+
+// Makes a database the way some other program might have, with SQLite itself.
+void MakeDatabase(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The copies of `dir`'s store moved aside, without their sidecars.
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") &&
+            !name.ends_with("-journal"))
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// `prefs.db.corrupt-YYYYMMDDTHHMMSS`, maybe with `-N` after it to keep the name unique.
+bool IsCopyName(std::string_view name) {
+    const auto digits = [&](std::size_t n) {
+        if (name.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        name.remove_prefix(n);
+        return true;
+    };
+    const auto literal = [&](std::string_view text) {
+        if (!name.starts_with(text)) return false;
+        name.remove_prefix(text.size());
+        return true;
+    };
+    if (!literal("prefs.db.corrupt-") || !digits(8) || !literal("T") || !digits(6)) return false;
+    if (name.empty()) return true;
+    if (!literal("-") || name.empty()) return false;
+    while (!name.empty())
+        if (!digits(1)) return false;
+    return true;
+}
+
+// Floats compare by bits, so that NaN and -0 count as kept only when they come back as such.
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        if (std::isnan(*fa)) return std::isnan(fb);
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(fb);
+    }
+    return a == b;
+}
+
+void Set(dl::Prefs& prefs, const std::string& key, const PrefValue& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        prefs.SetInt(key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        prefs.SetFloat(key, *f);
+    else
+        prefs.SetString(key, std::get<std::string>(value));
+}
+
+std::vector<std::string> Keys(const dl::Prefs& prefs) {
+    std::vector<std::string> keys;
+    for (const auto& e : prefs.Dump()) keys.push_back(e.key);
+    return keys;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What every store does, in memory and on disk alike.
+
+struct Backend {
+    const char* name;
+    bool onDisk;
+};
+
+void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
+
+class PrefsSemantics : public ::testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        prefs_ = Open();
+        ASSERT_EQ(prefs_->IsPersistent(), GetParam().onDisk);
+    }
+    void TearDown() override {
+        prefs_.reset();
+        EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+    }
+
+    [[nodiscard]] std::unique_ptr<dl::Prefs> Open() {
+        return GetParam().onDisk ? dl::OpenPrefs(dir_ / "prefs.db", log_.log)
+                                 : dl::MakeMemoryPrefs();
+    }
+    // On disk, what was written must come back from the file; in memory there is nothing to do.
+    void Reopen() {
+        if (!GetParam().onDisk) return;
+        prefs_.reset();
+        prefs_ = Open();
+    }
+
+    TempDir dir_;
+    CapturedLog log_;
+    std::unique_ptr<dl::Prefs> prefs_;
+};
+
+TEST_P(PrefsSemantics, AbsentKeysReadAsTheCallersDefaultOrZero) {
+    const dl::Prefs& p = *prefs_;
+    EXPECT_FALSE(p.HasKey("Coins"));
+    EXPECT_EQ(p.GetInt("Coins"), 0);
+    EXPECT_EQ(p.GetInt("Coins", 7), 7);
+    EXPECT_EQ(p.GetFloat("Speed"), 0.0f);
+    EXPECT_EQ(p.GetFloat("Speed", 1.5f), 1.5f);
+    EXPECT_EQ(p.GetString("M_time"), "");
+    EXPECT_EQ(p.GetString("M_time", "2019-06-12 18:32:00"), "2019-06-12 18:32:00");
+}
+
+TEST_P(PrefsSemantics, AKeyHoldingAnotherTypeReadsAsTheDefault) {
+    dl::Prefs& p = *prefs_;
+    p.SetInt("i", 3);
+    p.SetFloat("f", 2.5f);
+    p.SetString("s", "text");
+
+    EXPECT_EQ(p.GetInt("i", -1), 3);
+    EXPECT_EQ(p.GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(p.GetString("i", "d"), "d");
+    EXPECT_EQ(p.GetInt("f", -1), -1);
+    EXPECT_EQ(p.GetFloat("f", -1.0f), 2.5f);
+    EXPECT_EQ(p.GetString("f", "d"), "d");
+    EXPECT_EQ(p.GetInt("s", -1), -1);
+    EXPECT_EQ(p.GetFloat("s", -1.0f), -1.0f);
+    EXPECT_EQ(p.GetString("s", "d"), "text");
+    for (const char* key : {"i", "f", "s"}) EXPECT_TRUE(p.HasKey(key)) << key;
+
+    // A write of another type replaces the value instead of sitting beside it.
+    p.SetString("i", "now text");
+    Reopen();
+    EXPECT_EQ(prefs_->GetInt("i", -1), -1);
+    EXPECT_EQ(prefs_->GetString("i"), "now text");
+    EXPECT_EQ(prefs_->Dump().size(), 3u);
+}
+
+TEST_P(PrefsSemantics, DumpListsEachKeyOnceSortedWithItsValue) {
+    dl::Prefs& p = *prefs_;
+    p.SetInt("gemsCount", 2);
+    p.SetString("M_time", "t");
+    p.SetInt("Coins", 1);
+    p.SetInt("coins", 9);  // keys are case-sensitive
+    p.SetFloat("Best Score", 0.5f);
+    p.SetInt("Coins", 5);
+    Reopen();
+
+    const std::vector<std::string> keys{"Best Score", "Coins", "M_time", "coins", "gemsCount"};
+    const std::vector<PrefValue> values{0.5f, 5, std::string("t"), 9, 2};
+    const auto dump = prefs_->Dump();
+    EXPECT_EQ(Keys(*prefs_), keys);
+    ASSERT_EQ(dump.size(), values.size());
+    for (std::size_t i = 0; i < dump.size(); ++i)
+        EXPECT_TRUE(SameValue(dump[i].value, values[i])) << dump[i].key;
+}
+
+TEST_P(PrefsSemantics, DeleteAllRemovesEveryKey) {
+    dl::Prefs& p = *prefs_;
+    p.SetInt("Coins", 5);
+    p.SetFloat("f", 1.0f);
+    p.SetString("M_time", "t");
+    p.DeleteAll();
+    Reopen();
+    EXPECT_TRUE(prefs_->Dump().empty());
+    EXPECT_FALSE(prefs_->HasKey("Coins"));
+    EXPECT_EQ(prefs_->GetInt("gemsCount", 2), 2);
+}
+
+TEST_P(PrefsSemantics, TheWriteListenerHearsEachWriteAfterItIsMade) {
+    dl::Prefs& p = *prefs_;
+    std::vector<std::pair<std::string, PrefValue>> heard;
+    std::vector<std::int32_t> coinsSeen;
+    p.SetWriteListener([&](std::string_view key, const PrefValue& value) {
+        heard.emplace_back(std::string(key), value);
+        coinsSeen.push_back(p.GetInt("Coins", -1));
+    });
+
+    p.SetInt("Coins", 5);
+    p.SetFloat("f", 0.25f);
+    p.SetString("s", "x");
+    p.Transaction([&] { p.SetInt("Coins", 6); });
+    p.DeleteAll();
+
+    const std::vector<std::pair<std::string, PrefValue>> expected{
+        {"Coins", 5}, {"f", 0.25f}, {"s", std::string("x")}, {"Coins", 6}, {"", 0}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(coinsSeen, (std::vector<std::int32_t>{5, 5, 5, 6, -1}));
+}
+
+TEST_P(PrefsSemantics, AThrowingTransactionLeavesTheStoreAsItWas) {
+    dl::Prefs& p = *prefs_;
+    p.SetInt("Coins", 100);
+    p.SetString("M_time", "before");
+
+    const auto failingSave = [&] {
+        p.SetInt("Coins", 0);
+        p.SetInt("gemsCount", 7);
+        p.DeleteAll();
+        p.SetString("M_time", "after");
+        throw std::runtime_error("crash mid-save");
+    };
+    EXPECT_THROW(p.Transaction(failingSave), std::runtime_error);
+
+    EXPECT_EQ(Keys(p), (std::vector<std::string>{"Coins", "M_time"}));
+    EXPECT_EQ(p.GetInt("Coins"), 100);
+    EXPECT_EQ(p.GetString("M_time"), "before");
+
+    // A later write on the same store is committed on its own, not left in an open transaction.
+    p.SetInt("Coins", 101);
+    Reopen();
+    EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"Coins", "M_time"}));
+    EXPECT_EQ(prefs_->GetInt("Coins"), 101);
+    EXPECT_EQ(prefs_->GetString("M_time"), "before");
+}
+
+TEST_P(PrefsSemantics, ANestedTransactionJoinsTheOuterAndUndoesOnlyItselfOnThrow) {
+    dl::Prefs& p = *prefs_;
+    const auto failingInner = [&] {
+        p.SetInt("inner", 2);
+        p.SetInt("outer", 99);
+        throw std::runtime_error("inner");
+    };
+    p.Transaction([&] {
+        p.SetInt("outer", 1);
+        EXPECT_THROW(p.Transaction(failingInner), std::runtime_error);
+        p.Transaction([&] { p.SetInt("joined", 3); });
+    });
+    Reopen();
+    EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"joined", "outer"}));
+    EXPECT_EQ(prefs_->GetInt("outer"), 1);
+    EXPECT_EQ(prefs_->GetInt("joined"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsSemantics,
+                         ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The store file.
+
+class PrefsFile : public ::testing::Test {
+  protected:
+    [[nodiscard]] std::unique_ptr<dl::Prefs> Open(const fs::path& path) {
+        return dl::OpenPrefs(path, log_.log);
+    }
+
+    TempDir dir_;
+    CapturedLog log_;
+    const fs::path path_ = dir_ / "prefs.db";
+};
+
+TEST_F(PrefsFile, ValuesComeBackExactlyAfterReopening) {
+    const std::vector<PrefEntry> entries{
+        {"", 5},
+        {"Best Score", std::numeric_limits<std::int32_t>::max()},
+        {"Coins", std::numeric_limits<std::int32_t>::min()},
+        {"Speed", 0.1f},
+        {"empty", std::string()},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"lines", std::string("a\tb\nc")},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+        {"nul inside", std::string("a\0b", 3)},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"utf-8", std::string("fr\xc3\xbch \xe2\x9c\x93")},
+    };
+    {
+        auto p = Open(path_);
+        ASSERT_TRUE(p->IsPersistent());
+        for (const auto& e : entries) Set(*p, e.key, e.value);
+        // A default-constructed view carries a null pointer, which must still mean "".
+        p->SetString("from empty view", std::string_view{});
+    }
+    auto p = Open(path_);
+    EXPECT_EQ(p->GetString("from empty view", "absent"), "");
+    EXPECT_TRUE(p->HasKey("from empty view"));
+    for (const auto& e : entries) {
+        const auto dump = p->Dump();
+        const auto it = std::find_if(dump.begin(), dump.end(),
+                                     [&](const PrefEntry& d) { return d.key == e.key; });
+        ASSERT_NE(it, dump.end()) << '"' << e.key << '"';
+        EXPECT_TRUE(SameValue(it->value, e.value)) << '"' << e.key << '"';
+    }
+    EXPECT_TRUE(log_.errors.empty());
+    EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
+}
+
+TEST_F(PrefsFile, NewAndEmptyFilesBecomeStoresWithoutComplaint) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::function<void(const fs::path&)> prepare;
+        int coinsBefore;  // -1: absent
+    };
+    const std::vector<Case> cases{
+        {"directories missing", dir_ / "a" / "b" / "c" / "prefs.db", [](const fs::path&) {}, -1},
+        {"zero-byte file", dir_ / "zero" / "prefs.db",
+         [](const fs::path& p) {
+             fs::create_directories(p.parent_path());
+             WriteFile(p, "");
+         },
+         -1},
+        {"existing store", dir_ / "existing" / "prefs.db",
+         [this](const fs::path& p) { Open(p)->SetInt("Coins", 40); }, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(c.path);
+        const int coinsBefore = c.coinsBefore;
+        {
+            auto p = Open(c.path);
+            ASSERT_TRUE(p->IsPersistent());
+            EXPECT_EQ(p->GetInt("Coins", -1), coinsBefore);
+            p->SetInt("gemsCount", 3);
+        }
+        auto p = Open(c.path);
+        EXPECT_EQ(p->GetInt("gemsCount"), 3);
+        EXPECT_EQ(p->GetInt("Coins", -1), coinsBefore);
+        EXPECT_TRUE(CorruptCopies(c.path.parent_path()).empty());
+    }
+    EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+}
+
+TEST_F(PrefsFile, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreMade) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases{
+        {"random bytes", [](const fs::path& p) { WriteFile(p, RandomBytes(8192, 1)); }},
+        {"another program's database",
+         [](const fs::path& p) {
+             MakeDatabase(p,
+                          "CREATE TABLE scores(name TEXT, points INTEGER);"
+                          "INSERT INTO scores VALUES('ann', 12);");
+         }},
+        {"prefs table of another shape",
+         [](const fs::path& p) {
+             MakeDatabase(p,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+                          "INSERT INTO prefs VALUES('Coins', 5);");
+         }},
+        {"row of an unknown type",
+         [](const fs::path& p) {
+             MakeDatabase(p,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                          "NULL, ival INTEGER, fval REAL, sval TEXT);"
+                          "INSERT INTO prefs VALUES('Coins', 7, 5, NULL, NULL);");
+         }},
+        {"damaged pages",
+         [](const fs::path& p) {
+             {
+                 CapturedLog quiet;
+                 auto store = dl::OpenPrefs(p, quiet.log);
+                 store->Transaction([&] {
+                     for (int i = 0; i < 300; ++i)
+                         store->SetString("key" + std::to_string(i), std::string(40, 'x'));
+                 });
+             }
+             std::string bytes = ReadFile(p);
+             ASSERT_GT(bytes.size(), 8192u);
+             bytes.replace(4096, 4096, RandomBytes(4096, 2));
+             WriteFile(p, bytes);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / std::to_string(++n);
+        const fs::path path = dir / "prefs.db";
+        fs::create_directories(dir);
+        c.make(path);
+        const std::string original = ReadFile(path);
+        // A WAL left beside the file belongs to it and must never be replayed into the new store.
+        const std::string staleWal = RandomBytes(4096, 3);
+        WriteFile(dir / "prefs.db-wal", staleWal);
+        log_.errors.clear();
+
+        {
+            auto p = Open(path);
+            ASSERT_TRUE(p->IsPersistent());
+            EXPECT_TRUE(p->Dump().empty());
+            EXPECT_EQ(p->GetInt("gemsCount", 2), 2);
+            p->SetInt("Coins", 1);
+        }
+        const auto copies = CorruptCopies(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(IsCopyName(copies[0].filename().string())) << copies[0].filename();
+        EXPECT_EQ(ReadFile(copies[0]), original);
+        EXPECT_NE(ReadFile(dir / "prefs.db-wal"), staleWal);
+
+        ASSERT_EQ(log_.errors.size(), 1u);
+        EXPECT_NE(log_.errors[0].find(path.string()), std::string::npos) << log_.errors[0];
+        EXPECT_NE(log_.errors[0].find(copies[0].string()), std::string::npos) << log_.errors[0];
+
+        // The fresh store is a real one, and is not taken for corrupt in turn.
+        auto p = Open(path);
+        EXPECT_EQ(p->GetInt("Coins"), 1);
+        EXPECT_EQ(log_.errors.size(), 1u);
+    }
+}
+
+TEST_F(PrefsFile, EveryFileMovedAsideKeepsACopyOfItsOwn) {
+    const std::string first = RandomBytes(1024, 10);
+    const std::string second = RandomBytes(1024, 11);
+    WriteFile(path_, first);
+    (void)Open(path_);
+    WriteFile(path_, second);
+    (void)Open(path_);
+
+    const auto copies = CorruptCopies(dir_.path());
+    ASSERT_EQ(copies.size(), 2u);
+    std::vector<std::string> contents{ReadFile(copies[0]), ReadFile(copies[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected{first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+    EXPECT_EQ(log_.errors.size(), 2u);
+}
+
+TEST_F(PrefsFile, AnUnusableLocationFallsBackToMemoryWithOneError) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::function<void(const fs::path&)> prepare;
+        // What must still be there, untouched, afterwards.
+        fs::path keep;
+    };
+    const std::vector<Case> cases{
+        {"a regular file where the directory should be", dir_ / "file" / "sub" / "prefs.db",
+         [](const fs::path& p) { WriteFile(p.parent_path().parent_path(), "not a dir"); },
+         dir_ / "file"},
+        {"a directory where the file should be", dir_ / "dir" / "prefs.db",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             WriteFile(p / "inside", "not a dir");
+         },
+         dir_ / "dir" / "prefs.db" / "inside"},
+    };
+    // Where a wrongly moved-aside location would show up.
+    const auto parentOf = [](const Case& c) { return c.path.parent_path(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(c.path);
+        const std::string kept = ReadFile(c.keep);
+        for (int open = 1; open <= 2; ++open) {
+            log_.errors.clear();
+            auto p = Open(c.path);
+            ASSERT_NE(p, nullptr);
+            EXPECT_FALSE(p->IsPersistent());
+            ASSERT_EQ(log_.errors.size(), 1u);
+            EXPECT_NE(log_.errors[0].find(c.path.string()), std::string::npos) << log_.errors[0];
+            // Nothing written in the first session reaches the second.
+            EXPECT_FALSE(p->HasKey("Coins"));
+            p->SetInt("Coins", 5);
+            EXPECT_EQ(p->GetInt("Coins"), 5);
+        }
+        EXPECT_TRUE(fs::is_regular_file(c.keep));
+        EXPECT_EQ(ReadFile(c.keep), kept);
+        if (fs::is_directory(parentOf(c))) {
+            EXPECT_TRUE(CorruptCopies(parentOf(c)).empty());
+        }
+    }
+}
+
+TEST_F(PrefsFile, AReadOnlyStoreIsReadIntoMemory) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
+    struct Case {
+        const char* name;
+        fs::path lock;  // made read-only
+    };
+    const fs::path dir = dir_ / "store";
+    const fs::path path = dir / "prefs.db";
+    fs::create_directories(dir);
+    Open(path)->SetInt("Coins", 5);
+
+    for (const Case& c : {Case{"read-only directory", dir}, Case{"read-only file", path}}) {
+        SCOPED_TRACE(c.name);
+        const auto before = fs::status(c.lock).permissions();
+        fs::permissions(c.lock,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        log_.errors.clear();
+        {
+            auto p = Open(path);
+            EXPECT_FALSE(p->IsPersistent());
+            EXPECT_EQ(p->GetInt("Coins"), 5);
+            p->SetInt("Coins", 6);
+            EXPECT_EQ(p->GetInt("Coins"), 6);
+        }
+        fs::permissions(c.lock, before);
+        ASSERT_EQ(log_.errors.size(), 1u);
+        EXPECT_NE(log_.errors[0].find(path.string()), std::string::npos) << log_.errors[0];
+        auto p = Open(path);
+        EXPECT_TRUE(p->IsPersistent());
+        EXPECT_EQ(p->GetInt("Coins"), 5);
+        EXPECT_TRUE(CorruptCopies(dir).empty());
+    }
+}
+
+TEST_F(PrefsFile, CommittedWritesSurviveTheProcessBeingKilled) {
+    enum class Kill { AfterWrites, AfterTransaction, InsideTransaction, AfterNestedOne };
+    struct Case {
+        const char* name;
+        Kill when;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"after plain writes", Kill::AfterWrites, true},
+        {"after a transaction", Kill::AfterTransaction, true},
+        {"inside a transaction", Kill::InsideTransaction, false},
+        // A nested transaction that has ended waits for the outer one.
+        {"after a nested transaction", Kill::AfterNestedOne, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / std::to_string(++n) / "prefs.db";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            CapturedLog childLog;
+            auto p = dl::OpenPrefs(path, childLog.log);
+            const auto writes = [&] {
+                p->SetInt("Coins", 1234);
+                p->SetString("M_time", "now");
+            };
+            switch (c.when) {
+                case Kill::AfterWrites:
+                    writes();
+                    break;
+                case Kill::AfterTransaction:
+                    p->Transaction(writes);
+                    break;
+                case Kill::InsideTransaction:
+                    p->Transaction([&] {
+                        writes();
+                        ::raise(SIGKILL);
+                    });
+                    break;
+                case Kill::AfterNestedOne:
+                    p->Transaction([&] {
+                        p->Transaction(writes);
+                        ::raise(SIGKILL);
+                    });
+                    break;
+            }
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        auto p = Open(path);
+        EXPECT_TRUE(p->IsPersistent());
+        EXPECT_EQ(p->GetInt("Coins", -1), c.kept ? 1234 : -1);
+        EXPECT_EQ(p->HasKey("M_time"), c.kept);
+    }
+    EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+}
+
+TEST_F(PrefsFile, AWriteTheDiskRefusesIsLoggedOnceAndKeptForTheSession) {
+    // A child process with a small file-size limit stands in for a full disk. It reports the
+    // first check that failed as its exit status.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        CapturedLog childLog;
+        auto p = dl::OpenPrefs(path_, childLog.log);
+        if (!p->IsPersistent()) ::_exit(10);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(11);
+
+        const std::string huge(1 << 20, 'x');
+        p->SetString("big", huge);
+        p->SetString("big", huge + "!");
+        if (childLog.errors.size() != 1) ::_exit(12);
+        if (p->GetString("big") != huge + "!") ::_exit(13);
+
+        // A transaction the disk refuses part of stays off the disk entirely. The value is larger
+        // than SQLite's page cache, so the write itself fails, not only the commit.
+        p->Transaction([&] {
+            p->SetInt("small", 1);
+            p->SetString("big2", std::string(4 << 20, 'y'));
+        });
+        if (p->GetInt("small") != 1) ::_exit(14);
+        if (childLog.errors.size() != 1) ::_exit(15);
+
+        p->SetInt("after", 1);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0)
+        << "the child's check numbered " << WEXITSTATUS(status) << " failed";
+
+    auto p = Open(path_);
+    EXPECT_EQ(p->GetInt("after"), 1);
+    EXPECT_EQ(Keys(*p), (std::vector<std::string>{"after"}));
+    EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the store lives by default.
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultPrefsPath, UsesAnAbsoluteXdgDataHomeElseHome) {
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/dashline/prefs.db"},
+        {nullptr, "/home/p/.local/share/dashline/prefs.db"},
+        {"", "/home/p/.local/share/dashline/prefs.db"},
+        {"relative/data", "/home/p/.local/share/dashline/prefs.db"},
+    };
+    const ScopedEnv home("HOME", "/home/p");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(dl::DefaultPrefsPath(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
