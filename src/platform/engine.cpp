@@ -278,14 +278,14 @@ GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {
     return Resolve(static_cast<std::uint32_t>(userData >> 32), static_cast<std::uint32_t>(userData & 0xFFFFFFFFu));
 }
 
-void Engine::RegisterCollider(Collider& c) {
+void Engine::RegisterCollider(BodyComponent& c) {
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
 }
 
-void Engine::UnregisterCollider(Collider& c) { std::erase(colliders_, &c); }
+void Engine::UnregisterCollider(BodyComponent& c) { std::erase(colliders_, &c); }
 
 void Engine::PhysicsStep() {
-    for (Collider* c : colliders_) c->SyncBody();
+    for (BodyComponent* c : colliders_) c->SyncBody();
     physics_.Step();
     physics_.TakeTriggerEvents(triggerEvents_);
     // Delivered after the step, in the order found; a participant that went away or was

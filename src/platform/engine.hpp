@@ -45,7 +45,7 @@ struct Template {
 using SceneBuilder = std::function<void(Engine&)>;
 
 class Camera;
-class Collider;
+class BodyComponent;
 
 class Engine {
 public:
@@ -123,8 +123,8 @@ public:
     // The object a body's user data names, or null if it is gone.
     [[nodiscard]] GameObject* ObjectOfBody(std::uint64_t userData) const noexcept;
     // Colliders register while live so their bodies follow their transforms each step.
-    void RegisterCollider(Collider& c);
-    void UnregisterCollider(Collider& c);
+    void RegisterCollider(BodyComponent& c);
+    void UnregisterCollider(BodyComponent& c);
 
 private:
     friend class GameObject;
@@ -175,7 +175,7 @@ private:
     void PhysicsStep();
 
     physics::PhysicsWorld physics_;
-    std::vector<Collider*> colliders_;
+    std::vector<BodyComponent*> colliders_;
     std::vector<Camera*> cameras_;
     std::vector<physics::TriggerEvent> triggerEvents_;
     double fixedAccumulator_ = 0.0;

@@ -11,7 +11,16 @@ glm::vec3 Collider::WorldCentre() const noexcept { return transform().TransformP
 
 void Collider::OnEnable() {
     auto& world = engine().physics();
-    if (body_.IsNull() || !world.IsAlive(body_)) {
+    if (world.IsAlive(body_)) {
+        world.SetPosition(body_, WorldCentre());
+        world.SetEnabled(body_, true);
+    }
+    engine().RegisterCollider(*this);
+}
+
+void Collider::SyncBody() {
+    auto& world = engine().physics();
+    if (!world.IsAlive(body_)) {
         const glm::vec3 half = glm::abs(size * transform().lossyScale()) * 0.5f;
         physics::BodyDef def;
         if (isTrigger) {
@@ -25,15 +34,8 @@ void Collider::OnEnable() {
         def.userData = gameObject().ref().Pack();
         def.layers = layer;
         body_ = world.CreateBody(def);
-    } else {
-        world.SetPosition(body_, WorldCentre());
-        world.SetEnabled(body_, true);
+        return;
     }
-    engine().RegisterCollider(*this);
-}
-
-void Collider::SyncBody() {
-    auto& world = engine().physics();
     const glm::vec3 c = WorldCentre();
     if (world.Position(body_) != c) world.SetPosition(body_, c);
 }
@@ -51,30 +53,46 @@ void Collider::OnDestroy() {
 
 void CharacterController::OnEnable() {
     auto& world = engine().physics();
-    if (body_.IsNull() || !world.IsAlive(body_)) {
-        physics::BodyDef def = physics::MakeCharacterDef(transform().position(), settings);
-        def.userData = gameObject().ref().Pack();
-        def.layers = layer;
-        def.tag = gameObject().tag();
-        body_ = world.CreateBody(def);
-    } else {
+    if (world.IsAlive(body_)) {
         world.SetPosition(body_, transform().position());
         world.SetEnabled(body_, true);
     }
+    engine().RegisterCollider(*this);
+}
+
+void CharacterController::SyncBody() {
+    if (!EnsureBody()) return;
+    auto& world = engine().physics();
+    const glm::vec3 p = transform().position();
+    if (world.Position(body_) != p) world.SetPosition(body_, p);
+}
+
+bool CharacterController::EnsureBody() {
+    auto& world = engine().physics();
+    if (world.IsAlive(body_)) return true;
+    if (!isActiveAndEnabled()) return false;
+    physics::BodyDef def = physics::MakeCharacterDef(transform().position(), settings);
+    def.userData = gameObject().ref().Pack();
+    def.layers = layer;
+    def.tag = gameObject().tag();
+    body_ = world.CreateBody(def);
+    return true;
 }
 
 void CharacterController::OnDisable() {
+    engine().UnregisterCollider(*this);
     if (engine().physics().IsAlive(body_)) engine().physics().SetEnabled(body_, false);
 }
 
 void CharacterController::OnDestroy() {
+    engine().UnregisterCollider(*this);
     engine().physics().DestroyBody(body_);
     body_ = {};
 }
 
 physics::CollisionFlags CharacterController::Move(glm::vec3 displacement) {
     auto& world = engine().physics();
-    if (!world.IsAlive(body_)) return {};
+    if (!EnsureBody()) return {};
     // The game also sets the transform directly (lane slide, height clamp); start from there.
     const glm::vec3 from = transform().position();
     if (world.Position(body_) != from) world.SetPosition(body_, from);
@@ -84,6 +102,7 @@ physics::CollisionFlags CharacterController::Move(glm::vec3 displacement) {
 }
 
 bool CharacterController::isGrounded() const noexcept {
+    // No body yet means it never moved: not standing on anything it has found.
     return engine().physics().IsAlive(body_) && engine().physics().IsGrounded(body_);
 }
 

@@ -20,12 +20,19 @@ inline constexpr std::uint32_t Ground = 1u << 3;
 inline constexpr std::uint32_t Pickup = 1u << 4;
 }  // namespace layers
 
+// A component that owns a body; the engine brings each live one up to date before every step.
+class BodyComponent : public Component {
+public:
+    virtual void SyncBody() = 0;
+};
+
 enum class ColliderShape : std::uint8_t { Box, Ramp };
 
 // A box (or ramp) in the object's local frame: `center` and `size` are scaled by the object's
-// scale when the body is made. A trigger stops nothing and reports entries; its tag is the
-// object's tag.
-class Collider : public Component {
+// scale when the body is made, at the first physics step after the collider becomes live (so the
+// fields may be set after AddComponent). A trigger stops nothing and reports entries; its tag is
+// the object's tag.
+class Collider : public BodyComponent {
 public:
     ColliderShape shape = ColliderShape::Box;
     glm::vec3 center{0.0f};
@@ -41,14 +48,15 @@ public:
 
     [[nodiscard]] physics::BodyHandle body() const noexcept { return body_; }
     [[nodiscard]] glm::vec3 WorldCentre() const noexcept;
-    // Called by the engine before each physics step.
-    void SyncBody();
+    // Makes the body, or moves it to where the object is.
+    void SyncBody() override;
 
 private:
     physics::BodyHandle body_;
 };
 
-class CharacterController : public Component {
+// The body is made on first use with the settings as they are then.
+class CharacterController : public BodyComponent {
 public:
     physics::CharacterSettings settings;
     std::uint32_t layer = layers::Player;
@@ -61,8 +69,12 @@ public:
     physics::CollisionFlags Move(glm::vec3 displacement);
     [[nodiscard]] bool isGrounded() const noexcept;
     [[nodiscard]] physics::BodyHandle body() const noexcept { return body_; }
+    // Makes the body, or moves it to a transform that was set directly.
+    void SyncBody() override;
 
 private:
+    bool EnsureBody();
+
     physics::BodyHandle body_;
 };
 
