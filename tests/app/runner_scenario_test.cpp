@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "support/process.hpp"
+
+namespace dl {
+namespace {
+
+using test::Events;
+using test::ReadTrace;
+using test::RunDashline;
+using test::ScratchDir;
+
+std::vector<nlohmann::json> Frames(const std::vector<nlohmann::json>& trace) {
+    std::vector<nlohmann::json> out;
+    for (auto& r : trace) {
+        if (r["kind"] == "frame") out.push_back(r);
+    }
+    return out;
+}
+
+TEST(RunnerScenario, ScriptedRunSpeedsUpJumpsAndChangesLanes) {
+    ScratchDir dir;
+    const auto script = dir.Write("in.txt",
+                                  "0.5 start\n"
+                                  "3.0 swipe up\n"
+                                  "5.0 swipe left\n"
+                                  "5.5 swipe left\n"
+                                  "6.0 swipe left\n");
+    auto r = RunDashline({"--headless", "--seconds", "7", "--save", dir / "p.db", "--input", script, "--trace",
+                          dir / "t.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto trace = ReadTrace(dir / "t.jsonl");
+    const auto frames = Frames(trace);
+
+    // Speed: the data's start speed, then +0.25 per second on the ground.
+    double startT = 0;
+    for (auto& f : frames) {
+        if (f["state"] == "Playing") {
+            startT = f["t"].get<double>();
+            EXPECT_NEAR(f["speed"].get<double>(), 30.0, 0.01);
+            break;
+        }
+    }
+    for (auto& f : frames) {
+        const double t = f["t"].get<double>();
+        if (t > startT + 2.0 && t < startT + 2.05) {
+            EXPECT_NEAR(f["speed"].get<double>(), 30.5, 0.02);
+        }
+    }
+
+    const auto commands = Events(trace, "command");
+    ASSERT_EQ(commands.size(), 2u) << "the second and third left swipes do nothing";
+    EXPECT_EQ(commands[0]["op"], "UpSwiped");
+    EXPECT_EQ(commands[1]["op"], "LeftSwiped");
+
+    const double jumpAt = commands[0]["t"].get<double>();
+    double apex = 0, apexAt = 0, landAt = 0;
+    for (auto& f : frames) {
+        const double t = f["t"].get<double>() - jumpAt;
+        if (t <= 0 || t > 1.0) continue;
+        if (f["y"].get<double>() > apex) {
+            apex = f["y"].get<double>();
+            apexAt = t;
+        }
+        if (landAt == 0 && t > 0.1 && f["grounded"].get<bool>()) landAt = t;
+    }
+    EXPECT_NEAR(apex, 6.67, 0.4);
+    EXPECT_NEAR(apexAt, 1.0 / 3, 0.04);
+    EXPECT_NEAR(landAt, 2.0 / 3, 0.04);
+
+    EXPECT_EQ(frames.back()["lane"], 0);
+    EXPECT_DOUBLE_EQ(frames.back()["x"].get<double>(), -5.0);
+}
+
+}  // namespace
+}  // namespace dl
