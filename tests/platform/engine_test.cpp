@@ -97,20 +97,21 @@ TEST(EngineLifecycle, InactiveObjectAwakesOnFirstActivationAndParentGatesChildre
 
 TEST(EngineObjects, DestroyWaitsForEndOfFrameAndRefsNotice) {
     struct SelfDestroy : Component {
-        int updates = 0;
+        int* updates = nullptr;
         void Update() override {
-            ++updates;
+            ++*updates;
             engine().Destroy(gameObject());
         }
     };
+    int updates = 0;
     Harness h;
     auto& obj = h.engine().CreateObject("x");
     auto& child = h.engine().CreateObject("y", &obj);
-    auto& sd = obj.AddComponent<SelfDestroy>();
+    obj.AddComponent<SelfDestroy>().updates = &updates;
     const ObjectRef ref = obj.ref(), childRef = child.ref();
     const auto before = h.engine().ObjectCount();
     h.Step();
-    EXPECT_EQ(sd.updates, 1);  // still whole during its own Update
+    EXPECT_EQ(updates, 1);  // still whole during its own Update
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef) << "children go with their parent";
     EXPECT_EQ(h.engine().ObjectCount(), before - 2);
