@@ -14,6 +14,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/ui.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -32,9 +33,7 @@ ScriptHooks MakeHooks(Engine& engine) {
         scenes::StartRunFromMenu(engine);
         return std::nullopt;
     };
-    hooks.press = [](const std::string& name) -> std::optional<std::string> {
-        return "no active button named \"" + name + "\"";
-    };
+    hooks.press = [&engine](const std::string& name) { return PressButton(engine, name); };
     hooks.quit = [&engine] { engine.Quit(); };
     return hooks;
 }

@@ -79,6 +79,9 @@ public:
     [[nodiscard]] GameObject* FindIncludingInactive(std::string_view name) const;
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    // Every component of type T, in creation order of their objects.
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // The first component of type T on an active object for which `pred` holds.
     template <class T, class Pred>
     [[nodiscard]] T* FindObjectOfTypeIf(Pred&& pred) const;
@@ -189,6 +192,18 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
         if (auto* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto* o : order_) {
+        if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
+        for (auto& c : o->components()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    return out;
 }
 
 template <class T, class Pred>

@@ -5,6 +5,7 @@
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/physics_components.hpp"
+#include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/camera_follow_script.hpp"
 #include "runner/player_animation_controller.hpp"
@@ -108,6 +109,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     ApplyTuning(gm, data.gameManager);
     engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
+    engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     BuildSounds(engine);
     BuildGround(engine);
     auto& runner = BuildRunner(engine, data.runner);

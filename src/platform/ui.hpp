@@ -1,0 +1,108 @@
+#pragma once
+// Interface widgets, laid out in reference units of the 576 x 1024 portrait screen (origin bottom
+// left, y up) and scaled to the window by the renderer. A widget's place is its object's transform:
+// x and y of the position are the widget's centre, relative to the parent widget, so panels move
+// their contents and tweens of position, rotation and scale apply to widgets as to anything else.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+
+namespace dl {
+
+class Engine;
+
+class Widget : public Component {
+public:
+    glm::vec2 size{100.0f, 40.0f};
+    glm::vec4 color{1.0f};
+    // Drawn after (over) widgets of a lower layer; within a layer, in creation order.
+    int layer = 0;
+
+    // The widget's rectangle on the reference screen: centre and full size, with scale applied.
+    [[nodiscard]] glm::vec2 ScreenCentre() const;
+    [[nodiscard]] glm::vec2 ScreenSize() const;
+    [[nodiscard]] bool Contains(glm::vec2 screenPoint) const;
+};
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
+class Text : public Widget {
+public:
+    float fontSize = 32.0f;
+    TextAlign align = TextAlign::Center;
+
+    [[nodiscard]] const std::string& text() const noexcept { return text_; }
+    // Changing the text bumps the revision, so the renderer rebuilds it only then.
+    void SetText(std::string_view value);
+    void SetText(int value) { SetText(std::to_string(value)); }
+    [[nodiscard]] unsigned revision() const noexcept { return revision_; }
+
+private:
+    std::string text_;
+    unsigned revision_ = 0;
+};
+
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Widget {
+public:
+    std::string sprite;  // which procedural picture: "" is a plain rectangle
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;  // 0..1, used when fillMethod is not None
+
+    void SetFill(float amount) { fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+};
+
+class Button : public Widget {
+public:
+    bool interactable = true;
+    std::string label;
+
+    // Binds an operation of the scene to the button; `operation` is its name, for `press` scripts.
+    void AddListener(std::string operation, std::function<void()> fn);
+    [[nodiscard]] bool Binds(std::string_view operation) const;
+    // Runs the bound operations if the button can be pressed; the reason when not.
+    std::optional<std::string> Click();
+    // Drawn pressed while the pointer that went down on it is held.
+    bool pressed = false;
+
+private:
+    struct Binding {
+        std::string operation;
+        std::function<void()> fn;
+    };
+    std::vector<Binding> onClick_;
+};
+
+class InputField : public Widget {
+public:
+    std::string text;
+    bool interactable = true;
+    std::function<void(const std::string&)> onEndEdit;
+};
+
+// Routes the primary pointer to buttons: down on a button presses it, up on the same button clicks.
+// One per scene.
+class EventSystem : public Component {
+public:
+    void Update() override;
+
+private:
+    Button* pressed_ = nullptr;
+    ObjectRef pressedRef_;
+};
+
+// The button whose object has this name, or which binds this operation; active ones first.
+[[nodiscard]] Button* FindButton(const Engine& engine, std::string_view nameOrOperation);
+// Clicks it as `press NAME` does; the reason when nothing acted.
+std::optional<std::string> PressButton(const Engine& engine, std::string_view nameOrOperation);
+
+}  // namespace dl

@@ -1,0 +1,51 @@
+#pragma once
+// What a scene object looks like: one of the game's procedural meshes, tinted, sized and offset in
+// the object's local frame. The renderer draws every live MeshRenderer; headless runs ignore them.
+#include <cstdint>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/component.hpp"
+
+namespace dl {
+
+enum class MeshKind : std::uint8_t {
+    Character,      // the runner model; `variant` picks one of the eight characters
+    TrainRed,
+    TrainGreen,
+    SlantTrain,
+    BarricadeSmall,
+    BarricadeLarge,
+    Coin,           // spins
+    CoinGroup,
+    PickupMagnet,
+    PickupJetpack,
+    PickupMultiplier,
+    PickupInverso,
+    PickupJump,
+    Gem,
+    Hoverboard,
+    Magnet,         // the attachments on the runner
+    Jetpack,
+    TrackSegment,   // ground, rails and sleepers of one segment
+    Scenery,        // side buildings and poles
+    Burst,          // particle effects
+    MultiplierSparkles,
+    Count
+};
+
+[[nodiscard]] std::string_view ToString(MeshKind kind) noexcept;
+
+class MeshRenderer : public Component {
+public:
+    MeshKind mesh = MeshKind::Coin;
+    int variant = 0;
+    glm::vec4 color{1.0f};
+    // The mesh's size in world units along x, y, z, before the object's scale.
+    glm::vec3 size{1.0f};
+    glm::vec3 offset{0.0f};
+};
+
+}  // namespace dl
