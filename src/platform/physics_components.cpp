@@ -33,6 +33,7 @@ void Collider::SyncBody() {
         }
         def.userData = gameObject().ref().Pack();
         def.layers = layer;
+        def.detectsTriggers = detectsTriggers;
         body_ = world.CreateBody(def);
         return;
     }

@@ -41,6 +41,8 @@ public:
     // Ramp: height of the top at the -z end; it rises to size.y at the +z end.
     float rampLowHeight = 0.0f;
     std::uint32_t layer = layers::Default;
+    // A trigger that itself sets off other triggers (a catch zone carried by the runner).
+    bool detectsTriggers = false;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,9 @@
 #include "scenes/play_scene.hpp"
 
 #include "core/game_manager.hpp"
+#include "menus/main_menu_controller.hpp"
+#include "runner/player_collision_detector.hpp"
+#include "scenes/hud_scene.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -11,6 +14,7 @@
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
+#include "scenes/track_scene.hpp"
 
 namespace dl::scenes {
 
@@ -65,12 +69,23 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     runner.controller = &body;
     runner.acceleration = d.acceleration;
     runner.maxSpeed = d.maxSpeed;
+    player.AddComponent<PlayerCollisionDetector>();
 
     auto& model = engine.CreateObject("Character0", &player);
     model.AddComponent<Animator>();
     model.AddComponent<PlayerAnimationController>();
     runner.playerFBX = model.ref();
-    runner.magnetObject = engine.CreateObject("Magnet", &player).ref();
+    auto& magnet = engine.CreateObject("Magnet", &player);
+    runner.magnetObject = magnet.ref();
+    // The magnet's catch zone: coins entering it fly to the runner.
+    auto& zone = engine.CreateObject("CoinCollector", &magnet);
+    zone.SetTag("CoinCollector");
+    auto& catchZone = zone.AddComponent<Collider>();
+    catchZone.isTrigger = true;
+    catchZone.detectsTriggers = true;
+    catchZone.size = {40.0f, 12.0f, 60.0f};
+    catchZone.center = {0.0f, 1.0f, 20.0f};
+    catchZone.layer = layers::Player;
     runner.jetPackObject = engine.CreateObject("JetPack", &player).ref();
     runner.hoverBoatObject = engine.CreateObject("HoverBoard", &player).ref();
     return player;
@@ -104,10 +119,14 @@ void BuildGround(Engine& engine) {
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
-    engine.CreateObject("UIController");
+    BuildHud(engine);
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     ApplyTuning(gm, data.gameManager);
+    // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
+    engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
+    auto& menu = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
+    (void)menu;
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     BuildSounds(engine);
@@ -115,6 +134,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& runner = BuildRunner(engine, data.runner);
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     BuildCamera(engine, data.camera, runner);
+    BuildTrack(engine, data);
 }
 
 void StartRunFromMenu(Engine& engine) {

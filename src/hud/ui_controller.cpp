@@ -1,0 +1,128 @@
+#include "hud/ui_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_manager.hpp"
+#include "platform/engine.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/player_script.hpp"
+
+namespace dl {
+
+namespace {
+const PlayerPowerManager* Powers() { return PlayerPowerManager::instance; }
+bool JetpackOn() { return Powers() && Powers()->isJetpackEnabled; }
+}  // namespace
+
+void UIController::Show(Widget* w, bool on) {
+    if (w) w->gameObject().SetActive(on);
+}
+
+void UIController::Start() {
+    if (score_Text) score_Text->SetText("00");
+    if (coinText) coinText->SetText("00");
+    Prefs& prefs = engine().prefs();
+    highScore = prefs.GetInt("Best Score", 0);
+    if (HighScore_MP) HighScore_MP->SetText(highScore);
+    if (GemText) GemText->SetText(prefs.GetInt("gemsCount"));
+    if (GameManager* gm = GameManager::instance) {
+        started_ = gm->runStartedHud().Connect([this] { OnGameStart(); });
+        crashed_ = gm->crashedHud().Connect([this] { OnCrashed(); });
+        gm->currentScore = [this] { return score; };
+    }
+}
+
+void UIController::OnDestroy() {
+    if (GameManager* gm = GameManager::instance) gm->currentScore = [] { return 0; };
+}
+
+void UIController::Update() {
+    const PlayerScript* runner = PlayerScript::instance;
+    const GameManager* gm = GameManager::instance;
+    if (!runner || !gm) return;
+    const float s = runner->transform().position().z + static_cast<float>(kScoreOffset + gm->multiplierFactor);
+    score = std::max(0, static_cast<int>(std::trunc(s)));
+    if (score_Text) score_Text->SetText(score);
+    if (score > highScore) {
+        engine().prefs().SetInt("Best Score", score);
+        Show(HighScore, false);
+    }
+    if (score < highScore && HighScore) HighScore->SetText(highScore - score);
+}
+
+void UIController::FixedUpdate() {
+    if (!isLerping) return;
+    lerpTime += engine().time().deltaTime();
+    const float t = duration > 0.0f ? std::clamp(lerpTime / duration, 0.0f, 1.0f) : 1.0f;
+    if (Bar) Bar->SetFill(initialScale + (finalScale - initialScale) * t);
+    if (t >= 1.0f) {
+        isLerping = false;
+        lerpTime = 0.0f;
+        Show(powerUpImage[static_cast<std::size_t>(_index)], false);
+        Show(Bar, false);
+    }
+}
+
+void UIController::StartLerp(float _duration, int index) {
+    _index = index;
+    Show(powerUpImage[static_cast<std::size_t>(index)], true);
+    Show(Bar, true);
+    duration = _duration;
+    isLerping = true;
+}
+
+Task UIController::EnablePowerUp(int index) {
+    _index = index;
+    Show(powerUpImage[static_cast<std::size_t>(index)], true);
+    Show(Bar, true);
+    if (!Bar || Bar->fillAmount <= 0.0f) {
+        if (Bar) Bar->SetFill(1.0f);
+        Show(powerUpImage[static_cast<std::size_t>(index)], false);
+        Show(Bar, false);
+        co_return;
+    }
+    co_await WaitForSeconds{kDrainPeriod};
+    Bar->SetFill(Bar->fillAmount - (JetpackOn() ? kJetpackDrainStep : kDrainStep));
+    // Each step hands over to a fresh copy, so the chain stops with its owner like any sequence.
+    StartCoroutine(EnablePowerUp(index));
+}
+
+Task UIController::enableAnotherPowerUp() {
+    Show(powerUpImage2, true);
+    Show(HoverBoatBar, true);
+    if (!HoverBoatBar || HoverBoatBar->fillAmount <= 0.0f) {
+        if (PlayerPowerManager::instance) PlayerPowerManager::instance->isHoverboatEnabled = false;
+        if (HoverBoatBar) HoverBoatBar->SetFill(1.0f);
+        Show(powerUpImage2, false);
+        Show(HoverBoatBar, false);
+        co_return;
+    }
+    while (JetpackOn()) co_await NextFrame{};
+    co_await WaitForSeconds{kDrainPeriod};
+    HoverBoatBar->SetFill(HoverBoatBar->fillAmount - kDrainStep);
+    StartCoroutine(enableAnotherPowerUp());
+}
+
+void UIController::OnGameStart() {
+    Show(score_Text, true);
+    Show(coinText, true);
+    Show(scoreImage, true);
+    Show(coinImage, true);
+    Show(pauseButton, true);
+    Show(GemImage, true);
+    if (GameObject* b = boostsParent.get()) b->SetActive(true);
+}
+
+void UIController::OnCrashed() {
+    const PlayerPowerManager* ppm = Powers();
+    if (ppm && ppm->isPowerUpEnable) {
+        Show(powerUpImage[static_cast<std::size_t>(_index)], false);
+        Show(Bar, false);
+    } else if (ppm && ppm->isHoverboatEnabled) {
+        Show(powerUpImage2, false);
+        Show(HoverBoatBar, false);
+    }
+}
+
+}  // namespace dl

@@ -1,0 +1,69 @@
+#pragma once
+// The in-run interface: score and best-score counters every frame, the power-up timer bars, and the
+// reaction to the run starting and the runner crashing.
+#include <array>
+
+#include "platform/component.hpp"
+#include "platform/signal.hpp"
+#include "platform/task.hpp"
+#include "platform/ui.hpp"
+
+namespace dl {
+
+class UIController : public Component {
+public:
+    static constexpr int kScoreOffset = -2;
+    static constexpr float kDrainStep = 0.036f;
+    static constexpr float kJetpackDrainStep = 0.12f;
+    static constexpr float kDrainPeriod = 0.5f;
+    // Icon order of powerUpImage.
+    enum PowerIcon { Multiplier = 0, Inverso = 1, JumpIcon = 2, MagnetIcon = 3, JetpackIcon = 4 };
+
+    // --- widgets the scene gives ---
+    Text* score_Text = nullptr;
+    Text* coinText = nullptr;
+    Text* GemText = nullptr;
+    Text* HighScore = nullptr;
+    Text* HighScore_MP = nullptr;
+    Image* scoreImage = nullptr;
+    Image* coinImage = nullptr;
+    Image* GemImage = nullptr;
+    Image* multiplierImage = nullptr;
+    Image* HighScoreImage = nullptr;
+    Text* speedMultiplier = nullptr;
+    Button* pauseButton = nullptr;
+    ObjectRef boostsParent;
+    std::array<Image*, 5> powerUpImage{};
+    Image* Bar = nullptr;
+    Image* powerUpImage2 = nullptr;
+    Image* HoverBoatBar = nullptr;
+    Text* countDown = nullptr;
+
+    // --- state ---
+    int score = 0;
+    int highScore = 0;
+    int _index = 0;
+    float initialScale = 1.0f;
+    float finalScale = 0.0f;
+    float duration = 0.0f;
+    float lerpTime = 0.0f;
+    bool isLerping = false;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void StartLerp(float _duration, int index);
+    Task EnablePowerUp(int index);
+    Task enableAnotherPowerUp();
+    void OnGameStart();
+    void OnCrashed();
+
+private:
+    static void Show(Widget* w, bool on);
+    ScopedConnection started_;
+    ScopedConnection crashed_;
+};
+
+}  // namespace dl

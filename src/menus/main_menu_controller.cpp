@@ -1,0 +1,48 @@
+#include "menus/main_menu_controller.hpp"
+
+#include <string>
+
+#include "platform/engine.hpp"
+#include "platform/launch.hpp"
+
+namespace dl {
+
+namespace {
+const LaunchReset launchReset{[] {
+    MainMenuController::instance = nullptr;
+    MainMenuController::_index = 0;
+}};
+
+// Balances show "00" when empty, boost counts a single "0"; never a negative number.
+std::string Counter(int value, const char* empty) { return value <= 0 ? empty : std::to_string(value); }
+
+void ShowAll(const std::vector<Text*>& texts, const std::string& value) {
+    for (Text* t : texts) {
+        if (t) t->SetText(value);
+    }
+}
+}  // namespace
+
+void MainMenuController::Start() {
+    instance = this;
+    HoverCount = engine().prefs().GetInt("Hover Board", 3);
+    UpdateCoins();
+    UpdateGems();
+    UpdateAllBoosts();
+}
+
+void MainMenuController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MainMenuController::UpdateCoins() { ShowAll(coinsText, Counter(engine().prefs().GetInt("Coins"), "00")); }
+void MainMenuController::UpdateGems() { ShowAll(gemsText, Counter(engine().prefs().GetInt("gemsCount"), "00")); }
+
+void MainMenuController::UpdateAllBoosts() {
+    Prefs& p = engine().prefs();
+    ShowAll(hoverboardCountText, Counter(p.GetInt("Hover Board"), "0"));
+    ShowAll(jetpackCountText, Counter(p.GetInt("Jetpacks"), "0"));
+    ShowAll(magnetCountText, Counter(p.GetInt("Magnets"), "0"));
+}
+
+}  // namespace dl
