@@ -72,6 +72,7 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
         ReadCamera(r, data.camera);
     }
     top.Finish();
+    data.track = LoadTrackData(dir / "track.json");
     return data;
 }
 

@@ -5,6 +5,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "scenes/track_data.hpp"
+
 namespace dl::data {
 
 // The run controller's tuning as the scene gives it; what the file leaves out keeps the
@@ -47,9 +49,10 @@ struct SceneData {
     GameManagerData gameManager;
     RunnerData runner;
     CameraData camera;
+    TrackData track;
 };
 
-// Reads `dir`/gameplay.json; throws DataError naming the file and the field.
+// Reads `dir`/gameplay.json and `dir`/track.json; throws DataError naming the file and the field.
 [[nodiscard]] SceneData LoadSceneData(const std::filesystem::path& dir);
 
 }  // namespace dl::data

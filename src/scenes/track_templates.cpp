@@ -1,0 +1,181 @@
+#include "scenes/track_templates.hpp"
+
+#include "platform/physics_components.hpp"
+#include "track/block_script.hpp"
+#include "track/coin_group.hpp"
+#include "track/destroy_block.hpp"
+#include "track/destroy_obstacle.hpp"
+#include "track/destroy_point_on_platform.hpp"
+#include "track/destroy_power_up.hpp"
+#include "track/generate_coins_in_block.hpp"
+
+namespace dl::scenes {
+
+namespace {
+
+GameObject& Child(GameObject& parent, const std::string& name, glm::vec3 localPosition) {
+    GameObject& child = parent.engine().CreateObject(name, &parent);
+    child.transform().SetLocalPosition(localPosition);
+    return child;
+}
+
+Collider& AddSolid(GameObject& object, glm::vec3 center, glm::vec3 size, std::uint32_t layer) {
+    auto& box = object.AddComponent<Collider>();
+    box.center = center;
+    box.size = size;
+    box.layer = layer;
+    return box;
+}
+
+// A trigger on a child of its own, so that "the parent of the object hit" is the item itself.
+void AddTriggerChild(GameObject& item, const std::string& name, const std::string& tag, glm::vec3 center,
+                     glm::vec3 size) {
+    GameObject& child = Child(item, name, glm::vec3(0.0f));
+    child.SetTag(tag);
+    auto& trigger = AddSolid(child, center, size, layers::Obstacle);
+    trigger.isTrigger = true;
+}
+
+void AddCoinTrigger(GameObject& coin, glm::vec3 center, float size) {
+    coin.SetTag("Coin");
+    auto& trigger = AddSolid(coin, center, glm::vec3(size), layers::Pickup);
+    trigger.isTrigger = true;
+}
+
+template <class Marker>
+void AddDespawnPoint(GameObject& item, float rearZ) {
+    Child(item, "Despawn Point", {0.0f, 0.0f, rearZ}).AddComponent<Marker>();
+}
+
+// Contact triggers along a train's sides, below the roof: a lane change into it is sent back.
+void AddSideColliders(GameObject& item, const TrackShapes& s) {
+    const float height = s.roofHeight - s.roofClearance;
+    const float x = s.carWidth / 2.0f + s.sideTriggerWidth / 2.0f;
+    const glm::vec3 size{s.sideTriggerWidth, height, s.carLength};
+    AddTriggerChild(item, "Left Side", "Side Collider", {-x, height / 2.0f, s.carLength / 2.0f}, size);
+    AddTriggerChild(item, "Right Side", "Side Collider", {x, height / 2.0f, s.carLength / 2.0f}, size);
+}
+
+}  // namespace
+
+Template MakeSegmentTemplate(const data::TrackData& track) {
+    const float length = track.platformLength;
+    const float width = track.platformWidth;
+    return Template{"Platform",
+                    [length, width](GameObject& root) {
+                        // A flat ground under the three lanes, its top at y = 0.
+                        AddSolid(root, {0.0f, -0.5f, length / 2.0f}, {width, 1.0f, length}, layers::Ground);
+                        Child(root, "Spwan Point", {0.0f, 0.0f, length});
+                        // At the far end: the segment moves only once all of it is behind the camera.
+                        AddDespawnPoint<DestroyPointOnPlatform>(root, length);
+                    },
+                    true};
+}
+
+// Pooled templates are inactive: a copy becomes active only once it has been placed.
+Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& s) {
+    return Template{name,
+                    [s](GameObject& root) {
+                        // The car itself is solid: its roof is run on.
+                        AddSolid(root, {0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f},
+                                 {s.carWidth, s.roofHeight, s.carLength}, layers::Obstacle);
+                        const float height = s.roofHeight - s.roofClearance;
+                        AddTriggerChild(root, "Front", "Train", {0.0f, height / 2.0f, 0.0f},
+                                        {s.carWidth, height, s.frontTriggerDepth});
+                        AddSideColliders(root, s);
+                        AddDespawnPoint<DestroyObstacle>(root, s.carLength);
+                    },
+                    false};
+}
+
+Template MakeSlantTrainTemplate(const TrackShapes& s) {
+    return Template{"SlantTrain",
+                    [s](GameObject& root) {
+                        // From the ground at its front up to a car's roof at its back.
+                        auto& ramp = AddSolid(root, {0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f},
+                                              {s.carWidth, s.roofHeight, s.carLength}, layers::Obstacle);
+                        ramp.shape = ColliderShape::Ramp;
+                        ramp.rampLowHeight = 0.0f;
+                        AddSideColliders(root, s);
+                        AddDespawnPoint<DestroyObstacle>(root, s.carLength);
+                    },
+                    false};
+}
+
+Template MakeSmallBarigadeTemplate(const TrackShapes& s) {
+    return Template{"SmallBarigade",
+                    [s](GameObject& root) {
+                        // Not solid: a hit ends the run anyway, and a protected runner passes.
+                        AddTriggerChild(root, "Barrier", "SmallBarigade",
+                                        {0.0f, s.smallBarricadeHeight / 2.0f, s.barricadeZ},
+                                        {s.barricadeWidth, s.smallBarricadeHeight, s.barricadeDepth});
+                        AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
+                    },
+                    false};
+}
+
+Template MakeLargeBarigadeTemplate(const TrackShapes& s) {
+    return Template{"LargeBarigade",
+                    [s](GameObject& root) {
+                        const float height = s.largeBarricadeTop - s.largeBarricadeBottom;
+                        AddTriggerChild(root, "Board", "LargeBarigade",
+                                        {0.0f, s.largeBarricadeBottom + height / 2.0f, s.barricadeZ},
+                                        {s.barricadeWidth, height, s.barricadeDepth});
+                        AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
+                    },
+                    false};
+}
+
+Template MakeCoinTemplate(const TrackShapes& s) {
+    return Template{"Coin",
+                    [s](GameObject& root) {
+                        AddCoinTrigger(root, {0.0f, s.coinLift, 0.0f}, s.coinSize);
+                        AddDespawnPoint<DestroyObstacle>(root, s.coinSize / 2.0f);
+                    },
+                    false};
+}
+
+Template MakeCoinGroupTemplate(const TrackShapes& s) {
+    return Template{"CoinGroup",
+                    [s](GameObject& root) {
+                        root.AddComponent<CoinGroup>();
+                        // Along the car under the group, starting 4 before the group's own place.
+                        float z = -s.groupCoinSpacing;
+                        for (int i = 0; i < s.groupCoins; ++i, z += s.groupCoinSpacing) {
+                            GameObject& coin = Child(root, "Coin", {0.0f, -s.groupCoinDrop, z});
+                            AddCoinTrigger(coin, glm::vec3(0.0f), s.coinSize);
+                        }
+                        AddDespawnPoint<DestroyObstacle>(root, z - s.groupCoinSpacing + s.coinSize / 2.0f);
+                    },
+                    false};
+}
+
+Template MakePickupTemplate(const std::string& tag, const TrackShapes& s) {
+    return Template{tag,
+                    [tag, s](GameObject& root) {
+                        root.SetTag(tag);
+                        auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f}, glm::vec3(s.pickupSize),
+                                                 layers::Pickup);
+                        trigger.isTrigger = true;
+                        AddDespawnPoint<DestroyPowerUp>(root, s.pickupSize / 2.0f);
+                    },
+                    true};
+}
+
+Template MakeBlockTemplate(const data::BlockData& block) {
+    return Template{block.name,
+                    [block](GameObject& root) {
+                        auto& script = root.AddComponent<BlockScript>();
+                        script.leftLaneItem = block.lanes[0];
+                        script.centerLaneItem = block.lanes[1];
+                        script.rightLaneItem = block.lanes[2];
+                        script.initialTrainGap = block.initialTrainGap;
+                        script.trainLength = block.trainLength;
+                        // After the BlockScript: its set-up runs first, then the coins follow it.
+                        root.AddComponent<GenerateCoinsInBlock>();
+                        root.AddComponent<DestroyBlock>();
+                    },
+                    true};
+}
+
+}  // namespace dl::scenes

@@ -1,0 +1,67 @@
+#pragma once
+// The templates the track copies, assembled from scene data: the platform segment, the pooled
+// items (train cars, slanted train, barricades, coin, coin group), the pickups and the blocks.
+#include <deque>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+#include "platform/engine.hpp"
+#include "scenes/track_data.hpp"
+
+namespace dl::scenes {
+
+// Sizes of the track items, in world units. Items stand on the ground (y = 0) with their origin
+// at the front end of their slot, centred on the lane; the runner runs towards +z.
+struct TrackShapes {
+    // A car fills one slot. Its roof is out of a jump's reach (about 6.7), so only a ramp leads up.
+    float carLength = 18.0f;
+    float carWidth = 3.0f;
+    float roofHeight = 7.5f;
+    // The contact triggers stop this far below the roof, so a runner on the roofs touches none.
+    float roofClearance = 0.2f;
+    float frontTriggerDepth = 1.0f;  // straddles the front face
+    float sideTriggerWidth = 1.0f;   // outside each side
+    // Barricades stand mid-slot, leaving the ends of the slot free for lane changes.
+    float barricadeZ = 9.0f;
+    float barricadeWidth = 3.0f;
+    float barricadeDepth = 1.0f;
+    float smallBarricadeHeight = 1.2f;  // jumped over; a rolling runner (about 1 high) still hits it
+    // A board with a gap below: above a rolling runner, below a standing one (2 high), and
+    // higher than a jump can clear.
+    float largeBarricadeBottom = 1.2f;
+    float largeBarricadeTop = 7.0f;
+    // Coin rows are laid at y = -1.5; the coin itself floats this far above that, at body height.
+    float coinLift = 2.5f;
+    float coinSize = 1.0f;
+    // A coin group is laid 10 above the block: its coins sit on the roof below that.
+    float groupCoinDrop = 1.5f;
+    float groupCoinSpacing = 4.0f;
+    int groupCoins = 4;
+    float pickupLift = 1.0f;
+    float pickupSize = 1.5f;
+};
+
+// Owns the templates for as long as the scene lives: components keep pointers to them.
+class TrackTemplates : public Component {
+public:
+    const Template& Add(Template t) { return templates_.emplace_back(std::move(t)); }
+
+private:
+    std::deque<Template> templates_;
+};
+
+[[nodiscard]] Template MakeSegmentTemplate(const data::TrackData& track);
+// "RedTrain" or "GreenTrain".
+[[nodiscard]] Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeSlantTrainTemplate(const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeSmallBarigadeTemplate(const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeLargeBarigadeTemplate(const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeCoinTemplate(const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeCoinGroupTemplate(const TrackShapes& shapes = {});
+// A pickup named and tagged `tag` (one of data::kPickupTags).
+[[nodiscard]] Template MakePickupTemplate(const std::string& tag, const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeBlockTemplate(const data::BlockData& block);
+
+}  // namespace dl::scenes

@@ -1,0 +1,93 @@
+#include "track/block_script.hpp"
+
+#include "platform/engine.hpp"
+#include "track/lanes.hpp"
+#include "track/object_pooling_manager.hpp"
+
+namespace dl {
+
+namespace {
+
+// Caller contract of the pools: place first, activate last.
+void PlaceFromPool(ObjectPooling* pool, glm::vec3 position) {
+    if (!pool) return;
+    GameObject& item = pool->GetObject();
+    item.transform().SetPosition(position);
+    item.SetActive(true);
+}
+
+}  // namespace
+
+void BlockScript::Start() {
+    SwapLanes();
+    Trace& trace = engine().trace();
+    if (trace.enabled()) {
+        trace.Event("block", {{"template", gameObject().name()},
+                              {"left", LayoutString(leftLaneItem)},
+                              {"center", LayoutString(centerLaneItem)},
+                              {"right", LayoutString(rightLaneItem)}});
+    }
+    PopulateBlocks();
+}
+
+void BlockScript::SwapLanes() {
+    if (engine().random().Value() < 0.5f) leftLaneItem.swap(rightLaneItem);
+}
+
+void BlockScript::PopulateBlocks() {
+    PopulateAColumn(leftLaneItem, 0);
+    PopulateAColumn(centerLaneItem, 1);
+    PopulateAColumn(rightLaneItem, 2);
+}
+
+void BlockScript::PopulateAColumn(const std::vector<ItemType>& lane, int laneIndex) {
+    currentTrainType.clear();
+    for (std::size_t i = 0; i < lane.size(); ++i) {
+        const int slot = static_cast<int>(i);
+        // Any other item, like the start of a column, ends the train.
+        if (lane[i] != ItemType::Train) currentTrainType.clear();
+        switch (lane[i]) {
+            case ItemType::None: break;
+            case ItemType::Train: CreateTrain(slot, laneIndex); break;
+            case ItemType::SlantTrain: CreateSlantTrain(slot, laneIndex); break;
+            case ItemType::Barigade: CreateBarigade(slot, laneIndex); break;
+        }
+    }
+}
+
+void BlockScript::CreateTrain(int slot, int lane) {
+    if (currentTrainType.empty()) {
+        // A new train: its colour is drawn once and kept for its following cars.
+        currentTrainType = engine().random().Range(0, 2) == 0 ? "Red" : "Green";
+    }
+    if (ObjectPoolingManager* pools = ObjectPoolingManager::instance) {
+        PlaceFromPool(currentTrainType == "Red" ? pools->redTrainPool : pools->greenTrainPool,
+                      SlotPosition(slot, lane));
+    }
+}
+
+void BlockScript::CreateSlantTrain(int slot, int lane) {
+    if (ObjectPoolingManager* pools = ObjectPoolingManager::instance)
+        PlaceFromPool(pools->slantTrainPool, SlotPosition(slot, lane));
+}
+
+void BlockScript::CreateBarigade(int slot, int lane) {
+    const bool small = engine().random().Value() < 0.5f;
+    if (ObjectPoolingManager* pools = ObjectPoolingManager::instance) {
+        PlaceFromPool(small ? pools->smallBarigadePool : pools->largeBarigadePool,
+                      SlotPosition(slot, lane));
+    }
+}
+
+glm::vec3 BlockScript::SlotPosition(int slot, int lane) const {
+    const glm::vec3 origin = transform().position();
+    return {LanePositions()[static_cast<std::size_t>(lane)] + origin.x, origin.y,
+            origin.z + initialTrainGap + trainLength * static_cast<float>(slot)};
+}
+
+float BlockScript::EndZ() const {
+    return transform().position().z + initialTrainGap +
+           trainLength * static_cast<float>(leftLaneItem.size());
+}
+
+}  // namespace dl

@@ -1,0 +1,39 @@
+#pragma once
+// One obstacle block: a layout of three lanes of slots. Before its first frame it mirrors itself
+// at random and fills its slots with items from the pools.
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/component.hpp"
+#include "track/item_type.hpp"
+
+namespace dl {
+
+class BlockScript : public Component {
+public:
+    // Slot i of each lane, slot 0 nearest the block's origin; all three the same length.
+    std::vector<ItemType> leftLaneItem;
+    std::vector<ItemType> centerLaneItem;
+    std::vector<ItemType> rightLaneItem;
+    float initialTrainGap = 20.0f;  // origin to slot 0, along z
+    float trainLength = 18.0f;      // slot to slot: one car
+    std::string currentTrainType;   // "", "Red" or "Green": the train being built in this column
+
+    void Start() override;
+
+    void SwapLanes();
+    void PopulateBlocks();
+    void PopulateAColumn(const std::vector<ItemType>& lane, int laneIndex);
+    void CreateTrain(int slot, int lane);
+    void CreateSlantTrain(int slot, int lane);
+    void CreateBarigade(int slot, int lane);
+
+    // Where slot `slot` of lane `lane` lies in the world.
+    [[nodiscard]] glm::vec3 SlotPosition(int slot, int lane) const;
+    // The far end of the last slot along z: once the camera is past it the block has been passed.
+    [[nodiscard]] float EndZ() const;
+};
+
+}  // namespace dl

@@ -1,0 +1,20 @@
+#include "track/destroy_obstacle.hpp"
+
+#include "core/game.hpp"
+#include "track/behind_camera.hpp"
+
+namespace dl {
+
+void DestroyObstacle::OnEnable() {
+    // One check per activation; the engine ends it when the item is deactivated.
+    InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f, [this] { CheckForCameraPosition(); });
+}
+
+void DestroyObstacle::CheckForCameraPosition() {
+    // While paused or crashed nothing is reclaimed: the obstacle hit must still be there to revive.
+    if (Game::gameState != GameState::Playing) return;
+    if (!IsBehindMainCamera(engine(), transform().position().z)) return;
+    if (GameObject* item = gameObject().parent()) item->SetActive(false);
+}
+
+}  // namespace dl
