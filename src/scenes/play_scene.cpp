@@ -9,6 +9,7 @@
 #include "platform/camera.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
+#include "platform/visual.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/camera_follow_script.hpp"
 #include "runner/player_animation_controller.hpp"
@@ -37,6 +38,30 @@ void ApplyTuning(GameManager& gm, const data::GameManagerData& d) {
 }
 
 glm::vec3 Vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
+
+// A particle effect plays once and goes.
+struct EffectLifetime : Component {
+    float seconds = 1.0f;
+    void Start() override { engine().Destroy(gameObject(), seconds); }
+};
+
+Template EffectTemplate(const char* name, MeshKind mesh, float seconds) {
+    return Template{name, [mesh, seconds](GameObject& root) {
+                        root.AddComponent<MeshRenderer>().mesh = mesh;
+                        if (seconds > 0.0f) root.AddComponent<EffectLifetime>().seconds = seconds;
+                    }};
+}
+
+// Templates live as long as the program: the run controller keeps pointers to them.
+const Template& ExplodeParticle() {
+    static const Template t = EffectTemplate("explodeParticle", MeshKind::Burst, 1.0f);
+    return t;
+}
+const Template& MultiplierParticle() {
+    // Its lifetime is set by the multiplier, which destroys it when its time is up.
+    static const Template t = EffectTemplate("multiplierParticle", MeshKind::MultiplierSparkles, 0.0f);
+    return t;
+}
 
 void BuildSounds(Engine& engine) {
     auto& holder = engine.CreateObject("SoundFxManager");
@@ -122,6 +147,8 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     BuildHud(engine);
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     ApplyTuning(gm, data.gameManager);
+    gm.explodeParticle = &ExplodeParticle();
+    gm.multiplierParticle = &MultiplierParticle();
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
