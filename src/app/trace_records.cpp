@@ -6,7 +6,10 @@
 #include "core/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
+#include "track/gem_generator.hpp"
 
 namespace dl::app {
 
@@ -59,10 +62,11 @@ void TraceRecorder::Frame() {
         rec["grounded"] = runner->controller && runner->controller->isGrounded();
     }
     const nlohmann::ordered_json rest = {{"score", gm ? gm->currentScore() : 0},
-                          {"coins", 0},
-                          {"gems", gm ? gm->inRunGems() : 0},
+                          {"coins", GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0},
+                          {"gems", GemGenerator::instance ? GemGenerator::instance->gemsCount : 0},
                           {"timeScale", time.timeScale()},
-                          {"powerups", nlohmann::json::array()},
+                          {"powerups", PlayerPowerManager::instance ? PlayerPowerManager::instance->ActivePowerNames()
+                                                                    : std::vector<std::string_view>{}},
                           {"objects", engine_.ObjectCount()}};
     for (auto it = rest.begin(); it != rest.end(); ++it) rec[it.key()] = it.value();
     trace.Record(rec);

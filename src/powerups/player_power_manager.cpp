@@ -238,6 +238,18 @@ void PlayerPowerManager::OnGemsCollected() {
     engine().log().Debug("Gems " + std::to_string(engine().prefs().GetInt("gemsCount")));
 }
 
+std::vector<std::string_view> PlayerPowerManager::ActivePowerNames() const {
+    std::vector<std::string_view> on;
+    if (isMagnetEnabled) on.push_back("Magnet");
+    // The jetpack and the jump share the flight flag; their pending ends tell them apart.
+    if (IsInvoking("DisableJetPack")) on.push_back("JetPack");
+    if (isHoverboatEnabled) on.push_back("HoverBoard");
+    if (isMultiplierEnabled) on.push_back("Multiplier");
+    if (isInversoEnabled) on.push_back("Inverso");
+    if (IsInvoking("DisableJump")) on.push_back("Jump");
+    return on;
+}
+
 void PlayerPowerManager::resetRunAnim() {
     if (Anim()) Anim()->PlayRunAnimation();
 }

@@ -2,6 +2,9 @@
 // The power-up effects: switches the power-ups on and off and applies what each changes on the
 // runner, the HUD and the rest of the run. Ends are named delayed calls, so a repeated start
 // cancels the pending end and the power-up lasts its full time again from then.
+#include <string_view>
+#include <vector>
+
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/signal.hpp"
@@ -48,6 +51,10 @@ public:
     void DisableJump();
     void DisableHoverBoat();
     void resetRunAnim();
+
+    // The power-ups on now, by name ("Magnet", "JetPack", "HoverBoard", "Multiplier", "Inverso",
+    // "Jump"), for the trace.
+    [[nodiscard]] std::vector<std::string_view> ActivePowerNames() const;
 
     // The coin placement lays the jetpack line and the jump coins on these.
     [[nodiscard]] Sink<> jetpackStarted() { return jetpackStarted_.sink(); }

@@ -4,6 +4,9 @@
 #include "menus/main_menu_controller.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "scenes/hud_scene.hpp"
+#include "scenes/track_templates.hpp"
+#include "track/gem_generator.hpp"
+#include "track/upper_coins_script.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -57,6 +60,24 @@ const Template& ExplodeParticle() {
     static const Template t = EffectTemplate("explodeParticle", MeshKind::Burst, 1.0f);
     return t;
 }
+// The jump power-up's coins: three lanes of coins under the flight ceiling, laid from the copy's
+// origin (lane 0, at the jump height) forward.
+const Template& JumpCoins() {
+    static const Template t{"JumpCoins", [](GameObject& root) {
+                                const Template coin = MakeCoinTemplate();
+                                Engine& e = root.engine();
+                                for (int lane = 0; lane < 3; ++lane) {
+                                    for (int k = 0; k < 12; ++k) {
+                                        auto& c = e.CreateObject("Coin", &root);
+                                        coin.build(c);
+                                        c.transform().SetLocalPosition(
+                                            {5.0f * static_cast<float>(lane), -12.5f, 10.0f + 6.0f * static_cast<float>(k)});
+                                    }
+                                }
+                            }};
+    return t;
+}
+
 const Template& MultiplierParticle() {
     // Its lifetime is set by the multiplier, which destroys it when its time is up.
     static const Template t = EffectTemplate("multiplierParticle", MeshKind::MultiplierSparkles, 0.0f);
@@ -149,9 +170,13 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     ApplyTuning(gm, data.gameManager);
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
+    gm.jumpCoins = &JumpCoins();
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
+    engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
+    engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
+    engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
     auto& menu = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
     (void)menu;
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
