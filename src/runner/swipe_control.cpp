@@ -8,6 +8,7 @@
 
 #include "core/game.hpp"
 #include "platform/engine.hpp"
+#include "menus/main_menu_controller.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
 
@@ -20,8 +21,8 @@ constexpr float kRadToDeg = 57.29577951308232f;
 bool PowerUpOn() { return PlayerPowerManager::instance && PlayerPowerManager::instance->isPowerUpEnable; }
 bool InversoOn() { return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled; }
 
-// Hoverboards owned; the menu keeps the count, and until it exists there are none.
-int HoverCount() { return 0; }
+// Hoverboards owned, as the menu keeps them in memory.
+int HoverCount() { return MainMenuController::instance ? MainMenuController::instance->HoverCount : 0; }
 
 }  // namespace
 
@@ -101,9 +102,8 @@ void SwipeControl::Swiped(SwipeDirection direction) {
 }
 
 void SwipeControl::StartHoverboard() {
-    // The hoverboard's timed sequence belongs to the power-up effects; with no hoverboards owned
-    // (the menu's count is 0 until the menu exists) this is never reached.
-    engine().log().Debug("hoverboard requested");
+    // The power-up effects' sequence, run on this component.
+    if (PlayerPowerManager* ppm = PlayerPowerManager::instance) StartCoroutine(ppm->EnableHoverBoat());
 }
 
 void AndroidScript::Update() {

@@ -11,9 +11,13 @@
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
 #include "scenes/play_scene.hpp"
+#include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
 #include "track/gem_generator.hpp"
+#include "track/object_pooling.hpp"
+#include "track/object_pooling_manager.hpp"
 #include "track/power_up_generator.hpp"
+#include <algorithm>
 
 namespace dl {
 namespace {
@@ -28,9 +32,8 @@ struct PowerFixture : ::testing::Test {
 
     void SetUp() override { Load(); }
     void Load() {
-        data::SceneData d;
-        d.gameManager.lanePositions = {-5.0f, 0.0f, 5.0f};
-        d.gameManager.playerStartSpeed = 30.0f;
+        // The game's own scene data: lanes at -5, 0, 5, start speed 30, the real pickups.
+        const data::SceneData d = data::LoadSceneData(DASHLINE_SOURCE_DIR "/data");
         h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
         h.engine().LoadSceneNow("Game Play");
         h.Step();
@@ -153,6 +156,120 @@ TEST_F(PowerFixture, FirstStartGiftIsGivenOnceAndTheMenuCountAgrees) {
     h.Step(2);
     EXPECT_EQ(h.prefs().GetInt("Hover Board"), 5) << "nothing granted on a later start";
     EXPECT_EQ(MainMenuController::instance->HoverCount, 5);
+}
+
+}  // namespace
+}  // namespace dl
+
+namespace dl {
+namespace {
+
+TEST_F(PowerFixture, DoubleTapAndSpaceStartTheHoverboardOnlyWhenAllowed) {
+    Start();
+    auto& input = h.engine().input();
+    auto tap = [&](int count) {
+        h.engine().BeginFrame(test::Harness::kFrame);
+        input.AddTouch({{288, 512}, TouchPhase::Began, count});
+        h.engine().RunFrame();
+    };
+    MainMenuController::instance->HoverCount = 0;
+    tap(2);
+    EXPECT_FALSE(ppm->isHoverboatEnabled) << "no hoverboards";
+    MainMenuController::instance->HoverCount = 2;
+    ppm->isPowerUpEnable = true;
+    tap(2);
+    EXPECT_FALSE(ppm->isHoverboatEnabled) << "a timed power-up is running";
+    ppm->isPowerUpEnable = false;
+    tap(1);
+    EXPECT_FALSE(ppm->isHoverboatEnabled) << "a single tap";
+    tap(2);
+    EXPECT_TRUE(ppm->isHoverboatEnabled);
+    EXPECT_EQ(MainMenuController::instance->HoverCount, 1);
+
+    // The space key does not look at the run state.
+    Game::gameState = GameState::GameOver;
+    h.engine().BeginFrame(test::Harness::kFrame);
+    input.KeyDown(Key::Space);
+    h.engine().RunFrame();
+    EXPECT_EQ(MainMenuController::instance->HoverCount, 0) << "a second board started and consumed";
+}
+
+TEST_F(PowerFixture, JetpackLineStartsOneHundredAndSixAheadAndSwitchesLanes) {
+    Start();
+    GameManager::instance->numberOfUpperCoins = 25;
+    runner->currentLane = 0;
+    h.Step(10);
+    const float z0 = runner->transform().position().z;
+    ppm->EnableJetPack();
+    h.RunFor(0.6);
+    std::vector<glm::vec3> coins;
+    auto* pool = ObjectPoolingManager::instance->coinPool;
+    for (auto& ref : pool->objectArrayList) {
+        if (ref && ref->activeSelf() && ref->transform().position().y == GameManager::instance->jetPackHeight)
+            coins.push_back(ref->transform().position());
+    }
+    ASSERT_EQ(coins.size(), 25u);
+    std::sort(coins.begin(), coins.end(), [](auto& a, auto& b) { return a.z < b.z; });
+    EXPECT_NEAR(coins[0].z - z0, 106.0f, 0.01f);
+    EXPECT_NEAR(coins[1].z - coins[0].z, 6.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(coins[0].x, -5.0f);
+    EXPECT_FLOAT_EQ(coins[8].x, -5.0f);
+    EXPECT_FLOAT_EQ(coins[9].x, 0.0f) << "the 10th coin is the first of the centre lane";
+    EXPECT_FLOAT_EQ(coins[19].x, 0.0f) << "x is not 12, so every switch goes to the centre";
+}
+
+TEST_F(PowerFixture, JumpPowerUpPlacesTheJumpCoinsAhead) {
+    Start();
+    const float z = runner->transform().position().z;
+    ppm->EnableJump();
+    GameObject* set = h.engine().Find("JumpCoins");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->transform().position(), glm::vec3(-5.0f, 40.0f, z + 20.0f));
+}
+
+}  // namespace
+}  // namespace dl
+
+namespace dl {
+namespace {
+
+// Lays every kind of pickup in the runner's lane and lets it run into them through the physics.
+TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
+    Start();
+    // A clear road: no obstacle blocks.
+    if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    std::vector<const Template*> kinds;
+    for (const Template* t : PowerUpGenerator::instance->powerUps) {
+        if (std::find(kinds.begin(), kinds.end(), t) == kinds.end()) kinds.push_back(t);
+    }
+    struct Expect {
+        const char* tag;
+        const char* power;  // in the frame record's list; empty for the gem
+    };
+    const Expect expects[] = {{"MagnetPower", "Magnet"}, {"JatPackPower", "JetPack"}, {"Multiplier", "Multiplier"},
+                              {"Inverso", "Inverso"},    {"Jump", "Jump"},          {"Gem", ""}};
+    int seen = 0;
+    for (const Template* t : kinds) {
+        const glm::vec3 at = runner->transform().position() + glm::vec3(0.0f, 0.0f, 40.0f);
+        GameObject& pickup = h.engine().Instantiate(*t, {0.0f, 0.0f, at.z});
+        const std::string tag = pickup.tag();
+        const ObjectRef ref = pickup.ref();
+        const int gems = GemGenerator::instance->gemsCount;
+        h.RunFor(2.0);
+        EXPECT_FALSE(ref) << tag << " is taken";
+        for (const auto& e : expects) {
+            if (tag != e.tag) continue;
+            ++seen;
+            if (*e.power) {
+                const auto on = ppm->ActivePowerNames();
+                EXPECT_NE(std::find(on.begin(), on.end(), std::string_view(e.power)), on.end()) << tag;
+            } else {
+                EXPECT_EQ(GemGenerator::instance->gemsCount, gems + 1);
+            }
+        }
+        h.RunFor(12.0);  // let it end and the runner land
+    }
+    EXPECT_EQ(seen, 6) << "the track offers every kind";
 }
 
 }  // namespace
