@@ -36,9 +36,9 @@ void AddTriggerChild(GameObject& item, const std::string& name, const std::strin
     trigger.isTrigger = true;
 }
 
-void AddCoinTrigger(GameObject& coin, glm::vec3 center, float size) {
+void AddCoinTrigger(GameObject& coin, glm::vec3 center, const TrackShapes& s) {
     coin.SetTag("Coin");
-    auto& trigger = AddSolid(coin, center, glm::vec3(size), layers::Pickup);
+    auto& trigger = AddSolid(coin, center, {s.coinSize, s.coinTriggerHeight, s.coinSize}, layers::Pickup);
     trigger.isTrigger = true;
 }
 
@@ -129,7 +129,7 @@ Template MakeLargeBarigadeTemplate(const TrackShapes& s) {
 Template MakeCoinTemplate(const TrackShapes& s) {
     return Template{"Coin",
                     [s](GameObject& root) {
-                        AddCoinTrigger(root, {0.0f, s.coinLift, 0.0f}, s.coinSize);
+                        AddCoinTrigger(root, {0.0f, s.coinLift, 0.0f}, s);
                         AddDespawnPoint<DestroyObstacle>(root, s.coinSize / 2.0f);
                     },
                     false};
@@ -143,7 +143,7 @@ Template MakeCoinGroupTemplate(const TrackShapes& s) {
                         float z = -s.groupCoinSpacing;
                         for (int i = 0; i < s.groupCoins; ++i, z += s.groupCoinSpacing) {
                             GameObject& coin = Child(root, "Coin", {0.0f, -s.groupCoinDrop, z});
-                            AddCoinTrigger(coin, glm::vec3(0.0f), s.coinSize);
+                            AddCoinTrigger(coin, glm::vec3(0.0f), s);
                         }
                         AddDespawnPoint<DestroyObstacle>(root, z - s.groupCoinSpacing + s.coinSize / 2.0f);
                     },

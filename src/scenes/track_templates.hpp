@@ -35,6 +35,9 @@ struct TrackShapes {
     // Coin rows are laid at y = -1.5; the coin itself floats this far above that, at body height.
     float coinLift = 2.5f;
     float coinSize = 1.0f;
+    // Its trigger is taller than the coin, so that the same coin also meets a runner flying with
+    // its feet at the jetpack height when it is laid there (its centre then 2.5 above the feet).
+    float coinTriggerHeight = 2.4f;
     // A coin group is laid 10 above the block: its coins sit on the roof below that.
     float groupCoinDrop = 1.5f;
     float groupCoinSpacing = 4.0f;

@@ -57,7 +57,11 @@ public:
 
     void MoveCamera(float z) { camera->transform().SetPosition({0.0f, 4.0f, z}); }
     float CameraZ() const { return camera->transform().position().z; }
-    void Play() { Game::gameState = GameState::Playing; }
+    // After the first frame, where the run controller's start-up sets the state to Start.
+    void Play() {
+        if (h.engine().time().frameCount() == 0) h.Step();
+        Game::gameState = GameState::Playing;
+    }
 
     // Moves the camera forward at `speed` for `seconds`, one step per frame.
     void Drive(float speed, double seconds) {
