@@ -1,6 +1,7 @@
 #include "scenes/track_templates.hpp"
 
 #include "platform/physics_components.hpp"
+#include "platform/visual.hpp"
 #include "track/block_script.hpp"
 #include "track/coin_group.hpp"
 #include "track/destroy_block.hpp"
@@ -42,6 +43,18 @@ void AddCoinTrigger(GameObject& coin, glm::vec3 center, const TrackShapes& s) {
     trigger.isTrigger = true;
 }
 
+void AddLook(GameObject& object, MeshKind mesh, glm::vec3 centre, glm::vec3 size) {
+    auto& look = object.AddComponent<MeshRenderer>();
+    look.mesh = mesh;
+    look.offset = centre;
+    look.size = size;
+}
+
+// A coin is drawn flat, facing the runner, as big as its own width.
+void AddCoinLook(GameObject& coin, glm::vec3 centre, const TrackShapes& s) {
+    AddLook(coin, MeshKind::Coin, centre, {s.coinSize, s.coinSize, s.coinSize * 0.22f});
+}
+
 template <class Marker>
 void AddDespawnPoint(GameObject& item, float rearZ) {
     Child(item, "Despawn Point", {0.0f, 0.0f, rearZ}).AddComponent<Marker>();
@@ -56,6 +69,15 @@ void AddSideColliders(GameObject& item, const TrackShapes& s) {
     AddTriggerChild(item, "Right Side", "Side Collider", {x, height / 2.0f, s.carLength / 2.0f}, size);
 }
 
+MeshKind PickupLook(const std::string& tag) {
+    if (tag == "MagnetPower") return MeshKind::PickupMagnet;
+    if (tag == "JatPackPower") return MeshKind::PickupJetpack;
+    if (tag == "Multiplier") return MeshKind::PickupMultiplier;
+    if (tag == "Inverso") return MeshKind::PickupInverso;
+    if (tag == "Jump") return MeshKind::PickupJump;
+    return MeshKind::Gem;
+}
+
 }  // namespace
 
 Template MakeSegmentTemplate(const data::TrackData& track) {
@@ -65,6 +87,11 @@ Template MakeSegmentTemplate(const data::TrackData& track) {
                     [length, width](GameObject& root) {
                         // A flat ground under the three lanes, its top at y = 0.
                         AddSolid(root, {0.0f, -0.5f, length / 2.0f}, {width, 1.0f, length}, layers::Ground);
+                        // Rails and sleepers in tiles, so they keep their proportions.
+                        const TrackShapes shapes;
+                        const float tile = shapes.groundTileLength;
+                        for (float z = 0.0f; z + tile <= length + 0.01f; z += tile)
+                            AddLook(root, MeshKind::TrackSegment, {0.0f, 0.2f, z + tile / 2.0f}, {15.0f, 0.4f, tile});
                         Child(root, "Spwan Point", {0.0f, 0.0f, length});
                         // At the far end: the segment moves only once all of it is behind the camera.
                         AddDespawnPoint<DestroyPointOnPlatform>(root, length);
@@ -75,10 +102,12 @@ Template MakeSegmentTemplate(const data::TrackData& track) {
 // Pooled templates are inactive: a copy becomes active only once it has been placed.
 Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& s) {
     return Template{name,
-                    [s](GameObject& root) {
+                    [name, s](GameObject& root) {
                         // The car itself is solid: its roof is run on.
-                        AddSolid(root, {0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f},
-                                 {s.carWidth, s.roofHeight, s.carLength}, layers::Obstacle);
+                        const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
+                        const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
+                        AddSolid(root, centre, size, layers::Obstacle);
+                        AddLook(root, name == "GreenTrain" ? MeshKind::TrainGreen : MeshKind::TrainRed, centre, size);
                         const float height = s.roofHeight - s.roofClearance;
                         AddTriggerChild(root, "Front", "Train", {0.0f, height / 2.0f, 0.0f},
                                         {s.carWidth, height, s.frontTriggerDepth});
@@ -92,8 +121,10 @@ Template MakeSlantTrainTemplate(const TrackShapes& s) {
     return Template{"SlantTrain",
                     [s](GameObject& root) {
                         // From the ground at its front up to a car's roof at its back.
-                        auto& ramp = AddSolid(root, {0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f},
-                                              {s.carWidth, s.roofHeight, s.carLength}, layers::Obstacle);
+                        const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
+                        const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
+                        auto& ramp = AddSolid(root, centre, size, layers::Obstacle);
+                        AddLook(root, MeshKind::SlantTrain, centre, size);
                         ramp.shape = ColliderShape::Ramp;
                         ramp.rampLowHeight = 0.0f;
                         AddSideColliders(root, s);
@@ -106,9 +137,11 @@ Template MakeSmallBarigadeTemplate(const TrackShapes& s) {
     return Template{"SmallBarigade",
                     [s](GameObject& root) {
                         // Not solid: a hit ends the run anyway, and a protected runner passes.
-                        AddTriggerChild(root, "Barrier", "SmallBarigade",
-                                        {0.0f, s.smallBarricadeHeight / 2.0f, s.barricadeZ},
+                        const glm::vec3 centre{0.0f, s.smallBarricadeHeight / 2.0f, s.barricadeZ};
+                        AddTriggerChild(root, "Barrier", "SmallBarigade", centre,
                                         {s.barricadeWidth, s.smallBarricadeHeight, s.barricadeDepth});
+                        AddLook(root, MeshKind::BarricadeSmall, centre,
+                                {s.barricadeWidth + s.barricadeLook, s.smallBarricadeHeight, s.barricadeDepth / 2.0f});
                         AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
                     },
                     false};
@@ -121,6 +154,10 @@ Template MakeLargeBarigadeTemplate(const TrackShapes& s) {
                         AddTriggerChild(root, "Board", "LargeBarigade",
                                         {0.0f, s.largeBarricadeBottom + height / 2.0f, s.barricadeZ},
                                         {s.barricadeWidth, height, s.barricadeDepth});
+                        // Posts from the ground; the drawn board and its crossbar take the top
+                        // half, over the contact volume.
+                        AddLook(root, MeshKind::BarricadeLarge, {0.0f, s.largeBarricadeTop / 2.0f, s.barricadeZ},
+                                {s.barricadeWidth + s.barricadeLook, s.largeBarricadeTop, s.barricadeDepth / 2.0f});
                         AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
                     },
                     false};
@@ -130,6 +167,7 @@ Template MakeCoinTemplate(const TrackShapes& s) {
     return Template{"Coin",
                     [s](GameObject& root) {
                         AddCoinTrigger(root, {0.0f, s.coinLift, 0.0f}, s);
+                        AddCoinLook(root, {0.0f, s.coinLift, 0.0f}, s);
                         AddDespawnPoint<DestroyObstacle>(root, s.coinSize / 2.0f);
                     },
                     false};
@@ -144,6 +182,7 @@ Template MakeCoinGroupTemplate(const TrackShapes& s) {
                         for (int i = 0; i < s.groupCoins; ++i, z += s.groupCoinSpacing) {
                             GameObject& coin = Child(root, "Coin", {0.0f, -s.groupCoinDrop, z});
                             AddCoinTrigger(coin, glm::vec3(0.0f), s);
+                            AddCoinLook(coin, glm::vec3(0.0f), s);
                         }
                         AddDespawnPoint<DestroyObstacle>(root, z - s.groupCoinSpacing + s.coinSize / 2.0f);
                     },
@@ -157,6 +196,7 @@ Template MakePickupTemplate(const std::string& tag, const TrackShapes& s) {
                         auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f}, glm::vec3(s.pickupSize),
                                                  layers::Pickup);
                         trigger.isTrigger = true;
+                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f}, glm::vec3(s.pickupSize));
                         AddDespawnPoint<DestroyPowerUp>(root, s.pickupSize / 2.0f);
                     },
                     true};

@@ -12,7 +12,7 @@
 
 namespace dl::scenes {
 
-// Sizes of the track items, in world units. Items stand on the ground (y = 0) with their origin
+// Sizes of the track items, in world units; each item is drawn to fill its contact shapes. Items stand on the ground (y = 0) with their origin
 // at the front end of their slot, centred on the lane; the runner runs towards +z.
 struct TrackShapes {
     // A car fills one slot. Its roof is out of a jump's reach (about 6.7), so only a ramp leads up.
@@ -28,10 +28,11 @@ struct TrackShapes {
     float barricadeWidth = 3.0f;
     float barricadeDepth = 1.0f;
     float smallBarricadeHeight = 1.2f;  // jumped over; a rolling runner (about 1 high) still hits it
-    // A board with a gap below: above a rolling runner, below a standing one (2 high), and
-    // higher than a jump can clear.
+    // A board with a gap below: above a rolling runner, below a standing one's head (2 high). It
+    // is rolled under, or cleared by a good jump.
     float largeBarricadeBottom = 1.2f;
-    float largeBarricadeTop = 7.0f;
+    float largeBarricadeTop = 2.3f;
+    float barricadeLook = 0.6f;  // how much wider the posts stand than the contact volume
     // Coin rows are laid at y = -1.5; the coin itself floats this far above that, at body height.
     float coinLift = 2.5f;
     float coinSize = 1.0f;
@@ -44,6 +45,7 @@ struct TrackShapes {
     int groupCoins = 4;
     float pickupLift = 1.0f;
     float pickupSize = 1.5f;
+    float groundTileLength = 10.0f;  // the rails and sleepers are drawn in tiles of this length
 };
 
 // Owns the templates for as long as the scene lives: components keep pointers to them.

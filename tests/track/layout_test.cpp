@@ -137,7 +137,6 @@ TEST(ShippedTrack, LoadsAndFitsTheRunnerAndTheCamera) {
     const auto& gm = scene.gameManager;
     const float jumpApex = gm.jumpHeight * gm.jumpHeight / (2.0f * gm.gravity);
     EXPECT_GT(shapes.roofHeight - shapes.roofClearance, jumpApex) << "a train cannot be jumped onto";
-    EXPECT_GT(shapes.largeBarricadeTop, jumpApex) << "a large barricade cannot be jumped";
     EXPECT_LT(shapes.largeBarricadeBottom, scene.runner.height) << "a standing runner hits a large barricade";
     EXPECT_GT(shapes.smallBarricadeHeight, 1.0f) << "a rolling runner hits a small one";
     // The segments ahead of the camera cover its view even when a check is a second late at the
