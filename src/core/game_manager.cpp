@@ -50,6 +50,7 @@ void GameManager::GameIsResumed() {
 
 void GameManager::GameIsOver() {
     if (Game::gameState == GameState::GameOver) return;
+    OnCrashedShowOffer();
     crashedReviveOffer_.Emit();
     Game::gameState = GameState::GameOver;
     crashedHud_.Emit();

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/game.hpp"
+#include "core/run_links.hpp"
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "platform/signal.hpp"
@@ -44,6 +45,15 @@ public:
     // What the run reports back; they read 0 until the HUD and the gem generator provide them.
     std::function<int()> currentScore = [] { return 0; };
     std::function<int()> inRunGems = [] { return 0; };
+    // Everything else the revive and game-over flow reaches; filled in by the play scene.
+    RunLinks links;
+
+    // Revive offer: the ring fills while the player may revive.
+    static constexpr float kRingStep = 0.03f;
+    static constexpr float kRingHalfPeriod = 0.05f;
+    static constexpr float kReviveDigit = 0.5f;
+    static constexpr float kPanelHideDelay = 0.25f;
+    static constexpr float kReviveExtraPowerTime = 5.0f;
 
     void Awake() override;
     void Start() override;
@@ -53,6 +63,15 @@ public:
     void GameIsPaused();
     void GameIsResumed();
     void GameIsOver();
+
+    void saveMe();
+    void SaveMeAfterRewardRevive();
+    void GameOver();
+    Task saveMeEvent();
+    Task countDownOnSaveMe();
+    Task SaveMePopupE();
+    Task GameOverAfterRewardNotAvailable();
+    [[nodiscard]] bool OfferRunning() const;
 
     // Run started: first the run model ("Run" animation), then the HUD.
     [[nodiscard]] Sink<> runStartedModel() { return runStartedModel_.sink(); }
@@ -66,6 +85,14 @@ public:
     static constexpr float kPausedTimeScale = 0.0000001f;
 
 private:
+    void OnCrashedShowOffer();
+    // A widget of the in-run interface, by its field name.
+    [[nodiscard]] GameObject* Ui(std::string_view name) const;
+    void ShowUi(std::string_view name, bool on) const;
+    Task PopupShow(GameObject* popup);
+    Task PopupHide(GameObject* popup);
+
+    TaskHandle offerCountdown_;
     Signal<> runStartedModel_;
     Signal<> runStartedHud_;
     Signal<> crashedReviveOffer_;

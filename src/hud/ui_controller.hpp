@@ -38,6 +38,15 @@ public:
     Image* powerUpImage2 = nullptr;
     Image* HoverBoatBar = nullptr;
     Text* countDown = nullptr;
+    ObjectRef pausePanel;
+    Text* P_Score = nullptr;
+    Text* P_Coins = nullptr;
+    Text* P_Gems = nullptr;
+    ObjectRef gemsPopUp;
+    Button* mainMenu = nullptr;
+
+    static constexpr float kCountdownDigit = 0.7f;
+    static constexpr float kPausePanelHide = 0.5f;
 
     // --- state ---
     int score = 0;
@@ -60,8 +69,22 @@ public:
     void OnGameStart();
     void OnCrashed();
 
+    // Pause, resume, countdowns and the panels' buttons.
+    void onPauseClicked();
+    void onResumeClicked();
+    Task countDownOnStart();
+    Task countDownOnResume();
+    Task WaitForRealSeconds(float waitTime);
+    void onHomeClicked();
+    void onRestartClicked();
+    void RestartButtonClicked();
+    void MainMenuButtonClicked();
+    void OKBtn();
+
 private:
     static void Show(Widget* w, bool on);
+    Task ClosePausePanel();
+    void ShowRunIcons(bool on);
     ScopedConnection started_;
     ScopedConnection crashed_;
 };

@@ -56,6 +56,14 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+    for (auto* child : children_) {
+        if (child->name_ == name) return child;
+        if (auto* found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;

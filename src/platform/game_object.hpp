@@ -64,6 +64,8 @@ public:
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     // A descendant by path of child names ("Spwan Point", "Body/Model"), active or not.
     [[nodiscard]] GameObject* FindChild(std::string_view path) const;
+    // The first descendant of that name at any depth, depth first, active or not.
+    [[nodiscard]] GameObject* FindDescendant(std::string_view name) const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);

@@ -81,11 +81,15 @@ void TaskScheduler::Arm(detail::TaskEntry& entry, detail::WaitKind kind, double 
     }
 }
 
+// A wait is over when the clock has reached its end, give or take the rounding of summed frame
+// steps: three 1/60 s frames are a 0.05 s wait even if their sum comes out a hair short.
+constexpr double kClockSlack = 1e-9;
+
 bool TaskScheduler::Due(const detail::TaskEntry& e) const noexcept {
     if (time_.frameCount() <= e.setFrame) return false;
     switch (e.kind) {
-        case detail::WaitKind::GameTime: return time_.time() >= e.until;
-        case detail::WaitKind::RealTime: return time_.realtimeSinceStartup() >= e.until;
+        case detail::WaitKind::GameTime: return time_.time() + kClockSlack >= e.until;
+        case detail::WaitKind::RealTime: return time_.realtimeSinceStartup() + kClockSlack >= e.until;
         case detail::WaitKind::Frame: return true;
     }
     return true;
@@ -152,7 +156,7 @@ void TaskScheduler::TickCalls() {
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (calls_[i].removed || time_.frameCount() <= calls_[i].setFrame ||
-            time_.time() < calls_[i].due)
+            time_.time() + kClockSlack < calls_[i].due)
             continue;
         if (calls_[i].period > 0.0) {
             calls_[i].due += calls_[i].period;

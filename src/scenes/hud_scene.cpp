@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
 #include "platform/ui.hpp"
 
@@ -33,6 +34,95 @@ Image& MakeIcon(Engine& e, GameObject& parent, const std::string& name, const ch
     auto& i = Make<Image>(e, parent, name, at, {44.0f, 44.0f}, shown);
     i.sprite = sprite;
     return i;
+}
+
+GameObject& MakePanel(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+                      glm::vec4 color) {
+    auto& w = Make<Widget>(e, parent, name, at, size, false);
+    w.color = color;
+    w.layer = 5;
+    return w.gameObject();
+}
+
+Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label, glm::vec2 at,
+                   glm::vec2 size = {220.0f, 70.0f}) {
+    auto& b = Make<Button>(e, parent, name, at, size);
+    b.label = label;
+    b.layer = 6;
+    return b;
+}
+
+// Calls an operation of the run controller at click time (it is made after the HUD).
+template <class Fn>
+void BindRun(Button& b, const std::string& op, Fn fn) {
+    b.AddListener(op, [fn] {
+        if (GameManager::instance) fn(*GameManager::instance);
+    });
+}
+
+void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
+    const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.85f};
+
+    // The revive offer: the ring fills while the player may spend a gem or watch a video.
+    auto& saveMe = MakePanel(e, root, "saveMe", {288, 560}, {420, 360}, kPanel);
+    MakeText(e, saveMe, "saveMeTitle", {0, 120}, 40).SetText("Save me!");
+    auto& ring = Make<Image>(e, saveMe, "fillParent", {0, 10}, {150, 150});
+    ring.fillMethod = FillMethod::Radial360;
+    ring.fillAmount = 0.0f;
+    ring.sprite = "ring";
+    BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -120}), "saveMe", [](GameManager& gm) { gm.saveMe(); });
+
+    auto& noVideo = MakePanel(e, root, "rewardedNotAvailablePopup", {288, 300}, {460, 110}, kPanel);
+    MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 26).SetText("No video available. Please try later.");
+
+    // The end of the run: figures, the selected character's figure, restart and home.
+    auto& over = MakePanel(e, root, "gameOverPanel", {288, 520}, {480, 620}, kPanel);
+    MakeText(e, over, "gameOverTitle", {0, 250}, 48).SetText("Game Over");
+    MakeText(e, over, "scoreLabel", {-100, 160}, 28).SetText("Score");
+    auto& scoreText = MakeText(e, over, "scoreText", {100, 160}, 32);
+    MakeText(e, over, "coinLabel", {-100, 110}, 28).SetText("Coins");
+    auto& coinText = MakeText(e, over, "coin_Text", {100, 110}, 32);
+    MakeText(e, over, "gemLabel", {-100, 60}, 28).SetText("Gems");
+    auto& gemText = MakeText(e, over, "gem_Text", {100, 60}, 32);
+    (void)scoreText;
+    (void)coinText;
+    (void)gemText;
+    auto& figures = e.CreateObject("LevelFailedCharacters", &over);
+    figures.transform().SetLocalPosition({0, -60, 0});
+    for (int i = 0; i < 8; ++i) {
+        auto& fig = MakeIcon(e, figures, "LevelFailedCharacter" + std::to_string(i), "character", {0, 0}, false);
+        fig.size = {120, 160};
+        fig.sprite = "character" + std::to_string(i);
+    }
+    auto& restart = MakeButton(e, over, "RestartButton", "Restart", {-110, -240});
+    restart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
+    auto& home = MakeButton(e, over, "HomeButton", "Home", {110, -240});
+    home.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
+
+    // The pause panel.
+    auto& pausePanel = MakePanel(e, root, "pausePanel", {288, 520}, {440, 560}, kPanel);
+    ui.pausePanel = pausePanel.ref();
+    MakeText(e, pausePanel, "pauseTitle", {0, 220}, 48).SetText("Paused");
+    ui.P_Score = &MakeText(e, pausePanel, "P_Score", {0, 140}, 32);
+    ui.P_Coins = &MakeText(e, pausePanel, "P_Coins", {0, 95}, 28);
+    ui.P_Gems = &MakeText(e, pausePanel, "P_Gems", {0, 50}, 28);
+    auto& resume = MakeButton(e, pausePanel, "ResumeButton", "Resume", {0, -40});
+    resume.AddListener("onResumeClicked", [&ui] { ui.onResumeClicked(); });
+    auto& pauseRestart = MakeButton(e, pausePanel, "PauseRestartButton", "Restart", {0, -130});
+    pauseRestart.AddListener("onRestartClicked", [&ui] { ui.onRestartClicked(); });
+    pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
+    auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -220});
+    pauseHome.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
+
+    // The gems popup and the main-menu button it locks.
+    auto& gems = MakePanel(e, root, "gemsPopUp", {288, 520}, {420, 240}, kPanel);
+    ui.gemsPopUp = gems.ref();
+    MakeText(e, gems, "gemsPopUpText", {0, 40}, 28).SetText("Gems buy revives.");
+    MakeButton(e, gems, "OKButton", "OK", {0, -60}).AddListener("OKBtn", [&ui] { ui.OKBtn(); });
+    auto& mainMenu = MakeButton(e, root, "mainMenu", "Menu", {288, 60});
+    mainMenu.gameObject().SetActive(false);
+    mainMenu.AddListener("MainMenuButtonClicked", [&ui] { ui.MainMenuButtonClicked(); });
+    ui.mainMenu = &mainMenu;
 }
 
 }  // namespace
@@ -82,6 +172,9 @@ GameObject& BuildHud(Engine& engine) {
     ui.HoverBoatBar->sprite = "bar";
 
     ui.countDown = &MakeText(engine, root, "countDown", {288, 600}, 120, TextAlign::Center, false);
+    pause.AddListener("onPauseClicked", [&ui] { ui.onPauseClicked(); });
+
+    BuildRunPanels(engine, root, ui);
     return root;
 }
 

@@ -162,6 +162,20 @@ void BuildGround(Engine& engine) {
     box.layer = layers::Ground;
 }
 
+// The run controller's reach into the rest of the game, resolved when used.
+void WireRunLinks(RunLinks& l) {
+    l.inRunGems = [] { return GemGenerator::instance ? GemGenerator::instance->gemsCount : 0; };
+    l.setInRunGems = [](int n) {
+        if (GemGenerator::instance) GemGenerator::instance->gemsCount = n;
+    };
+    l.coinsCollected = [] { return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0; };
+    l.selectedCharacter = [] { return MainMenuController::_index; };
+    l.playRunAnimation = [] {
+        if (PlayerAnimationController::instance) PlayerAnimationController::instance->PlayRunAnimation();
+    };
+    l.runner = []() -> GameObject* { return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr; };
+}
+
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
@@ -171,6 +185,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
     gm.jumpCoins = &JumpCoins();
+    WireRunLinks(gm.links);
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();

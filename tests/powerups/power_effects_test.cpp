@@ -127,9 +127,10 @@ TEST_F(PowerFixture, HoverboardLastsFourteenGameSecondsPlusFlightTime) {
     const float fillAtJetpack = ui->HoverBoatBar->fillAmount;
     h.RunFor(2.7);
     EXPECT_NEAR(ui->HoverBoatBar->fillAmount, fillAtJetpack, 0.037f) << "stands still during the flight";
-    h.RunFor(14.0 - 5.0 - 0.3);
+    // 14 s of draining plus the flight, less the half-second step already under way when it began.
+    h.RunFor(16.2 - 7.7);
     EXPECT_TRUE(ppm->isHoverboatEnabled);
-    h.RunFor(3.5);
+    h.RunFor(0.7);
     EXPECT_FALSE(ppm->isHoverboatEnabled);
     h.RunFor(0.2);
     EXPECT_EQ(runner->isHoverBoatActive, 0);

@@ -1,0 +1,141 @@
+// The in-run screens' buttons and countdowns.
+#include <string>
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "hud/ui_controller.hpp"
+#include "platform/engine.hpp"
+#include "platform/panel_tweens.hpp"
+#include "powerups/player_power_manager.hpp"
+
+namespace dl {
+
+namespace {
+RunLinks* Links() { return GameManager::instance ? &GameManager::instance->links : nullptr; }
+bool AdsManagerExists() {
+    RunLinks* l = Links();
+    return l && l->adsManagerExists && l->adsManagerExists();
+}
+void HideBanner() {
+    if (RunLinks* l = Links(); l && l->hideBanner) l->hideBanner();
+}
+void LevelProgression(std::string_view param) {
+    if (RunLinks* l = Links(); l && l->levelProgression) l->levelProgression(param, "Level1");
+}
+}  // namespace
+
+void UIController::ShowRunIcons(bool on) {
+    Show(scoreImage, on);
+    Show(coinImage, on);
+    Show(HighScoreImage, on);
+    Show(multiplierImage, on);
+}
+
+void UIController::onPauseClicked() {
+    if (GameManager::instance) GameManager::instance->GameIsPaused();
+    if (GameObject* panel = pausePanel.get()) {
+        panel->SetActive(true);
+        PanelTweens::Enter(panel);
+    }
+    if (P_Score && score_Text) P_Score->SetText(score_Text->text());
+    if (P_Gems && GemText) P_Gems->SetText(GemText->text());
+    if (P_Coins && coinText) P_Coins->SetText(coinText->text());
+    Show(pauseButton, false);
+    ShowRunIcons(false);
+    Show(GemImage, false);
+    const PlayerPowerManager* ppm = PlayerPowerManager::instance;
+    if (ppm && ppm->isPowerUpEnable) {
+        Show(powerUpImage[static_cast<std::size_t>(_index)], false);
+        Show(Bar, false);
+    }
+    if (ppm && ppm->isHoverboatEnabled) {
+        Show(powerUpImage2, false);
+        Show(HoverBoatBar, false);
+    }
+    if (AdsManagerExists()) {
+        engine().log().Debug("ads yahn");
+        RunLinks* l = Links();
+        if (l->showBanner) l->showBanner("pause");
+        if (l->callInterstitialAd) l->callInterstitialAd("pause");
+    }
+}
+
+Task UIController::ClosePausePanel() {
+    GameObject* panel = pausePanel.get();
+    PanelTweens::Exit(panel);
+    // Game time: while paused this only completes once the countdown has restored the clock.
+    co_await WaitForSeconds{kPausePanelHide};
+    if (GameObject* p = pausePanel.get()) p->SetActive(false);
+}
+
+void UIController::onResumeClicked() {
+    StartCoroutine(ClosePausePanel());
+    Show(pauseButton, true);
+    ShowRunIcons(true);
+    Show(countDown, true);
+    Show(GemImage, true);
+    const PlayerPowerManager* ppm = PlayerPowerManager::instance;
+    if (ppm && (ppm->isInversoEnabled || ppm->isMagnetEnabled || ppm->isJetpackEnabled || ppm->isMultiplierEnabled)) {
+        Show(powerUpImage[static_cast<std::size_t>(_index)], true);
+        Show(Bar, true);
+    }
+    if (ppm && ppm->isHoverboatEnabled) {
+        Show(powerUpImage2, true);
+        Show(HoverBoatBar, true);
+    }
+    StartCoroutine(countDownOnResume());
+    HideBanner();
+}
+
+Task UIController::WaitForRealSeconds(float waitTime) {
+    const double end = engine().time().realtimeSinceStartup() + waitTime;
+    while (engine().time().realtimeSinceStartup() < end) co_await NextFrame{};
+}
+
+Task UIController::countDownOnStart() {
+    for (int i = 3; i >= 1; --i) {
+        if (countDown) countDown->SetText(i);
+        co_await WaitForRealSeconds(kCountdownDigit);
+    }
+    if (GameManager::instance) GameManager::instance->StartGame();
+    Show(countDown, false);
+}
+
+Task UIController::countDownOnResume() {
+    for (int i = 3; i >= 1; --i) {
+        if (countDown) countDown->SetText(i);
+        co_await WaitForRealSeconds(kCountdownDigit);
+    }
+    engine().time().SetTimeScale(1.0f);
+    if (GameManager::instance) GameManager::instance->GameIsResumed();
+    Show(countDown, false);
+}
+
+void UIController::onHomeClicked() {
+    engine().time().SetTimeScale(1.0f);
+    Game::gameState = GameState::Start;
+    engine().LoadScene(1);
+    HideBanner();
+    LevelProgression("Restart");
+}
+
+void UIController::onRestartClicked() {
+    if (GameObject* panel = pausePanel.get()) panel->SetActive(false);
+    engine().time().SetTimeScale(1.0f);
+    HideBanner();
+}
+
+void UIController::RestartButtonClicked() {
+    engine().log().Debug("Restart");
+    engine().ReloadScene();
+}
+
+void UIController::MainMenuButtonClicked() { engine().LoadScene("Main Menu"); }
+
+void UIController::OKBtn() {
+    if (GameObject* popup = gemsPopUp.get()) popup->SetActive(false);
+    if (mainMenu) mainMenu->interactable = true;
+    HideBanner();
+}
+
+}  // namespace dl

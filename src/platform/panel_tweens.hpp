@@ -1,0 +1,37 @@
+#pragma once
+// A panel's entrance and exit animations, as the game asks for them. The interface element
+// animation component implements it; code that only opens and closes panels needs no more.
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+
+namespace dl {
+
+class PanelTweens : public Component {
+public:
+    virtual void EnableTweens() = 0;         // entrance
+    virtual void DisableTweens() = 0;        // exit
+    virtual void ResetTweenAnimation() = 0;  // immediate exit
+
+    // Plays the entrance / exit of `panel` if it has animations; nothing otherwise.
+    static void Enter(GameObject* panel);
+    static void Exit(GameObject* panel);
+    static void ExitAtOnce(GameObject* panel);
+};
+
+inline void PanelTweens::Enter(GameObject* panel) {
+    if (panel) {
+        if (auto* t = panel->GetComponent<PanelTweens>()) t->EnableTweens();
+    }
+}
+inline void PanelTweens::Exit(GameObject* panel) {
+    if (panel) {
+        if (auto* t = panel->GetComponent<PanelTweens>()) t->DisableTweens();
+    }
+}
+inline void PanelTweens::ExitAtOnce(GameObject* panel) {
+    if (panel) {
+        if (auto* t = panel->GetComponent<PanelTweens>()) t->ResetTweenAnimation();
+    }
+}
+
+}  // namespace dl

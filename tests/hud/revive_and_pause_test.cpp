@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "hud/ui_controller.hpp"
+#include "platform/ui.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/player_collision_detector.hpp"
+#include "runner/player_script.hpp"
+#include "scenes/play_scene.hpp"
+#include "scenes/scene_data.hpp"
+#include "support/harness.hpp"
+#include "track/gem_generator.hpp"
+
+namespace dl {
+namespace {
+
+using test::Harness;
+
+struct FlowFixture : ::testing::Test {
+    Harness h;
+    GameManager* gm = nullptr;
+    UIController* ui = nullptr;
+    PlayerScript* runner = nullptr;
+
+    void Load(int storedGems) {
+        h.prefs().SetInt("gemsCount", storedGems);
+        h.prefs().SetInt("Coins", 100);
+        const data::SceneData d = data::LoadSceneData(DASHLINE_SOURCE_DIR "/data");
+        h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
+        h.engine().RegisterScene("Main Menu", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
+        h.engine().LoadSceneNow("Game Play");
+        h.Step();
+        gm = GameManager::instance;
+        ui = h.engine().Find("UIController")->GetComponent<UIController>();
+        runner = PlayerScript::instance;
+        if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+        scenes::StartRunFromMenu(h.engine());
+        h.RunFor(1.0);
+    }
+    GameObject* Ui(const char* name) { return h.engine().Find("UIController")->FindDescendant(name); }
+    bool Shown(const char* name) { return Ui(name) && Ui(name)->activeInHierarchy(); }
+    // The runner hits an obstacle group in front of it.
+    GameObject& Crash() {
+        auto& group = h.engine().CreateObject("obstacleGroup");
+        auto& part = h.engine().CreateObject("car", &group);
+        part.SetTag("Train");
+        runner->GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(part);
+        return group;
+    }
+    std::string TextOf(const char* name) { return Ui(name)->GetComponent<Text>()->text(); }
+};
+
+TEST_F(FlowFixture, NoGemsNoVideoEndsTheRunWhenTheRingIsFullAndBanksCoinsOnce) {
+    Load(0);
+    GamePlayGUI::instance->coinsCollected = 37;
+    int coinChanges = 0;
+    int lastCoins = h.prefs().GetInt("Coins");
+    h.prefs().SetWriteListener([&](std::string_view key, const PrefValue& v) {
+        if (key != "Coins" || std::get<std::int32_t>(v) == lastCoins) return;
+        ++coinChanges;
+        lastCoins = std::get<std::int32_t>(v);
+    });
+    Crash();
+    const double crashAt = h.engine().time().time();
+    EXPECT_TRUE(Shown("saveMe"));
+    EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
+    h.RunFor(0.5);
+    ASSERT_TRUE(PressButton(h.engine(), "saveMe") == std::nullopt);
+    h.RunFor(0.6);
+    EXPECT_TRUE(Shown("rewardedNotAvailablePopup"));
+    double overAt = 0;
+    while (!Shown("gameOverPanel") && h.engine().time().time() - crashAt < 6) h.Step();
+    overAt = h.engine().time().time() - crashAt;
+    EXPECT_NEAR(overAt, 3.45, 0.05);
+    EXPECT_EQ(h.prefs().GetInt("Coins"), 137);
+    EXPECT_EQ(TextOf("coin_Text"), "137");
+    EXPECT_EQ(coinChanges, 1);
+    h.RunFor(5.0);
+    EXPECT_EQ(coinChanges, 1) << "banked once";
+    EXPECT_FALSE(Shown("saveMe"));
+    EXPECT_FALSE(Shown("rewardedNotAvailablePopup"));
+    EXPECT_TRUE(Ui("LevelFailedCharacter0")->activeSelf());
+    EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
+}
+
+TEST_F(FlowFixture, GemReviveSpendsOneGemAndPlaysOnAfterTheCountdownWithTheGroupCleared) {
+    Load(3);
+    GameObject& group = Crash();
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 3) << "the crash saves the in-run count";
+    h.RunFor(0.3);
+    ASSERT_TRUE(PressButton(h.engine(), "saveMe") == std::nullopt);
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 2);
+    EXPECT_EQ(GemGenerator::instance->gemsCount, 2);
+    EXPECT_EQ(TextOf("GemText"), "2");
+    EXPECT_EQ(TextOf("countDown"), "3");
+    h.RunFor(1.45);
+    EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
+    h.RunFor(0.1);
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing) << "1.5 s after the revive";
+    EXPECT_FALSE(group.activeSelf());
+    EXPECT_FALSE(Shown("saveMe"));
+    EXPECT_TRUE(Shown("pauseButton"));
+    EXPECT_FLOAT_EQ(Ui("fillParent")->GetComponent<Image>()->fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(gm->saveMeDuration, 5.0f);
+    h.RunFor(5.0);
+    EXPECT_FALSE(Shown("gameOverPanel")) << "the stopped offer never ends the run";
+
+    // After the revive the magnet lasts 12 s.
+    PlayerPowerManager::instance->EnableMagnet();
+    h.RunFor(11.9);
+    EXPECT_TRUE(PlayerPowerManager::instance->isMagnetEnabled);
+    h.RunFor(0.2);
+    EXPECT_FALSE(PlayerPowerManager::instance->isMagnetEnabled);
+}
+
+TEST_F(FlowFixture, VideoReviveStartsTheCountdownAtOnce) {
+    Load(0);
+    bool videoRequested = false;
+    gm->links.rewardedVideoAvailable = [] { return true; };
+    gm->links.callRewardedAd = [&] { videoRequested = true; };
+    Crash();
+    h.RunFor(0.2);
+    gm->saveMe();
+    EXPECT_TRUE(videoRequested);
+    EXPECT_TRUE(Shown("countDown"));
+    EXPECT_EQ(TextOf("countDown"), "3");
+    EXPECT_FALSE(gm->OfferRunning());
+    h.RunFor(1.6);
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+}
+
+TEST_F(FlowFixture, PauseFreezesTheRunAndResumeComesBackAfterTheCountdown) {
+    Load(0);
+    PlayerPowerManager::instance->EnableMagnet();
+    h.RunFor(1.0);
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    EXPECT_EQ(Game::gameState.get(), GameState::Pause);
+    EXPECT_TRUE(Shown("pausePanel"));
+    EXPECT_FALSE(Shown("Bar"));
+    EXPECT_EQ(TextOf("P_Score"), TextOf("score_Text"));
+    const float z = runner->transform().position().z;
+    const float fill = ui->Bar->fillAmount;
+    h.RunFor(5.0);
+    EXPECT_NEAR(runner->transform().position().z, z, 1e-3f);
+    EXPECT_FLOAT_EQ(ui->Bar->fillAmount, fill);
+    EXPECT_TRUE(PlayerPowerManager::instance->isMagnetEnabled);
+
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    const double resumedAt = h.engine().time().realtimeSinceStartup();
+    EXPECT_TRUE(Shown("Bar")) << "the magnet's bar comes back";
+    while (Game::gameState != GameState::Playing && h.engine().time().realtimeSinceStartup() - resumedAt < 5) h.Step();
+    EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - resumedAt, 2.1, 0.03);
+    EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1.0f);
+    EXPECT_TRUE(Shown("pausePanel"));
+    const double playingAt = h.engine().time().realtimeSinceStartup();
+    while (Shown("pausePanel") && h.engine().time().realtimeSinceStartup() - playingAt < 2) h.Step();
+    EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - playingAt, 0.5, 0.04) << "hidden 0.5 s after play resumes";
+}
+
+TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {
+    Load(0);
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "PauseHomeButton") == std::nullopt);
+    EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1.0f);
+    EXPECT_EQ(Game::gameState.get(), GameState::Start);
+    h.Step(2);
+    EXPECT_EQ(h.engine().activeSceneName(), "Main Menu") << "build index 1";
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(Game::gameState.get(), GameState::Start);
+    scenes::StartRunFromMenu(h.engine());
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "PauseRestartButton") == std::nullopt);
+    EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1.0f);
+    h.Step(2);
+    EXPECT_EQ(h.engine().activeSceneName(), "Main Menu") << "restart reloads the current scene";
+    EXPECT_EQ(Game::gameState.get(), GameState::Start);
+}
+
+}  // namespace
+}  // namespace dl
