@@ -5,11 +5,11 @@
 // level being the ground or the train roofs. It enters a block on the ground, in any lane. At each
 // boundary it may first change lanes, any number of times, and then it runs through the next slot
 // in its lane:
-//   on the ground:  free (N) or barricade (B) -> ground (jump a small one, roll under a large one,
-//                   whichever the draw made); slanted train (S) -> roofs (it runs up the ramp);
-//                   train car (T) -> crash.
+//   on the ground:  free (N) or barricade (B) -> ground (it jumps a small one and rolls under a
+//                   large one, whichever the draw made); slanted train (S) -> roofs (it runs up
+//                   the ramp); train car (T) -> crash.
 //   on the roofs:   car or ramp -> roofs; free -> ground (it drops, with a fast drop if need be);
-//                   barricade -> crash (dropping from a roof it would meet a large one head-on).
+//                   barricade -> crash (still dropping, it cannot jump a small one in time).
 // A lane change takes a few units of run, so it happens either late in the slot before the
 // boundary ("tail") or early in the slot after it ("head"), and the runner must have room in both
 // lanes in that part: on the ground a lane is open beside N and B slots only (trains and ramps have
