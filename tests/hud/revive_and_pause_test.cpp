@@ -12,6 +12,7 @@
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
+#include "support/play_scene.hpp"
 #include "track/gem_generator.hpp"
 
 namespace dl {
@@ -28,11 +29,7 @@ struct FlowFixture : ::testing::Test {
     void Load(int storedGems) {
         h.prefs().SetInt("gemsCount", storedGems);
         h.prefs().SetInt("Coins", 100);
-        const data::SceneData d = data::LoadSceneData(DASHLINE_SOURCE_DIR "/data");
-        h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-        h.engine().RegisterScene("Main Menu", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-        h.engine().LoadSceneNow("Game Play");
-        h.Step();
+        test::LoadPlayScene(h);
         gm = GameManager::instance;
         ui = h.engine().Find("UIController")->GetComponent<UIController>();
         runner = PlayerScript::instance;

@@ -7,6 +7,7 @@
 #include "runner/player_script.hpp"
 #include "scenes/play_scene.hpp"
 #include "support/harness.hpp"
+#include "support/play_scene.hpp"
 
 namespace dl {
 namespace {
@@ -21,11 +22,7 @@ struct HudFixture : ::testing::Test {
     void SetUp() override {
         h.prefs().SetInt("Best Score", 20);
         h.prefs().SetInt("gemsCount", 4);
-        data::SceneData d;
-        d.gameManager.lanePositions = {-5.0f, 0.0f, 5.0f};
-        h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-        h.engine().LoadSceneNow("Game Play");
-        h.Step();
+        test::LoadPlayScene(h);
         ui = h.engine().Find("UIController")->GetComponent<UIController>();
         runner = PlayerScript::instance;
         ASSERT_NE(ui, nullptr);

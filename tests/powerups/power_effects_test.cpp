@@ -13,6 +13,7 @@
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
+#include "support/play_scene.hpp"
 #include "track/gem_generator.hpp"
 #include "track/object_pooling.hpp"
 #include "track/object_pooling_manager.hpp"
@@ -32,11 +33,7 @@ struct PowerFixture : ::testing::Test {
 
     void SetUp() override { Load(); }
     void Load() {
-        // The game's own scene data: lanes at -5, 0, 5, start speed 30, the real pickups.
-        const data::SceneData d = data::LoadSceneData(DASHLINE_SOURCE_DIR "/data");
-        h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-        h.engine().LoadSceneNow("Game Play");
-        h.Step();
+        test::LoadPlayScene(h);
         ppm = PlayerPowerManager::instance;
         runner = PlayerScript::instance;
         ui = h.engine().Find("UIController")->GetComponent<UIController>();

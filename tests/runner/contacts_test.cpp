@@ -13,6 +13,7 @@
 #include "runner/player_script.hpp"
 #include "scenes/play_scene.hpp"
 #include "support/harness.hpp"
+#include "support/play_scene.hpp"
 
 namespace dl {
 namespace {
@@ -27,11 +28,7 @@ struct ContactFixture : ::testing::Test {
     int saves = 0;
 
     void SetUp() override {
-        data::SceneData d;
-        d.gameManager.lanePositions = {-5.0f, 0.0f, 5.0f};
-        h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-        h.engine().LoadSceneNow("Game Play");
-        h.Step();
+        test::LoadPlayScene(h);
         runner = PlayerScript::instance;
         detector = runner->GetComponent<PlayerCollisionDetector>();
         ppm = PlayerPowerManager::instance;

@@ -16,6 +16,7 @@
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
+#include "support/play_scene.hpp"
 
 namespace dl {
 namespace {
@@ -33,9 +34,7 @@ struct RunnerFixture : ::testing::Test {
         d.gameManager.lanePositions = {-5.0f, 0.0f, 5.0f};
         d.gameManager.playerStartSpeed = 30.0f;
         d.gameManager.playerLeftRightSpeed = 60.0f;
-        h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-        h.engine().LoadSceneNow("Game Play");
-        h.Step();
+        test::LoadPlayScene(h, d);  // no track data: an open road
         runner = PlayerScript::instance;
         ASSERT_NE(runner, nullptr);
         model = runner->playerFBX->GetComponent<Animator>();
