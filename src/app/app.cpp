@@ -43,6 +43,9 @@ int Main(int argc, char** argv) {
     cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
         ->check(CLI::Range(1e-4, 1.0))
         ->capture_default_str();
+    cli.add_option("--ads", opt.ads, "Test aid: what the stand-in ads service has available")
+        ->check(CLI::IsMember({"all", "none", "no-video"}))
+        ->capture_default_str();
 
     std::vector<std::string> prefsArgs;
     auto* prefs = cli.add_subcommand("prefs", "Read or change the settings store: dump | get KEY | set KEY VALUE | reset");

@@ -14,6 +14,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
@@ -77,6 +78,13 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     for (auto& [level, text] : early) recorder.LogLine(level, text);
     early.clear();
     beforeTrace = false;
+
+    // The outside services, as stand-ins; a headless run never starts a browser.
+    services::ServicesConfig serviceConfig;
+    serviceConfig.ads = services::ParseAdsMode(o.ads).value_or(services::AdsMode::All);
+    serviceConfig.analyticsFile = std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
+    serviceConfig.openAddresses = !o.headless;
+    services::Install(engine, serviceConfig);
 
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow("Game Play");

@@ -17,6 +17,7 @@ struct Options {
     int traceEvery = 1;
     std::optional<double> seconds;
     double frameStep = 1.0 / 60.0;
+    std::string ads = "all";  // what the stand-in ads service has: all, none, no-video
 };
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.

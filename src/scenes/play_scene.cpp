@@ -1,5 +1,6 @@
 #include "scenes/play_scene.hpp"
 
+#include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "runner/player_collision_detector.hpp"
@@ -179,6 +180,8 @@ void WireRunLinks(RunLinks& l) {
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
+    // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes itself.
+    engine.CreateObject("AdsManager").AddComponent<AdsManager>();
     BuildHud(engine);
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     ApplyTuning(gm, data.gameManager);

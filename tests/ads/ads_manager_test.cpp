@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/ads_manager.hpp"
+#include "ads_world.hpp"
+#include "scenes/data_reader.hpp"
+#include "scenes/play_scene.hpp"
+
+namespace dl {
+namespace {
+
+using services::AdKind;
+using services::AdsMode;
+using test::AdsWorld;
+
+constexpr const char* kNoVideo = "No Video is Availble, Please Try Later.";
+
+TEST(AdsManager, TwoShowBannerCallsLeaveOneBannerAtTheSecondPlacement) {
+    AdsWorld w;
+    w.LoadAndWaitUntilReady();
+    AdsManager& ads = w.ads();
+
+    ads.HIDE_BANNER();  // nothing was ever asked for
+    EXPECT_FALSE(ads.bannerView);
+    EXPECT_TRUE(w.local().BannersShown().empty());
+
+    ads.SHOW_BANNER(AdPlacement::MainMenu);
+    const auto first = ads.bannerView;
+    ads.SHOW_BANNER(AdPlacement::Pause);
+    w.h.Step();
+    EXPECT_EQ(w.local().BannersShown(), std::vector<std::string>{"pause"});
+    EXPECT_NE(ads.bannerView, first) << "every banner request gets a fresh handle";
+    EXPECT_EQ(w.ShownTexts("Advert: pause"), 1);
+    EXPECT_EQ(w.ShownTexts("Advert: main menu"), 0);
+
+    ads.HIDE_BANNER();
+    w.h.Step();
+    EXPECT_TRUE(w.local().BannersShown().empty());
+    EXPECT_EQ(w.ShownTexts("Advert: pause"), 0);
+    EXPECT_TRUE(ads.bannerView) << "hiding keeps the handle";
+
+    ads.CallBigBannerAd();
+    EXPECT_EQ(w.local().BannersShown(), std::vector<std::string>{"selection scene"});
+    EXPECT_EQ(w.Count("SHOW_BANNER"), 3);
+    EXPECT_EQ(w.Count("HIDE_BANNER"), 2);
+}
+
+TEST(AdsManager, ASecondManagerRemovesItselfAndTheFirstKeepsServing) {
+    AdsWorld w;
+    w.LoadAndWaitUntilReady();
+    AdsManager* first = AdsManager::Instance;
+    const ObjectRef firstObject = first->gameObject().ref();
+
+    for (int reload = 0; reload < 2; ++reload) {
+        w.h.engine().ReloadScene();
+        w.h.Step(2);
+        const auto managers = w.h.engine().FindObjectsOfType<AdsManager>(true);
+        ASSERT_EQ(managers.size(), 1u);
+        EXPECT_EQ(managers[0], first);
+        EXPECT_TRUE(firstObject) << "the first manager survives the scene load";
+        EXPECT_EQ(AdsManager::Instance, first);
+    }
+    EXPECT_EQ(w.Count("InitialiseAds"), 1) << "the copies never initialise the service";
+
+    // The first one still hears the service, once: a closed interstitial is reloaded once.
+    first->CallInterstitialAd(AdPlacement::Failure);
+    ASSERT_TRUE(w.local().showing());
+    const int loadsBefore = w.Count("LOAD_INTERSTITIAL");
+    w.local().CloseCard();
+    w.h.Step();
+    EXPECT_EQ(w.Count("LOAD_INTERSTITIAL"), loadsBefore + 1);
+}
+
+TEST(AdsManager, ThePlaySceneKeepsOneManagerAcrossItsLoads) {
+    AdsWorld w;
+    const data::SceneData d = data::LoadSceneData(DASHLINE_SOURCE_DIR "/data");
+    scenes::RegisterScenes(w.h.engine(), d);
+    w.h.engine().LoadSceneNow("Game Play");
+    w.h.Step();
+    AdsManager* first = AdsManager::Instance;
+    ASSERT_NE(first, nullptr);
+    w.h.engine().ReloadScene();
+    w.h.Step(2);
+    w.h.engine().LoadScene("Main Menu");
+    w.h.Step(2);
+    const auto managers = w.h.engine().FindObjectsOfType<AdsManager>(true);
+    ASSERT_EQ(managers.size(), 1u);
+    EXPECT_EQ(managers[0], first);
+}
+
+TEST(AdsManager, AfterAnInterstitialOrVideoTheFirstReturnToTheForegroundShowsNoAppOpen) {
+    struct Case {
+        const char* name;
+        void (*showOther)(AdsWorld&);
+    };
+    const Case cases[] = {
+        {"interstitial", [](AdsWorld& w) { w.ads().CallInterstitialAd(AdPlacement::Pause); }},
+        {"rewarded video", [](AdsWorld& w) { EXPECT_TRUE(w.ads().CallRewardedAd(&w.listener())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w;
+        w.LoadAndWaitUntilReady();
+
+        // An app-open advert does not count as another advert: each return shows one.
+        for (int i = 0; i < 2; ++i) {
+            w.ReturnToForeground();
+            ASSERT_TRUE(w.local().showing());
+            EXPECT_EQ(w.local().showing()->kind, AdKind::AppOpen);
+            EXPECT_EQ(w.local().showing()->placement, "app exit");
+            w.local().CloseCard();
+            w.h.RunFor(1.0);  // closed, reloaded at once, loaded again
+        }
+
+        c.showOther(w);
+        ASSERT_TRUE(w.local().showing());
+        EXPECT_TRUE(w.ads().otherAdCalled);
+        w.local().CloseCard();
+        w.h.RunFor(1.0);
+
+        const int appOpens = w.Count("SHOW_APPOPEN");
+        w.svc->focus().OnApplicationFocus(false);
+        w.h.Step();
+        EXPECT_FALSE(w.local().showing()) << "going to the background shows nothing";
+        w.svc->focus().OnApplicationFocus(true);
+        EXPECT_FALSE(w.local().showing());
+        EXPECT_EQ(w.Count("SHOW_APPOPEN"), appOpens);
+        EXPECT_FALSE(w.ads().otherAdCalled);
+
+        w.ReturnToForeground();
+        ASSERT_TRUE(w.local().showing()) << "the return after that shows one";
+        EXPECT_EQ(w.local().showing()->kind, AdKind::AppOpen);
+    }
+}
+
+TEST(AdsManager, NotificationsArriveLaterOnTheGameLoopNeverInsideTheRequest) {
+    AdsWorld w;
+    w.Load();
+    // Readiness and loads take their time.
+    EXPECT_EQ(w.Count("InitialiseAds"), 0);
+    EXPECT_FALSE(w.local().IsAvailable(AdKind::Interstitial, "pause"));
+    w.h.RunFor(0.25);
+    EXPECT_EQ(w.Count("InitialiseAds"), 1);
+    EXPECT_EQ(w.local().consent(), std::optional<bool>(true));
+    EXPECT_FALSE(w.local().IsAvailable(AdKind::RewardedVideo, "reward"));
+    w.h.RunFor(0.6);
+    ASSERT_TRUE(w.local().IsAvailable(AdKind::RewardedVideo, "reward"));
+
+    test::VideoListener& listener = w.listener();
+    bool insideRequest = false;
+    auto connection = w.svc->ads().rewardedCompleted().Connect([&](const std::string&) {
+        EXPECT_FALSE(insideRequest) << "a notification ran inside the request";
+    });
+    insideRequest = true;
+    const std::int64_t requestFrame = w.h.engine().time().frameCount();
+    EXPECT_TRUE(w.ads().CallRewardedAd(&listener));
+    insideRequest = false;
+    EXPECT_EQ(listener.completed, 0);
+    EXPECT_EQ(AdsManager::RewardedcallbackObj, &listener);
+
+    w.h.RunFor(4.9);
+    EXPECT_EQ(listener.completed, 0) << "the video is still playing";
+    EXPECT_TRUE(w.local().showing());
+    w.h.RunFor(0.2);
+    EXPECT_EQ(listener.completed, 1);
+    EXPECT_GT(listener.completedAtFrame, requestFrame);
+    EXPECT_FALSE(w.local().showing());
+}
+
+// After a first video watched by the listener, a second request; what the listener hears of it
+// and whether another video is loaded.
+TEST(AdsManager, RewardedVideoCompletionReachesOnlyTheCurrentListenerOnce) {
+    enum class Caller { Listener, Null, NotAListener };
+    struct Case {
+        const char* name;
+        Caller caller;
+        bool watchToTheEnd;
+        bool destroyListener;
+        int calls;
+        bool reloaded;
+    };
+    const Case cases[] = {
+        {"same listener again", Caller::Listener, true, false, 2, true},
+        {"null caller keeps the listener", Caller::Null, true, false, 2, true},
+        {"a caller that is no listener clears it", Caller::NotAListener, true, false, 1, false},
+        {"closed early pays nothing", Caller::Listener, false, false, 1, false},
+        {"listener gone before the end", Caller::Listener, true, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w;
+        w.LoadAndWaitUntilReady();
+        test::VideoListener& listener = w.listener();
+        ASSERT_TRUE(w.ads().CallRewardedAd(&listener));
+        w.h.RunFor(5.1);
+        ASSERT_EQ(listener.completed, 1);
+        w.h.RunFor(1.0);  // the next video, loaded after the completion
+        ASSERT_TRUE(w.local().IsAvailable(AdKind::RewardedVideo, "reward"));
+
+        Component* caller = c.caller == Caller::Listener ? static_cast<Component*>(&listener)
+                            : c.caller == Caller::Null   ? nullptr
+                                                         : &w.other();
+        const int loads = w.Count("LOAD_REWARDED");
+        ASSERT_TRUE(w.ads().CallRewardedAd(caller));
+        if (c.destroyListener) w.h.engine().Destroy(listener.gameObject());
+        if (!c.watchToTheEnd) {
+            w.h.RunFor(1.0);
+            w.local().CloseCard();
+        }
+        w.h.RunFor(5.1);
+        if (!c.destroyListener) {
+            EXPECT_EQ(listener.completed, c.calls);
+        }
+        EXPECT_EQ(w.Count("LOAD_REWARDED"), loads + (c.reloaded ? 1 : 0));
+        EXPECT_EQ(w.Count("completed"), c.watchToTheEnd ? 2 : 1);
+    }
+}
+
+TEST(AdsManager, NoVideoShowsTheNoticeAndAsksForAnother) {
+    AdsWorld w(AdsMode::NoVideo);
+    w.LoadAndWaitUntilReady();
+    const int loads = w.Count("LOAD_REWARDED");
+
+    EXPECT_FALSE(w.ads().CallRewardedAd(&w.listener()));
+    EXPECT_EQ(w.svc->screenNotice().shown(), kNoVideo);
+    w.h.Step();
+    EXPECT_EQ(w.ShownTexts(kNoVideo), 1);
+    EXPECT_EQ(w.Count("LOAD_REWARDED"), loads + 1);
+    EXPECT_FALSE(w.ads().otherAdCalled);
+    EXPECT_EQ(AdsManager::RewardedcallbackObj, nullptr) << "nothing was started, so no listener was set";
+    const auto notices = w.Trace("notice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]["text"], kNoVideo);
+
+    w.h.RunFor(2.6);
+    EXPECT_EQ(w.svc->screenNotice().shown(), "");
+    EXPECT_EQ(w.ShownTexts(kNoVideo), 0);
+}
+
+TEST(AdsManager, AvailabilityFollowsTheAdsMode) {
+    struct Case {
+        AdsMode mode;
+        bool interstitial, video, appOpen, banner;
+    };
+    const Case cases[] = {
+        {AdsMode::All, true, true, true, true},
+        {AdsMode::None, false, false, false, false},
+        {AdsMode::NoVideo, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.mode)));
+        AdsWorld w(c.mode);
+        w.Load();
+        // Nothing is shown before the service is ready, whatever the mode.
+        w.ads().CallInterstitialAd(AdPlacement::Loading1);
+        EXPECT_FALSE(w.local().showing());
+        w.h.RunFor(1.0);
+
+        EXPECT_EQ(w.local().IsAvailable(AdKind::Interstitial, "loading 1"), c.interstitial);
+        EXPECT_EQ(w.local().IsAvailable(AdKind::RewardedVideo, "reward"), c.video);
+        EXPECT_EQ(w.local().IsAvailable(AdKind::AppOpen, "app exit"), c.appOpen);
+
+        w.ads().SHOW_BANNER(AdPlacement::MainMenu);
+        EXPECT_EQ(w.local().BannersShown().size(), c.banner ? 1u : 0u);
+        w.ads().CallInterstitialAd(AdPlacement::Loading2);
+        EXPECT_EQ(w.local().showing().has_value(), c.interstitial);
+        EXPECT_EQ(w.ads().otherAdCalled, c.interstitial);
+        w.local().HideAll();
+        w.h.Step();
+
+        // A load that finds nothing is asked again at once, without end; a video is not.
+        w.h.RunFor(6.0);
+        const int interstitialLoads = w.Count("LOAD_INTERSTITIAL");
+        if (c.interstitial) {
+            EXPECT_EQ(interstitialLoads, 2) << "the first, then one after the close";
+        } else {
+            EXPECT_GE(interstitialLoads, 3);
+            EXPECT_EQ(w.Count("LOAD_APPOPEN"), interstitialLoads);
+        }
+        EXPECT_EQ(w.Count("LOAD_REWARDED"), 1);
+    }
+}
+
+TEST(AdsManager, APlacementSwitchedOffShowsNothingThereOnly) {
+    AdsWorld w;
+    w.local().SetAvailableAt(AdKind::Interstitial, "pause", false);
+    w.local().SetAvailableAt(AdKind::Banner, "pause", false);
+    w.LoadAndWaitUntilReady();
+
+    w.ads().CallInterstitialAd(AdPlacement::Pause);
+    EXPECT_FALSE(w.local().showing());
+    EXPECT_FALSE(w.ads().otherAdCalled);
+    w.ads().SHOW_BANNER(AdPlacement::Pause);
+    EXPECT_TRUE(w.local().BannersShown().empty());
+
+    w.ads().CallInterstitialAd(AdPlacement::Failure);
+    ASSERT_TRUE(w.local().showing());
+    EXPECT_EQ(w.local().showing()->placement, "failure");
+    w.ads().SHOW_BANNER(AdPlacement::Failure);
+    EXPECT_EQ(w.local().BannersShown(), std::vector<std::string>{"failure"});
+
+    const auto shows = w.AdOps("SHOW_INTERTITIAL");
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[0]["placement"], "pause");
+    EXPECT_EQ(shows[0]["shown"], false);
+    EXPECT_EQ(shows[1]["shown"], true);
+}
+
+TEST(AdsManager, TheCardCountsDownInRealTimeSwallowsClicksAndCloses) {
+    AdsWorld w;
+    // A game button in the middle of the screen, under the card.
+    int underneath = 0;
+    w.LoadAndWaitUntilReady();
+    auto& gameButton = w.h.engine().CreateObject("gameButton");
+    gameButton.transform().SetPosition({288, 512, 0});
+    auto& b = gameButton.AddComponent<Button>();
+    b.size = {300, 300};
+    b.layer = 6;
+    b.AddListener("underneath", [&] { ++underneath; });
+    auto click = [&](glm::vec2 at) {
+        w.h.engine().BeginFrame(test::Harness::kFrame);
+        w.h.engine().input().PointerDown(at);
+        w.h.engine().RunFrame();
+        w.h.engine().BeginFrame(test::Harness::kFrame);
+        w.h.engine().input().PointerUp(at);
+        w.h.engine().RunFrame();
+    };
+
+    // Paused game time does not hold the card: it counts in real time.
+    w.h.engine().time().SetTimeScale(1e-7f);
+    w.ads().CallInterstitialAd(AdPlacement::Pause);
+    w.h.Step();
+    EXPECT_EQ(w.ShownTexts("Closes in 3"), 1);
+    EXPECT_EQ(w.ShownTexts("pause"), 1);
+    w.h.RunFor(1.0);
+    EXPECT_EQ(w.ShownTexts("Closes in 2"), 1);
+    click({288, 512});
+    EXPECT_EQ(underneath, 0) << "the card is over the game";
+    w.h.RunFor(2.0);
+    EXPECT_FALSE(w.local().showing()) << "closes by itself when the countdown ends";
+    click({288, 512});
+    EXPECT_EQ(underneath, 1);
+
+    // A rewarded video closed by its button.
+    w.h.RunFor(1.0);
+    ASSERT_TRUE(w.ads().CallRewardedAd(&w.listener()));
+    w.h.Step();
+    EXPECT_EQ(w.ShownTexts("Reward in 5"), 1);
+    GameObject* close = w.h.engine().Find("AdCardClose");
+    ASSERT_NE(close, nullptr);
+    const glm::vec3 at = close->transform().position();
+    click({at.x, at.y});
+    EXPECT_FALSE(w.local().showing());
+    w.h.RunFor(6.0);
+    EXPECT_EQ(w.listener().completed, 0);
+    EXPECT_EQ(w.Count("closed"), 2);
+}
+
+}  // namespace
+}  // namespace dl
