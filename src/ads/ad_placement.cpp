@@ -5,8 +5,9 @@
 namespace dl {
 
 namespace {
-constexpr std::array<std::string_view, 9> kNames{"default", "main menu", "selection scene", "loading 1", "loading 2",
-                                                 "pause",   "failure",   "reward",          "app exit"};
+constexpr std::array<std::string_view, 9> kNames{"default",   "main menu", "selection scene",
+                                                 "loading 1", "loading 2", "pause",
+                                                 "failure",   "reward",    "app exit"};
 }
 
 std::string_view ToString(AdPlacement placement) noexcept {

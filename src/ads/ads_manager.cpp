@@ -25,7 +25,8 @@ struct ListenerGuard {
 ListenerGuard gGuard;
 
 bool ListenerGone() {
-    return AdsManager::RewardedcallbackObj && AdsManager::RewardedcallbackObj == gGuard.listener && !gGuard.object;
+    return AdsManager::RewardedcallbackObj && AdsManager::RewardedcallbackObj == gGuard.listener &&
+           !gGuard.object;
 }
 
 const LaunchReset launchReset{[] {
@@ -36,6 +37,10 @@ const LaunchReset launchReset{[] {
 }};
 
 }  // namespace
+
+bool IsRewardedVideoAvailable(Engine& engine, AdPlacement placement) {
+    return services::Ensure(engine).ads().IsAvailable(AdKind::RewardedVideo, ToString(placement));
+}
 
 void AdsManager::Awake() {
     if (Instance && Instance != this) {
@@ -61,7 +66,8 @@ void AdsManager::OnEnable() {
     loadFailed_ = ads.loadFailed().Connect(reload);
     closed_ = ads.closed().Connect(reload);
     initialised_ = ads.initialised().Connect([this] { InitialiseAds(); });
-    focus_ = s->focus().focusChanged().Connect([this](bool hasFocus) { OnApplicationPause(!hasFocus); });
+    focus_ =
+        s->focus().focusChanged().Connect([this](bool hasFocus) { OnApplicationPause(!hasFocus); });
 }
 
 void AdsManager::Start() {
@@ -71,7 +77,8 @@ void AdsManager::Start() {
     // Consent is always given here; the consent dialog's answer is not passed on.
     s->ads().Initialize(true);
     const ObjectRef self = gameObject().ref();
-    s->analytics().CheckAndFixDependenciesAsync([self, &log = engine().log()](services::DependencyStatus status) {
+    s->analytics().CheckAndFixDependenciesAsync([self, &log = engine().log()](
+                                                    services::DependencyStatus status) {
         // Available needs nothing more: the stand-in has no separate application object to fetch.
         if (!self || status == services::DependencyStatus::Available) return;
         log.Error("Could not resolve all analytics dependencies: " + std::string(ToString(status)));
@@ -105,8 +112,10 @@ void AdsManager::TraceOp(std::string_view op, AdPlacement placement) const {
     engine().trace().Event("ad", {{"op", op}, {"placement", ToString(placement)}});
 }
 
-void AdsManager::TraceOp(std::string_view op, AdPlacement placement, std::string_view outcome, bool value) const {
-    engine().trace().Event("ad", {{"op", op}, {"placement", ToString(placement)}, {outcome, value}});
+void AdsManager::TraceOp(std::string_view op, AdPlacement placement, std::string_view outcome,
+                         bool value) const {
+    engine().trace().Event("ad",
+                           {{"op", op}, {"placement", ToString(placement)}, {outcome, value}});
 }
 
 void AdsManager::InitialiseAds() {
@@ -129,7 +138,8 @@ void AdsManager::LOAD_REWARDED() {
 
 void AdsManager::LOAD_APPOPEN(AdPlacement /*p*/) {
     TraceOp("LOAD_APPOPEN", AdPlacement::Default);
-    if (auto* ads = Ads()) ads->Load(AdKind::AppOpen, ToString(AdPlacement::Default), screenOrientation);
+    if (auto* ads = Ads())
+        ads->Load(AdKind::AppOpen, ToString(AdPlacement::Default), screenOrientation);
 }
 
 void AdsManager::SHOW_INTERTITIAL(AdPlacement placeHolder) {
@@ -184,7 +194,8 @@ void AdsManager::HIDE_ALL_ADS() {
 
 bool AdsManager::CallRewardedAd(Component* callingScript) {
     auto* ads = Ads();
-    const bool available = ads && ads->IsAvailable(AdKind::RewardedVideo, ToString(AdPlacement::Reward));
+    const bool available =
+        ads && ads->IsAvailable(AdKind::RewardedVideo, ToString(AdPlacement::Reward));
     TraceOp("CallRewardedAd", AdPlacement::Reward, "started", available);
     if (!available) {
         LOAD_REWARDED();
@@ -197,7 +208,8 @@ bool AdsManager::CallRewardedAd(Component* callingScript) {
         gGuard = {RewardedcallbackObj, callingScript->gameObject().ref()};
     }
     // Assigning drops the previous subscription: one completion, one call, however many requests.
-    rewardedCompleted_ = ads->rewardedCompleted().Connect([this](const std::string& p) { internalRewardedComplete(p); });
+    rewardedCompleted_ = ads->rewardedCompleted().Connect(
+        [this](const std::string& p) { internalRewardedComplete(p); });
     SHOW_REWARDED(AdPlacement::Reward);
     return true;
 }
@@ -211,13 +223,16 @@ void AdsManager::CallBigBannerAd() { SHOW_BANNER(AdPlacement::SelectionScene); }
 
 void AdsManager::internalRewardedComplete(const std::string& /*p*/) {
     if (ListenerGone()) RewardedcallbackObj = nullptr;
-    engine().trace().Event("ad", {{"op", "internalRewardedComplete"}, {"listener", RewardedcallbackObj != nullptr}});
+    engine().trace().Event(
+        "ad", {{"op", "internalRewardedComplete"}, {"listener", RewardedcallbackObj != nullptr}});
     if (!RewardedcallbackObj) return;
     RewardedcallbackObj->RewardedVideoComplete();
     LOAD_REWARDED();
 }
 
-void AdsManager::RewardedVideoComplete() { engine().log().Debug("rewarded video watched; the ads manager grants nothing"); }
+void AdsManager::RewardedVideoComplete() {
+    engine().log().Debug("rewarded video watched; the ads manager grants nothing");
+}
 
 void AdsManager::OnApplicationPause(bool paused) {
     if (paused) return;

@@ -19,20 +19,31 @@
 
 namespace dl {
 
+class Engine;
 namespace services {
 class PlatformServices;
 }
 
 class IRewardedVideoListener {
-public:
+  public:
     virtual ~IRewardedVideoListener() = default;
     // A rewarded video this object asked for was watched to the end.
     virtual void RewardedVideoComplete() = 0;
 };
 
+// The ads mediation service's own answer, whether a rewarded video is ready at `placement`: the
+// run controller asks the service directly before it calls CallRewardedAd.
+[[nodiscard]] bool IsRewardedVideoAvailable(Engine& engine, AdPlacement placement = AdPlacement::Reward);
+
 class AdsManager : public Component, public IRewardedVideoListener {
-public:
-    enum class RewardedVideoType : std::int32_t { None = 0, OneEnergy = 1, Coins2x = 2, Plus2Gems = 3, Plus100Coins = 4 };
+  public:
+    enum class RewardedVideoType : std::int32_t {
+        None = 0,
+        OneEnergy = 1,
+        Coins2x = 2,
+        Plus2Gems = 3,
+        Plus100Coins = 4
+    };
 
     static AdsManager* Instance;
     // Told when a rewarded video has been watched to the end; null means nobody is.
@@ -86,11 +97,12 @@ public:
     // True for a copy that found another Instance and is removing itself.
     [[nodiscard]] bool removed() const noexcept { return removed_; }
 
-private:
+  private:
     [[nodiscard]] services::PlatformServices* Services() const;
     [[nodiscard]] services::AdsService* Ads() const;
     void TraceOp(std::string_view op, AdPlacement placement) const;
-    void TraceOp(std::string_view op, AdPlacement placement, std::string_view outcome, bool value) const;
+    void TraceOp(std::string_view op, AdPlacement placement, std::string_view outcome,
+                 bool value) const;
 
     bool removed_ = false;
     ObjectRef services_;

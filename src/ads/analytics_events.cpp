@@ -5,7 +5,8 @@
 
 namespace dl {
 
-void Analytics::LogEvent(Engine& engine, std::string_view name, std::string_view param, std::string_view value) {
+void Analytics::LogEvent(Engine& engine, std::string_view name, std::string_view param,
+                         std::string_view value) {
     services::Ensure(engine).analytics().LogEvent(name, param, value);
 }
 

@@ -16,11 +16,14 @@ struct Analytics {
     static constexpr std::string_view kRestart = "Restart";
 
     // One event with one text parameter.
-    static void LogEvent(Engine& engine, std::string_view name, std::string_view param, std::string_view value);
+    static void LogEvent(Engine& engine, std::string_view name, std::string_view param,
+                         std::string_view value);
     // "LevelProgression" with `status` as the parameter and "Level" + `level` as its value.
     static void LevelProgression(Engine& engine, std::string_view status, int level = 1);
     // "Level" followed by the level's decimal text.
-    [[nodiscard]] static std::string LevelName(int level) { return "Level" + std::to_string(level); }
+    [[nodiscard]] static std::string LevelName(int level) {
+        return "Level" + std::to_string(level);
+    }
 };
 
 }  // namespace dl

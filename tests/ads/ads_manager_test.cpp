@@ -1,10 +1,11 @@
+#include "ads/ads_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ads/ads_manager.hpp"
 #include "ads_world.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
@@ -230,7 +231,8 @@ TEST(AdsManager, NoVideoShowsTheNoticeAndAsksForAnother) {
     EXPECT_EQ(w.ShownTexts(kNoVideo), 1);
     EXPECT_EQ(w.Count("LOAD_REWARDED"), loads + 1);
     EXPECT_FALSE(w.ads().otherAdCalled);
-    EXPECT_EQ(AdsManager::RewardedcallbackObj, nullptr) << "nothing was started, so no listener was set";
+    EXPECT_EQ(AdsManager::RewardedcallbackObj, nullptr)
+        << "nothing was started, so no listener was set";
     const auto notices = w.Trace("notice");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0]["text"], kNoVideo);
@@ -260,7 +262,7 @@ TEST(AdsManager, AvailabilityFollowsTheAdsMode) {
         w.h.RunFor(1.0);
 
         EXPECT_EQ(w.local().IsAvailable(AdKind::Interstitial, "loading 1"), c.interstitial);
-        EXPECT_EQ(w.local().IsAvailable(AdKind::RewardedVideo, "reward"), c.video);
+        EXPECT_EQ(IsRewardedVideoAvailable(w.h.engine()), c.video);
         EXPECT_EQ(w.local().IsAvailable(AdKind::AppOpen, "app exit"), c.appOpen);
 
         w.ads().SHOW_BANNER(AdPlacement::MainMenu);

@@ -2,10 +2,9 @@
 // A headless engine with the platform services installed and a small scene holding an ads
 // manager, a rewarded-video listener and a component that is not one. The trace goes to a scratch
 // file, so tests read the `ad` and `analytics` events the way a bug report would.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/ads_manager.hpp"
 #include "platform/engine.hpp"
@@ -61,7 +60,9 @@ struct AdsWorld {
     VideoListener& listener() { return *h.engine().FindObjectOfType<VideoListener>(); }
     NotAListener& other() { return *h.engine().FindObjectOfType<NotAListener>(); }
 
-    std::vector<nlohmann::json> Trace(const std::string& name) { return Events(ReadTrace(dir / "trace.jsonl"), name); }
+    std::vector<nlohmann::json> Trace(const std::string& name) {
+        return Events(ReadTrace(dir / "trace.jsonl"), name);
+    }
     // The `ad` events with this op.
     std::vector<nlohmann::json> AdOps(const std::string& op) {
         std::vector<nlohmann::json> out;

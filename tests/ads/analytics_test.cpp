@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/analytics_events.hpp"
 #include "ads_world.hpp"
@@ -24,7 +23,8 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
 
 int ErrorLines(const test::Harness& h, std::string_view containing) {
     int n = 0;
-    for (auto& l : h.lines) n += l.starts_with("error") && l.find(containing) != std::string::npos ? 1 : 0;
+    for (auto& l : h.lines)
+        n += l.starts_with("error") && l.find(containing) != std::string::npos ? 1 : 0;
     return n;
 }
 
@@ -72,9 +72,12 @@ TEST(Analytics, AFileThatCannotBeWrittenIsLoggedOnceAndTheTraceStillGetsEveryEve
     };
     const Case cases[] = {
         {"the file is a directory",
-         [](const std::filesystem::path& dir) { std::filesystem::create_directories(dir / "events.jsonl"); },
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_directories(dir / "events.jsonl");
+         },
          "events.jsonl"},
-        {"its directory is a file", [](const std::filesystem::path& dir) { std::ofstream(dir / "plain") << "x"; },
+        {"its directory is a file",
+         [](const std::filesystem::path& dir) { std::ofstream(dir / "plain") << "x"; },
          "plain/events.jsonl"},
     };
     for (const Case& c : cases) {

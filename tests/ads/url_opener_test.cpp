@@ -1,3 +1,5 @@
+#include "platform/services/url_opener.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "platform/services/platform_services.hpp"
-#include "platform/services/url_opener.hpp"
 #include "support/harness.hpp"
 #include "support/process.hpp"
 
@@ -38,10 +39,12 @@ TEST(UrlOpener, OnlyWebAddressesArePassedOn) {
 TEST(UrlOpener, TheAddressReachesTheOpenerAsOneArgumentWithNoShell) {
     test::ScratchDir dir;
     // Stands in for xdg-open: writes how many arguments it got and the first one.
-    const std::string fake = dir.Write("fake-open", "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"$0.out\"\n");
+    const std::string fake =
+        dir.Write("fake-open", "#!/bin/sh\nprintf '%s\\n%s' \"$#\" \"$1\" > \"$0.out\"\n");
     std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
     // Shell syntax a shell would act on; no spaces, as a web address has none.
-    const std::string address = "https://example.com/a?b=1&c=$(touch${IFS}" + (dir / "pwned") + ");d=`id`|tee>x";
+    const std::string address =
+        "https://example.com/a?b=1&c=$(touch${IFS}" + (dir / "pwned") + ");d=`id`|tee>x";
 
     services::XdgOpenUrlOpener opener(fake);
     ASSERT_TRUE(opener.Open(address));

@@ -27,8 +27,8 @@ TEST(AdsOption, EachModeDecidesWhatTheServiceCanLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ScratchDir dir;
-        auto r = RunDashline({"--headless", "--ads", c.mode, "--seconds", "3", "--trace", dir / "t.jsonl", "--save",
-                              dir / "p.db"});
+        auto r = RunDashline({"--headless", "--ads", c.mode, "--seconds", "3", "--trace",
+                              dir / "t.jsonl", "--save", dir / "p.db"});
         ASSERT_EQ(r.status, 0) << r.out;
         std::set<std::string> loaded, failed;
         int initialised = 0;

@@ -30,7 +30,7 @@ struct BannerView {
 };
 
 class AdsService {
-public:
+  public:
     AdsService() = default;
     AdsService(const AdsService&) = delete;
     AdsService& operator=(const AdsService&) = delete;
@@ -61,14 +61,16 @@ public:
     // A rewarded video was watched to the end (before its closed notification).
     [[nodiscard]] Sink<const std::string&> rewardedCompleted() { return rewardedCompleted_.sink(); }
 
-protected:
+  protected:
     void EmitInitialised() { initialised_.Emit(); }
-    void EmitLoadFailed(AdKind kind, const std::string& placement) { loadFailed_.Emit(kind, placement); }
+    void EmitLoadFailed(AdKind kind, const std::string& placement) {
+        loadFailed_.Emit(kind, placement);
+    }
     void EmitLoaded(AdKind kind, const std::string& placement) { loaded_.Emit(kind, placement); }
     void EmitClosed(AdKind kind, const std::string& placement) { closed_.Emit(kind, placement); }
     void EmitRewardedCompleted(const std::string& placement) { rewardedCompleted_.Emit(placement); }
 
-private:
+  private:
     Signal<> initialised_;
     Signal<AdKind, const std::string&> loadFailed_;
     Signal<AdKind, const std::string&> loaded_;

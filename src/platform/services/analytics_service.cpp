@@ -4,10 +4,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/log.hpp"
 #include "platform/time.hpp"
@@ -30,10 +29,14 @@ std::string UtcNow() {
 
 std::string_view ToString(DependencyStatus status) noexcept {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "?";
 }
@@ -48,7 +51,8 @@ void FileAnalytics::Fail(std::string_view why) {
                "); events go to the trace only");
 }
 
-void FileAnalytics::LogEvent(std::string_view name, std::string_view param, std::string_view value) {
+void FileAnalytics::LogEvent(std::string_view name, std::string_view param,
+                             std::string_view value) {
     trace_.Event("analytics", {{"event", name}, {"param", param}, {"value", value}});
     if (failed_) return;
     if (!out_.is_open()) {

@@ -18,17 +18,23 @@ class Trace;
 
 namespace dl::services {
 
-enum class DependencyStatus : std::uint8_t { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus : std::uint8_t {
+    Available,
+    UnavailableDisabled,
+    UnavailableMissing,
+    UnavailableOther
+};
 [[nodiscard]] std::string_view ToString(DependencyStatus status) noexcept;
 
 class AnalyticsService {
-public:
+  public:
     AnalyticsService() = default;
     AnalyticsService(const AnalyticsService&) = delete;
     AnalyticsService& operator=(const AnalyticsService&) = delete;
     virtual ~AnalyticsService() = default;
 
-    virtual void LogEvent(std::string_view name, std::string_view param, std::string_view value) = 0;
+    virtual void LogEvent(std::string_view name, std::string_view param,
+                          std::string_view value) = 0;
     // The start-up check; `done` gets the status later, on the game loop.
     virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) = 0;
     // Delivers what is due; the platform calls it once a frame.
@@ -36,7 +42,7 @@ public:
 };
 
 class FileAnalytics final : public AnalyticsService {
-public:
+  public:
     // An empty `file` sends events to the trace only.
     FileAnalytics(std::filesystem::path file, Trace& trace, const Time& time, Log& log);
 
@@ -50,7 +56,7 @@ public:
     // False once the file has failed; events then reach the trace only.
     [[nodiscard]] bool writing() const noexcept { return !failed_; }
 
-private:
+  private:
     void Fail(std::string_view why);
 
     std::filesystem::path file_;

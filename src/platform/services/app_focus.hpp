@@ -7,7 +7,7 @@
 namespace dl::services {
 
 class AppFocus {
-public:
+  public:
     void OnApplicationFocus(bool hasFocus) {
         if (hasFocus == hasFocus_) return;
         hasFocus_ = hasFocus;
@@ -16,7 +16,7 @@ public:
     [[nodiscard]] bool hasFocus() const noexcept { return hasFocus_; }
     [[nodiscard]] Sink<bool> focusChanged() { return changed_.sink(); }
 
-private:
+  private:
     bool hasFocus_ = true;
     Signal<bool> changed_;
 };

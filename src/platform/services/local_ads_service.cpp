@@ -12,7 +12,8 @@ namespace {
 
 constexpr glm::vec2 kScreen{576.0f, 1024.0f};
 
-Text& AddText(Engine& engine, GameObject& parent, const char* name, glm::vec2 at, float fontSize, int layer) {
+Text& AddText(Engine& engine, GameObject& parent, const char* name, glm::vec2 at, float fontSize,
+              int layer) {
     auto& o = engine.CreateObject(name, &parent);
     o.transform().SetLocalPosition({at.x, at.y, 0.0f});
     auto& t = o.AddComponent<Text>();
@@ -24,7 +25,8 @@ Text& AddText(Engine& engine, GameObject& parent, const char* name, glm::vec2 at
 
 }  // namespace
 
-LocalAdsService::LocalAdsService(Engine& engine, GameObject& canvas, AdsMode mode, LocalAdsSettings settings)
+LocalAdsService::LocalAdsService(Engine& engine, GameObject& canvas, AdsMode mode,
+                                 LocalAdsSettings settings)
     : engine_(engine), canvas_(canvas), settings_(settings) {
     SetMode(mode);
     pending_.reserve(16);
@@ -95,7 +97,8 @@ void LocalAdsService::Initialize(bool userConsent) {
     Post(settings_.initialiseSeconds, Note::Initialised, AdKind::Interstitial, "");
 }
 
-void LocalAdsService::Load(AdKind kind, std::string_view placement, ScreenOrientation /*orientation*/) {
+void LocalAdsService::Load(AdKind kind, std::string_view placement,
+                           ScreenOrientation /*orientation*/) {
     if (kind == AdKind::Banner) return;  // banners come with their show request
     if (!ready_ || !fill_[Index(kind)]) {
         Post(settings_.failedLoadSeconds, Note::LoadFailed, kind, std::string(placement));
@@ -110,7 +113,8 @@ bool LocalAdsService::IsAvailable(AdKind kind, std::string_view placement) const
     return !blocked_.contains({kind, std::string(placement)});
 }
 
-void LocalAdsService::Show(AdKind kind, std::string_view placement, ScreenOrientation /*orientation*/) {
+void LocalAdsService::Show(AdKind kind, std::string_view placement,
+                           ScreenOrientation /*orientation*/) {
     if (kind == AdKind::Banner || !IsAvailable(kind, placement)) return;
     if (showing_) {
         // One full-screen advert at a time; this one stays loaded for later.
@@ -145,7 +149,8 @@ void LocalAdsService::EndCard(bool watchedToTheEnd) {
     Showing ended = std::move(*showing_);
     showing_.reset();
     if (GameObject* card = card_.get()) card->SetActive(false);
-    if (watchedToTheEnd && ended.kind == AdKind::RewardedVideo) Post(0.0, Note::Completed, ended.kind, ended.placement);
+    if (watchedToTheEnd && ended.kind == AdKind::RewardedVideo)
+        Post(0.0, Note::Completed, ended.kind, ended.placement);
     Post(0.0, Note::Closed, ended.kind, std::move(ended.placement));
 }
 
@@ -155,7 +160,8 @@ BannerView LocalAdsService::CreateBannerView() { return BannerView{nextBannerId_
 
 void LocalAdsService::ShowBanner(BannerView view, std::string_view placement) {
     if (!IsAvailable(AdKind::Banner, placement)) return;
-    auto same = std::find_if(banners_.begin(), banners_.end(), [view](const Banner& b) { return b.view == view; });
+    auto same = std::find_if(banners_.begin(), banners_.end(),
+                             [view](const Banner& b) { return b.view == view; });
     if (same != banners_.end()) HideBanner(view);
 
     auto& strip = engine_.CreateObject("AdBanner", &canvas_);
@@ -164,7 +170,8 @@ void LocalAdsService::ShowBanner(BannerView view, std::string_view placement) {
     back.size = {kScreen.x, 100.0f};
     back.color = {0.96f, 0.80f, 0.22f, 1.0f};
     back.layer = settings_.bannerLayer;
-    Text& label = AddText(engine_, strip, "AdBannerText", {0.0f, 0.0f}, 30.0f, settings_.bannerLayer + 1);
+    Text& label =
+        AddText(engine_, strip, "AdBannerText", {0.0f, 0.0f}, 30.0f, settings_.bannerLayer + 1);
     label.color = {0.12f, 0.10f, 0.08f, 1.0f};
     label.SetText("Advert: " + std::string(placement));
 
@@ -173,7 +180,8 @@ void LocalAdsService::ShowBanner(BannerView view, std::string_view placement) {
 }
 
 void LocalAdsService::HideBanner(BannerView view) {
-    auto it = std::find_if(banners_.begin(), banners_.end(), [view](const Banner& b) { return b.view == view; });
+    auto it = std::find_if(banners_.begin(), banners_.end(),
+                           [view](const Banner& b) { return b.view == view; });
     if (it == banners_.end()) return;
     if (GameObject* strip = it->strip.get()) {
         strip->SetActive(false);
@@ -238,7 +246,8 @@ void LocalAdsService::Tick() {
     }
     if (due_.empty()) return;
     std::erase_if(pending_, [now](const Pending& p) { return p.due <= now; });
-    std::stable_sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(due_.begin(), due_.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
     // Listeners may ask for more (a closed interstitial is reloaded at once); what they post goes
     // to pending_ and waits for a later tick, so a listener never runs inside its own request.
     for (const Pending& p : due_) Deliver(p);

@@ -38,7 +38,7 @@ struct LocalAdsSettings {
 };
 
 class LocalAdsService final : public AdsService {
-public:
+  public:
     struct Showing {
         AdKind kind = AdKind::Interstitial;
         std::string placement;
@@ -46,7 +46,8 @@ public:
     };
 
     // Builds its widgets under `canvas`, which must outlive nothing but this service.
-    LocalAdsService(Engine& engine, GameObject& canvas, AdsMode mode, LocalAdsSettings settings = {});
+    LocalAdsService(Engine& engine, GameObject& canvas, AdsMode mode,
+                    LocalAdsSettings settings = {});
 
     void Initialize(bool userConsent) override;
     void Load(AdKind kind, std::string_view placement, ScreenOrientation orientation) override;
@@ -77,7 +78,7 @@ public:
     // The card's close button: closes the advert now; a rewarded video closed early pays nothing.
     void CloseCard();
 
-private:
+  private:
     enum class Note : std::uint8_t { Initialised, Loaded, LoadFailed, Closed, Completed };
     struct Pending {
         double due = 0.0;

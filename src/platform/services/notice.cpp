@@ -34,7 +34,8 @@ void ScreenNotice::Show(std::string_view text) {
 
 void ScreenNotice::Tick() {
     GameObject* panel = panel_.get();
-    if (panel && panel->activeSelf() && engine_.time().realtimeSinceStartup() >= hideAt_ - 1e-9) panel->SetActive(false);
+    if (panel && panel->activeSelf() && engine_.time().realtimeSinceStartup() >= hideAt_ - 1e-9)
+        panel->SetActive(false);
 }
 
 std::string ScreenNotice::shown() const {

@@ -14,7 +14,7 @@ class Text;
 namespace dl::services {
 
 class Notice {
-public:
+  public:
     Notice() = default;
     Notice(const Notice&) = delete;
     Notice& operator=(const Notice&) = delete;
@@ -25,7 +25,7 @@ public:
 };
 
 class ScreenNotice final : public Notice {
-public:
+  public:
     ScreenNotice(Engine& engine, GameObject& canvas, float seconds = 2.5f, int layer = 300);
 
     void Show(std::string_view text) override;
@@ -34,7 +34,7 @@ public:
     // The text on screen now, or empty.
     [[nodiscard]] std::string shown() const;
 
-private:
+  private:
     Engine& engine_;
     float seconds_;
     ObjectRef panel_;

@@ -8,14 +8,17 @@ void PlatformServices::Setup(const ServicesConfig& config) {
     Engine& e = engine();
     auto& canvas = e.CreateObject("ServicesCanvas", &gameObject());
     ads_ = std::make_unique<LocalAdsService>(e, canvas, config.ads, config.adsSettings);
-    analytics_ = std::make_unique<FileAnalytics>(config.analyticsFile, e.trace(), e.time(), e.log());
+    analytics_ =
+        std::make_unique<FileAnalytics>(config.analyticsFile, e.trace(), e.time(), e.log());
     notice_ = std::make_unique<ScreenNotice>(e, canvas, config.noticeSeconds);
     if (config.openAddresses) {
         urls_ = std::make_unique<XdgOpenUrlOpener>();
     } else {
         urls_ = std::make_unique<RecordingUrlOpener>();
     }
-    focusTrace_ = focus_.focusChanged().Connect([&e](bool hasFocus) { e.trace().Event("focus", {{"focus", hasFocus}}); });
+    focusTrace_ = focus_.focusChanged().Connect([&e](bool hasFocus) {
+        e.trace().Event("focus", {{"focus", hasFocus}});
+    });
 }
 
 bool PlatformServices::OpenURL(std::string_view address) {
@@ -43,7 +46,9 @@ PlatformServices& Install(Engine& engine, const ServicesConfig& config) {
     return services;
 }
 
-PlatformServices* Find(const Engine& engine) { return engine.FindObjectOfType<PlatformServices>(true); }
+PlatformServices* Find(const Engine& engine) {
+    return engine.FindObjectOfType<PlatformServices>(true);
+}
 
 PlatformServices& Ensure(Engine& engine) {
     if (PlatformServices* existing = Find(engine)) return *existing;

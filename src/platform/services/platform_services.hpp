@@ -34,7 +34,7 @@ struct ServicesConfig {
 };
 
 class PlatformServices final : public Component {
-public:
+  public:
     [[nodiscard]] AdsService& ads() noexcept { return *ads_; }
     [[nodiscard]] AnalyticsService& analytics() noexcept { return *analytics_; }
     [[nodiscard]] Notice& notice() noexcept { return *notice_; }
@@ -51,7 +51,7 @@ public:
     // Delivers the services' notifications, once a frame, on the game loop.
     void Update() override;
 
-private:
+  private:
     friend PlatformServices& Install(Engine& engine, const ServicesConfig& config);
     void Setup(const ServicesConfig& config);
 

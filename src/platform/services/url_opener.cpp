@@ -1,8 +1,9 @@
 #include "platform/services/url_opener.hpp"
 
-#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
 
 extern char** environ;
 

@@ -3,9 +3,10 @@
 // The address goes to `xdg-open` as one argument of an argument vector, never through a shell,
 // and only web addresses are passed on. Headless runs and tests use the recording twin, which
 // opens nothing.
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace dl::services {
@@ -14,7 +15,7 @@ namespace dl::services {
 [[nodiscard]] bool IsWebAddress(std::string_view address) noexcept;
 
 class UrlOpener {
-public:
+  public:
     UrlOpener() = default;
     UrlOpener(const UrlOpener&) = delete;
     UrlOpener& operator=(const UrlOpener&) = delete;
@@ -25,7 +26,7 @@ public:
 };
 
 class XdgOpenUrlOpener final : public UrlOpener {
-public:
+  public:
     // `program` is looked up on PATH when it has no slash.
     explicit XdgOpenUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
     ~XdgOpenUrlOpener() override;
@@ -34,7 +35,7 @@ public:
     // Waits for every opener started so far to finish; their exit statuses, in start order.
     std::vector<int> WaitForAll();
 
-private:
+  private:
     void ReapFinished();
 
     std::string program_;
@@ -42,11 +43,11 @@ private:
 };
 
 class RecordingUrlOpener final : public UrlOpener {
-public:
+  public:
     bool Open(std::string_view address) override;
     [[nodiscard]] const std::vector<std::string>& opened() const noexcept { return opened_; }
 
-private:
+  private:
     std::vector<std::string> opened_;
 };
 
