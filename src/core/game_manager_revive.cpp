@@ -135,7 +135,10 @@ Task GameManager::GameOverAfterRewardNotAvailable() {
 void GameManager::GameOver() {
     ShowUi("countDown", false);
     StartCoroutine(SaveMePopupE());
-    ShowUi("gameOverPanel", true);
+    if (GameObject* over = Ui("gameOverPanel")) {
+        over->SetActive(true);
+        PanelTweens::Enter(over);
+    }
     if (GameObject* figures = engine().FindIncludingInactive("LevelFailedCharacters")) {
         const int index = links.selectedCharacter ? links.selectedCharacter() : 0;
         const auto& kids = figures->children();

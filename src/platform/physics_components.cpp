@@ -75,6 +75,7 @@ bool CharacterController::EnsureBody() {
     physics::BodyDef def = physics::MakeCharacterDef(transform().position(), settings);
     def.userData = gameObject().ref().Pack();
     def.layers = layer;
+    def.collideMask = collideMask;
     def.tag = gameObject().tag();
     body_ = world.CreateBody(def);
     return true;

@@ -62,6 +62,8 @@ class CharacterController : public BodyComponent {
 public:
     physics::CharacterSettings settings;
     std::uint32_t layer = layers::Player;
+    // The layers it is stopped by.
+    std::uint32_t collideMask = physics::kAllLayers;
 
     void OnEnable() override;
     void OnDisable() override;

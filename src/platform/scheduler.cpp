@@ -119,7 +119,7 @@ void TaskScheduler::InvokeRepeating(const void* owner, std::string_view name, fl
                                     float period, std::function<void()> fn) {
     Call c;
     c.owner = owner;
-    c.name = std::string(name);
+    c.name = Intern(name);
     c.due = time_.time() + std::max(0.0f, delay);
     c.period = std::max(0.0f, period);
     c.setFrame = time_.frameCount();
@@ -129,7 +129,7 @@ void TaskScheduler::InvokeRepeating(const void* owner, std::string_view name, fl
 
 void TaskScheduler::CancelInvoke(const void* owner, std::string_view name) {
     for (auto& c : calls_) {
-        if (c.owner == owner && c.name == name) c.removed = true;
+        if (c.owner == owner && *c.name == name) c.removed = true;
     }
 }
 
@@ -147,8 +147,14 @@ void TaskScheduler::CancelRepeatingInvokes(const void* owner) {
 
 bool TaskScheduler::IsInvoking(const void* owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.removed && c.owner == owner && c.name == name;
+        return !c.removed && c.owner == owner && *c.name == name;
     });
+}
+
+const std::string* TaskScheduler::Intern(std::string_view name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.emplace(name).first;
+    return &*it;
 }
 
 void TaskScheduler::TickCalls() {

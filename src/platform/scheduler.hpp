@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/task.hpp"
@@ -71,7 +72,7 @@ public:
 private:
     struct Call {
         const void* owner = nullptr;
-        std::string name;
+        const std::string* name = nullptr;  // interned: re-arming a call allocates nothing
         double due = 0.0;
         double period = 0.0;  // 0 = once
         std::int64_t setFrame = 0;
@@ -84,10 +85,16 @@ private:
     [[nodiscard]] bool Due(const detail::TaskEntry& entry) const noexcept;
     void TickTasks();
     void TickCalls();
+    [[nodiscard]] const std::string* Intern(std::string_view name);
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::TaskEntry>> tasks_;
     std::vector<Call> calls_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
     std::uint64_t nextId_ = 1;
     int callDepth_ = 0;
 };

@@ -67,7 +67,7 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
     const bool rolling = rollProtects && runner && runner->isRolling;
     GameManager* gm = GameManager::instance;
     GameObject* group = hit.parent() ? hit.parent() : &hit;
-    if (!(jetpack || hoverboard || rolling)) {
+    if (!(jetpack || hoverboard || rolling) && !invulnerable) {
         if (gm) gm->GameIsOver();
         if (runner) {
             if (GameObject* model = runner->playerFBX.get()) {

@@ -8,6 +8,9 @@ namespace dl {
 
 class PlayerCollisionDetector : public Component {
 public:
+    // Test aid: a head-on hit does not end the run (everything else as usual).
+    bool invulnerable = false;
+
     void OnTriggerEnter(GameObject& other) override;
 
 private:

@@ -4,6 +4,8 @@
 
 #include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
+#include "menus/elements_animation.hpp"
+#include "platform/tween.hpp"
 #include "platform/ui.hpp"
 
 namespace dl::scenes {
@@ -52,6 +54,38 @@ Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const
     return b;
 }
 
+// The panel pops in by scale (its exit is the same tween reversed), in real time so it plays while
+// the game clock is slowed.
+void PopIn(GameObject& panel, float seconds) {
+    auto& tween = panel.AddComponent<Tween>();
+    tween.kind = TweenKind::Scale;
+    tween.from = {0.0f, 0.0f, 1.0f};
+    tween.to = {1.0f, 1.0f, 1.0f};
+    tween.duration = seconds;
+    tween.ease = Ease::OutBack;
+    auto& anim = panel.AddComponent<ElementsAnimation>();
+    anim.tweenSelection = ElementsAnimation::Tweens::Scale;
+    anim.tweens.push_back(panel.ref());
+    anim.animationDelays.push_back(0.0f);
+}
+
+// Parts of a panel slide in from the left one after another.
+void SlideIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds, float step) {
+    auto& anim = panel.AddComponent<ElementsAnimation>();
+    anim.tweenSelection = ElementsAnimation::Tweens::Position;
+    for (GameObject* part : parts) {
+        const glm::vec3 shown = part->transform().localPosition();
+        auto& tween = part->AddComponent<Tween>();
+        tween.kind = TweenKind::Position;
+        tween.from = shown + glm::vec3(-600.0f, 0.0f, 0.0f);
+        tween.to = shown;
+        tween.duration = seconds;
+        tween.ease = Ease::OutCubic;
+        anim.tweens.push_back(part->ref());
+        anim.animationDelays.push_back(step);
+    }
+}
+
 // Calls an operation of the run controller at click time (it is made after the HUD).
 template <class Fn>
 void BindRun(Button& b, const std::string& op, Fn fn) {
@@ -71,9 +105,11 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
     ring.fillAmount = 0.0f;
     ring.sprite = "ring";
     BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -120}), "saveMe", [](GameManager& gm) { gm.saveMe(); });
+    PopIn(saveMe, 0.2f);
 
     auto& noVideo = MakePanel(e, root, "rewardedNotAvailablePopup", {288, 300}, {460, 110}, kPanel);
     MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 26).SetText("No video available. Please try later.");
+    PopIn(noVideo, 0.3f);
 
     // The end of the run: figures, the selected character's figure, restart and home.
     auto& over = MakePanel(e, root, "gameOverPanel", {288, 520}, {480, 620}, kPanel);
@@ -98,6 +134,7 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
     restart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
     auto& home = MakeButton(e, over, "HomeButton", "Home", {110, -240});
     home.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
+    PopIn(over, 0.35f);
 
     // The pause panel.
     auto& pausePanel = MakePanel(e, root, "pausePanel", {288, 520}, {440, 560}, kPanel);
@@ -113,12 +150,14 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
     pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
     auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -220});
     pauseHome.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
+    SlideIn(pausePanel, {&resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()}, 0.25f, 0.08f);
 
     // The gems popup and the main-menu button it locks.
     auto& gems = MakePanel(e, root, "gemsPopUp", {288, 520}, {420, 240}, kPanel);
     ui.gemsPopUp = gems.ref();
     MakeText(e, gems, "gemsPopUpText", {0, 40}, 28).SetText("Gems buy revives.");
     MakeButton(e, gems, "OKButton", "OK", {0, -60}).AddListener("OKBtn", [&ui] { ui.OKBtn(); });
+    PopIn(gems, 0.25f);
     auto& mainMenu = MakeButton(e, root, "mainMenu", "Menu", {288, 60});
     mainMenu.gameObject().SetActive(false);
     mainMenu.AddListener("MainMenuButtonClicked", [&ui] { ui.MainMenuButtonClicked(); });

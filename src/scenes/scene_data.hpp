@@ -34,6 +34,9 @@ struct RunnerData {
     float height = 2.0f;
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;
+    // Test aid, from the command line, never from the data file: head-on hits do not end the run
+    // and the runner passes through obstacles instead of standing at a car's front.
+    bool invulnerable = false;
 };
 
 struct CameraData {
