@@ -23,10 +23,8 @@ void GameManager::ShowUi(std::string_view name, bool on) const {
 
 void GameManager::OnCrashedShowOffer() {
     GameObject* panel = Ui("saveMe");
-    if (panel) {
-        panel->SetActive(true);
-        PanelTweens::Enter(panel);
-    }
+    PanelTweens::Show(panel, true);
+    PanelTweens::Enter(panel);
     offerCountdown_ = StartCoroutine(saveMeEvent());
 }
 
@@ -105,13 +103,13 @@ Task GameManager::SaveMePopupE() {
     GameObject* panel = Ui("saveMe");
     PanelTweens::Exit(panel);
     co_await WaitForSeconds{kPanelHideDelay};
-    if (panel) panel->SetActive(false);
+    PanelTweens::Show(panel, false);
 }
 
 Task GameManager::PopupShow(GameObject* popup) {
     if (!popup) co_return;
     const ObjectRef ref = popup->ref();
-    popup->SetActive(true);
+    PanelTweens::Show(popup, true);
     co_await WaitForSecondsRealtime{0.5f};
     if (ref) PanelTweens::Enter(ref.get());
 }
@@ -121,7 +119,7 @@ Task GameManager::PopupHide(GameObject* popup) {
     const ObjectRef ref = popup->ref();
     PanelTweens::ExitAtOnce(popup);
     co_await WaitForSecondsRealtime{0.5f};
-    if (ref) ref->SetActive(false);
+    PanelTweens::Show(ref.get(), false);
 }
 
 Task GameManager::GameOverAfterRewardNotAvailable() {
@@ -135,10 +133,9 @@ Task GameManager::GameOverAfterRewardNotAvailable() {
 void GameManager::GameOver() {
     ShowUi("countDown", false);
     StartCoroutine(SaveMePopupE());
-    if (GameObject* over = Ui("gameOverPanel")) {
-        over->SetActive(true);
-        PanelTweens::Enter(over);
-    }
+    GameObject* over = Ui("gameOverPanel");
+    PanelTweens::Show(over, true);
+    PanelTweens::Enter(over);
     if (GameObject* figures = engine().FindIncludingInactive("LevelFailedCharacters")) {
         const int index = links.selectedCharacter ? links.selectedCharacter() : 0;
         const auto& kids = figures->children();

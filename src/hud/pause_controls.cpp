@@ -33,10 +33,8 @@ void UIController::ShowRunIcons(bool on) {
 
 void UIController::onPauseClicked() {
     if (GameManager::instance) GameManager::instance->GameIsPaused();
-    if (GameObject* panel = pausePanel.get()) {
-        panel->SetActive(true);
-        PanelTweens::Enter(panel);
-    }
+    PanelTweens::Show(pausePanel.get(), true);
+    PanelTweens::Enter(pausePanel.get());
     if (P_Score && score_Text) P_Score->SetText(score_Text->text());
     if (P_Gems && GemText) P_Gems->SetText(GemText->text());
     if (P_Coins && coinText) P_Coins->SetText(coinText->text());
@@ -65,7 +63,7 @@ Task UIController::ClosePausePanel() {
     PanelTweens::Exit(panel);
     // Game time: while paused this only completes once the countdown has restored the clock.
     co_await WaitForSeconds{kPausePanelHide};
-    if (GameObject* p = pausePanel.get()) p->SetActive(false);
+    PanelTweens::Show(pausePanel.get(), false);
 }
 
 void UIController::onResumeClicked() {
@@ -120,7 +118,7 @@ void UIController::onHomeClicked() {
 }
 
 void UIController::onRestartClicked() {
-    if (GameObject* panel = pausePanel.get()) panel->SetActive(false);
+    PanelTweens::Show(pausePanel.get(), false);
     engine().time().SetTimeScale(1.0f);
     HideBanner();
 }

@@ -2,6 +2,7 @@
 // A panel's entrance and exit animations, as the game asks for them. The interface element
 // animation component implements it; code that only opens and closes panels needs no more.
 #include "platform/component.hpp"
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
 namespace dl {
@@ -16,7 +17,15 @@ public:
     static void Enter(GameObject* panel);
     static void Exit(GameObject* panel);
     static void ExitAtOnce(GameObject* panel);
+    // Shows or hides a panel, reported to the trace as a `panel` event.
+    static void Show(GameObject* panel, bool on);
 };
+
+inline void PanelTweens::Show(GameObject* panel, bool on) {
+    if (!panel || panel->activeSelf() == on) return;
+    panel->SetActive(on);
+    panel->engine().trace().Event("panel", {{"panel", panel->name()}, {"shown", on}});
+}
 
 inline void PanelTweens::Enter(GameObject* panel) {
     if (panel) {
