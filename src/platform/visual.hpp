@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/component.hpp"
+#include "platform/material.hpp"
 
 namespace dl {
 
@@ -46,6 +47,11 @@ public:
     // The mesh's size in world units along x, y, z, before the object's scale.
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
+    // Shared with every renderer drawn alike; null draws with no bend.
+    MaterialPtr sharedMaterial;
+    // Above 0: the mesh is repeated along z every tileLength units over the length size.z, and
+    // only the repeats near the camera are drawn (long grounds and scenery strips).
+    float tileLength = 0.0f;
 };
 
 }  // namespace dl

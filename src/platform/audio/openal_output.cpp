@@ -1,0 +1,129 @@
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/animator.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/audio/synth.hpp"
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+
+namespace dl {
+
+namespace {
+
+class OpenAlOutput final : public AudioOutput {
+public:
+    OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+        // Every clip is made once, up front: synthesis takes a few milliseconds, never mid-run.
+        for (const audio::ClipSpec& clip : audio::Clips()) {
+            const std::vector<std::int16_t> samples = audio::Synthesize(clip.name);
+            ALuint buffer = 0;
+            alGenBuffers(1, &buffer);
+            alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
+                         audio::kSampleRate);
+            buffers_.emplace(std::string(clip.name), buffer);
+        }
+        alListenerf(AL_GAIN, 0.8f);
+    }
+
+    ~OpenAlOutput() override {
+        for (auto& [source, entry] : sources_) {
+            alSourceStop(entry.id);
+            alDeleteSources(1, &entry.id);
+        }
+        for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    void Update(Engine& engine) override {
+        for (auto& [source, entry] : sources_) entry.seen = false;
+        for (AudioSource* s : engine.FindObjectsOfType<AudioSource>()) {
+            if (!s->isActiveAndEnabled()) continue;
+            Entry& e = sources_[s];
+            const ObjectRef owner = s->gameObject().ref();
+            if (e.id == 0 || e.owner != owner) Reset(e, *s, owner);
+            e.seen = true;
+            alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : 1.0f);
+            alSourcei(e.id, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+            if (s->playCount() != e.plays) {
+                e.plays = s->playCount();
+                // Playing a source that is already playing starts it again from the top.
+                if (e.hasClip) alSourcePlay(e.id);
+            }
+        }
+        for (auto it = sources_.begin(); it != sources_.end();) {
+            if (it->second.seen) {
+                ++it;
+                continue;
+            }
+            alSourceStop(it->second.id);
+            alDeleteSources(1, &it->second.id);
+            it = sources_.erase(it);
+        }
+    }
+
+    [[nodiscard]] std::optional<SourceState> StateOf(const AudioSource& source) const override {
+        const auto it = sources_.find(&source);
+        if (it == sources_.end()) return std::nullopt;
+        SourceState st;
+        ALint state = 0, looping = 0;
+        alGetSourcei(it->second.id, AL_SOURCE_STATE, &state);
+        alGetSourcei(it->second.id, AL_LOOPING, &looping);
+        alGetSourcef(it->second.id, AL_GAIN, &st.gain);
+        st.playing = state == AL_PLAYING;
+        st.looping = looping == AL_TRUE;
+        return st;
+    }
+
+private:
+    struct Entry {
+        ObjectRef owner;
+        ALuint id = 0;
+        int plays = 0;  // plays already heard; a source played before it was first seen still sounds
+        bool hasClip = false;
+        bool seen = false;
+    };
+
+    void Reset(Entry& e, const AudioSource& s, ObjectRef owner) {
+        if (e.id == 0) alGenSources(1, &e.id);
+        alSourceStop(e.id);
+        e.owner = owner;
+        e.plays = 0;
+        const auto b = buffers_.find(s.clip);
+        e.hasClip = b != buffers_.end();
+        alSourcei(e.id, AL_BUFFER, e.hasClip ? static_cast<ALint>(b->second) : 0);
+        // The game's sounds are not placed in space.
+        alSourcei(e.id, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(e.id, AL_POSITION, 0, 0, 0);
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::unordered_map<std::string, ALuint> buffers_;
+    std::unordered_map<const AudioSource*, Entry> sources_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenAudio(Log& log, const char* deviceName) {
+    ALCdevice* device = alcOpenDevice(deviceName);
+    if (!device) {
+        log.Error("sound: no audio device could be opened; the game plays silently");
+        return std::make_unique<SilentAudio>();
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        log.Error("sound: the audio device refused a context; the game plays silently");
+        return std::make_unique<SilentAudio>();
+    }
+    return std::make_unique<OpenAlOutput>(device, context);
+}
+
+}  // namespace dl

@@ -1,0 +1,110 @@
+#pragma once
+// What the 3D pass draws this frame, worked out on the CPU: one item per mesh instance with its
+// model matrix, tint and material, from the scene's live MeshRenderers and the main camera.
+// Characters become posed parts, coins and pickups spin, long strips repeat only near the camera,
+// and effects turn into their particles. The GL side only sorts, uploads and draws the list.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/game_object.hpp"
+#include "platform/material.hpp"
+#include "platform/render/pose.hpp"
+#include "platform/visual.hpp"
+
+namespace dl {
+class Camera;
+class Engine;
+class Animator;
+}  // namespace dl
+
+namespace dl::render {
+
+// Every mesh the renderer holds gets a fixed id: each kind's variants, then the characters' parts.
+class MeshCatalog {
+public:
+    [[nodiscard]] static std::uint32_t Id(MeshKind kind, int variant) noexcept;
+    [[nodiscard]] static std::uint32_t CharacterPart(int variant, BodyPart part) noexcept;
+    [[nodiscard]] static std::uint32_t Count() noexcept;
+};
+
+// Front to back, roughly: the runner and what stands on the track first, then the track, the
+// scenery and last the ground, which most of the rest covers.
+[[nodiscard]] std::uint32_t DrawOrder(std::uint32_t mesh) noexcept;
+
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    float farClip = 400.0f;
+};
+
+// The camera as GL wants it. The scene is laid out as the game sees it (x right, y up, z ahead),
+// and GL looks down -z, so the view flips z: winding seen on screen flips with it.
+[[nodiscard]] CameraView ViewOf(const Camera& camera, float aspect);
+
+struct DrawItem {
+    std::uint32_t mesh = 0;
+    std::uint32_t material = 0;  // index into DrawList::materials; 0 is "no material"
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    std::uint32_t order = 0;  // the renderer's draw order, see DrawOrder
+    float depth = 0.0f;       // distance ahead of the camera, for drawing near things first
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;
+    std::vector<const Material*> materials{nullptr};
+    std::vector<float> bends{0.0f};  // each material's downward bend, _QOffset.y
+    void Clear() {
+        items.clear();
+        materials.assign(1, nullptr);
+        bends.assign(1, 0.0f);
+    }
+};
+
+// How far ahead (along z) something whose top is `top` high can still be seen from `eyeHeight`
+// when the world bends down by `bend` (_QOffset.y < 0): past it the ground hides it. Infinite
+// for a flat or upward bend.
+[[nodiscard]] float HorizonReach(float bend, float eyeHeight, float top) noexcept;
+
+// Effects' timing: a burst flies apart and is gone after this long; sparkles loop.
+inline constexpr float kBurstSeconds = 0.9f;
+inline constexpr int kBurstParticles = 24;
+inline constexpr int kSparkleParticles = 12;
+
+class DrawListBuilder {
+public:
+    // Appends this frame's items. Animation and effects run on game time, so they stand still
+    // while the game is paused.
+    void Build(Engine& engine, const CameraView& camera, DrawList& out);
+
+private:
+    struct PoseEntry {
+        ObjectRef owner;
+        PoseState state;
+        bool seen = false;
+    };
+    struct EffectEntry {
+        ObjectRef owner;
+        double born = 0.0;  // game time when first drawn
+        bool seen = false;
+    };
+
+    std::uint32_t MaterialIndex(DrawList& out, const MaterialPtr& material);
+    void AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place, std::uint32_t material, float dt);
+    void AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world, std::uint32_t material);
+    void AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world, const CameraView& camera,
+                  std::uint32_t material);
+
+    std::unordered_map<const Animator*, PoseEntry> poses_;
+    std::unordered_map<const MeshRenderer*, EffectEntry> effects_;
+    double gameTime_ = 0.0;
+};
+
+}  // namespace dl::render

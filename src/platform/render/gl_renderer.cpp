@@ -1,0 +1,431 @@
+// The OpenGL ES 3.0 renderer: the sky, the world in instanced draws (one per mesh and material),
+// then the interface in one draw over a shared glyph atlas.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/font.hpp"
+#include "platform/render/meshes.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/shaders.hpp"
+#include "platform/render/ui_geometry.hpp"
+#include "platform/render/ui_painter.hpp"
+#include "platform/window/letterbox.hpp"
+
+namespace dl::render {
+
+namespace {
+
+// The look of the world: a clear day with haze towards the horizon.
+constexpr glm::vec3 kSkyTop{0.36f, 0.62f, 0.92f};
+constexpr glm::vec3 kHaze{0.80f, 0.89f, 0.96f};
+constexpr glm::vec3 kLightDirection{-0.35f, -0.85f, 0.4f};
+constexpr glm::vec3 kLightColor{0.75f, 0.72f, 0.66f};
+constexpr glm::vec3 kSkyAmbient{0.55f, 0.6f, 0.68f};
+constexpr glm::vec3 kGroundAmbient{0.32f, 0.3f, 0.28f};
+constexpr float kFogStart = 90.0f;
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    explicit GlRenderer(std::optional<FontAtlas> atlas) : atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
+    ~GlRenderer() override;
+
+    bool Init(std::string& error);
+    void Render(Engine& engine, glm::ivec2 framebufferSize) override;
+    bool Capture(RgbaImage& out) override;
+
+private:
+    void DrawSky();
+    void DrawWorld(Engine& engine);
+    void DrawInterface(Engine& engine);
+
+    struct MeshRange {
+        GLsizei count = 0;
+        std::size_t firstIndex = 0;
+    };
+
+    std::optional<FontAtlas> atlas_;
+    UiPainter painter_;
+    DrawListBuilder builder_;
+    DrawList list_;
+    std::vector<Instance> instances_;
+    UiBatch batch_;
+    std::vector<UiVertex> sky_;
+    std::vector<MeshRange> meshes_;
+
+    GLuint worldProgram_ = 0, uiProgram_ = 0;
+    GLuint worldVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
+    GLint uViewProjection_ = -1, uCameraPosition_ = -1, uQOffset_ = -1, uLightDirection_ = -1, uSkyAmbient_ = -1,
+          uGroundAmbient_ = -1, uLightColor_ = -1, uFogRange_ = -1, uFogColor_ = -1, uReferenceSize_ = -1, uDepth_ = -1, uAtlas_ = -1;
+    std::size_t instanceCapacity_ = 0, uiCapacity_ = 0;
+    Letterbox viewport_;
+    glm::ivec2 framebuffer_{0};
+    bool drawn_ = false;
+};
+
+GlRenderer::~GlRenderer() {
+    glDeleteProgram(worldProgram_);
+    glDeleteProgram(uiProgram_);
+    const GLuint buffers[] = {meshVbo_, meshIbo_, instanceVbo_, uiVbo_};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {worldVao_, uiVao_};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteTextures(1, &atlasTexture_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    worldProgram_ = Link(shaders::kWorldVertex, shaders::kWorldFragment, error);
+    if (!worldProgram_) return false;
+    uiProgram_ = Link(shaders::kUiVertex, shaders::kUiFragment, error);
+    if (!uiProgram_) return false;
+    uViewProjection_ = glGetUniformLocation(worldProgram_, "uViewProjection");
+    uCameraPosition_ = glGetUniformLocation(worldProgram_, "uCameraPosition");
+    uQOffset_ = glGetUniformLocation(worldProgram_, "_QOffset");
+    uLightDirection_ = glGetUniformLocation(worldProgram_, "uLightDirection");
+    uSkyAmbient_ = glGetUniformLocation(worldProgram_, "uSkyAmbient");
+    uGroundAmbient_ = glGetUniformLocation(worldProgram_, "uGroundAmbient");
+    uLightColor_ = glGetUniformLocation(worldProgram_, "uLightColor");
+    uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
+    uFogColor_ = glGetUniformLocation(worldProgram_, "uFogColor");
+    uReferenceSize_ = glGetUniformLocation(uiProgram_, "uReferenceSize");
+    uAtlas_ = glGetUniformLocation(uiProgram_, "uAtlas");
+    uDepth_ = glGetUniformLocation(uiProgram_, "uDepth");
+
+    // Every mesh in one vertex and one index buffer, built once.
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    meshes_.assign(MeshCatalog::Count(), {});
+    auto add = [&](std::uint32_t id, const MeshData& m) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        meshes_[id] = {static_cast<GLsizei>(m.indices.size()), indices.size()};
+        vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+        for (std::uint32_t i : m.indices) indices.push_back(base + i);
+    };
+    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKind::Count); ++k) {
+        const auto kind = static_cast<MeshKind>(k);
+        for (int v = 0; v < VariantCount(kind); ++v) add(MeshCatalog::Id(kind, v), BuildMesh(kind, v));
+    }
+    for (int c = 0; c < kCharacterCount; ++c) {
+        const CharacterModel model = BuildCharacter(c);
+        for (std::size_t p = 0; p < kBodyPartCount; ++p) {
+            add(MeshCatalog::CharacterPart(c, static_cast<BodyPart>(p)), model.parts[p].mesh);
+        }
+    }
+
+    glGenVertexArrays(1, &worldVao_);
+    glBindVertexArray(worldVao_);
+    glGenBuffers(1, &meshVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    glGenBuffers(1, &meshIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // The atlas: glyph coverage, with a solid block for untextured shapes. Without a font, a single
+    // solid texel still lets shapes draw.
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlas_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas_->bitmap().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        batch_.whiteUv = atlas_->whiteUv();
+    } else {
+        const std::uint8_t solid = 255;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        batch_.whiteUv = {0.5f, 0.5f};
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    instances_.reserve(4096);
+    batch_.vertices.reserve(16384);
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::DrawSky() {
+    const float w = Input::kScreenWidth, h = Input::kScreenHeight;
+    const glm::vec2 uv = batch_.whiteUv;
+    const glm::vec4 top{kSkyTop, 1}, horizon{kHaze, 1};
+    sky_.assign({{{0, 0}, uv, horizon}, {{w, 0}, uv, horizon}, {{w, h}, uv, top},
+                 {{0, 0}, uv, horizon}, {{w, h}, uv, top}, {{0, h}, uv, top}});
+    glUseProgram(uiProgram_);
+    glUniform2f(uReferenceSize_, w, h);
+    glUniform1f(uDepth_, 1.0f);
+    glUniform1i(uAtlas_, 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_.size() * sizeof(UiVertex)), sky_.data(), GL_STREAM_DRAW);
+    uiCapacity_ = 0;  // the buffer now holds only the sky
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sky_.size()));
+}
+
+void GlRenderer::DrawWorld(Engine& engine) {
+    const Camera* camera = MainCamera(engine);
+    if (!camera) return;
+    const CameraView view = ViewOf(*camera, Input::kScreenWidth / Input::kScreenHeight);
+    list_.Clear();
+    builder_.Build(engine, view, list_);
+    if (list_.items.empty()) return;
+
+    // Grouped by mesh and material for instancing; the groups run from what stands on the track
+    // to the ground under it, so the depth test rejects hidden ground before it is shaded.
+    // Within a group, nearer instances first as well.
+    for (DrawItem& item : list_.items) {
+        item.order = DrawOrder(item.mesh);
+        item.depth = glm::dot(glm::vec3(item.model[3]) - view.position, view.forward);
+    }
+    std::sort(list_.items.begin(), list_.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+    });
+    instances_.clear();
+    for (const DrawItem& item : list_.items) instances_.push_back({item.model, item.color});
+
+    glBindVertexArray(worldVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    glUseProgram(worldProgram_);
+    const glm::mat4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uCameraPosition_, 1, glm::value_ptr(view.position));
+    const glm::vec3 light = glm::normalize(kLightDirection);
+    glUniform3fv(uLightDirection_, 1, glm::value_ptr(light));
+    glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(kGroundAmbient));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(kLightColor));
+    glUniform2f(uFogRange_, kFogStart, std::max(view.farClip, kFogStart + 1.0f));
+    glUniform3fv(uFogColor_, 1, glm::value_ptr(kHaze));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind counter-clockwise in the game's frame; the view's z flip makes that clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    std::uint32_t boundMaterial = ~0u;
+    for (std::size_t i = 0; i < list_.items.size();) {
+        std::size_t j = i + 1;
+        while (j < list_.items.size() && list_.items[j].mesh == list_.items[i].mesh &&
+               list_.items[j].material == list_.items[i].material) {
+            ++j;
+        }
+        const std::uint32_t material = list_.items[i].material;
+        if (material != boundMaterial) {
+            const Material* m = list_.materials[material];
+            const glm::vec4 q = m ? m->GetVector("_QOffset") : glm::vec4(0.0f);
+            glUniform4fv(uQOffset_, 1, glm::value_ptr(q));
+            boundMaterial = material;
+        }
+        const MeshRange& range = meshes_[list_.items[i].mesh];
+        if (range.count > 0) {
+            const std::size_t base = i * sizeof(Instance);
+            for (GLuint c = 0; c < 4; ++c) {
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + c * sizeof(glm::vec4)));
+            }
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, Offset(range.firstIndex * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(j - i));
+        }
+        i = j;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawInterface(Engine& engine) {
+    batch_.Clear();
+    painter_.Paint(engine, batch_);
+    if (batch_.vertices.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram_);
+    glUniform2f(uReferenceSize_, Input::kScreenWidth, Input::kScreenHeight);
+    glUniform1f(uDepth_, 0.0f);
+    glUniform1i(uAtlas_, 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const std::size_t bytes = batch_.vertices.size() * sizeof(UiVertex);
+    if (bytes > uiCapacity_) {
+        uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
+    framebuffer_ = framebufferSize;
+    viewport_ = FitReference(glm::vec2(framebufferSize));
+    // Bars first, then the picture inside them.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
+    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f), h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
+    const auto y = static_cast<GLint>(static_cast<float>(framebufferSize.y) - viewport_.origin.y - viewport_.size.y + 0.5f);
+    glViewport(x, y, w, h);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    DrawWorld(engine);
+    // The sky goes behind everything, drawn last so that only the pixels the world left uncovered
+    // are shaded: on a software rasteriser fill is the cost that counts.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    DrawSky();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    DrawInterface(engine);
+    drawn_ = w > 0 && h > 0;
+}
+
+bool GlRenderer::Capture(RgbaImage& out) {
+    if (!drawn_) return false;
+    const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
+    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f), h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
+    const auto y = static_cast<GLint>(static_cast<float>(framebuffer_.y) - viewport_.origin.y - viewport_.size.y + 0.5f);
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    // GL's rows run from the bottom; pictures are stored from the top.
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (GLsizei r = 0; r < h / 2; ++r) {
+        std::uint8_t* a = out.pixels.data() + static_cast<std::size_t>(r) * row;
+        std::uint8_t* b = out.pixels.data() + static_cast<std::size_t>(h - 1 - r) * row;
+        std::copy(a, a + row, swap.data());
+        std::copy(b, b + row, a);
+        std::copy(swap.data(), swap.data() + row, b);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log, std::string* why) {
+    const std::filesystem::path fontPath = options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;
+    std::string fontError;
+    std::optional<FontAtlas> atlas = FontAtlas::Load(fontPath, options.fontPixelHeight, &fontError);
+    if (!atlas) log.Error("text: font " + fontError + "; texts are not drawn (see --font)");
+    auto renderer = std::make_unique<GlRenderer>(std::move(atlas));
+    std::string error;
+    if (!renderer->Init(error)) {
+        if (why) *why = error;
+        return nullptr;
+    }
+    return renderer;
+}
+
+}  // namespace dl::render

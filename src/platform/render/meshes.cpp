@@ -1,0 +1,538 @@
+#include "platform/render/meshes.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace dl::render {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kRound = 10;  // segments of round parts: enough to read as round, few triangles
+
+// A cylinder lying along x (axles) or z (coins) instead of y.
+glm::mat4 AlongX(glm::vec3 centre, float diameter, float length) {
+    return Place(centre, {diameter, length, diameter}, {0, 0, 90});
+}
+glm::mat4 AlongZ(glm::vec3 centre, float diameter, float length) {
+    return Place(centre, {diameter, length, diameter}, {90, 0, 0});
+}
+
+// Darker or lighter, keeping the colour opaque.
+glm::vec4 Shade(glm::vec4 c, float f) { return {glm::vec3(c) * f, c.a}; }
+
+// Small deterministic hash, so the scenery varies from building to building but never from run to run.
+float Hash01(int i) {
+    unsigned x = static_cast<unsigned>(i) * 2654435761u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    return static_cast<float>(x & 0xffffu) / 65535.0f;
+}
+
+// Cars are 3 wide, 7.5 high (two decks: the roof is out of a jump's reach) and 18 long.
+MeshData Train(glm::vec4 body, glm::vec4 stripe) {
+    MeshData m;
+    const glm::vec4 frame = Rgb(0x34353b), roof = Rgb(0xc4c7cc), glass = Rgb(0x1c2a3a), light = Rgb(0xfff1a8);
+    const float half = 9.0f;
+    m.AddBox({0, 0.5f, 0}, {2.6f, 0.6f, 17.6f}, frame);
+    for (float bogie : {-6.0f, 6.0f}) {
+        m.AddBox({0, 0.5f, bogie}, {2.2f, 0.4f, 3.2f}, frame);
+        for (float w : {-1.0f, 1.0f}) m.AddCylinder(AlongX({0, 0.45f, bogie + w}, 0.9f, 2.7f), 8, Rgb(0x202125));
+    }
+    m.AddBox({0, 3.9f, 0}, {3.0f, 6.4f, 18.0f}, body);
+    m.AddBox({0, 7.25f, 0}, {2.7f, 0.35f, 17.6f}, roof);
+    m.AddBox({0, 7.48f, 0}, {1.6f, 0.12f, 14.0f}, Shade(roof, 0.85f));
+    m.AddBox({0, 1.3f, 0}, {3.04f, 0.3f, 18.04f}, stripe);
+    m.AddBox({0, 4.55f, 0}, {3.04f, 0.22f, 18.04f}, stripe);
+    for (float side : {-1.0f, 1.0f}) {
+        for (int i = 0; i < 6; ++i) {
+            const float z = -7.5f + 3.0f * static_cast<float>(i);
+            for (float deck : {3.2f, 5.9f}) m.AddBox({side * 1.51f, deck, z}, {0.05f, 1.3f, 2.1f}, glass);
+        }
+        m.AddBox({side * 1.515f, 2.6f, 0}, {0.04f, 2.4f, 1.4f}, Shade(body, 0.7f));
+    }
+    for (float end : {-1.0f, 1.0f}) {
+        m.AddBox({0, 5.4f, end * (half + 0.01f)}, {2.3f, 1.5f, 0.05f}, glass);
+        m.AddBox({0, 2.9f, end * (half + 0.01f)}, {1.2f, 2.6f, 0.05f}, Shade(body, 0.75f));
+        m.AddBox({0, 1.0f, end * (half + 0.02f)}, {2.8f, 0.35f, 0.05f}, frame);
+        for (float x : {-1.0f, 1.0f}) m.AddBox({x, 1.7f, end * (half + 0.04f)}, {0.45f, 0.35f, 0.06f}, light);
+    }
+    return m;
+}
+
+// A ramp car: from the ground at its front (-z) up to a car's roof at its back.
+MeshData SlantTrain() {
+    MeshData m;
+    const glm::vec4 body = Rgb(0xf0a202), dark = Rgb(0x3a3b40), stripe = Rgb(0x2b2b2b);
+    m.AddWedge(Place({0, 3.75f, 0}, {3.0f, 7.5f, 18.0f}), body);
+    for (float side : {-1.0f, 1.0f}) {
+        m.AddWedge(Place({side * 1.45f, 3.85f, 0}, {0.14f, 7.5f, 18.0f}), dark);
+    }
+    // Grip bars across the slope, following its rise.
+    const float slope = glm::degrees(std::atan2(7.5f, 18.0f));
+    for (int i = 1; i < 10; ++i) {
+        const float t = static_cast<float>(i) / 10.0f;
+        m.AddBox(Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, 0.1f, 0.4f}, {-slope, 0, 0}), stripe);
+    }
+    for (float z : {4.0f, 7.0f}) m.AddCylinder(AlongX({0, 0.45f, z}, 0.9f, 2.7f), 8, Rgb(0x202125));
+    m.AddBox({0, 3.75f, 9.01f}, {2.6f, 6.8f, 0.05f}, Rgb(0xc77f00));
+    return m;
+}
+
+// Barricades span a lane. The small one is a low striped board to jump; the large one a striped
+// board across the top half of its posts, with room to roll under it.
+MeshData Barricade(bool large) {
+    MeshData m;
+    const glm::vec4 red = Rgb(0xd7263d), white = Rgb(0xf4f4f4), post = Rgb(0x8a8f98), amber = Rgb(0xffb000);
+    const float height = large ? 2.3f : 1.2f;
+    for (float x : {-1.6f, 1.6f}) {
+        m.AddBox({x, height / 2, 0}, {0.22f, height, 0.22f}, post);
+        m.AddBox({x, 0.04f, 0}, {0.5f, 0.08f, 0.8f}, Shade(post, 0.8f));
+        m.AddBox({x, height + 0.06f, 0}, {0.24f, 0.12f, 0.24f}, amber);
+    }
+    constexpr int kStripes = 6;
+    auto board = [&](float bottom, float top) {
+        for (int i = 0; i < kStripes; ++i) {
+            const float w = 3.0f / kStripes;
+            const float x = -1.5f + w * (static_cast<float>(i) + 0.5f);
+            m.AddBox({x, (bottom + top) / 2, 0}, {w, top - bottom, 0.16f}, i % 2 ? white : red);
+        }
+    };
+    if (large) {
+        board(1.25f, 2.25f);
+        m.AddBox({0, 1.16f, 0}, {3.2f, 0.12f, 0.12f}, amber);
+    } else {
+        board(0.55f, 1.15f);
+    }
+    return m;
+}
+
+void AddCoin(MeshData& m, glm::vec3 centre) {
+    m.AddCylinder(AlongZ(centre, 1.0f, 0.16f), kRound + 2, Rgb(0xf7c948));
+    m.AddCylinder(AlongZ(centre, 0.66f, 0.22f), kRound, Rgb(0xe09b00));
+    m.AddBox(centre, {0.12f, 0.4f, 0.26f}, Rgb(0xfff3b0));
+}
+
+MeshData Coin() {
+    MeshData m;
+    AddCoin(m, {0, 0, 0});
+    return m;
+}
+
+MeshData CoinGroup() {
+    MeshData m;
+    // Five coins along an arc, as they hang over a jump.
+    for (int i = 0; i < 5; ++i) {
+        const float t = static_cast<float>(i) / 4.0f;
+        AddCoin(m, {0, 1.2f * std::sin(t * kPi), -4.0f + 8.0f * t});
+    }
+    return m;
+}
+
+MeshData MagnetShape() {
+    MeshData m;
+    const glm::vec4 red = Rgb(0xe23b3b), tip = Rgb(0xd9dde3);
+    for (float x : {-0.4f, 0.4f}) {
+        m.AddBox({x, 0.25f, 0}, {0.3f, 0.6f, 0.3f}, red);
+        m.AddBox({x, 0.65f, 0}, {0.3f, 0.22f, 0.3f}, tip);
+    }
+    // The bend of the U from five short boxes around the bottom.
+    for (int i = 0; i < 5; ++i) {
+        const float a = kPi * (static_cast<float>(i) + 0.5f) / 5.0f;
+        const glm::vec3 c{-0.4f * std::cos(a), -0.05f - 0.4f * std::sin(a), 0};
+        m.AddBox(Place(c, {0.3f, 0.3f, 0.3f}, {0, 0, glm::degrees(a) - 90.0f}), red);
+    }
+    return m;
+}
+
+MeshData JetpackShape(bool flames) {
+    MeshData m;
+    const glm::vec4 tank = Rgb(0xcfd3da), band = Rgb(0xe4572e), nozzle = Rgb(0x3b3d45);
+    for (float x : {-0.3f, 0.3f}) {
+        m.AddCylinder(Place({x, 0.2f, 0}, {0.45f, 1.0f, 0.45f}), kRound, tank);
+        m.AddCone(Place({x, 0.85f, 0}, {0.45f, 0.3f, 0.45f}), kRound, band);
+        m.AddCylinder(Place({x, 0.35f, 0}, {0.48f, 0.12f, 0.48f}), kRound, band);
+        m.AddCone(Place({x, -0.42f, 0}, {0.3f, 0.25f, 0.3f}, {180, 0, 0}), 8, nozzle);
+        if (flames) m.AddCone(Place({x, -0.8f, 0}, {0.26f, 0.5f, 0.26f}, {180, 0, 0}), 6, Rgb(0xffa31a));
+    }
+    m.AddBox({0, 0.3f, 0}, {0.3f, 0.6f, 0.3f}, nozzle);
+    return m;
+}
+
+// A five-pointed star plate, extruded along z.
+MeshData Star(glm::vec4 color, float depth) {
+    MeshData m;
+    glm::vec3 rim[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi / 2 + 2 * kPi * static_cast<float>(i) / 10.0f;
+        const float r = i % 2 ? 0.22f : 0.5f;
+        rim[i] = {r * std::cos(a), r * std::sin(a), 0};
+    }
+    const glm::vec3 front{0, 0, -depth / 2}, back{0, 0, depth / 2};
+    for (int i = 0; i < 10; ++i) {
+        const glm::vec3 a = rim[i], b = rim[(i + 1) % 10];
+        m.AddTriangle(a + front, front, b + front, color);
+        m.AddTriangle(a + back, b + back, back, color);
+        m.AddQuad(a + front, b + front, b + back, a + back, Shade(color, 0.85f));
+    }
+    return m;
+}
+
+MeshData Multiplier() {
+    MeshData m = Star(Rgb(0x9b5de5), 0.25f);
+    m.Append(Star(Rgb(0xffd23f), 0.3f), Place({0, 0, 0}, {0.5f, 0.5f, 1.0f}));
+    return m;
+}
+
+// A convex outline in the x-y plane (counter-clockwise), extruded along z.
+void AddPrism(MeshData& m, const std::vector<glm::vec3>& outline, float depth, glm::vec4 color) {
+    const glm::vec3 front{0, 0, -depth / 2}, back{0, 0, depth / 2};
+    const std::size_t n = outline.size();
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        m.AddTriangle(outline[0] + front, outline[i + 1] + front, outline[i] + front, color);
+        m.AddTriangle(outline[0] + back, outline[i] + back, outline[i + 1] + back, color);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 a = outline[i], b = outline[(i + 1) % n];
+        m.AddQuad(a + front, b + front, b + back, a + back, Shade(color, 0.85f));
+    }
+}
+
+MeshData Arrow(glm::vec4 color) {
+    MeshData m;
+    m.AddBox({-0.15f, 0, 0}, {0.6f, 0.2f, 0.2f}, color);
+    AddPrism(m, {{0.45f, 0, 0}, {0.15f, 0.25f, 0}, {0.15f, -0.25f, 0}}, 0.2f, color);
+    return m;
+}
+
+MeshData Inverso() {
+    MeshData m;
+    m.Append(Arrow(Rgb(0xff8c1a)), Place({0, 0.2f, 0}, glm::vec3(1.0f)));
+    m.Append(Arrow(Rgb(0x1a9cff)), Place({0, -0.2f, 0}, glm::vec3(1.0f), {0, 180, 0}));
+    return m;
+}
+
+MeshData JumpShoes() {
+    MeshData m;
+    const glm::vec4 shoe = Rgb(0x2ec45e), sole = Rgb(0xf2f2f2), spring = Rgb(0xb8bec7);
+    m.AddBox({0, 0.35f, 0.05f}, {0.45f, 0.3f, 0.8f}, shoe);
+    m.AddBox({0, 0.55f, -0.15f}, {0.45f, 0.3f, 0.4f}, shoe);
+    m.AddBox({0, 0.17f, 0.05f}, {0.5f, 0.08f, 0.85f}, sole);
+    for (int i = 0; i < 4; ++i) {
+        const float y = 0.05f - 0.13f * static_cast<float>(i);
+        m.AddBox(Place({i % 2 ? 0.08f : -0.08f, y, 0.05f}, {0.4f, 0.06f, 0.08f}, {0, 0, i % 2 ? 20.0f : -20.0f}), spring);
+    }
+    return m;
+}
+
+MeshData Gem() {
+    MeshData m;
+    const glm::vec4 crown = Rgb(0x4ee3ff), pavilion = Rgb(0x1f9fd6);
+    m.AddCylinder(Place({0, 0.12f, 0}, {0.8f, 0.08f, 0.8f}), 8, crown);
+    m.AddCone(Place({0, 0.3f, 0}, {0.8f, 0.28f, 0.8f}), 8, Shade(crown, 1.1f));
+    m.AddCone(Place({0, -0.25f, 0}, {0.8f, 0.65f, 0.8f}, {180, 0, 0}), 8, pavilion);
+    return m;
+}
+
+MeshData Hoverboard() {
+    MeshData m;
+    const glm::vec4 deck = Rgb(0xff4f9a), stripe = Rgb(0x35e0ff), jet = Rgb(0x2d2f36);
+    m.AddBox({0, 0, 0}, {0.9f, 0.1f, 2.0f}, deck);
+    for (float z : {-1.0f, 1.0f}) m.AddCylinder(Place({0, 0, z}, {0.9f, 0.1f, 0.7f}), kRound, deck);
+    m.AddBox({0, 0.06f, 0}, {0.2f, 0.04f, 2.4f}, stripe);
+    for (float z : {-0.8f, 0.8f}) {
+        m.AddCylinder(AlongX({0, -0.12f, z}, 0.22f, 0.6f), 8, jet);
+        m.AddBox({0, -0.2f, z}, {0.5f, 0.04f, 0.12f}, stripe);
+    }
+    return m;
+}
+
+MeshData TrackSegment() {
+    MeshData m;
+    const float length = 10.0f;
+    const glm::vec4 gravel = Rgb(0x8c8375), ballast = Rgb(0x6f6a62), sleeper = Rgb(0x6b4a2f), rail = Rgb(0xb4b9c1);
+    m.AddBox({0, 0.04f, 0}, {15.0f, 0.08f, length}, gravel);
+    for (float lane : {-5.0f, 0.0f, 5.0f}) {
+        m.AddBox({lane, 0.13f, 0}, {3.8f, 0.12f, length}, ballast);
+        for (int i = 0; i < 5; ++i) {
+            const float z = -length / 2 + length / 5 * (static_cast<float>(i) + 0.5f);
+            m.AddBox({lane, 0.24f, z}, {3.0f, 0.12f, 0.5f}, sleeper);
+        }
+        for (float r : {-0.75f, 0.75f}) {
+            m.AddBox({lane + r, 0.36f, 0}, {0.18f, 0.14f, length}, rail);
+            m.AddBox({lane + r, 0.31f, 0}, {0.3f, 0.05f, length}, Shade(rail, 0.7f));
+        }
+    }
+    return m;
+}
+
+MeshData GroundField() {
+    MeshData m;
+    const float length = 20.0f;
+    const glm::vec4 grass[2] = {Rgb(0x6aa84f), Rgb(0x5d9944)};
+    for (int side = -1; side <= 1; side += 2) {
+        for (int band = 0; band < 4; ++band) {
+            const float x0 = 8.0f + 18.0f * static_cast<float>(band);
+            m.AddBox({static_cast<float>(side) * (x0 + 9.0f), -0.25f, 0}, {18.0f, 0.5f, length}, grass[(band + (side > 0)) % 2]);
+        }
+        // A gravel shoulder along the track.
+        m.AddBox({static_cast<float>(side) * 8.5f, -0.2f, 0}, {1.0f, 0.6f, length}, Rgb(0x9a8f80));
+    }
+    // The middle, under the track, is left open: the track covers it.
+    m.AddBox({0, -0.45f, 0}, {16.0f, 0.1f, length}, Rgb(0x7a7064));
+    return m;
+}
+
+MeshData Buildings() {
+    MeshData m;
+    const float length = 40.0f;
+    const glm::vec4 palette[5] = {Rgb(0xe9c46a), Rgb(0xf4a261), Rgb(0x8ecae6), Rgb(0xd8d8d8), Rgb(0xc9ada7)};
+    const glm::vec4 glass = Rgb(0x2c3e50);
+    int n = 0;
+    for (int side = -1; side <= 1; side += 2) {
+        for (int i = 0; i < 4; ++i, ++n) {
+            const float w = 7.0f + 4.0f * Hash01(n * 3 + 1), h = 8.0f + 22.0f * Hash01(n * 3 + 2);
+            const float d = 8.5f;
+            const float x = static_cast<float>(side) * (18.0f + w / 2 + 3.0f * Hash01(n * 7));
+            const float z = -length / 2 + 10.0f * (static_cast<float>(i) + 0.5f);
+            const glm::vec4 c = palette[static_cast<int>(Hash01(n * 5 + 3) * 4.99f)];
+            m.AddBox({x, h / 2, z}, {w, h, d}, c);
+            m.AddBox({x, h + 0.3f, z}, {w + 0.4f, 0.6f, d + 0.4f}, Shade(c, 0.8f));
+            // Window bands on the face that looks at the track.
+            const float face = x - static_cast<float>(side) * (w / 2 + 0.03f);
+            for (float y = 2.5f; y < h - 1.0f; y += 3.0f) m.AddBox({face, y, z}, {0.06f, 1.1f, d - 2.0f}, glass);
+        }
+    }
+    return m;
+}
+
+MeshData PolesAndFence() {
+    MeshData m;
+    const float length = 20.0f;
+    const glm::vec4 pole = Rgb(0x5b5f66), fence = Rgb(0xd9d4c7), lamp = Rgb(0xfff2b3);
+    for (int side = -1; side <= 1; side += 2) {
+        const float s = static_cast<float>(side);
+        m.AddBox({s * 9.5f, 3.5f, 0}, {0.3f, 7.0f, 0.3f}, pole);
+        m.AddBox({s * 8.2f, 6.8f, 0}, {2.6f, 0.2f, 0.2f}, pole);
+        m.AddBox({s * 7.0f, 6.6f, 0}, {0.5f, 0.25f, 0.35f}, lamp);
+        for (int i = 0; i < 4; ++i) {
+            m.AddBox({s * 11.0f, 0.6f, -length / 2 + 5.0f * static_cast<float>(i) + 2.5f}, {0.18f, 1.2f, 0.18f}, fence);
+        }
+        m.AddBox({s * 11.0f, 0.9f, 0}, {0.08f, 0.12f, length}, fence);
+        m.AddBox({s * 11.0f, 0.5f, 0}, {0.08f, 0.12f, length}, fence);
+    }
+    return m;
+}
+
+MeshData Trees() {
+    MeshData m;
+    const float length = 30.0f;
+    int n = 0;
+    for (int side = -1; side <= 1; side += 2) {
+        for (int i = 0; i < 3; ++i, ++n) {
+            const float x = static_cast<float>(side) * (13.0f + 3.0f * Hash01(n + 40));
+            const float z = -length / 2 + 10.0f * (static_cast<float>(i) + Hash01(n + 50));
+            const float h = 4.0f + 3.0f * Hash01(n + 60);
+            m.AddCylinder(Place({x, 0.8f, z}, {0.5f, 1.6f, 0.5f}), 6, Rgb(0x7a5230));
+            m.AddCone(Place({x, 1.6f + h / 2, z}, {3.0f, h, 3.0f}), 7, Rgb(0x2f7d32));
+            m.AddCone(Place({x, 1.6f + h * 0.9f, z}, {2.0f, h * 0.6f, 2.0f}), 7, Rgb(0x3c9a3f));
+        }
+    }
+    return m;
+}
+
+// --- characters ---
+
+enum class Headwear : std::uint8_t { Cap, Ponytail, Beanie, Hood, Antenna, Mohawk, Headphones, Crown };
+
+struct CharacterLook {
+    std::string_view name;
+    float torsoWidth, torsoDepth, limb;
+    bool roundHead;
+    glm::vec4 skin, shirt, pants, shoes, hat;
+    Headwear headwear;
+};
+
+constexpr float kHip = 0.45f, kNeck = 0.76f, kShoulder = 0.72f;
+
+const CharacterLook kLooks[kCharacterCount] = {
+    {"Dash", 0.32f, 0.18f, 0.085f, false, Rgb(0xe0ac69), Rgb(0x2f6fd6), Rgb(0x2b3a55), Rgb(0xf2f2f2), Rgb(0xd62828), Headwear::Cap},
+    {"Mia", 0.28f, 0.16f, 0.075f, true, Rgb(0xf1c27d), Rgb(0xff5d8f), Rgb(0x6a4c93), Rgb(0xffffff), Rgb(0x5a3825), Headwear::Ponytail},
+    {"Brick", 0.42f, 0.24f, 0.11f, false, Rgb(0x8d5524), Rgb(0x2a9d4a), Rgb(0x264653), Rgb(0x1d1d1d), Rgb(0xf77f00), Headwear::Beanie},
+    {"Rain", 0.30f, 0.18f, 0.08f, true, Rgb(0xffdbac), Rgb(0xffd60a), Rgb(0x3d5a80), Rgb(0x2b2d42), Rgb(0xffd60a), Headwear::Hood},
+    {"Bolt", 0.36f, 0.22f, 0.095f, false, Rgb(0xaab2bd), Rgb(0x8d99ae), Rgb(0x5c677d), Rgb(0x33415c), Rgb(0x00e5ff), Headwear::Antenna},
+    {"Spike", 0.31f, 0.18f, 0.08f, false, Rgb(0xc68642), Rgb(0x1f1f1f), Rgb(0x4a4e69), Rgb(0xb5179e), Rgb(0xef233c), Headwear::Mohawk},
+    {"Echo", 0.32f, 0.2f, 0.085f, true, Rgb(0xe0ac69), Rgb(0x7b2cbf), Rgb(0x22223b), Rgb(0x72efdd), Rgb(0x111111), Headwear::Headphones},
+    {"Regal", 0.33f, 0.19f, 0.085f, false, Rgb(0xf1c27d), Rgb(0xf8f9fa), Rgb(0x9d0208), Rgb(0x3c1518), Rgb(0xffc300), Headwear::Crown},
+};
+
+void AddHeadwear(MeshData& m, const CharacterLook& l, float headTop) {
+    const float hw = 0.2f;
+    switch (l.headwear) {
+        case Headwear::Cap:
+            m.AddBox({0, headTop + 0.02f, 0}, {hw + 0.02f, 0.06f, hw + 0.02f}, l.hat);
+            m.AddBox({0, headTop, 0.14f}, {hw, 0.025f, 0.12f}, l.hat);
+            break;
+        case Headwear::Ponytail:
+            m.AddBox({0, headTop + 0.01f, -0.02f}, {hw + 0.02f, 0.05f, hw + 0.02f}, l.hat);
+            m.AddBox(Place({0, headTop - 0.1f, -0.14f}, {0.07f, 0.2f, 0.07f}, {-25, 0, 0}), l.hat);
+            break;
+        case Headwear::Beanie:
+            m.AddSphere(Place({0, headTop - 0.01f, 0}, {hw + 0.04f, 0.16f, hw + 0.04f}), 3, 8, l.hat);
+            m.AddSphere(Place({0, headTop + 0.08f, 0}, {0.06f, 0.06f, 0.06f}), 2, 6, Shade(l.hat, 1.1f));
+            break;
+        case Headwear::Hood:
+            m.AddCone(Place({0, headTop + 0.02f, -0.01f}, {hw + 0.08f, 0.16f, hw + 0.08f}), 8, l.hat);
+            m.AddBox({0, headTop - 0.12f, -0.1f}, {hw + 0.06f, 0.22f, 0.05f}, l.hat);
+            break;
+        case Headwear::Antenna:
+            m.AddBox({0, headTop + 0.08f, 0}, {0.02f, 0.16f, 0.02f}, l.shoes);
+            m.AddSphere(Place({0, headTop + 0.17f, 0}, glm::vec3(0.05f)), 2, 6, l.hat);
+            m.AddBox({0, headTop - 0.08f, 0.105f}, {0.17f, 0.05f, 0.02f}, l.hat);
+            break;
+        case Headwear::Mohawk:
+            for (int i = 0; i < 4; ++i) {
+                m.AddCone(Place({0, headTop + 0.04f, 0.08f - 0.055f * static_cast<float>(i)}, {0.04f, 0.12f, 0.06f}), 4, l.hat);
+            }
+            break;
+        case Headwear::Headphones:
+            m.AddBox({0, headTop + 0.015f, 0}, {hw + 0.06f, 0.03f, 0.04f}, l.hat);
+            for (float x : {-1.0f, 1.0f}) {
+                m.AddCylinder(AlongX({x * (hw / 2 + 0.02f), headTop - 0.09f, 0}, 0.1f, 0.05f), 8, l.shoes);
+            }
+            break;
+        case Headwear::Crown:
+            m.AddCylinder(Place({0, headTop + 0.03f, 0}, {hw, 0.06f, hw}), 8, l.hat);
+            for (int i = 0; i < 5; ++i) {
+                const float a = 2 * kPi * static_cast<float>(i) / 5.0f;
+                m.AddCone(Place({0.085f * std::cos(a), headTop + 0.09f, 0.085f * std::sin(a)}, {0.04f, 0.07f, 0.04f}), 4, l.hat);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+int VariantCount(MeshKind kind) noexcept {
+    switch (kind) {
+        case MeshKind::Character: return kCharacterCount;
+        case MeshKind::Scenery: return 4;
+        default: return 1;
+    }
+}
+
+namespace {
+
+MeshData BuildNaturalMesh(MeshKind kind, int variant) {
+    const int count = VariantCount(kind);
+    variant = ((variant % count) + count) % count;
+    MeshData m;
+    switch (kind) {
+        case MeshKind::Character: {
+            // A standing, unposed character in one piece (previews, the selection menu).
+            CharacterModel c = BuildCharacter(variant);
+            for (auto& part : c.parts) m.Append(part.mesh, glm::mat4(1.0f));
+            break;
+        }
+        case MeshKind::TrainRed: m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de)); break;
+        case MeshKind::TrainGreen: m = Train(Rgb(0x2f9e44), Rgb(0xffd166)); break;
+        case MeshKind::SlantTrain: m = SlantTrain(); break;
+        case MeshKind::BarricadeSmall: m = Barricade(false); break;
+        case MeshKind::BarricadeLarge: m = Barricade(true); break;
+        case MeshKind::Coin: m = Coin(); break;
+        case MeshKind::CoinGroup: m = CoinGroup(); break;
+        case MeshKind::PickupMagnet:
+        case MeshKind::Magnet: m = MagnetShape(); break;
+        case MeshKind::PickupJetpack: m = JetpackShape(false); break;
+        case MeshKind::Jetpack: m = JetpackShape(true); break;
+        case MeshKind::PickupMultiplier: m = Multiplier(); break;
+        case MeshKind::PickupInverso: m = Inverso(); break;
+        case MeshKind::PickupJump: m = JumpShoes(); break;
+        case MeshKind::Gem: m = Gem(); break;
+        case MeshKind::Hoverboard: m = Hoverboard(); break;
+        case MeshKind::TrackSegment: m = TrackSegment(); break;
+        case MeshKind::Scenery:
+            m = variant == 0 ? GroundField() : variant == 1 ? Buildings() : variant == 2 ? PolesAndFence() : Trees();
+            break;
+        case MeshKind::Burst: m.AddBox(glm::mat4(1.0f), Rgb(0xffffff)); break;
+        case MeshKind::MultiplierSparkles: m.AddOctahedron(glm::mat4(1.0f), Rgb(0xffffff)); break;
+        case MeshKind::Count: break;
+    }
+    return m;
+}
+
+}  // namespace
+
+MeshData BuildMesh(MeshKind kind, int variant) {
+    MeshData m = BuildNaturalMesh(kind, variant);
+    // Characters keep their one-unit height with the feet at the origin.
+    if (kind != MeshKind::Character) m.FitToUnitCube();
+    return m;
+}
+
+Bounds NaturalBounds(MeshKind kind, int variant) {
+    constexpr std::size_t kKinds = static_cast<std::size_t>(MeshKind::Count);
+    static const auto sizes = [] {
+        std::array<std::array<Bounds, kCharacterCount>, kKinds> table{};
+        for (std::size_t k = 0; k < kKinds; ++k) {
+            const auto kind = static_cast<MeshKind>(k);
+            for (int v = 0; v < VariantCount(kind); ++v) {
+                table[k][static_cast<std::size_t>(v)] = BuildNaturalMesh(kind, v).bounds();
+            }
+        }
+        return table;
+    }();
+    const auto k = static_cast<std::size_t>(kind);
+    if (k >= kKinds) return {glm::vec3(-0.5f), glm::vec3(0.5f)};
+    const int count = VariantCount(kind);
+    return sizes[k][static_cast<std::size_t>(((variant % count) + count) % count)];
+}
+
+CharacterModel BuildCharacter(int variant) {
+    variant = ((variant % kCharacterCount) + kCharacterCount) % kCharacterCount;
+    const CharacterLook& l = kLooks[variant];
+    CharacterModel c;
+    c.name = l.name;
+    const float tw = l.torsoWidth, td = l.torsoDepth, limb = l.limb;
+
+    MeshData& torso = c.parts[static_cast<std::size_t>(BodyPart::Torso)].mesh;
+    c.parts[static_cast<std::size_t>(BodyPart::Torso)].pivot = {0, kHip, 0};
+    torso.AddBox({0, (kHip + kNeck) / 2, 0}, {tw, kNeck - kHip, td}, l.shirt);
+    torso.AddBox({0, kHip + 0.03f, 0}, {tw + 0.01f, 0.06f, td + 0.01f}, l.pants);
+    torso.AddBox({0, kNeck - 0.04f, -td / 2 - 0.005f}, {tw * 0.6f, 0.1f, 0.01f}, Shade(l.shirt, 0.8f));
+    if (l.headwear == Headwear::Crown) torso.AddBox({0, kHip + 0.12f, -td / 2 - 0.03f}, {tw + 0.06f, 0.32f, 0.03f}, Rgb(0xb5179e));
+    if (l.headwear == Headwear::Antenna) torso.AddBox({0, kHip + 0.17f, td / 2 + 0.005f}, {tw * 0.5f, 0.1f, 0.01f}, l.hat);
+
+    MeshData& head = c.parts[static_cast<std::size_t>(BodyPart::Head)].mesh;
+    c.parts[static_cast<std::size_t>(BodyPart::Head)].pivot = {0, kNeck, 0};
+    const float headSize = 0.2f, headY = kNeck + 0.02f + headSize / 2;
+    head.AddBox({0, kNeck + 0.01f, 0}, {0.08f, 0.04f, 0.08f}, l.skin);
+    if (l.roundHead) {
+        head.AddSphere(Place({0, headY, 0}, glm::vec3(headSize * 1.08f)), 4, 8, l.skin);
+    } else {
+        head.AddBox({0, headY, 0}, glm::vec3(headSize), l.skin);
+    }
+    for (float x : {-0.045f, 0.045f}) head.AddBox({x, headY + 0.02f, headSize / 2 + 0.004f}, {0.03f, 0.035f, 0.01f}, Rgb(0x1b1b1b));
+    AddHeadwear(head, l, headY + headSize / 2);
+
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        auto& arm = c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::ArmLeft : BodyPart::ArmRight)];
+        const float ax = s * (tw / 2 + limb / 2 + 0.005f);
+        arm.pivot = {ax, kShoulder, 0};
+        arm.mesh.AddBox({ax, kShoulder - 0.09f, 0}, {limb, 0.2f, limb}, l.shirt);
+        arm.mesh.AddBox({ax, kShoulder - 0.24f, 0}, {limb * 0.9f, 0.12f, limb * 0.9f}, l.skin);
+
+        auto& leg = c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::LegLeft : BodyPart::LegRight)];
+        const float lx = s * (tw / 4 + 0.005f);
+        leg.pivot = {lx, kHip, 0};
+        leg.mesh.AddBox({lx, kHip / 2 + 0.03f, 0}, {tw / 2 - 0.02f, kHip - 0.06f, limb * 1.2f}, l.pants);
+        leg.mesh.AddBox({lx, 0.03f, 0.02f}, {tw / 2 - 0.01f, 0.06f, limb * 1.2f + 0.06f}, l.shoes);
+    }
+    return c;
+}
+
+}  // namespace dl::render

@@ -1,0 +1,41 @@
+#pragma once
+// The game's procedural models, one builder per MeshKind.
+//
+// Every mesh except the characters fills the unit cube centred on the origin, so a MeshRenderer's
+// `size` is exactly the size it is drawn at; fronts face +z (the way the runner runs), the long
+// axis of trains and track runs along z. A track segment holds three lanes at x = -1/3, 0, 1/3 of
+// its width. Characters are one unit tall with their feet at the origin and are scaled uniformly by
+// size.y, so that posed limbs keep their proportions.
+#include <array>
+#include <string_view>
+
+#include "platform/render/mesh_data.hpp"
+#include "platform/visual.hpp"
+
+namespace dl::render {
+
+inline constexpr int kCharacterCount = 8;
+
+// How many looks a kind has; `variant` is taken modulo this.
+[[nodiscard]] int VariantCount(MeshKind kind) noexcept;
+[[nodiscard]] MeshData BuildMesh(MeshKind kind, int variant = 0);
+// Where the model was made, in world units: a MeshRenderer of this size shows it undistorted
+// (scenery strips repeat every size().z of it).
+[[nodiscard]] Bounds NaturalBounds(MeshKind kind, int variant = 0);
+
+enum class BodyPart : std::uint8_t { Torso, Head, ArmLeft, ArmRight, LegLeft, LegRight, Count };
+inline constexpr std::size_t kBodyPartCount = static_cast<std::size_t>(BodyPart::Count);
+
+struct CharacterModel {
+    struct Part {
+        MeshData mesh;       // in model space
+        glm::vec3 pivot{0};  // the joint it turns about
+    };
+    std::array<Part, kBodyPartCount> parts;
+    std::string_view name;
+};
+
+// Character `variant` (0..7): distinct build, clothes and headwear.
+[[nodiscard]] CharacterModel BuildCharacter(int variant);
+
+}  // namespace dl::render

@@ -1,0 +1,55 @@
+#pragma once
+// Drawing the scene: what the window path calls once a frame, behind an interface so that headless
+// runs and tests use the do-nothing twin.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace dl {
+class Engine;
+class Log;
+}  // namespace dl
+
+namespace dl::render {
+
+// RGBA, eight bits a channel, rows from the top.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Writes a PNG with stb_image_write; false (and the reason) when the file cannot be written.
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string* why);
+
+struct RendererOptions {
+    std::filesystem::path fontPath;  // empty: the system's DejaVu Sans
+    float fontPixelHeight = 64.0f;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws the scene and its interface into a framebuffer of this size (pixels), letterboxed.
+    // The animation of models advances here, on the frame's game-time step.
+    virtual void Render(Engine& engine, glm::ivec2 framebufferSize) = 0;
+    // The picture of the last Render (the letterboxed part only); false where nothing was drawn.
+    virtual bool Capture(RgbaImage& out) = 0;
+};
+
+// Draws nothing, for headless runs.
+class NullRenderer final : public Renderer {
+public:
+    void Render(Engine&, glm::ivec2) override {}
+    bool Capture(RgbaImage&) override { return false; }
+};
+
+// The OpenGL ES 3.0 renderer; a GL context must be current. Null (and the reason) when the
+// context cannot run it. A missing font is logged once and texts are left out.
+std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log, std::string* why);
+
+}  // namespace dl::render

@@ -1,0 +1,91 @@
+#pragma once
+// The renderer's shaders, GLSL ES 3.00 so that the same text serves WebGL2 later.
+//
+// World: lighting and fog are worked out per vertex (a per-pixel version does not hold 60 frames a
+// second on a two-core software rasteriser). The curved world moves each vertex sideways and down
+// by _QOffset.xy times the square of its distance ahead of the camera along z, the way the track
+// runs, so the road ahead bends away while what is near the runner stays put.
+namespace dl::render::shaders {
+
+inline constexpr const char* kWorldVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 _QOffset;
+uniform vec3 uLightDirection;   // the way the light travels
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uLightColor;
+uniform vec2 uFogRange;         // start, end
+
+out vec4 vColor;
+out float vFog;
+
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Normals under a non-uniform scale: mat3(model) * (n / scale^2) keeps them perpendicular.
+    vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                       dot(model[2].xyz, model[2].xyz));
+    vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
+
+    float ahead = world.z - uCameraPosition.z;
+    world.xy += _QOffset.xy * (ahead * ahead);
+    gl_Position = uViewProjection * world;
+
+    float diffuse = max(dot(normal, -uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    vec4 base = aColor * iColor;
+    vColor = vec4(base.rgb * (ambient + diffuse * uLightColor), base.a);
+    float dist = length(world.xyz - uCameraPosition);
+    vFog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kWorldFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a);
+}
+)";
+
+// Interface and sky: positions in reference units, one atlas whose coverage is the alpha.
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uReferenceSize;
+uniform float uDepth;  // 1 puts the sky at the far plane, behind the world
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uReferenceSize * 2.0 - 1.0, uDepth, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+}  // namespace dl::render::shaders

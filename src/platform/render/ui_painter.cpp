@@ -1,0 +1,121 @@
+#include "platform/render/ui_painter.hpp"
+
+#include <algorithm>
+
+#include "platform/engine.hpp"
+
+namespace dl::render {
+
+namespace {
+
+float Luma(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+glm::vec2 Scale2(const Widget& w) {
+    const glm::vec3 s = w.transform().lossyScale();
+    return {s.x, s.y};
+}
+
+}  // namespace
+
+glm::vec4 UiPainter::ButtonColor(const Button& b) noexcept {
+    if (!b.interactable) {
+        // Greyed out and see-through, whatever its colour.
+        const float grey = 0.35f + 0.3f * Luma(b.color);
+        return {grey, grey, grey, b.color.a * 0.55f};
+    }
+    if (b.pressed) return {glm::vec3(b.color) * 0.72f, b.color.a};
+    return b.color;
+}
+
+const std::vector<GlyphQuad>& UiPainter::Glyphs(const Widget& w, std::optional<unsigned> revision,
+                                                std::string_view text, float fontSize, TextAlign align, glm::vec2 box) {
+    CachedText& c = cache_[&w];
+    c.seen = true;
+    const ObjectRef owner = w.gameObject().ref();
+    // A Text says when it changed; other widgets' strings are compared.
+    const bool changed = revision ? c.revision != *revision : c.label != text;
+    const bool stale = c.owner != owner || changed || c.fontSize != fontSize || c.align != align || c.box != box;
+    if (stale) {
+        c.owner = owner;
+        if (revision) {
+            c.revision = *revision;
+        } else {
+            c.label.assign(text);
+        }
+        c.fontSize = fontSize;
+        c.align = align;
+        c.box = box;
+        LayoutText(*atlas_, text, fontSize, align, box, c.quads);
+        ++layouts_;
+    }
+    return c.quads;
+}
+
+void UiPainter::DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre, glm::vec2 scale,
+                           glm::vec4 color) {
+    for (const GlyphQuad& q : quads) {
+        batch.AddTexturedRect(centre + q.min * scale, centre + q.max * scale, q.uvMin, q.uvMax, color);
+    }
+}
+
+void UiPainter::DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size,
+                          FillMethod method, float amount, glm::vec4 color) {
+    BuildSprite(sprite, size, shape_);
+    clipper_.Add(batch, shape_, centre, size, method, amount, color);
+}
+
+void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
+    if (atlas_) batch.whiteUv = atlas_->whiteUv();
+    for (auto& [w, c] : cache_) c.seen = false;
+
+    widgets_.clear();
+    for (Widget* w : engine.FindObjectsOfType<Widget>()) {
+        if (w->isActiveAndEnabled()) widgets_.push_back(w);
+    }
+    // Higher layers over lower ones; creation order within a layer.
+    std::stable_sort(widgets_.begin(), widgets_.end(), [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
+
+    for (Widget* w : widgets_) {
+        const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize(), scale = Scale2(*w);
+        if (auto* text = dynamic_cast<Text*>(w)) {
+            if (!atlas_ || text->text().empty() || w->color.a <= 0) continue;
+            DrawGlyphs(batch, Glyphs(*w, text->revision(), text->text(), text->fontSize, text->align, w->size), centre, scale,
+                       w->color);
+        } else if (auto* image = dynamic_cast<Image*>(w)) {
+            if (w->color.a <= 0) continue;
+            DrawShape(batch, image->sprite, centre, size, image->fillMethod, image->fillAmount, w->color);
+        } else if (auto* button = dynamic_cast<Button*>(w)) {
+            const glm::vec4 body = ButtonColor(*button);
+            // Pressed buttons sink a little, as if pushed into the screen.
+            const glm::vec2 at = centre + (button->pressed && button->interactable ? glm::vec2(0, -3) : glm::vec2(0));
+            const glm::vec2 drawn = button->pressed && button->interactable ? size * 0.97f : size;
+            if (button->interactable && !button->pressed) {
+                DrawShape(batch, "rounded", centre + glm::vec2(0, -4), size, FillMethod::None, 1, {0, 0, 0, 0.25f * body.a});
+            }
+            DrawShape(batch, "rounded", at, drawn, FillMethod::None, 1, body);
+            if (atlas_ && !button->label.empty()) {
+                const float fontSize = std::min(w->size.y * 0.45f, 40.0f);
+                const glm::vec4 ink = Luma(button->color) > 0.6f ? glm::vec4(0.1f, 0.1f, 0.12f, body.a) : glm::vec4(1, 1, 1, body.a);
+                DrawGlyphs(batch, Glyphs(*w, std::nullopt, button->label, fontSize, TextAlign::Center, w->size), at, scale, ink);
+            }
+        } else if (auto* field = dynamic_cast<InputField*>(w)) {
+            DrawShape(batch, "rounded", centre, size, FillMethod::None, 1, {0.2f, 0.2f, 0.25f, w->color.a});
+            DrawShape(batch, "rounded", centre, size - glm::vec2(6), FillMethod::None, 1, w->color);
+            if (atlas_ && !field->text.empty()) {
+                const float fontSize = std::min(w->size.y * 0.5f, 36.0f);
+                const glm::vec2 box = w->size - glm::vec2(24, 0);
+                DrawGlyphs(batch, Glyphs(*w, std::nullopt, field->text, fontSize, TextAlign::Left, box), centre, scale,
+                           {0.1f, 0.1f, 0.12f, w->color.a});
+            }
+        } else if (w->color.a > 0) {
+            // A plain widget is a panel.
+            DrawShape(batch, "rounded", centre, size, FillMethod::None, 1, w->color);
+        }
+    }
+
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        it = it->second.seen ? std::next(it) : cache_.erase(it);
+    }
+}
+
+}  // namespace dl::render

@@ -1,0 +1,59 @@
+#pragma once
+// Turns the scene's live widgets into one interface batch: panels, images with their fill, buttons
+// with pressed and disabled looks, input fields and texts. Glyph quads are laid out again only when
+// a text's revision (or its font size, alignment or box) changes; moving a widget just moves them.
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/game_object.hpp"
+#include "platform/render/font.hpp"
+#include "platform/render/ui_geometry.hpp"
+#include "platform/ui.hpp"
+
+namespace dl {
+class Engine;
+}
+
+namespace dl::render {
+
+class UiPainter {
+public:
+    // Without an atlas texts are skipped and everything else is drawn.
+    explicit UiPainter(const FontAtlas* atlas) : atlas_(atlas) {}
+
+    void Paint(const Engine& engine, UiBatch& batch);
+
+    // How many times glyph quads were laid out since start-up (the cost the cache saves).
+    [[nodiscard]] long layouts() const noexcept { return layouts_; }
+
+    // The looks, exposed for tests: a button's body colour when pressed or disabled.
+    [[nodiscard]] static glm::vec4 ButtonColor(const Button& button) noexcept;
+
+private:
+    struct CachedText {
+        ObjectRef owner;
+        unsigned revision = 0;
+        std::string label;  // buttons and input fields compare their text instead of a revision
+        float fontSize = 0;
+        TextAlign align = TextAlign::Center;
+        glm::vec2 box{0.0f};
+        std::vector<GlyphQuad> quads;
+        bool seen = false;
+    };
+
+    const std::vector<GlyphQuad>& Glyphs(const Widget& w, std::optional<unsigned> revision, std::string_view text,
+                                         float fontSize, TextAlign align, glm::vec2 box);
+    void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre, glm::vec2 scale, glm::vec4 color);
+    void DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size, FillMethod method,
+                   float amount, glm::vec4 color);
+
+    const FontAtlas* atlas_;
+    std::unordered_map<const Widget*, CachedText> cache_;
+    std::vector<Widget*> widgets_;
+    std::vector<ShapeTriangle> shape_;
+    FillClipper clipper_;
+    long layouts_ = 0;
+};
+
+}  // namespace dl::render

@@ -1,0 +1,45 @@
+#pragma once
+// The game's window: a 576 x 1024 portrait window with an OpenGL ES 3.0 context, its input turned
+// into the game's Input, and the developer panels. Only the window path uses it; headless runs
+// have no window at all.
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace dl {
+
+class DevGui;
+class Input;
+
+struct WindowOptions {
+    std::string title = "Dashline";
+    glm::ivec2 size{576, 1024};
+    bool vsync = true;
+    bool devPanels = false;  // Dear ImGui, for developer panels only
+};
+
+class GameWindow {
+public:
+    virtual ~GameWindow() = default;
+
+    [[nodiscard]] virtual bool ShouldClose() const = 0;
+    // Polls the window system and hands this frame's share of the input over (see InputQueue).
+    virtual void PollInput(Input& input) = 0;
+    [[nodiscard]] virtual glm::ivec2 framebufferSize() const = 0;
+    // Seconds on the window's clock.
+    [[nodiscard]] virtual double Now() const = 0;
+    virtual void SwapBuffers() = 0;
+
+    // Between these two the developer panels lay themselves out; null when they are switched off.
+    virtual DevGui* BeginDevPanels() = 0;
+    virtual void EndDevPanels() = 0;
+};
+
+// Whether the environment names a display at all ($DISPLAY or $WAYLAND_DISPLAY).
+[[nodiscard]] bool DisplayNamed();
+
+// Opens the window with a current GL context; null (and the reason) when it cannot.
+std::unique_ptr<GameWindow> OpenGameWindow(const WindowOptions& options, std::string* why);
+
+}  // namespace dl

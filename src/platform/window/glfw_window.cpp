@@ -1,0 +1,266 @@
+// The window on GLFW, with Dear ImGui for the developer panels.
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dev_gui.hpp"
+#include "platform/input.hpp"
+#include "platform/window/game_window.hpp"
+#include "platform/window/input_queue.hpp"
+#include "platform/window/key_map.hpp"
+#include "platform/window/letterbox.hpp"
+
+namespace dl {
+
+namespace {
+
+std::string gLastGlfwError;
+
+extern "C" void OnGlfwError(int, const char* description) { gLastGlfwError = description ? description : "unknown"; }
+
+// The developer panels' controls on Dear ImGui. Controls in a horizontal group share a line.
+class ImGuiDevGui final : public DevGui {
+public:
+    glm::vec2 screen{0.0f};
+
+    void NewPass() { ids_ = 0; }
+
+    [[nodiscard]] glm::vec2 screenSize() const override { return screen; }
+
+    void BeginArea(glm::vec2 position, glm::vec2 size) override {
+        ImGui::SetNextWindowPos({position.x, position.y});
+        ImGui::SetNextWindowSize({size.x, size.y});
+        ImGui::PushID(ids_++);
+        // A see-through area: the game stays visible and clickable between the controls.
+        ImGui::Begin("##area", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    }
+    void EndArea() override {
+        ImGui::End();
+        ImGui::PopID();
+    }
+    void BeginHorizontal() override {
+        horizontal_ = true;
+        first_ = true;
+    }
+    void EndHorizontal() override { horizontal_ = false; }
+
+    void Label(std::string_view text, float width) override {
+        Place();
+        const float x = ImGui::GetCursorPosX();
+        ImGui::AlignTextToFramePadding();
+        // A dark plate under the label: the panel has no background and the game's own
+        // interface may lie under it.
+        ImVec2 at = ImGui::GetCursorScreenPos();
+        at.y += ImGui::GetStyle().FramePadding.y;  // where the aligned text sits
+        const ImVec2 extent = ImGui::CalcTextSize(text.data(), text.data() + text.size());
+        const float plate = width > 0 ? width - 8.0f : extent.x;
+        ImGui::GetWindowDrawList()->AddRectFilled({at.x - 4, at.y - 2}, {at.x + plate + 4, at.y + extent.y + 2},
+                                                  IM_COL32(0, 0, 0, 150), 4.0f);
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+        if (width > 0 && horizontal_) {
+            ImGui::SameLine(x + width);
+            placed_ = true;
+        }
+    }
+    float HorizontalSlider(std::string_view id, float value, float min, float max) override {
+        Place();
+        ImGui::PushID(ids_++);
+        ImGui::PushID(id.data(), id.data() + id.size());
+        // Room is left for a button after the slider on the same row.
+        ImGui::SetNextItemWidth(std::max(ImGui::GetContentRegionAvail().x - 44.0f, 60.0f));
+        ImGui::SliderFloat("", &value, min, max);
+        ImGui::PopID();
+        ImGui::PopID();
+        return value;
+    }
+    bool Button(std::string_view text, float width) override {
+        Place();
+        ImGui::PushID(ids_++);
+        const std::string label(text);
+        const bool clicked = ImGui::Button(label.c_str(), {width, 0});
+        ImGui::PopID();
+        return clicked;
+    }
+
+private:
+    void Place() {
+        if (horizontal_ && !first_ && !placed_) ImGui::SameLine();
+        first_ = false;
+        placed_ = false;
+    }
+
+    int ids_ = 0;
+    bool horizontal_ = false, first_ = true, placed_ = false;
+};
+
+class GlfwWindow final : public GameWindow {
+public:
+    ~GlfwWindow() override {
+        if (imgui_) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplGlfw_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (window_) glfwDestroyWindow(window_);
+        glfwTerminate();
+    }
+
+    bool Open(const WindowOptions& o, std::string* why) {
+        glfwSetErrorCallback(OnGlfwError);
+        if (!glfwInit()) return Fail(why, "cannot start GLFW");
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        glfwWindowHint(GLFW_DEPTH_BITS, 24);
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+        window_ = glfwCreateWindow(o.size.x, o.size.y, o.title.c_str(), nullptr, nullptr);
+        if (!window_) {
+            // Some X servers only give GLES contexts through EGL.
+            glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+            window_ = glfwCreateWindow(o.size.x, o.size.y, o.title.c_str(), nullptr, nullptr);
+        }
+        if (!window_) return Fail(why, "cannot open an OpenGL ES 3.0 window");
+        glfwMakeContextCurrent(window_);
+        glfwSwapInterval(o.vsync ? 1 : 0);
+        glfwSetWindowUserPointer(window_, this);
+        glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
+            Self(w).OnMouseButton(button, action);
+        });
+        glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w).OnCursor(x, y); });
+        glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { Self(w).OnKey(key, action); });
+        if (o.devPanels) {
+            IMGUI_CHECKVERSION();
+            ImGui::CreateContext();
+            ImGui::GetIO().IniFilename = nullptr;
+            ImGui::StyleColorsDark();
+            // Installed after ours, ImGui's callbacks pass every event on to them.
+            ImGui_ImplGlfw_InitForOpenGL(window_, true);
+            ImGui_ImplOpenGL3_Init("#version 300 es");
+            imgui_ = true;
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool ShouldClose() const override { return glfwWindowShouldClose(window_); }
+
+    void PollInput(Input& input) override {
+        glfwPollEvents();
+        queue_.Apply(input);
+    }
+
+    [[nodiscard]] glm::ivec2 framebufferSize() const override {
+        glm::ivec2 s{0};
+        glfwGetFramebufferSize(window_, &s.x, &s.y);
+        return s;
+    }
+
+    [[nodiscard]] double Now() const override { return glfwGetTime(); }
+    void SwapBuffers() override { glfwSwapBuffers(window_); }
+
+    DevGui* BeginDevPanels() override {
+        if (!imgui_) return nullptr;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        int w = 0, h = 0;
+        glfwGetWindowSize(window_, &w, &h);
+        gui_.screen = {static_cast<float>(w), static_cast<float>(h)};
+        gui_.NewPass();
+        return &gui_;
+    }
+
+    void EndDevPanels() override {
+        if (!imgui_) return;
+        // Only a control under the pointer keeps a click from the game.
+        guiHot_ = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+private:
+    static GlfwWindow& Self(GLFWwindow* w) { return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+
+    static bool Fail(std::string* why, const std::string& what) {
+        if (why) *why = what + (gLastGlfwError.empty() ? "" : " (" + gLastGlfwError + ")");
+        return false;
+    }
+
+    glm::vec2 Reference(double x, double y) const {
+        int w = 0, h = 0;
+        glfwGetWindowSize(window_, &w, &h);
+        return WindowToReference({static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(w), static_cast<float>(h)});
+    }
+
+    void OnMouseButton(int button, int action) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        double x = 0, y = 0;
+        glfwGetCursorPos(window_, &x, &y);
+        WindowEvent e;
+        e.position = Reference(x, y);
+        e.time = glfwGetTime();
+        if (action == GLFW_PRESS) {
+            swallowed_ = guiHot_;
+            if (swallowed_) return;
+            e.kind = WindowEvent::Kind::PointerDown;
+        } else {
+            if (swallowed_) {
+                swallowed_ = false;
+                return;
+            }
+            e.kind = WindowEvent::Kind::PointerUp;
+        }
+        queue_.Push(e);
+    }
+
+    void OnCursor(double x, double y) {
+        WindowEvent e;
+        e.kind = WindowEvent::Kind::PointerMove;
+        e.position = Reference(x, y);
+        e.time = glfwGetTime();
+        queue_.Push(e);
+    }
+
+    void OnKey(int key, int action) {
+        if (action == GLFW_REPEAT) return;
+        const auto k = KeyFromGlfw(key);
+        if (!k) return;
+        WindowEvent e;
+        e.kind = action == GLFW_PRESS ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+        e.key = *k;
+        e.time = glfwGetTime();
+        queue_.Push(e);
+    }
+
+    GLFWwindow* window_ = nullptr;
+    InputQueue queue_;
+    ImGuiDevGui gui_;
+    bool imgui_ = false;
+    bool guiHot_ = false;
+    bool swallowed_ = false;
+};
+
+}  // namespace
+
+bool DisplayNamed() {
+    auto named = [](const char* var) {
+        const char* v = std::getenv(var);
+        return v && *v;
+    };
+    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<GameWindow> OpenGameWindow(const WindowOptions& options, std::string* why) {
+    auto w = std::make_unique<GlfwWindow>();
+    if (!w->Open(options, why)) return nullptr;
+    return w;
+}
+
+}  // namespace dl

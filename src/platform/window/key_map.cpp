@@ -1,0 +1,22 @@
+#include "platform/window/key_map.hpp"
+
+#include <GLFW/glfw3.h>
+
+namespace dl {
+
+std::optional<Key> KeyFromGlfw(int k) noexcept {
+    switch (k) {
+        case GLFW_KEY_SPACE: return Key::Space;
+        case GLFW_KEY_ESCAPE: return Key::Escape;
+        case GLFW_KEY_LEFT: return Key::Left;
+        case GLFW_KEY_RIGHT: return Key::Right;
+        case GLFW_KEY_UP: return Key::Up;
+        case GLFW_KEY_DOWN: return Key::Down;
+        case GLFW_KEY_F12: return Key::F12;
+        default: break;
+    }
+    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
+    return std::nullopt;
+}
+
+}  // namespace dl

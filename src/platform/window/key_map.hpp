@@ -1,0 +1,11 @@
+#pragma once
+// GLFW key codes to the game's keys: arrows, letters (so WASD and P), space, escape and F12.
+#include <optional>
+
+#include "platform/input.hpp"
+
+namespace dl {
+
+[[nodiscard]] std::optional<Key> KeyFromGlfw(int glfwKey) noexcept;
+
+}  // namespace dl

@@ -1,0 +1,30 @@
+#include "platform/window/letterbox.hpp"
+
+#include <algorithm>
+
+#include "platform/input.hpp"
+
+namespace dl {
+
+Letterbox FitReference(glm::vec2 windowSize) noexcept {
+    const glm::vec2 reference{Input::kScreenWidth, Input::kScreenHeight};
+    Letterbox box;
+    if (windowSize.x <= 0 || windowSize.y <= 0) return box;
+    box.scale = std::min(windowSize.x / reference.x, windowSize.y / reference.y);
+    box.size = reference * box.scale;
+    box.origin = (windowSize - box.size) * 0.5f;
+    return box;
+}
+
+glm::vec2 WindowToReference(glm::vec2 p, glm::vec2 windowSize) noexcept {
+    const Letterbox box = FitReference(windowSize);
+    if (box.size.x <= 0) return {Input::kScreenWidth / 2, Input::kScreenHeight / 2};
+    const glm::vec2 local = (p - box.origin) / box.scale;
+    return {local.x, Input::kScreenHeight - local.y};
+}
+
+bool InsideReference(glm::vec2 r) noexcept {
+    return r.x >= 0 && r.x <= Input::kScreenWidth && r.y >= 0 && r.y <= Input::kScreenHeight;
+}
+
+}  // namespace dl

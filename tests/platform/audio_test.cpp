@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/animator.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/audio/synth.hpp"
+#include "platform/engine.hpp"
+#include "support/harness.hpp"
+
+namespace dl {
+namespace {
+
+TEST(SoundSynthesis, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
+    for (const audio::ClipSpec& clip : audio::Clips()) {
+        const std::string name(clip.name);
+        const auto samples = audio::Synthesize(clip.name);
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * audio::kSampleRate))) << name;
+        double sum = 0;
+        std::size_t clipped = 0;
+        for (std::int16_t s : samples) {
+            sum += static_cast<double>(s) * s;
+            if (std::abs(s) >= 32767) ++clipped;
+        }
+        const double rms = std::sqrt(sum / static_cast<double>(samples.size())) / 32767.0;
+        EXPECT_GT(rms, 0.02) << name << " is too quiet";
+        EXPECT_LT(clipped, samples.size() / 200) << name << " clips";
+        if (clip.loops) {
+            // A repeating clip starts and ends near silence, so the seam does not click.
+            EXPECT_LT(std::abs(samples.front()), 500) << name;
+            EXPECT_LT(std::abs(samples.back()), 1500) << name;
+        }
+        EXPECT_EQ(samples, audio::Synthesize(clip.name)) << name << " is the same every time";
+    }
+    EXPECT_EQ(audio::Clips().size(), 7u);
+    EXPECT_EQ(audio::Clips().front().name, "gameMusic");
+    EXPECT_TRUE(audio::Clips().front().loops);
+}
+
+TEST(SoundSynthesis, UnknownClipsAreSilentAndTheRateSetsTheLength) {
+    EXPECT_TRUE(audio::Synthesize("no such clip").empty());
+    EXPECT_EQ(audio::Synthesize("jumpSound", 44100).size(), 2 * audio::Synthesize("jumpSound", 22050).size());
+}
+
+TEST(SoundOutput, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
+    test::Harness h;
+    auto out = OpenAudio(h.log(), "dashline-test: no such device");
+    ASSERT_NE(out, nullptr);
+    auto& music = h.engine().CreateObject("gameMusic").AddComponent<AudioSource>();
+    music.clip = "gameMusic";
+    music.Play();
+    out->Update(h.engine());
+    out->Update(h.engine());
+    EXPECT_FALSE(out->StateOf(music).has_value());
+    ASSERT_EQ(h.lines.size(), 1u);
+    EXPECT_NE(h.lines[0].find("sound"), std::string::npos) << h.lines[0];
+}
+
+// OpenAL's null device mixes into nothing, so sources can be followed on any machine.
+class NullDeviceSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        out = OpenAudio(h.log());
+        if (!out || !h.lines.empty()) GTEST_SKIP() << "OpenAL's null device is not available here";
+    }
+    AudioSource& Source(const char* clip) {
+        auto& s = h.engine().CreateObject(clip).AddComponent<AudioSource>();
+        s.clip = clip;
+        return s;
+    }
+    test::Harness h;
+    std::unique_ptr<AudioOutput> out;
+};
+
+TEST_F(NullDeviceSound, APlayIsHeardOnceAndMuteAndLoopAreFollowed) {
+    AudioSource& jump = Source("jumpSound");
+    AudioSource& music = Source("gameMusic");
+    music.loop = true;
+    out->Update(h.engine());
+    EXPECT_FALSE(out->StateOf(jump)->playing) << "nothing played yet";
+
+    jump.Play();
+    music.Play();
+    music.mute = true;
+    out->Update(h.engine());
+    EXPECT_TRUE(out->StateOf(jump)->playing);
+    EXPECT_TRUE(out->StateOf(music)->looping);
+    EXPECT_FLOAT_EQ(out->StateOf(music)->gain, 0.0f);
+    EXPECT_FLOAT_EQ(out->StateOf(jump)->gain, 1.0f);
+    music.mute = false;
+    out->Update(h.engine());
+    EXPECT_FLOAT_EQ(out->StateOf(music)->gain, 1.0f);
+}
+
+TEST_F(NullDeviceSound, ASourceThatGoesIsForgottenAndAPlayBeforeItWasSeenStillSounds) {
+    AudioSource& coin = Source("coinCollectSound");
+    coin.Play();  // before the output ever looked
+    out->Update(h.engine());
+    EXPECT_TRUE(out->StateOf(coin)->playing);
+    coin.gameObject().SetActive(false);
+    out->Update(h.engine());
+    EXPECT_FALSE(out->StateOf(coin).has_value());
+    AudioSource& odd = Source("no such clip");
+    odd.Play();
+    out->Update(h.engine());
+    EXPECT_FALSE(out->StateOf(odd)->playing) << "a clip the game does not have stays silent";
+}
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/engine.hpp"
+#include "platform/render/font.hpp"
+#include "platform/render/ui_geometry.hpp"
+#include "platform/render/ui_painter.hpp"
+#include "platform/ui.hpp"
+#include "support/harness.hpp"
+
+namespace dl::render {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float FilledArea(std::string_view sprite, glm::vec2 size, FillMethod method, float amount) {
+    std::vector<ShapeTriangle> shape;
+    BuildSprite(sprite, size, shape);
+    UiBatch batch;
+    FillClipper clipper;
+    clipper.Add(batch, shape, {100, 100}, size, method, amount, glm::vec4(1));
+    return batch.Area();
+}
+
+TEST(ImageFill, CoversTheFilledShareOfTheShape) {
+    struct Case {
+        const char* sprite;
+        glm::vec2 size;
+        FillMethod method;
+        float amount;
+        float expectedArea;
+    };
+    const float rect = 200 * 40, square = 100 * 100, disc = kPi * 50 * 50;
+    const Case cases[] = {
+        {"", {200, 40}, FillMethod::None, 0.3f, rect},  // no fill method: all of it
+        {"", {200, 40}, FillMethod::Horizontal, 0.3f, 0.3f * rect},
+        {"", {200, 40}, FillMethod::Horizontal, 0.0f, 0.0f},
+        {"", {200, 40}, FillMethod::Horizontal, 1.5f, rect},  // clamped
+        {"", {200, 40}, FillMethod::Vertical, 0.7f, 0.7f * rect},
+        {"", {100, 100}, FillMethod::Radial360, 0.125f, square / 8},
+        {"", {100, 100}, FillMethod::Radial360, 0.25f, square / 4},
+        {"", {100, 100}, FillMethod::Radial360, 0.5f, square / 2},
+        {"", {100, 100}, FillMethod::Radial360, 0.75f, square * 3 / 4},
+        {"", {100, 100}, FillMethod::Radial360, 1.0f, square},
+        {"", {100, 100}, FillMethod::Radial360, 0.0f, 0.0f},
+        // A disc of 32 sides is 0.6% short of the circle.
+        {"circle", {100, 100}, FillMethod::Radial360, 0.5f, disc / 2 * 0.9936f},
+        {"circle", {100, 100}, FillMethod::Horizontal, 0.5f, disc / 2 * 0.9936f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(FilledArea(c.sprite, c.size, c.method, c.amount), c.expectedArea, c.expectedArea * 0.002f + 0.5f)
+            << (c.sprite[0] ? c.sprite : "rect") << " method " << static_cast<int>(c.method) << " amount " << c.amount;
+    }
+}
+
+TEST(ImageFill, FillsFromTheLeftTheBottomAndClockwiseFromTwelve) {
+    std::vector<ShapeTriangle> shape;
+    BuildSprite("", {100, 100}, shape);
+    auto extent = [&](FillMethod method, float amount) {
+        UiBatch batch;
+        FillClipper clipper;
+        clipper.Add(batch, shape, {0, 0}, {100, 100}, method, amount, glm::vec4(1));
+        glm::vec2 lo{1e9f}, hi{-1e9f};
+        for (const UiVertex& v : batch.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        return std::make_pair(lo, hi);
+    };
+    auto [hl, hh] = extent(FillMethod::Horizontal, 0.25f);
+    EXPECT_NEAR(hl.x, -50, 1e-3f);
+    EXPECT_NEAR(hh.x, -25, 1e-3f);
+    auto [vl, vh] = extent(FillMethod::Vertical, 0.25f);
+    EXPECT_NEAR(vl.y, -50, 1e-3f);
+    EXPECT_NEAR(vh.y, -25, 1e-3f);
+    // A quarter turn from twelve o'clock is the top-right quarter.
+    auto [rl, rh] = extent(FillMethod::Radial360, 0.25f);
+    EXPECT_NEAR(rl.x, 0, 1e-3f);
+    EXPECT_NEAR(rl.y, 0, 1e-3f);
+    EXPECT_NEAR(rh.x, 50, 1e-3f);
+    EXPECT_NEAR(rh.y, 50, 1e-3f);
+}
+
+TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
+    for (const char* name : {"rounded", "circle", "ring", "coin", "gem", "pause", "play", "star", "score", "best", "bar",
+                             "magnet", "jetpack", "multiplier", "inverso", "jump", "hoverboard", "character", "character7"}) {
+        EXPECT_TRUE(IsKnownSprite(name));
+        std::vector<ShapeTriangle> shape;
+        BuildSprite(name, {80, 60}, shape);
+        ASSERT_FALSE(shape.empty()) << name;
+        for (const ShapeTriangle& t : shape) {
+            for (glm::vec2 p : {t.a, t.b, t.c}) {
+                EXPECT_LE(std::abs(p.x), 40.01f) << name;
+                EXPECT_LE(std::abs(p.y), 30.01f) << name;
+            }
+        }
+    }
+    EXPECT_FALSE(IsKnownSprite("no such picture"));
+    EXPECT_NEAR(FilledArea("no such picture", {80, 60}, FillMethod::None, 1), 80 * 60, 0.01f);
+}
+
+class WidgetPainting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { atlas_ = FontAtlas::Load(FontAtlas::kDefaultPath, 64.0f, nullptr); }
+    void SetUp() override {
+        if (!atlas_) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    }
+    Text& AddText(const char* name, glm::vec2 at, const char* value) {
+        auto& o = h.engine().CreateObject(name);
+        o.transform().SetPosition({at.x, at.y, 0});
+        auto& t = o.AddComponent<Text>();
+        t.size = {300, 60};
+        t.SetText(value);
+        return t;
+    }
+    static inline std::optional<FontAtlas> atlas_;
+    test::Harness h;
+};
+
+TEST_F(WidgetPainting, TextsAreLaidOutAgainOnlyWhenTheyChange) {
+    Text& score = AddText("score_Text", {288, 900}, "00");
+    UiPainter painter(&*atlas_);
+    UiBatch batch;
+    painter.Paint(h.engine(), batch);
+    painter.Paint(h.engine(), batch);
+    EXPECT_EQ(painter.layouts(), 1);
+
+    // Moving the text (a tween) reuses its glyphs at the new place.
+    batch.Clear();
+    painter.Paint(h.engine(), batch);
+    const float before = batch.vertices.front().position.y;
+    score.transform().SetPosition({288, 800, 0});
+    batch.Clear();
+    painter.Paint(h.engine(), batch);
+    EXPECT_NEAR(batch.vertices.front().position.y, before - 100, 1e-3f);
+    EXPECT_EQ(painter.layouts(), 1);
+
+    score.SetText("00");  // same value: no new revision
+    painter.Paint(h.engine(), batch);
+    EXPECT_EQ(painter.layouts(), 1);
+    score.SetText("12");
+    painter.Paint(h.engine(), batch);
+    EXPECT_EQ(painter.layouts(), 2);
+}
+
+TEST_F(WidgetPainting, HiddenWidgetsAreLeftOutAndHigherLayersComeLater) {
+    // Made first, drawn last: the layer decides.
+    Text& high = AddText("high", {400, 400}, "B");
+    Text& low = AddText("low", {100, 100}, "A");
+    high.layer = 2;
+    low.layer = 1;
+    Text& hidden = AddText("hidden", {288, 512}, "C");
+    hidden.gameObject().SetActive(false);
+    UiPainter painter(&*atlas_);
+    UiBatch batch;
+    painter.Paint(h.engine(), batch);
+    ASSERT_EQ(batch.vertices.size(), 12u) << "two glyphs of six vertices";
+    EXPECT_LT(batch.vertices.front().position.x, 200.0f);
+    EXPECT_GT(batch.vertices.back().position.x, 300.0f);
+}
+
+TEST(ButtonLooks, PressedIsDarkerAndDisabledIsGreyedOut) {
+    test::Harness h;
+    auto& b = h.engine().CreateObject("pauseButton").AddComponent<Button>();
+    b.color = {0.2f, 0.6f, 1.0f, 1.0f};
+    const glm::vec4 normal = UiPainter::ButtonColor(b);
+    EXPECT_EQ(normal, b.color);
+    b.pressed = true;
+    const glm::vec4 pressed = UiPainter::ButtonColor(b);
+    EXPECT_LT(pressed.b, normal.b);
+    EXPECT_EQ(pressed.a, 1.0f);
+    b.interactable = false;
+    const glm::vec4 off = UiPainter::ButtonColor(b);
+    EXPECT_FLOAT_EQ(off.r, off.g);
+    EXPECT_FLOAT_EQ(off.g, off.b);
+    EXPECT_LT(off.a, 1.0f);
+}
+
+}  // namespace
+}  // namespace dl::render
