@@ -5,6 +5,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "scenes/hud_scene.hpp"
+#include "scenes/looks.hpp"
 #include "scenes/track_templates.hpp"
 #include "track/gem_generator.hpp"
 #include "track/upper_coins_script.hpp"
@@ -121,8 +122,10 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     auto& model = engine.CreateObject("Character0", &player);
     model.AddComponent<Animator>();
     model.AddComponent<PlayerAnimationController>();
+    AddLook(model, MeshKind::Character, glm::vec3(d.height));
     runner.playerFBX = model.ref();
     auto& magnet = engine.CreateObject("Magnet", &player);
+    AddLook(magnet, MeshKind::Magnet, {0.7f, 0.7f, 0.25f}, {0.75f, 1.1f, 0.45f});
     runner.magnetObject = magnet.ref();
     // The magnet's catch zone: coins entering it fly to the runner.
     auto& zone = engine.CreateObject("CoinCollector", &magnet);
@@ -133,8 +136,12 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     catchZone.size = {40.0f, 12.0f, 60.0f};
     catchZone.center = {0.0f, 1.0f, 20.0f};
     catchZone.layer = layers::Player;
-    runner.jetPackObject = engine.CreateObject("JetPack", &player).ref();
-    runner.hoverBoatObject = engine.CreateObject("HoverBoard", &player).ref();
+    auto& jetPack = engine.CreateObject("JetPack", &player);
+    AddLook(jetPack, MeshKind::Jetpack, {1.0f, 1.3f, 0.45f}, {0.0f, 1.05f, -0.45f});
+    runner.jetPackObject = jetPack.ref();
+    auto& hoverBoard = engine.CreateObject("HoverBoard", &player);
+    AddLook(hoverBoard, MeshKind::Hoverboard, {1.3f, 0.35f, 3.0f}, {0.0f, 0.1f, 0.0f});
+    runner.hoverBoatObject = hoverBoard.ref();
     return player;
 }
 
@@ -161,6 +168,9 @@ void BuildGround(Engine& engine) {
     auto& box = ground.AddComponent<Collider>();
     box.size = {40.0f, 1.0f, 1000000.0f};
     box.layer = layers::Ground;
+    // Fields, buildings, poles and trees beside the track, repeated along it as it scrolls by.
+    const glm::vec3 top{0.0f, 0.5f, 0.0f};
+    for (int variant = 0; variant < 4; ++variant) AddCurvedStrip(ground, MeshKind::Scenery, variant, top, box.size.z);
 }
 
 // The run controller's reach into the rest of the game, resolved when used.

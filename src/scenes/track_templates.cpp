@@ -1,9 +1,14 @@
 #include "scenes/track_templates.hpp"
 
+#include <algorithm>
+
 #include "platform/physics_components.hpp"
+#include "platform/render/meshes.hpp"
 #include "platform/visual.hpp"
+#include "scenes/materials.hpp"
 #include "track/block_script.hpp"
 #include "track/coin_group.hpp"
+#include "track/curved_world.hpp"
 #include "track/destroy_block.hpp"
 #include "track/destroy_obstacle.hpp"
 #include "track/destroy_point_on_platform.hpp"
@@ -48,6 +53,15 @@ void AddLook(GameObject& object, MeshKind mesh, glm::vec3 centre, glm::vec3 size
     look.mesh = mesh;
     look.offset = centre;
     look.size = size;
+    // Everything on the track bends with the curved world, through the one material they share.
+    look.sharedMaterial = CurvedMaterial();
+    if (!object.GetComponent<SetShaderOffsets>()) object.AddComponent<SetShaderOffsets>();
+}
+
+// The model's own proportions, as large as fits in a cube of `edge`.
+glm::vec3 FitInCube(MeshKind mesh, float edge) {
+    const glm::vec3 natural = render::NaturalBounds(mesh).size();
+    return natural * (edge / std::max({natural.x, natural.y, natural.z}));
 }
 
 // A coin is drawn flat, facing the runner, as big as its own width.
@@ -196,7 +210,7 @@ Template MakePickupTemplate(const std::string& tag, const TrackShapes& s) {
                         auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f}, glm::vec3(s.pickupSize),
                                                  layers::Pickup);
                         trigger.isTrigger = true;
-                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f}, glm::vec3(s.pickupSize));
+                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f}, FitInCube(PickupLook(tag), s.pickupSize));
                         AddDespawnPoint<DestroyPowerUp>(root, s.pickupSize / 2.0f);
                     },
                     true};
