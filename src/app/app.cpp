@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -47,6 +48,15 @@ int Main(int argc, char** argv) {
         ->check(CLI::IsMember({"all", "none", "no-video"}))
         ->capture_default_str();
 
+    cli.add_flag("--dev", opt.dev, "Developer panels in the window (the curved-world sliders)");
+    std::vector<std::string> shot;
+    cli.add_option("--screenshot-at", shot, "Save the window's picture at real time T as a PNG (T FILE)")
+        ->expected(2)
+        ->type_name("T FILE");
+    cli.add_flag("--fps-report", opt.fpsReport, "Print the median and 95th-percentile frame time at the end");
+    cli.add_option("--font", opt.fontPath, "TrueType font for the interface (default: DejaVu Sans)")
+        ->check(CLI::ExistingFile);
+
     std::vector<std::string> prefsArgs;
     auto* prefs = cli.add_subcommand("prefs", "Read or change the settings store: dump | get KEY | set KEY VALUE | reset");
     prefs->prefix_command();
@@ -60,6 +70,16 @@ int Main(int argc, char** argv) {
         return 2;
     }
 
+    if (!shot.empty()) {
+        char* end = nullptr;
+        const double t = std::strtod(shot[0].c_str(), &end);
+        if (end == shot[0].c_str() || *end != '\0' || t < 0) {
+            std::cerr << "dashline: --screenshot-at: \"" << shot[0] << "\" is not a time in seconds (see --help)\n";
+            return 2;
+        }
+        opt.screenshotAt = t;
+        opt.screenshotPath = shot[1];
+    }
     if (opt.savePath.empty()) opt.savePath = DefaultPrefsPath().string();
 
     if (*prefs) {

@@ -1,5 +1,6 @@
 #include "app/run.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dev_panels.hpp"
+#include "app/frontend.hpp"
+#include "app/screenshots.hpp"
 #include "app/script.hpp"
 #include "app/trace_records.hpp"
 #include "core/game.hpp"
@@ -43,11 +47,17 @@ ScriptHooks MakeHooks(Engine& engine) {
 
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     Options o = options;
+    std::unique_ptr<WindowFrontend> window;
     if (!o.headless) {
-        // No window yet: play the scripted demo headless so `make run` shows a run.
-        std::cerr << "dashline: this build has no window yet; playing the headless demo\n";
-        if (o.inputPath.empty()) o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
-        if (!o.seconds) o.seconds = 10.0;
+        std::string why;
+        window = WindowFrontend::Open({o.dev, o.fontPath}, &why);
+        if (!window) {
+            // No window can be had: play the scripted demo headless so `make run` still shows a run.
+            std::cerr << "dashline: " << why << "; playing the headless demo\n";
+            o.headless = true;
+            if (o.inputPath.empty()) o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
+            if (!o.seconds) o.seconds = 10.0;
+        }
     }
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
@@ -58,6 +68,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::cerr << "dashline: " << e.what() << "\n";
         return 2;
     }
+    // Until the menu's play button exists, a window without a script starts the run by itself.
+    if (window && o.inputPath.empty()) script = ParseScript("0.5 start\n", "(window)");
 
     Log log;
     // Lines logged before the trace is open are replayed into it.
@@ -86,22 +98,70 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     serviceConfig.openAddresses = !o.headless;
     services::Install(engine, serviceConfig);
 
+    std::unique_ptr<Frontend> frontend;
+    if (window) {
+        std::string why;
+        if (!window->Attach(log, &why)) {
+            std::cerr << "dashline: the window cannot draw: " << why << "\n";
+            return 1;
+        }
+        frontend = std::move(window);
+    } else {
+        frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
+        if (o.screenshotAt) std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
+    }
+
+    ScopedConnection devPanels;
+    if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow("Game Play");
     ScriptPlayer player(std::move(script), MakeHooks(engine));
 
-    const double step = o.frameStep;
-    while (!engine.quitRequested() && !stopRequested) {
+    // Screenshots go next to the settings store.
+    const std::filesystem::path dataDir = std::filesystem::path(o.savePath).parent_path();
+    bool shotTaken = !o.screenshotAt || o.headless;
+    FrameTimes frameTimes;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart{};
+    bool firstFrame = true;
+
+    while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
+        const double step = frontend->NextStep();
         if (o.seconds && engine.time().realtimeSinceStartup() + step > *o.seconds + 1e-9) break;
+        if (o.fpsReport) {
+            const Clock::time_point now = Clock::now();
+            if (!firstFrame) frameTimes.Add(std::chrono::duration<double>(now - frameStart).count());
+            frameStart = now;
+            firstFrame = false;
+        }
         engine.BeginFrame(step);
+        frontend->Poll(engine.input());
         player.Feed(engine);
         engine.RunFrame();
         if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
+        frontend->Present(engine);
+
+        if (!shotTaken && engine.time().realtimeSinceStartup() >= *o.screenshotAt) {
+            shotTaken = true;
+            std::string why;
+            if (!SaveScreenshot(*frontend, o.screenshotPath, &why)) std::cerr << "dashline: --screenshot-at: " << why << "\n";
+        }
+        if (!o.headless && engine.input().GetKeyDown(Key::F12)) {
+            std::string why;
+            if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
+                std::cerr << "dashline: saved " << path->string() << "\n";
+            } else {
+                std::cerr << "dashline: screenshot not saved: " << why << "\n";
+            }
+        }
+        frontend->Flip();
     }
+    if (!shotTaken) std::cerr << "dashline: --screenshot-at: the run ended before " << *o.screenshotAt << " s\n";
 
     std::printf("dashline: %lld frames, %.2f s, state %s, best score %d, coins %d, gems %d\n",
                 static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
                 std::string(ToString(Game::gameState)).c_str(), Game::bestScore, Game::Coins, Game::GemsCount);
+    if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
     return 0;
 }
 

@@ -18,6 +18,12 @@ struct Options {
     std::optional<double> seconds;
     double frameStep = 1.0 / 60.0;
     std::string ads = "all";  // what the stand-in ads service has: all, none, no-video
+    // Window-side options; headless runs ignore the ones that need a picture.
+    bool dev = false;  // developer panels (the curved-world sliders)
+    std::optional<double> screenshotAt;
+    std::string screenshotPath;
+    bool fpsReport = false;
+    std::string fontPath;
 };
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.

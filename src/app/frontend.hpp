@@ -1,0 +1,56 @@
+#pragma once
+// What drives the frames and shows them. Headless runs step a fixed clock and show nothing; the
+// window measures real time, feeds the window's input, draws, plays sound and shows developer
+// panels. The frame loop is the same for both (see RunGame).
+#include <memory>
+#include <string>
+
+#include "platform/render/renderer.hpp"
+
+namespace dl {
+class Engine;
+class Input;
+class Log;
+}  // namespace dl
+
+namespace dl::app {
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Real seconds the coming frame advances.
+    virtual double NextStep() = 0;
+    [[nodiscard]] virtual bool Closed() const { return false; }
+    // The window's input for this frame, before the script's.
+    virtual void Poll(Input&) {}
+    // After the frame has run: draw, developer panels, sound.
+    virtual void Present(Engine&) {}
+    // The picture of the last Present; false where there is none.
+    virtual bool Capture(render::RgbaImage&) { return false; }
+    // Shows the presented picture.
+    virtual void Flip() {}
+};
+
+class HeadlessFrontend final : public Frontend {
+public:
+    explicit HeadlessFrontend(double step) : step_(step) {}
+    double NextStep() override { return step_; }
+
+private:
+    double step_;
+};
+
+struct WindowFrontendOptions {
+    bool devPanels = false;
+    std::string fontPath;
+};
+
+// Opens the window (null and the reason when it cannot); the renderer and sound come with Attach.
+class WindowFrontend : public Frontend {
+public:
+    static std::unique_ptr<WindowFrontend> Open(const WindowFrontendOptions& options, std::string* why);
+    // Once the log exists: the renderer, the sound output. False (and why) if the context cannot draw.
+    virtual bool Attach(Log& log, std::string* why) = 0;
+};
+
+}  // namespace dl::app

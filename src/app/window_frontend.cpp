@@ -1,0 +1,76 @@
+#include <string>
+
+#include "app/frontend.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/dev_gui.hpp"
+#include "platform/engine.hpp"
+#include "platform/window/game_window.hpp"
+
+namespace dl::app {
+
+namespace {
+
+class GlfwFrontend final : public WindowFrontend {
+public:
+    GlfwFrontend(std::unique_ptr<GameWindow> window, WindowFrontendOptions options)
+        : window_(std::move(window)), options_(std::move(options)), last_(window_->Now()) {}
+
+    bool Attach(Log& log, std::string* why) override {
+        render::RendererOptions ro;
+        ro.fontPath = options_.fontPath;
+        renderer_ = render::CreateGlRenderer(ro, log, why);
+        if (!renderer_) return false;
+        audio_ = OpenAudio(log);
+        return true;
+    }
+
+    double NextStep() override {
+        const double now = window_->Now();
+        // The first frame has nothing to measure; later ones take the real time that passed.
+        const double step = first_ ? 1.0 / 60.0 : now - last_;
+        first_ = false;
+        last_ = now;
+        return step;
+    }
+
+    [[nodiscard]] bool Closed() const override { return window_->ShouldClose(); }
+    void Poll(Input& input) override { window_->PollInput(input); }
+
+    void Present(Engine& engine) override {
+        renderer_->Render(engine, window_->framebufferSize());
+        if (DevGui* gui = window_->BeginDevPanels()) {
+            for (GuiBehaviour* panel : engine.FindObjectsOfType<GuiBehaviour>()) {
+                if (panel->isActiveAndEnabled()) panel->OnGUI(*gui);
+            }
+            window_->EndDevPanels();
+        }
+        audio_->Update(engine);
+    }
+
+    bool Capture(render::RgbaImage& out) override { return renderer_->Capture(out); }
+    void Flip() override { window_->SwapBuffers(); }
+
+private:
+    std::unique_ptr<GameWindow> window_;
+    WindowFrontendOptions options_;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<AudioOutput> audio_;
+    double last_ = 0.0;
+    bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowFrontendOptions& options, std::string* why) {
+    if (!DisplayNamed()) {
+        if (why) *why = "no display ($DISPLAY and $WAYLAND_DISPLAY are unset)";
+        return nullptr;
+    }
+    WindowOptions wo;
+    wo.devPanels = options.devPanels;
+    auto window = OpenGameWindow(wo, why);
+    if (!window) return nullptr;
+    return std::make_unique<GlfwFrontend>(std::move(window), options);
+}
+
+}  // namespace dl::app

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/frontend.hpp"
+#include "app/screenshots.hpp"
+#include "platform/prefs.hpp"
+#include "support/process.hpp"
+
+namespace dl::app {
+namespace {
+
+// A frontend that shows a fixed 4 x 2 picture, or none.
+class PictureFrontend final : public Frontend {
+public:
+    bool hasPicture = true;
+    double NextStep() override { return 1.0 / 60.0; }
+    bool Capture(render::RgbaImage& out) override {
+        if (!hasPicture) return false;
+        out.width = 4;
+        out.height = 2;
+        out.pixels.assign(4 * 2 * 4, 200);
+        return true;
+    }
+};
+
+TEST(NumberedScreenshots, TakeTheirNumberFromTheStoreAndCountOn) {
+    test::ScratchDir dir;
+    auto prefs = MakeMemoryPrefs();
+    PictureFrontend frontend;
+    std::string why;
+    auto first = SaveNumberedScreenshot(frontend, *prefs, dir.path(), &why);
+    ASSERT_TRUE(first) << why;
+    EXPECT_EQ(first->filename(), "screenshot-1.png");
+    EXPECT_TRUE(std::filesystem::exists(*first));
+    EXPECT_EQ(prefs->GetInt(kScreenshotKey), 2);
+
+    prefs->SetInt(kScreenshotKey, 41);
+    auto next = SaveNumberedScreenshot(frontend, *prefs, dir.path() / "shots", &why);
+    ASSERT_TRUE(next) << why;
+    EXPECT_EQ(next->filename(), "screenshot-41.png");
+    EXPECT_EQ(prefs->GetInt(kScreenshotKey), 42);
+}
+
+TEST(NumberedScreenshots, NothingIsCountedWhenNoPictureIsSaved) {
+    test::ScratchDir dir;
+    auto prefs = MakeMemoryPrefs();
+    PictureFrontend frontend;
+    frontend.hasPicture = false;
+    std::string why;
+    EXPECT_FALSE(SaveNumberedScreenshot(frontend, *prefs, dir.path(), &why));
+    EXPECT_FALSE(why.empty());
+    frontend.hasPicture = true;
+    EXPECT_FALSE(SaveNumberedScreenshot(frontend, *prefs, "/proc/dashline-cannot-write-here", &why));
+    EXPECT_FALSE(prefs->HasKey(kScreenshotKey));
+}
+
+TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {
+    FrameTimes t;
+    EXPECT_EQ(t.Percentile(0.5), 0.0);
+    // 1..100 ms, shuffled: the median is 50 ms and the 95th percentile 95 ms (nearest rank).
+    for (int i = 0; i < 100; ++i) t.Add(((i * 37) % 100 + 1) / 1000.0);
+    EXPECT_DOUBLE_EQ(t.Percentile(0.5), 0.050);
+    EXPECT_DOUBLE_EQ(t.Percentile(0.95), 0.095);
+    EXPECT_DOUBLE_EQ(t.Percentile(1.0), 0.100);
+    EXPECT_EQ(t.Report(), "frame time: median 50.00 ms, 95th percentile 95.00 ms over 100 frames");
+}
+
+TEST(HeadlessScreenshots, AreRefusedWithAReasonAndTheRunGoesOn) {
+    test::ScratchDir dir;
+    auto r = test::RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db", "--screenshot-at", "0.5", dir / "s.png"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("no picture can be made with --headless"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
+    auto bad = test::RunDashline({"--headless", "--screenshot-at", "soon", dir / "s.png"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("--screenshot-at"), std::string::npos) << bad.out;
+}
+
+}  // namespace
+}  // namespace dl::app
