@@ -52,6 +52,7 @@ struct FlowFixture : ::testing::Test {
 
 TEST_F(FlowFixture, NoGemsNoVideoEndsTheRunWhenTheRingIsFullAndBanksCoinsOnce) {
     Load(0);
+    gm->links.rewardedVideoAvailable = [] { return false; };
     GamePlayGUI::instance->coinsCollected = 37;
     int coinChanges = 0;
     int lastCoins = h.prefs().GetInt("Coins");
