@@ -30,6 +30,8 @@ int Main(int argc, char** argv) {
     CLI::App cli{"Dashline: a three-lane endless runner.", "dashline"};
     cli.set_version_flag("--version", std::string("dashline ") + DASHLINE_VERSION);
     cli.add_flag("--headless", opt.headless, "No window, GPU or audio; fixed frame step");
+    cli.add_flag("--invulnerable", opt.invulnerable,
+                 "Test aid: head-on hits do not end the run and the runner passes through obstacles");
     cli.add_option("--seed", opt.seed, "Seed of the game's one random source")->capture_default_str();
     cli.add_option("--save", opt.savePath, "Settings store file (default under $XDG_DATA_HOME/dashline/)");
     opt.dataDir = DASHLINE_DATA_DIR;

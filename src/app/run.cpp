@@ -20,6 +20,7 @@
 #include "platform/prefs.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
+#include "runner/player_collision_detector.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -63,6 +64,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     std::vector<ScriptEvent> script;
     try {
         sceneData = data::LoadSceneData(o.dataDir);
+        sceneData.runner.invulnerable = o.invulnerable;
         if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
     } catch (const std::exception& e) {
         std::cerr << "dashline: " << e.what() << "\n";
@@ -158,9 +160,14 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     if (!shotTaken) std::cerr << "dashline: --screenshot-at: the run ended before " << *o.screenshotAt << " s\n";
 
-    std::printf("dashline: %lld frames, %.2f s, state %s, best score %d, coins %d, gems %d\n",
+    // One line about the run: the HUD's score, the coins picked up, the gems the progress holder
+    // has (loaded at scene start, saved at a crash) and the stored best score.
+    const GameManager* gm = GameManager::instance;
+    std::printf("dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
                 static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
-                std::string(ToString(Game::gameState)).c_str(), Game::bestScore, Game::Coins, Game::GemsCount);
+                std::string(ToString(Game::gameState)).c_str(), gm ? gm->currentScore() : 0,
+                GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0, Game::GemsCount,
+                prefs->GetInt("Best Score"));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
     return 0;
 }

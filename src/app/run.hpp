@@ -9,6 +9,7 @@ namespace dl::app {
 
 struct Options {
     bool headless = false;
+    bool invulnerable = false;  // test aid
     std::uint32_t seed = 1;
     std::string savePath;
     std::string dataDir;

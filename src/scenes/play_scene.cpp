@@ -1,6 +1,7 @@
 #include "scenes/play_scene.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ads/analytics_events.hpp"
 #include "core/game_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "runner/player_collision_detector.hpp"
@@ -117,7 +118,8 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     runner.controller = &body;
     runner.acceleration = d.acceleration;
     runner.maxSpeed = d.maxSpeed;
-    player.AddComponent<PlayerCollisionDetector>();
+    player.AddComponent<PlayerCollisionDetector>().invulnerable = d.invulnerable;
+    if (d.invulnerable) body.collideMask = ~layers::Obstacle;
 
     auto& model = engine.CreateObject("Character0", &player);
     model.AddComponent<Animator>();
@@ -174,7 +176,11 @@ void BuildGround(Engine& engine) {
 }
 
 // The run controller's reach into the rest of the game, resolved when used.
-void WireRunLinks(RunLinks& l) {
+AdPlacement PlacementNamed(std::string_view name) {
+    return ParseAdPlacement(name).value_or(AdPlacement::Default);
+}
+
+void WireRunLinks(RunLinks& l, Engine& engine) {
     l.inRunGems = [] { return GemGenerator::instance ? GemGenerator::instance->gemsCount : 0; };
     l.setInRunGems = [](int n) {
         if (GemGenerator::instance) GemGenerator::instance->gemsCount = n;
@@ -185,6 +191,24 @@ void WireRunLinks(RunLinks& l) {
         if (PlayerAnimationController::instance) PlayerAnimationController::instance->PlayRunAnimation();
     };
     l.runner = []() -> GameObject* { return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr; };
+
+    l.rewardedVideoAvailable = [&engine] { return IsRewardedVideoAvailable(engine, AdPlacement::Reward); };
+    l.adsManagerExists = [] { return AdsManager::Instance != nullptr; };
+    l.callRewardedAd = [] {
+        if (AdsManager::Instance) AdsManager::Instance->CallRewardedAd(GameManager::instance);
+    };
+    l.showBanner = [](std::string_view placement) {
+        if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(PlacementNamed(placement));
+    };
+    l.callInterstitialAd = [](std::string_view placement) {
+        if (AdsManager::Instance) AdsManager::Instance->CallInterstitialAd(PlacementNamed(placement));
+    };
+    l.hideBanner = [] {
+        if (AdsManager::Instance) AdsManager::Instance->HIDE_BANNER();
+    };
+    l.levelProgression = [&engine](std::string_view param, std::string_view value) {
+        Analytics::LogEvent(engine, Analytics::kLevelProgression, param, value);
+    };
 }
 
 }  // namespace
@@ -198,7 +222,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
     gm.jumpCoins = &JumpCoins();
-    WireRunLinks(gm.links);
+    WireRunLinks(gm.links, engine);
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();

@@ -5,6 +5,7 @@
 #include "platform/physics_components.hpp"
 #include "platform/render/meshes.hpp"
 #include "platform/visual.hpp"
+#include "runner/player_collision_detector.hpp"
 #include "scenes/materials.hpp"
 #include "track/block_script.hpp"
 #include "track/coin_group.hpp"
@@ -46,6 +47,8 @@ void AddCoinTrigger(GameObject& coin, glm::vec3 center, const TrackShapes& s) {
     coin.SetTag("Coin");
     auto& trigger = AddSolid(coin, center, {s.coinSize, s.coinTriggerHeight, s.coinSize}, layers::Pickup);
     trigger.isTrigger = true;
+    // Spins, and flies to the runner once the magnet's zone has caught it.
+    coin.AddComponent<CoinScript>();
 }
 
 void AddLook(GameObject& object, MeshKind mesh, glm::vec3 centre, glm::vec3 size) {

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+
+#include "support/process.hpp"
+
+namespace dl {
+namespace {
+
+using test::Events;
+using test::ReadTrace;
+using test::RunDashline;
+using test::ScratchDir;
+
+// One seeded run that crashes into the first train; a second run presses "saveMe" after the crash.
+struct RunEnd : ::testing::Test {
+    ScratchDir dir;
+
+    // Each run has its own store, named after its trace.
+    std::vector<nlohmann::json> Run(const std::string& ads, const std::string& extraScript, const std::string& trace) {
+        const auto script = dir.Write("in.txt", "0.5 start\n" + extraScript);
+        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "14", "--save",
+                              dir / (trace + ".db"), "--input", script, "--trace", dir / (trace + ".jsonl")});
+        EXPECT_EQ(r.status, 0) << r.out;
+        return ReadTrace(dir / (trace + ".jsonl"));
+    }
+    static double FirstCrash(const std::vector<nlohmann::json>& trace) {
+        for (auto& e : Events(trace, "state"))
+            if (e["to"] == "GameOver") return e["rt"].get<double>();
+        return -1;
+    }
+    static std::optional<double> PanelShown(const std::vector<nlohmann::json>& trace, const std::string& panel) {
+        for (auto& e : Events(trace, "panel"))
+            if (e["panel"] == panel && e["shown"] == true) return e["rt"].get<double>();
+        return std::nullopt;
+    }
+    static std::vector<int> StoredValues(const std::vector<nlohmann::json>& trace, const std::string& key) {
+        std::vector<int> values;
+        for (auto& e : Events(trace, "store"))
+            if (e["key"] == key) values.push_back(e["value"].get<int>());
+        return values;
+    }
+    // Presses "saveMe" half a second after the crash that a plain run shows.
+    std::vector<nlohmann::json> CrashAndPressSaveMe(const std::string& ads) {
+        const double crash = FirstCrash(Run(ads, "", "plain"));
+        EXPECT_GT(crash, 0.5);
+        std::ostringstream press;
+        press << crash + 0.5 << " press saveMe\n";
+        return Run(ads, press.str(), "pressed");
+    }
+};
+
+TEST_F(RunEnd, NoGemsNoVideoShowsThePopupAndEndsWhenTheRingIsFull) {
+    const auto trace = CrashAndPressSaveMe("no-video");
+    const double crash = FirstCrash(trace);
+    ASSERT_TRUE(PanelShown(trace, "rewardedNotAvailablePopup"));
+    const auto over = PanelShown(trace, "gameOverPanel");
+    ASSERT_TRUE(over);
+    EXPECT_NEAR(*over - crash, 3.45, 0.03);
+
+    // "Coins" is written at the crash (unchanged) and once more with the run's coins added.
+    std::vector<int> changes;
+    int last = 0;
+    for (int v : StoredValues(trace, "Coins")) {
+        if (v != last) changes.push_back(v);
+        last = v;
+    }
+    EXPECT_EQ(changes.size(), 1u);
+    const auto analytics = Events(trace, "analytics");
+    ASSERT_EQ(analytics.size(), 1u);
+    EXPECT_EQ(analytics[0]["param"], "Failed");
+    EXPECT_EQ(analytics[0]["value"], "Level1");
+    EXPECT_GE(analytics[0]["rt"].get<double>(), *over);
+}
+
+TEST_F(RunEnd, GemReviveLeavesTwoGemsAndPlaysOnAfterTheCountdown) {
+    for (const char* db : {"plain.db", "pressed.db"})
+        ASSERT_EQ(RunDashline({"--save", dir / db, "prefs", "set", "gemsCount", "3"}).status, 0);
+    const double crash = FirstCrash(Run("all", "", "plain"));
+    std::ostringstream press;
+    press << crash + 0.5 << " press saveMe\n";
+    const auto trace = Run("all", press.str(), "pressed");
+    const auto gems = StoredValues(trace, "gemsCount");
+    ASSERT_FALSE(gems.empty());
+    EXPECT_EQ(gems.back(), 2);
+    double pressed = 0, playing = 0;
+    for (auto& e : Events(trace, "input"))
+        if (e["action"] == "press saveMe") pressed = e["rt"].get<double>();
+    for (auto& e : Events(trace, "state"))
+        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed) playing = e["rt"].get<double>();
+    EXPECT_NEAR(playing - pressed, 1.5, 0.03);
+    // The revived run goes on; a game over can only follow a later crash.
+    const auto over = PanelShown(trace, "gameOverPanel");
+    if (over) {
+        int crashesBefore = 0;
+        for (auto& e : Events(trace, "state"))
+            if (e["to"] == "GameOver" && e["rt"].get<double>() < *over) ++crashesBefore;
+        EXPECT_GE(crashesBefore, 2);
+    }
+}
+
+TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
+    const auto trace = CrashAndPressSaveMe("all");
+    double pressed = 0, playing = 0;
+    for (auto& e : Events(trace, "input"))
+        if (e["action"] == "press saveMe") pressed = e["rt"].get<double>();
+    for (auto& e : Events(trace, "state"))
+        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed) playing = e["rt"].get<double>();
+    EXPECT_NEAR(playing - pressed, 1.5, 0.03) << "the countdown starts with the press, not after the video";
+    bool videoAsked = false;
+    for (auto& e : Events(trace, "ad")) videoAsked |= e["op"] == "CallRewardedAd";
+    EXPECT_TRUE(videoAsked);
+    EXPECT_FALSE(PanelShown(trace, "rewardedNotAvailablePopup"));
+}
+
+}  // namespace
+}  // namespace dl
