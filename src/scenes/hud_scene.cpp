@@ -172,12 +172,14 @@ GameObject& BuildHud(Engine& engine) {
     auto& ui = root.AddComponent<UIController>();
 
     // Top right: score, coins and gems, shown when the run starts.
-    ui.scoreImage = &MakeIcon(engine, root, "scoreImage", "score", {420, 980}, false);
-    ui.score_Text = &MakeText(engine, root, "score_Text", {500, 980}, 36, TextAlign::Right, false);
-    ui.coinImage = &MakeIcon(engine, root, "coinImage", "coin", {420, 930}, false);
-    ui.coinText = &MakeText(engine, root, "coinText", {500, 930}, 30, TextAlign::Right, false);
-    ui.GemImage = &MakeIcon(engine, root, "GemImage", "gem", {420, 880}, false);
-    ui.GemText = &MakeText(engine, root, "GemText", {500, 880}, 30, TextAlign::Right);
+    // Right-aligned counters end 20 units in from the screen's right edge.
+    ui.scoreImage = &MakeIcon(engine, root, "scoreImage", "score", {390, 980}, false);
+    ui.score_Text = &MakeText(engine, root, "score_Text", {476, 980}, 36, TextAlign::Right, false);
+    ui.coinImage = &MakeIcon(engine, root, "coinImage", "coin", {390, 930}, false);
+    ui.coinText = &MakeText(engine, root, "coinText", {476, 930}, 30, TextAlign::Right, false);
+    ui.GemImage = &MakeIcon(engine, root, "GemImage", "gem", {390, 880}, false);
+    ui.GemText = &MakeText(engine, root, "GemText", {476, 880}, 30, TextAlign::Right);
+    for (Text* t : {ui.score_Text, ui.coinText, ui.GemText}) t->size.x = 160.0f;
 
     // Top left: points still to the best score, the best score, the multiplier.
     ui.HighScoreImage = &MakeIcon(engine, root, "HighScoreImage", "best", {120, 980});
@@ -192,7 +194,10 @@ GameObject& BuildHud(Engine& engine) {
 
     auto& boosts = engine.CreateObject("boostsParent", &root);
     boosts.transform().SetLocalPosition({288, 70, 0});
-    boosts.AddComponent<Widget>().size = {560, 100};
+    // Holds the in-run boost buttons; the strip itself is not drawn.
+    auto& strip = boosts.AddComponent<Widget>();
+    strip.size = {560, 100};
+    strip.color = {0.0f, 0.0f, 0.0f, 0.0f};
     boosts.SetActive(false);
     ui.boostsParent = boosts.ref();
     ui.pauseButton = &pause;
