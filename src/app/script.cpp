@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/engine.hpp"
 
 namespace dl::app {
@@ -145,8 +143,8 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
     } else if (e.action == "quit") {
         if (hooks_.quit) hooks_.quit();
     }
-    nlohmann::json fields = {{"action", e.text}};
-    if (ignored) fields["ignored"] = *ignored;
+    std::vector<TraceField> fields = {{"action", e.text}};
+    if (ignored) fields.push_back({"ignored", *ignored});
     engine.trace().Event("input", fields);
 }
 

@@ -14,8 +14,8 @@
 namespace dl::app {
 
 namespace {
-nlohmann::json ToJson(const PrefValue& v) {
-    return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+TraceValue ToTraceValue(const PrefValue& v) {
+    return std::visit([](const auto& x) { return TraceValue(x); }, v);
 }
 }  // namespace
 
@@ -23,7 +23,7 @@ TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs) : engine_(e
     Trace& trace = engine.trace();
     log.AddListener([this](LogLevel level, std::string_view text) { LogLine(level, text); });
     prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
-        trace.Event("store", {{"key", key}, {"value", ToJson(value)}});
+        trace.Event("store", {{"key", key}, {"value", ToTraceValue(value)}});
     });
     Game::SetStateListener([&trace](GameState from, GameState to) {
         trace.Event("state", {{"from", ToString(from)}, {"to", ToString(to)}});
@@ -69,7 +69,7 @@ void TraceRecorder::Frame() {
                                                                     : std::vector<std::string_view>{}},
                           {"objects", engine_.ObjectCount()}};
     for (auto it = rest.begin(); it != rest.end(); ++it) rec[it.key()] = it.value();
-    trace.Record(rec);
+    trace.Line(rec.dump());
 }
 
 }  // namespace dl::app
