@@ -70,8 +70,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::cerr << "dashline: " << e.what() << "\n";
         return 2;
     }
-    // Until the menu's play button exists, a window without a script starts the run by itself.
-    if (window && o.inputPath.empty()) script = ParseScript("0.5 start\n", "(window)");
+    // Until the menu's play button exists, a window without a script starts each run by itself,
+    // half a second after the play scene loads (at launch, and after restart or home).
+    const bool autoStart = window && o.inputPath.empty();
 
     Log log;
     // Lines logged before the trace is open are replayed into it.
@@ -113,6 +114,13 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (o.screenshotAt) std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
     }
 
+    double autoStartAt = autoStart ? 0.5 : -1.0;
+    ScopedConnection autoStartConn;
+    if (autoStart) {
+        autoStartConn = engine.sceneLoaded().Connect(
+            [&](const std::string&) { autoStartAt = engine.time().realtimeSinceStartup() + 0.5; });
+    }
+
     ScopedConnection devPanels;
     if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
     scenes::RegisterScenes(engine, sceneData);
@@ -139,6 +147,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         engine.BeginFrame(step);
         frontend->Poll(engine.input());
         player.Feed(engine);
+        if (autoStartAt >= 0.0 && engine.time().realtimeSinceStartup() >= autoStartAt) {
+            autoStartAt = -1.0;
+            if (Game::gameState == GameState::Start) scenes::StartRunFromMenu(engine);
+        }
         engine.RunFrame();
         if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         frontend->Present(engine);
