@@ -1,5 +1,7 @@
 # Set-up, build, run and test in one place: `make run` and `make test` work on a fresh Debian machine.
 PRESET ?= default
+# ccache can reuse objects built against the precompiled header only with these allowances.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
 
