@@ -14,12 +14,9 @@
 
 namespace dl {
 
-class GameManager : public Component {
-public:
-    // The one controller of the scene, set at creation.
-    static inline GameManager* instance = nullptr;
-
-    // --- tuning (constructor defaults; the scene data may give others) ---
+// The run controller's tuning values with their constructor defaults; the scene data fills the
+// same struct, so a value it leaves out keeps its default.
+struct GameManagerTuning {
     std::array<float, 3> lanePositions{-1.0f, 0.0f, 1.0f};
     float playerStartSpeed = 1.0f;
     float playerLeftRightSpeed = 1.0f;
@@ -29,11 +26,18 @@ public:
     float jetPackHeight = 30.0f;
     float speedBoostDueToJetPack = 2.0f;
     int powerDuration = 7;
-    float saveMeDuration = 0.0f;
-    int multiplierFactor = 0;
     float gapBetweenCoins = 6.0f;
     int numberOfUpperCoins = 0;
     glm::vec4 platformCurveAmount{0.0f};
+};
+
+class GameManager : public Component, public GameManagerTuning {
+public:
+    // The one controller of the scene, set at creation.
+    static inline GameManager* instance = nullptr;
+
+    float saveMeDuration = 0.0f;
+    int multiplierFactor = 0;
     const Template* explodeParticle = nullptr;
     const Template* multiplierParticle = nullptr;
     const Template* jumpCoins = nullptr;

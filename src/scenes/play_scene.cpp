@@ -27,21 +27,6 @@ namespace dl::scenes {
 
 namespace {
 
-void ApplyTuning(GameManager& gm, const data::GameManagerData& d) {
-    gm.lanePositions = d.lanePositions;
-    gm.playerStartSpeed = d.playerStartSpeed;
-    gm.playerLeftRightSpeed = d.playerLeftRightSpeed;
-    gm.jumpHeight = d.jumpHeight;
-    gm.jumpHeight_P = d.jumpHeight_P;
-    gm.gravity = d.gravity;
-    gm.jetPackHeight = d.jetPackHeight;
-    gm.speedBoostDueToJetPack = d.speedBoostDueToJetPack;
-    gm.powerDuration = d.powerDuration;
-    gm.gapBetweenCoins = d.gapBetweenCoins;
-    gm.numberOfUpperCoins = d.numberOfUpperCoins;
-    gm.platformCurveAmount = {d.platformCurveAmount[0], d.platformCurveAmount[1], d.platformCurveAmount[2],
-                              d.platformCurveAmount[3]};
-}
 
 glm::vec3 Vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
@@ -218,7 +203,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
     BuildHud(engine);
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
-    ApplyTuning(gm, data.gameManager);
+    static_cast<GameManagerTuning&>(gm) = data.gameManager;
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
     gm.jumpCoins = &JumpCoins();

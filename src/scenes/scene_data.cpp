@@ -18,7 +18,10 @@ void ReadGameManager(ObjectReader& r, GameManagerData& gm) {
     r.Optional("powerDuration", gm.powerDuration);
     r.Optional("gapBetweenCoins", gm.gapBetweenCoins);
     r.Optional("numberOfUpperCoins", gm.numberOfUpperCoins);
-    r.Optional("platformCurveAmount", gm.platformCurveAmount);
+    std::array<float, 4> curve{gm.platformCurveAmount.x, gm.platformCurveAmount.y, gm.platformCurveAmount.z,
+                               gm.platformCurveAmount.w};
+    r.Optional("platformCurveAmount", curve);
+    gm.platformCurveAmount = {curve[0], curve[1], curve[2], curve[3]};
     r.Finish();
     if (gm.lanePositions[0] >= gm.lanePositions[1] || gm.lanePositions[1] >= gm.lanePositions[2])
         r.Fail("lanePositions", "three x positions from left to right");

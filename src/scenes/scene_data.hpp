@@ -5,26 +5,15 @@
 
 #include <glm/vec4.hpp>
 
+#include "core/game_manager.hpp"
+
 #include "scenes/track_data.hpp"
 
 namespace dl::data {
 
-// The run controller's tuning as the scene gives it; what the file leaves out keeps the
-// component's own default.
-struct GameManagerData {
-    std::array<float, 3> lanePositions{-1.0f, 0.0f, 1.0f};
-    float playerStartSpeed = 1.0f;
-    float playerLeftRightSpeed = 1.0f;
-    float jumpHeight = 40.0f;
-    float jumpHeight_P = 40.0f;
-    float gravity = 120.0f;
-    float jetPackHeight = 30.0f;
-    float speedBoostDueToJetPack = 2.0f;
-    int powerDuration = 7;
-    float gapBetweenCoins = 6.0f;
-    int numberOfUpperCoins = 0;
-    std::array<float, 4> platformCurveAmount{0.0f, 0.0f, 0.0f, 0.0f};
-};
+// The run controller's tuning as the scene gives it: the component's own struct, so what the
+// file leaves out keeps the component's default.
+using GameManagerData = GameManagerTuning;
 
 struct RunnerData {
     float acceleration = 0.25f;
