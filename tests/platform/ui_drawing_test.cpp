@@ -161,6 +161,29 @@ TEST_F(WidgetPainting, HiddenWidgetsAreLeftOutAndHigherLayersComeLater) {
     EXPECT_GT(batch.vertices.back().position.x, 300.0f);
 }
 
+TEST_F(WidgetPainting, WhatSitsInAPanelIsDrawnOverItWhateverItsOwnLayer) {
+    auto& panelObject = h.engine().CreateObject("gameOverPanel");
+    panelObject.transform().SetPosition({288, 520, 0});
+    auto& panel = panelObject.AddComponent<Widget>();
+    panel.size = {480, 620};
+    panel.layer = 5;
+    auto& titleObject = h.engine().CreateObject("gameOverTitle", &panelObject);
+    titleObject.transform().SetLocalPosition({0, 250, 0});
+    auto& title = titleObject.AddComponent<Text>();
+    title.SetText("I");
+    EXPECT_EQ(UiPainter::EffectiveLayer(title), 5);
+    Text& beside = AddText("beside", {100, 100}, "I");
+    beside.layer = 5;  // same layer, made later: drawn later
+    UiPainter painter(&*atlas_);
+    UiBatch batch;
+    painter.Paint(h.engine(), batch);
+    // Panel first, then the title in it, then the text made after both.
+    ASSERT_GE(batch.vertices.size(), 12u);
+    const std::size_t n = batch.vertices.size();
+    EXPECT_NEAR(batch.vertices[n - 12].position.y, 770, 25) << "the title, over the panel";
+    EXPECT_NEAR(batch.vertices[n - 1].position.y, 100, 40);
+}
+
 TEST(ButtonLooks, PressedIsDarkerAndDisabledIsGreyedOut) {
     test::Harness h;
     auto& b = h.engine().CreateObject("pauseButton").AddComponent<Button>();

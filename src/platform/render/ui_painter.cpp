@@ -17,6 +17,14 @@ glm::vec2 Scale2(const Widget& w) {
 
 }  // namespace
 
+int UiPainter::EffectiveLayer(const Widget& w) {
+    int layer = w.layer;
+    for (const GameObject* p = w.gameObject().parent(); p; p = p->parent()) {
+        if (const auto* parent = p->GetComponent<Widget>()) layer = std::max(layer, parent->layer);
+    }
+    return layer;
+}
+
 glm::vec4 UiPainter::ButtonColor(const Button& b) noexcept {
     if (!b.interactable) {
         // Greyed out and see-through, whatever its colour.
@@ -70,12 +78,13 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
 
     widgets_.clear();
     for (Widget* w : engine.FindObjectsOfType<Widget>()) {
-        if (w->isActiveAndEnabled()) widgets_.push_back(w);
+        if (w->isActiveAndEnabled()) widgets_.push_back({EffectiveLayer(*w), w});
     }
     // Higher layers over lower ones; creation order within a layer.
-    std::stable_sort(widgets_.begin(), widgets_.end(), [](const Widget* a, const Widget* b) { return a->layer < b->layer; });
+    std::stable_sort(widgets_.begin(), widgets_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    for (Widget* w : widgets_) {
+    for (const auto& entry : widgets_) {
+        Widget* w = entry.second;
         const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize(), scale = Scale2(*w);
         if (auto* text = dynamic_cast<Text*>(w)) {
             if (!atlas_ || text->text().empty() || w->color.a <= 0) continue;

@@ -1,8 +1,10 @@
 #pragma once
 // Turns the scene's live widgets into one interface batch: panels, images with their fill, buttons
-// with pressed and disabled looks, input fields and texts. Glyph quads are laid out again only when
+// with pressed and disabled looks, input fields and texts. A widget inside another widget is never
+// drawn under it: it takes at least the layer of the widgets it sits in. Glyph quads are laid out again only when
 // a text's revision (or its font size, alignment or box) changes; moving a widget just moves them.
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
 
     // The looks, exposed for tests: a button's body colour when pressed or disabled.
     [[nodiscard]] static glm::vec4 ButtonColor(const Button& button) noexcept;
+    // The layer a widget is drawn at: its own, raised to that of any widget it sits in.
+    [[nodiscard]] static int EffectiveLayer(const Widget& widget);
 
 private:
     struct CachedText {
@@ -50,7 +54,7 @@ private:
 
     const FontAtlas* atlas_;
     std::unordered_map<const Widget*, CachedText> cache_;
-    std::vector<Widget*> widgets_;
+    std::vector<std::pair<int, Widget*>> widgets_;
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;
