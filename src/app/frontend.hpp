@@ -2,6 +2,7 @@
 // What drives the frames and shows them. Headless runs step a fixed clock and show nothing; the
 // window measures real time, feeds the window's input, draws, plays sound and shows developer
 // panels. The frame loop is the same for both (see RunGame).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] virtual bool Closed() const { return false; }
     // The window's input for this frame, before the script's.
     virtual void Poll(Input&) {}
+    // Told when the app loses or regains the foreground (window focus); headless never is.
+    virtual void SetFocusListener(std::function<void(bool)>) {}
     // After the frame has run: draw, developer panels, sound.
     virtual void Present(Engine&) {}
     // The picture of the last Present; false where there is none.

@@ -121,6 +121,11 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             [&](const std::string&) { autoStartAt = engine.time().realtimeSinceStartup() + 0.5; });
     }
 
+    // Coming back to the foreground may show an app-open advert.
+    frontend->SetFocusListener([&engine](bool focused) {
+        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
+    });
+
     ScopedConnection devPanels;
     if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
     scenes::RegisterScenes(engine, sceneData);

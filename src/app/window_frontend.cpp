@@ -35,6 +35,9 @@ public:
 
     [[nodiscard]] bool Closed() const override { return window_->ShouldClose(); }
     void Poll(Input& input) override { window_->PollInput(input); }
+    void SetFocusListener(std::function<void(bool)> listener) override {
+        window_->SetFocusListener(std::move(listener));
+    }
 
     void Present(Engine& engine) override {
         renderer_->Render(engine, window_->framebufferSize());

@@ -82,6 +82,7 @@ void BuildSounds(Engine& engine) {
     };
     fx.gameMusic = source("gameMusic");
     fx.gameMusic->loop = true;
+    fx.gameMusic->playOnAwake = true;
     fx.buttonTapSound = source("buttonTapSound");
     fx.jumpSound = source("jumpSound");
     fx.coinCollectSound = source("coinCollectSound");

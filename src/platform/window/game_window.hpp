@@ -2,6 +2,7 @@
 // The game's window: a 576 x 1024 portrait window with an OpenGL ES 3.0 context, its input turned
 // into the game's Input, and the developer panels. Only the window path uses it; headless runs
 // have no window at all.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     [[nodiscard]] virtual bool ShouldClose() const = 0;
     // Polls the window system and hands this frame's share of the input over (see InputQueue).
     virtual void PollInput(Input& input) = 0;
+    // Focus lost (false) or regained (true), as the window system reports it during PollInput.
+    virtual void SetFocusListener(std::function<void(bool)> listener) = 0;
     [[nodiscard]] virtual glm::ivec2 framebufferSize() const = 0;
     // Seconds on the window's clock.
     [[nodiscard]] virtual double Now() const = 0;

@@ -136,6 +136,9 @@ public:
         });
         glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w).OnCursor(x, y); });
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { Self(w).OnKey(key, action); });
+        glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
+            if (Self(w).onFocus_) Self(w).onFocus_(focused == GLFW_TRUE);
+        });
         if (o.devPanels) {
             IMGUI_CHECKVERSION();
             ImGui::CreateContext();
@@ -150,6 +153,8 @@ public:
     }
 
     [[nodiscard]] bool ShouldClose() const override { return glfwWindowShouldClose(window_); }
+
+    void SetFocusListener(std::function<void(bool)> listener) override { onFocus_ = std::move(listener); }
 
     void PollInput(Input& input) override {
         glfwPollEvents();
@@ -241,6 +246,7 @@ private:
 
     GLFWwindow* window_ = nullptr;
     InputQueue queue_;
+    std::function<void(bool)> onFocus_;
     ImGuiDevGui gui_;
     bool imgui_ = false;
     bool guiHot_ = false;
