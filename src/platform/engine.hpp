@@ -82,6 +82,9 @@ public:
     // Every component of type T, in creation order of their objects.
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // The same into a buffer the caller keeps, so a lookup made every frame allocates nothing.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     // The first component of type T on an active object for which `pred` holds.
     template <class T, class Pred>
     [[nodiscard]] T* FindObjectOfTypeIf(Pred&& pred) const;
@@ -197,13 +200,19 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
     for (auto* o : order_) {
         if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }
-    return out;
 }
 
 template <class T, class Pred>

@@ -42,7 +42,8 @@ public:
 
     void Update(Engine& engine) override {
         for (auto& [source, entry] : sources_) entry.seen = false;
-        for (AudioSource* s : engine.FindObjectsOfType<AudioSource>()) {
+        engine.FindObjectsOfType(found_);
+        for (AudioSource* s : found_) {
             if (!s->isActiveAndEnabled()) continue;
             Entry& e = sources_[s];
             const ObjectRef owner = s->gameObject().ref();
@@ -106,6 +107,7 @@ private:
     ALCcontext* context_;
     std::unordered_map<std::string, ALuint> buffers_;
     std::unordered_map<const AudioSource*, Entry> sources_;
+    std::vector<AudioSource*> found_;  // reused every frame
 };
 
 }  // namespace

@@ -224,7 +224,8 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
     for (auto& [k, e] : poses_) e.seen = false;
     for (auto& [k, e] : effects_) e.seen = false;
 
-    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    engine.FindObjectsOfType(renderers_);
+    for (MeshRenderer* r : renderers_) {
         if (!r->isActiveAndEnabled()) continue;
         const glm::mat4 world = WorldMatrix(r->transform());
         const std::uint32_t material = MaterialIndex(out, r->sharedMaterial);

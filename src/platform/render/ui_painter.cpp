@@ -77,7 +77,8 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
     for (auto& [w, c] : cache_) c.seen = false;
 
     widgets_.clear();
-    for (Widget* w : engine.FindObjectsOfType<Widget>()) {
+    engine.FindObjectsOfType(found_);
+    for (Widget* w : found_) {
         if (w->isActiveAndEnabled()) widgets_.push_back({EffectiveLayer(*w), w});
     }
     // Higher layers over lower ones; creation order within a layer.

@@ -55,6 +55,7 @@ private:
     const FontAtlas* atlas_;
     std::unordered_map<const Widget*, CachedText> cache_;
     std::vector<std::pair<int, Widget*>> widgets_;
+    std::vector<Widget*> found_;  // reused every frame
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;
