@@ -7,7 +7,8 @@ ARGS ?=
 
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
-	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev fonts-dejavu-core \
+	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
+	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
 	libgtest-dev libgmock-dev
 
 .PHONY: all deps configure build run test clean
