@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/game_manager.hpp"
+#include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 
@@ -25,10 +27,18 @@ void ShowAll(const std::vector<Text*>& texts, const std::string& value) {
 
 void MainMenuController::Start() {
     instance = this;
+    if (GameManager::instance) runStarted_ = GameManager::instance->runStartedModel().Connect([this] { playRunAnim(); });
     HoverCount = engine().prefs().GetInt("Hover Board", 3);
     UpdateCoins();
     UpdateGems();
     UpdateAllBoosts();
+}
+
+void MainMenuController::playRunAnim() {
+    if (_index < 0 || static_cast<std::size_t>(_index) >= _playerScript.size()) return;
+    if (GameObject* model = _playerScript[static_cast<std::size_t>(_index)].get()) {
+        if (auto* animator = model->GetComponentInChildren<Animator>(true)) animator->Play("Run");
+    }
 }
 
 void MainMenuController::OnDestroy() {

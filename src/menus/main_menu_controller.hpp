@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/signal.hpp"
 #include "platform/ui.hpp"
 
 namespace dl {
@@ -15,6 +17,8 @@ public:
     static inline int _index = 0;
 
     Text* hoverCount = nullptr;  // HoverCount during the run
+    // The run models under the runner, one per character.
+    std::vector<ObjectRef> _playerScript;
     int HoverCount = 0;
     std::vector<Text*> coinsText;
     std::vector<Text*> gemsText;
@@ -29,6 +33,11 @@ public:
     void UpdateCoins();
     void UpdateGems();
     void UpdateAllBoosts();
+    // Plays "Run" on the selected run model; the run controller's run-started notification.
+    void playRunAnim();
+
+private:
+    ScopedConnection runStarted_;
 };
 
 }  // namespace dl

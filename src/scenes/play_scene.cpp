@@ -216,12 +216,12 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
     engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
     auto& menu = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
-    (void)menu;
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     BuildSounds(engine);
     BuildGround(engine);
     auto& runner = BuildRunner(engine, data.runner);
+    menu._playerScript.push_back(runner.FindChild("Character0")->ref());
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     BuildCamera(engine, data.camera, runner);
     BuildTrack(engine, data);

@@ -173,6 +173,15 @@ TEST_F(RunnerFixture, CameraRisesAtMostFiftyPerSecondAndNeverPassesTheRunnerSide
     EXPECT_NEAR(cam->transform().position().x, 5.0f, 0.05f);
 }
 
+TEST_F(RunnerFixture, RunStartPlaysRunOnTheSelectedModelBeforeTheHudShows) {
+    std::string hudSawModelIn;
+    auto c = GameManager::instance->runStartedHud().Connect([&] { hudSawModelIn = model->currentState(); });
+    EXPECT_NE(model->currentState(), "Run");
+    GameManager::instance->StartGame();
+    EXPECT_EQ(model->currentState(), "Run");
+    EXPECT_EQ(hudSawModelIn, "Run") << "the model hears the start first";
+}
+
 TEST_F(RunnerFixture, BackKeyQuitsInAnyState) {
     h.engine().input().KeyDown(Key::Escape);
     h.engine().RunFrame();
