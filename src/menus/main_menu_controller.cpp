@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_manager.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
@@ -29,6 +30,12 @@ void MainMenuController::Start() {
     instance = this;
     if (GameManager::instance) runStarted_ = GameManager::instance->runStartedModel().Connect([this] { playRunAnim(); });
     HoverCount = engine().prefs().GetInt("Hover Board", 3);
+    // A player who switched sound off hears nothing from the first frame, music included.
+    if (SoundFxManager* fx = SoundFxManager::instance; fx && engine().prefs().GetInt("isMute") == 1) {
+        for (AudioSource* a : {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
+                               fx->gameOverSound, fx->whopSound, fx->hoverSound})
+            if (a) a->mute = true;
+    }
     UpdateCoins();
     UpdateGems();
     UpdateAllBoosts();

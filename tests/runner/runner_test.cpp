@@ -182,6 +182,20 @@ TEST_F(RunnerFixture, RunStartPlaysRunOnTheSelectedModelBeforeTheHudShows) {
     EXPECT_EQ(hudSawModelIn, "Run") << "the model hears the start first";
 }
 
+TEST(SoundAtStartUp, StoredMuteSilencesEverySourceAndMusicPlaysOtherwise) {
+    for (int mute : {0, 1}) {
+        Harness h;
+        h.prefs().SetInt("isMute", mute);
+        test::LoadPlayScene(h, data::SceneData{});
+        const SoundFxManager* fx = SoundFxManager::instance;
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->gameMusic->playCount(), 1) << "the music loop starts with the scene";
+        for (const AudioSource* a : {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
+                                     fx->gameOverSound, fx->whopSound, fx->hoverSound})
+            EXPECT_EQ(a->mute, mute == 1) << a->clip;
+    }
+}
+
 TEST_F(RunnerFixture, BackKeyQuitsInAnyState) {
     h.engine().input().KeyDown(Key::Escape);
     h.engine().RunFrame();
