@@ -130,9 +130,9 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
         fig.size = {120, 160};
         fig.sprite = "character" + std::to_string(i);
     }
-    auto& restart = MakeButton(e, over, "RestartButton", "Restart", {-110, -240});
+    auto& restart = MakeButton(e, over, "RestartButton", "Restart", {-110, -240}, {196, 70});
     restart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
-    auto& home = MakeButton(e, over, "HomeButton", "Home", {110, -240});
+    auto& home = MakeButton(e, over, "HomeButton", "Home", {110, -240}, {196, 70});
     home.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
     PopIn(over, 0.35f);
 
