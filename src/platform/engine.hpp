@@ -85,9 +85,6 @@ public:
     // The same into a buffer the caller keeps, so a lookup made every frame allocates nothing.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
-    // The first component of type T on an active object for which `pred` holds.
-    template <class T, class Pred>
-    [[nodiscard]] T* FindObjectOfTypeIf(Pred&& pred) const;
     [[nodiscard]] std::size_t ObjectCount() const noexcept { return liveObjects_; }
     [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
 
@@ -213,17 +210,6 @@ void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }
-}
-
-template <class T, class Pred>
-T* Engine::FindObjectOfTypeIf(Pred&& pred) const {
-    for (auto* o : order_) {
-        if (!o || o->destroyPending() || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace dl

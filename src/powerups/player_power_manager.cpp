@@ -66,17 +66,11 @@ void PlayerPowerManager::ShowAttachment(const ObjectRef& attachment, bool on) {
 }
 
 void PlayerPowerManager::SetModelBool(const char* name, bool value) {
-    if (!Runner()) return;
-    if (GameObject* model = Runner()->playerFBX.get()) {
-        if (auto* a = model->GetComponentInChildren<Animator>(true)) a->SetBool(name, value);
-    }
+    if (Animator* a = Runner() ? Runner()->ModelAnimator() : nullptr) a->SetBool(name, value);
 }
 
 void PlayerPowerManager::PlayModelClip(const char* clip) {
-    if (!Runner()) return;
-    if (GameObject* model = Runner()->playerFBX.get()) {
-        if (auto* a = model->GetComponentInChildren<Animator>(true)) a->Play(clip);
-    }
+    if (Animator* a = Runner() ? Runner()->ModelAnimator() : nullptr) a->Play(clip);
 }
 
 void PlayerPowerManager::EnableMagnet() {

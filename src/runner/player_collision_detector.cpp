@@ -22,10 +22,6 @@ namespace dl {
 namespace {
 const LaunchReset launchReset{[] { GamePlayGUI::instance = nullptr; }};
 
-UIController* Hud(const Engine& engine) {
-    GameObject* ui = engine.Find("UIController");
-    return ui ? ui->GetComponent<UIController>() : nullptr;
-}
 }  // namespace
 
 void PlayerCollisionDetector::OnTriggerEnter(GameObject& other) {
@@ -69,11 +65,7 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
     GameObject* group = hit.parent() ? hit.parent() : &hit;
     if (!(jetpack || hoverboard || rolling) && !invulnerable) {
         if (gm) gm->GameIsOver();
-        if (runner) {
-            if (GameObject* model = runner->playerFBX.get()) {
-                if (auto* a = model->GetComponentInChildren<Animator>(true)) a->SetTrigger("Die");
-            }
-        }
+        if (Animator* a = runner ? runner->ModelAnimator() : nullptr) a->SetTrigger("Die");
         if (gm) gm->destroyOnSaveMe = group->ref();
     }
     if (hoverboard) {
@@ -88,6 +80,10 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
 
 void GamePlayGUI::Awake() { instance = this; }
 
+void GamePlayGUI::Start() {
+    if (GameObject* ui = engine().Find("UIController")) uiController_ = ui->ref();
+}
+
 void GamePlayGUI::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
@@ -101,7 +97,8 @@ void GamePlayGUI::OnCoinCollected() {
             if (menu->hoverCount) menu->hoverCount->SetText(menu->HoverCount);
         }
     }
-    if (UIController* hud = Hud(engine()); hud && hud->coinText) hud->coinText->SetText(coinsCollected);
+    UIController* hud = uiController_ ? uiController_->GetComponent<UIController>() : nullptr;
+    if (hud && hud->coinText) hud->coinText->SetText(coinsCollected);
 }
 
 void CoinScript::Start() { moveCoinTowardsPlayer = false; }

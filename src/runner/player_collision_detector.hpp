@@ -26,8 +26,12 @@ public:
     int coinsCollected = 0;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void OnCoinCollected();
+
+private:
+    ObjectRef uiController_;  // found just before the first frame
 };
 
 // On every coin: spins, and flies to the runner while the magnet has caught it and it is on screen.

@@ -133,10 +133,13 @@ void PlayerScript::PlaySwipeSound() {
     if (SoundFxManager::instance) SoundFxManager::PlayIfAny(SoundFxManager::instance->jumpSound);
 }
 
+Animator* PlayerScript::ModelAnimator() const {
+    GameObject* model = playerFBX.get();
+    return model ? model->GetComponentInChildren<Animator>(true) : nullptr;
+}
+
 void PlayerScript::Trigger(const char* name) {
-    if (GameObject* model = playerFBX.get()) {
-        if (auto* animator = model->GetComponentInChildren<Animator>(true)) animator->SetTrigger(name);
-    }
+    if (Animator* animator = ModelAnimator()) animator->SetTrigger(name);
 }
 
 void PlayerScript::Command(const char* op) { engine().trace().Event("command", {{"op", op}}); }

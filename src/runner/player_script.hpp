@@ -9,6 +9,8 @@
 
 namespace dl {
 
+class Animator;
+
 class PlayerScript : public Component {
 public:
     static inline PlayerScript* instance = nullptr;
@@ -51,6 +53,9 @@ public:
     void RightSwiped();
     void LeftSwiped();
     void jump();
+
+    // The animator of the visible character model, or null.
+    [[nodiscard]] Animator* ModelAnimator() const;
 
 private:
     void ChangeLane(int step, const char* op);
