@@ -33,7 +33,8 @@ class IRewardedVideoListener {
 
 // The ads mediation service's own answer, whether a rewarded video is ready at `placement`: the
 // run controller asks the service directly before it calls CallRewardedAd.
-[[nodiscard]] bool IsRewardedVideoAvailable(Engine& engine, AdPlacement placement = AdPlacement::Reward);
+[[nodiscard]] bool IsRewardedVideoAvailable(Engine& engine,
+                                            AdPlacement placement = AdPlacement::Reward);
 
 class AdsManager : public Component, public IRewardedVideoListener {
   public:

@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -7,8 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
@@ -30,10 +29,13 @@ int Main(int argc, char** argv) {
     CLI::App cli{"Dashline: a three-lane endless runner.", "dashline"};
     cli.set_version_flag("--version", std::string("dashline ") + DASHLINE_VERSION);
     cli.add_flag("--headless", opt.headless, "No window, GPU or audio; fixed frame step");
-    cli.add_flag("--invulnerable", opt.invulnerable,
-                 "Test aid: head-on hits do not end the run and the runner passes through obstacles");
-    cli.add_option("--seed", opt.seed, "Seed of the game's one random source")->capture_default_str();
-    cli.add_option("--save", opt.savePath, "Settings store file (default under $XDG_DATA_HOME/dashline/)");
+    cli.add_flag(
+        "--invulnerable", opt.invulnerable,
+        "Test aid: head-on hits do not end the run and the runner passes through obstacles");
+    cli.add_option("--seed", opt.seed, "Seed of the game's one random source")
+        ->capture_default_str();
+    cli.add_option("--save", opt.savePath,
+                   "Settings store file (default under $XDG_DATA_HOME/dashline/)");
     opt.dataDir = DASHLINE_DATA_DIR;
     cli.add_option("--data", opt.dataDir, "Scene data directory")->capture_default_str();
     cli.add_option("--input", opt.inputPath, "Scripted input file (T ACTION [ARGS] per line)");
@@ -52,15 +54,18 @@ int Main(int argc, char** argv) {
 
     cli.add_flag("--dev", opt.dev, "Developer panels in the window (the curved-world sliders)");
     std::vector<std::string> shot;
-    cli.add_option("--screenshot-at", shot, "Save the window's picture at real time T as a PNG (T FILE)")
+    cli.add_option("--screenshot-at", shot,
+                   "Save the window's picture at real time T as a PNG (T FILE)")
         ->expected(2)
         ->type_name("T FILE");
-    cli.add_flag("--fps-report", opt.fpsReport, "Print the median and 95th-percentile frame time at the end");
+    cli.add_flag("--fps-report", opt.fpsReport,
+                 "Print the median and 95th-percentile frame time at the end");
     cli.add_option("--font", opt.fontPath, "TrueType font for the interface (default: DejaVu Sans)")
         ->check(CLI::ExistingFile);
 
     std::vector<std::string> prefsArgs;
-    auto* prefs = cli.add_subcommand("prefs", "Read or change the settings store: dump | get KEY | set KEY VALUE | reset");
+    auto* prefs = cli.add_subcommand(
+        "prefs", "Read or change the settings store: dump | get KEY | set KEY VALUE | reset");
     prefs->prefix_command();
     prefs->allow_extras();
 
@@ -76,7 +81,8 @@ int Main(int argc, char** argv) {
         char* end = nullptr;
         const double t = std::strtod(shot[0].c_str(), &end);
         if (end == shot[0].c_str() || *end != '\0' || t < 0) {
-            std::cerr << "dashline: --screenshot-at: \"" << shot[0] << "\" is not a time in seconds (see --help)\n";
+            std::cerr << "dashline: --screenshot-at: \"" << shot[0]
+                      << "\" is not a time in seconds (see --help)\n";
             return 2;
         }
         opt.screenshotAt = t;

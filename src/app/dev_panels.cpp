@@ -13,11 +13,14 @@ ScopedConnection AddDevPanelsOnSceneLoad(Engine& engine) {
         auto& controls = engine.CreateObject("CurvedControls").AddComponent<CurvedControls>();
         for (SetShaderOffsets* s : engine.FindObjectsOfType<SetShaderOffsets>(true)) {
             auto* r = s->GetComponent<MeshRenderer>();
-            if (r && r->sharedMaterial && std::find(controls.Mats.begin(), controls.Mats.end(), r->sharedMaterial) == controls.Mats.end()) {
+            if (r && r->sharedMaterial &&
+                std::find(controls.Mats.begin(), controls.Mats.end(), r->sharedMaterial) ==
+                    controls.Mats.end()) {
                 controls.Mats.push_back(r->sharedMaterial);
             }
         }
-        if (GameObject* cam = engine.FindIncludingInactive("Main Camera")) controls.cam = cam->ref();
+        if (GameObject* cam = engine.FindIncludingInactive("Main Camera"))
+            controls.cam = cam->ref();
     });
 }
 

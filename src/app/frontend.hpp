@@ -17,7 +17,7 @@ class Log;
 namespace dl::app {
 
 class Frontend {
-public:
+  public:
     virtual ~Frontend() = default;
     // Real seconds the coming frame advances.
     virtual double NextStep() = 0;
@@ -35,11 +35,11 @@ public:
 };
 
 class HeadlessFrontend final : public Frontend {
-public:
+  public:
     explicit HeadlessFrontend(double step) : step_(step) {}
     double NextStep() override { return step_; }
 
-private:
+  private:
     double step_;
 };
 
@@ -50,9 +50,11 @@ struct WindowFrontendOptions {
 
 // Opens the window (null and the reason when it cannot); the renderer and sound come with Attach.
 class WindowFrontend : public Frontend {
-public:
-    static std::unique_ptr<WindowFrontend> Open(const WindowFrontendOptions& options, std::string* why);
-    // Once the log exists: the renderer, the sound output. False (and why) if the context cannot draw.
+  public:
+    static std::unique_ptr<WindowFrontend> Open(const WindowFrontendOptions& options,
+                                                std::string* why);
+    // Once the log exists: the renderer, the sound output. False (and why) if the context cannot
+    // draw.
     virtual bool Attach(Log& log, std::string* why) = 0;
 };
 

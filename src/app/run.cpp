@@ -53,10 +53,12 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::string why;
         window = WindowFrontend::Open({o.dev, o.fontPath}, &why);
         if (!window) {
-            // No window can be had: play the scripted demo headless so `make run` still shows a run.
+            // No window can be had: play the scripted demo headless so `make run` still shows a
+            // run.
             std::cerr << "dashline: " << why << "; playing the headless demo\n";
             o.headless = true;
-            if (o.inputPath.empty()) o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
+            if (o.inputPath.empty())
+                o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
             if (!o.seconds) o.seconds = 10.0;
         }
     }
@@ -97,7 +99,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     // The outside services, as stand-ins; a headless run never starts a browser.
     services::ServicesConfig serviceConfig;
     serviceConfig.ads = services::ParseAdsMode(o.ads).value_or(services::AdsMode::All);
-    serviceConfig.analyticsFile = std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
+    serviceConfig.analyticsFile =
+        std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;
     services::Install(engine, serviceConfig);
 
@@ -111,7 +114,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         frontend = std::move(window);
     } else {
         frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
-        if (o.screenshotAt) std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
+        if (o.screenshotAt)
+            std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
     }
 
     double autoStartAt = autoStart ? 0.5 : -1.0;
@@ -145,7 +149,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (o.seconds && engine.time().realtimeSinceStartup() + step > *o.seconds + 1e-9) break;
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
-            if (!firstFrame) frameTimes.Add(std::chrono::duration<double>(now - frameStart).count());
+            if (!firstFrame)
+                frameTimes.Add(std::chrono::duration<double>(now - frameStart).count());
             frameStart = now;
             firstFrame = false;
         }
@@ -163,7 +168,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (!shotTaken && engine.time().realtimeSinceStartup() >= *o.screenshotAt) {
             shotTaken = true;
             std::string why;
-            if (!SaveScreenshot(*frontend, o.screenshotPath, &why)) std::cerr << "dashline: --screenshot-at: " << why << "\n";
+            if (!SaveScreenshot(*frontend, o.screenshotPath, &why))
+                std::cerr << "dashline: --screenshot-at: " << why << "\n";
         }
         if (!o.headless && engine.input().GetKeyDown(Key::F12)) {
             std::string why;
@@ -175,16 +181,19 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         frontend->Flip();
     }
-    if (!shotTaken) std::cerr << "dashline: --screenshot-at: the run ended before " << *o.screenshotAt << " s\n";
+    if (!shotTaken)
+        std::cerr << "dashline: --screenshot-at: the run ended before " << *o.screenshotAt
+                  << " s\n";
 
     // One line about the run: the HUD's score, the coins picked up, the gems the progress holder
     // has (loaded at scene start, saved at a crash) and the stored best score.
     const GameManager* gm = GameManager::instance;
-    std::printf("dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
-                static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
-                std::string(ToString(Game::gameState)).c_str(), gm ? gm->currentScore() : 0,
-                GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0, Game::GemsCount,
-                prefs->GetInt("Best Score"));
+    std::printf(
+        "dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
+        static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
+        std::string(ToString(Game::gameState)).c_str(), gm ? gm->currentScore() : 0,
+        GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0, Game::GemsCount,
+        prefs->GetInt("Best Score"));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
     return 0;
 }

@@ -18,7 +18,8 @@ bool SaveScreenshot(Frontend& frontend, const std::filesystem::path& path, std::
 }
 
 std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, Prefs& prefs,
-                                                            const std::filesystem::path& dir, std::string* why) {
+                                                            const std::filesystem::path& dir,
+                                                            std::string* why) {
     const int n = prefs.GetInt(kScreenshotKey, kFirstScreenshot);
     std::error_code ec;
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
@@ -32,14 +33,16 @@ double FrameTimes::Percentile(double fraction) const {
     if (samples_.empty()) return 0.0;
     std::vector<double> sorted = samples_;
     std::sort(sorted.begin(), sorted.end());
-    const double rank = std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(sorted.size()));
+    const double rank =
+        std::ceil(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(sorted.size()));
     const auto i = static_cast<std::size_t>(std::max(rank, 1.0)) - 1;
     return sorted[std::min(i, sorted.size() - 1)];
 }
 
 std::string FrameTimes::Report() const {
     char line[160];
-    std::snprintf(line, sizeof line, "frame time: median %.2f ms, 95th percentile %.2f ms over %zu frames",
+    std::snprintf(line, sizeof line,
+                  "frame time: median %.2f ms, 95th percentile %.2f ms over %zu frames",
                   Percentile(0.5) * 1000.0, Percentile(0.95) * 1000.0, samples_.size());
     return line;
 }

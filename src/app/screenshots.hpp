@@ -20,21 +20,22 @@ inline constexpr int kFirstScreenshot = 1;
 // Saves the shown picture as <dir>/screenshot-<n>.png, n being the stored "Screenshot" number,
 // and stores n + 1. Nothing is stored when no picture could be saved.
 std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, Prefs& prefs,
-                                                            const std::filesystem::path& dir, std::string* why);
+                                                            const std::filesystem::path& dir,
+                                                            std::string* why);
 
 // Saves the shown picture to `path`.
 bool SaveScreenshot(Frontend& frontend, const std::filesystem::path& path, std::string* why);
 
 // Frame times, for --fps-report.
 class FrameTimes {
-public:
+  public:
     void Add(double seconds) { samples_.push_back(seconds); }
     [[nodiscard]] std::size_t count() const noexcept { return samples_.size(); }
     // The value below which `fraction` of the frames fall (nearest rank); 0 with no frames.
     [[nodiscard]] double Percentile(double fraction) const;
     [[nodiscard]] std::string Report() const;
 
-private:
+  private:
     std::vector<double> samples_;
 };
 

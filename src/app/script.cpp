@@ -54,7 +54,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         };
         ScriptEvent e;
         e.line = lineNo;
-        if (!ParseNumber(w[0], e.t) || e.t < 0) throw fail("expected a time in seconds, got \"" + w[0] + "\"");
+        if (!ParseNumber(w[0], e.t) || e.t < 0)
+            throw fail("expected a time in seconds, got \"" + w[0] + "\"");
         if (e.t < lastT) throw fail("times must not go backwards");
         lastT = e.t;
         if (w.size() < 2) throw fail("expected an action after the time");
@@ -71,7 +72,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         };
         if (e.action == "swipe") {
             needArgs(1, "swipe up|down|left|right");
-            if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction \"" + e.args[0] + "\"");
+            if (!SwipeOffset(e.args[0]))
+                throw fail("unknown swipe direction \"" + e.args[0] + "\"");
         } else if (e.action == "drag") {
             needArgs(4, "drag X1 Y1 X2 Y2");
             needNumbers();
@@ -113,7 +115,8 @@ void ScriptPlayer::Feed(Engine& engine) {
     for (auto k : pendingKeyUps_) input.KeyUp(k);
     pendingKeyUps_.clear();
     const double now = engine.time().realtimeSinceStartup();
-    while (next_ < events_.size() && events_[next_].t <= now + 1e-9) Apply(engine, events_[next_++]);
+    while (next_ < events_.size() && events_[next_].t <= now + 1e-9)
+        Apply(engine, events_[next_++]);
 }
 
 void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {

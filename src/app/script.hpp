@@ -3,12 +3,11 @@
 // launch; blank lines and `#` comments are ignored. Positions are pixels of the 576 x 1024 screen,
 // origin at the bottom left, y up.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/input.hpp"
 
@@ -19,7 +18,7 @@ class Engine;
 namespace dl::app {
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -32,7 +31,8 @@ struct ScriptEvent {
 };
 
 // Parses and checks a whole script; throws ScriptError "FILE:LINE: what is wrong".
-[[nodiscard]] std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& fileName);
+[[nodiscard]] std::vector<ScriptEvent> ParseScript(const std::string& text,
+                                                   const std::string& fileName);
 [[nodiscard]] std::vector<ScriptEvent> LoadScript(const std::string& path);
 
 // What the game does for the actions the app carries out itself. Each returns the reason when
@@ -45,20 +45,22 @@ struct ScriptHooks {
 
 // Feeds the events that are due into the engine's input, before each frame.
 class ScriptPlayer {
-public:
+  public:
     ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks);
 
     // Call after Engine::BeginFrame: applies every event with T <= the frame's real time.
     void Feed(Engine& engine);
-    [[nodiscard]] bool finished() const noexcept { return next_ >= events_.size() && pendingUps_.empty(); }
+    [[nodiscard]] bool finished() const noexcept {
+        return next_ >= events_.size() && pendingUps_.empty();
+    }
 
-private:
+  private:
     void Apply(Engine& engine, const ScriptEvent& e);
 
     std::vector<ScriptEvent> events_;
     ScriptHooks hooks_;
     std::size_t next_ = 0;
-    std::vector<glm::vec2> pendingUps_;     // pointer ups for the next frame
+    std::vector<glm::vec2> pendingUps_;  // pointer ups for the next frame
     std::vector<Key> pendingKeyUps_;
 };
 

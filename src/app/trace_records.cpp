@@ -19,7 +19,8 @@ TraceValue ToTraceValue(const PrefValue& v) {
 }
 }  // namespace
 
-TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs) : engine_(engine), prefs_(prefs) {
+TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs)
+    : engine_(engine), prefs_(prefs) {
     Trace& trace = engine.trace();
     log.AddListener([this](LogLevel level, std::string_view text) { LogLine(level, text); });
     prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
@@ -48,10 +49,10 @@ void TraceRecorder::Frame() {
     const Time& time = engine_.time();
     const GameManager* gm = GameManager::instance;
     nlohmann::ordered_json rec = {{"kind", "frame"},
-                          {"frame", time.frameCount()},
-                          {"t", time.time()},
-                          {"rt", time.realtimeSinceStartup()},
-                          {"state", ToString(Game::gameState)}};
+                                  {"frame", time.frameCount()},
+                                  {"t", time.time()},
+                                  {"rt", time.realtimeSinceStartup()},
+                                  {"state", ToString(Game::gameState)}};
     if (const PlayerScript* runner = PlayerScript::instance) {
         const glm::vec3 p = runner->transform().position();
         rec["x"] = p.x;
@@ -61,13 +62,14 @@ void TraceRecorder::Frame() {
         rec["speed"] = runner->speed;
         rec["grounded"] = runner->controller && runner->controller->isGrounded();
     }
-    const nlohmann::ordered_json rest = {{"score", gm ? gm->currentScore() : 0},
-                          {"coins", GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0},
-                          {"gems", GemGenerator::instance ? GemGenerator::instance->gemsCount : 0},
-                          {"timeScale", time.timeScale()},
-                          {"powerups", PlayerPowerManager::instance ? PlayerPowerManager::instance->ActivePowerNames()
-                                                                    : std::vector<std::string_view>{}},
-                          {"objects", engine_.ObjectCount()}};
+    const nlohmann::ordered_json rest = {
+        {"score", gm ? gm->currentScore() : 0},
+        {"coins", GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0},
+        {"gems", GemGenerator::instance ? GemGenerator::instance->gemsCount : 0},
+        {"timeScale", time.timeScale()},
+        {"powerups", PlayerPowerManager::instance ? PlayerPowerManager::instance->ActivePowerNames()
+                                                  : std::vector<std::string_view>{}},
+        {"objects", engine_.ObjectCount()}};
     for (auto it = rest.begin(); it != rest.end(); ++it) rec[it.key()] = it.value();
     trace.Line(rec.dump());
 }

@@ -14,7 +14,7 @@ class Prefs;
 namespace dl::app {
 
 class TraceRecorder {
-public:
+  public:
     TraceRecorder(Engine& engine, Log& log, Prefs& prefs);
     ~TraceRecorder();
     TraceRecorder(const TraceRecorder&) = delete;
@@ -24,7 +24,7 @@ public:
     // One frame record for the frame just run.
     void Frame();
 
-private:
+  private:
     Engine& engine_;
     Prefs& prefs_;
     ScopedConnection sceneConn_;

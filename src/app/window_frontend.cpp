@@ -11,7 +11,7 @@ namespace dl::app {
 namespace {
 
 class GlfwFrontend final : public WindowFrontend {
-public:
+  public:
     GlfwFrontend(std::unique_ptr<GameWindow> window, WindowFrontendOptions options)
         : window_(std::move(window)), options_(std::move(options)), last_(window_->Now()) {}
 
@@ -53,7 +53,7 @@ public:
     bool Capture(render::RgbaImage& out) override { return renderer_->Capture(out); }
     void Flip() override { window_->SwapBuffers(); }
 
-private:
+  private:
     std::unique_ptr<GameWindow> window_;
     WindowFrontendOptions options_;
     std::unique_ptr<render::Renderer> renderer_;
@@ -64,7 +64,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowFrontendOptions& options, std::string* why) {
+std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowFrontendOptions& options,
+                                                     std::string* why) {
     if (!DisplayNamed()) {
         if (why) *why = "no display ($DISPLAY and $WAYLAND_DISPLAY are unset)";
         return nullptr;

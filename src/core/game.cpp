@@ -72,11 +72,16 @@ void Game::ResetForLaunch() {
 
 std::string_view ToString(GameState state) noexcept {
     switch (state) {
-        case Game::GameState::None: return "None";
-        case Game::GameState::Start: return "Start";
-        case Game::GameState::Playing: return "Playing";
-        case Game::GameState::Pause: return "Pause";
-        case Game::GameState::GameOver: return "GameOver";
+        case Game::GameState::None:
+            return "None";
+        case Game::GameState::Start:
+            return "Start";
+        case Game::GameState::Playing:
+            return "Playing";
+        case Game::GameState::Pause:
+            return "Pause";
+        case Game::GameState::GameOver:
+            return "GameOver";
     }
     return "None";
 }

@@ -13,17 +13,17 @@ enum class GameState : std::int32_t { None = 0, Start = 1, Playing = 2, Pause = 
 // The run state is written directly by many components; every assignment reaches the state
 // listener so the trace sees each change where it happens.
 class GameStateField {
-public:
+  public:
     GameStateField& operator=(GameState to);
     operator GameState() const noexcept { return value_; }  // NOLINT: reads like the enum
     [[nodiscard]] GameState get() const noexcept { return value_; }
 
-private:
+  private:
     GameState value_ = GameState::None;
 };
 
 class Game {
-public:
+  public:
     using GameState = dl::GameState;
     using StateField = GameStateField;
     using StateListener = std::function<void(GameState from, GameState to)>;

@@ -3,7 +3,6 @@
 // the track and the power-ups read.
 #include <array>
 #include <functional>
-
 #include <glm/vec4.hpp>
 
 #include "core/game.hpp"
@@ -32,7 +31,7 @@ struct GameManagerTuning {
 };
 
 class GameManager : public Component, public GameManagerTuning {
-public:
+  public:
     // The one controller of the scene, set at creation.
     static inline GameManager* instance = nullptr;
 
@@ -88,7 +87,7 @@ public:
 
     static constexpr float kPausedTimeScale = 0.0000001f;
 
-private:
+  private:
     void OnCrashedShowOffer();
     // A widget of the in-run interface, by its field name.
     [[nodiscard]] GameObject* Ui(std::string_view name) const;

@@ -95,7 +95,8 @@ Task GameManager::countDownOnSaveMe() {
     if (GameObject* group = destroyOnSaveMe.get()) group->SetActive(false);
     GameObject* runner = links.runner ? links.runner() : nullptr;
     if (explodeParticle && runner)
-        engine().Instantiate(*explodeParticle, runner->transform().position(), glm::quat(1, 0, 0, 0), runner);
+        engine().Instantiate(*explodeParticle, runner->transform().position(),
+                             glm::quat(1, 0, 0, 0), runner);
     saveMeDuration = kReviveExtraPowerTime;
 }
 
@@ -139,10 +140,11 @@ void GameManager::GameOver() {
     if (GameObject* figures = engine().FindIncludingInactive("LevelFailedCharacters")) {
         const int index = links.selectedCharacter ? links.selectedCharacter() : 0;
         const auto& kids = figures->children();
-        if (index >= 0 && static_cast<std::size_t>(index) < kids.size()) kids[static_cast<std::size_t>(index)]->SetActive(true);
+        if (index >= 0 && static_cast<std::size_t>(index) < kids.size())
+            kids[static_cast<std::size_t>(index)]->SetActive(true);
     }
-    for (const char* name : {"scoreImage", "coinImage", "multiplierImage", "GemImage", "HighScoreImage",
-                             "speedMultiplier", "HighScore"})
+    for (const char* name : {"scoreImage", "coinImage", "multiplierImage", "GemImage",
+                             "HighScoreImage", "speedMultiplier", "HighScore"})
         ShowUi(name, false);
 
     Prefs& prefs = engine().prefs();

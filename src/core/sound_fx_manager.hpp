@@ -7,7 +7,7 @@
 namespace dl {
 
 class SoundFxManager : public Component {
-public:
+  public:
     static inline SoundFxManager* instance = nullptr;
 
     AudioSource* gameMusic = nullptr;

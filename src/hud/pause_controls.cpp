@@ -73,7 +73,8 @@ void UIController::onResumeClicked() {
     Show(countDown, true);
     Show(GemImage, true);
     const PlayerPowerManager* ppm = PlayerPowerManager::instance;
-    if (ppm && (ppm->isInversoEnabled || ppm->isMagnetEnabled || ppm->isJetpackEnabled || ppm->isMultiplierEnabled)) {
+    if (ppm && (ppm->isInversoEnabled || ppm->isMagnetEnabled || ppm->isJetpackEnabled ||
+                ppm->isMultiplierEnabled)) {
         Show(powerUpImage[static_cast<std::size_t>(_index)], true);
         Show(Bar, true);
     }

@@ -6,7 +6,7 @@
 namespace dl {
 
 class PauseScreenScript : public Component {
-public:
+  public:
     static inline PauseScreenScript* instance = nullptr;
     static constexpr float kMoveSeconds = 0.8f;
     static constexpr float kDestroyAfter = 1.0f;
@@ -23,7 +23,7 @@ public:
 };
 
 class GameOverPopupScript : public Component {
-public:
+  public:
     static inline GameOverPopupScript* instance = nullptr;
 
     void Awake() override;

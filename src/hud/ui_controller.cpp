@@ -41,7 +41,8 @@ void UIController::Update() {
     const PlayerScript* runner = PlayerScript::instance;
     const GameManager* gm = GameManager::instance;
     if (!runner || !gm) return;
-    const float s = runner->transform().position().z + static_cast<float>(kScoreOffset + gm->multiplierFactor);
+    const float s =
+        runner->transform().position().z + static_cast<float>(kScoreOffset + gm->multiplierFactor);
     score = std::max(0, static_cast<int>(std::trunc(s)));
     if (score_Text) score_Text->SetText(score);
     if (score > highScore) {

@@ -11,7 +11,7 @@
 namespace dl {
 
 class UIController : public Component {
-public:
+  public:
     static constexpr int kScoreOffset = -2;
     static constexpr float kDrainStep = 0.036f;
     static constexpr float kJetpackDrainStep = 0.12f;
@@ -81,7 +81,7 @@ public:
     void MainMenuButtonClicked();
     void OKBtn();
 
-private:
+  private:
     static void Show(Widget* w, bool on);
     Task ClosePausePanel();
     void ShowRunIcons(bool on);

@@ -9,7 +9,7 @@ namespace dl {
 // The particle effects of the scene, one of them, reached through `instance`. Its test effect is a
 // burst at its own object's place that goes away when the burst is over.
 class ParticleEffects : public Component {
-public:
+  public:
     static inline ParticleEffects* instance = nullptr;
     float testEffectSeconds = 1.0f;  // game time
 
@@ -21,7 +21,7 @@ public:
 };
 
 class CanvasButtonController : public Component {
-public:
+  public:
     // The child looked at last while scanning at start-up.
     ObjectRef child;
 

@@ -61,10 +61,17 @@ void ElementsAnimation::PlayStep(Step step, std::size_t i) const {
     }
     TweenKind kind = TweenKind::Position;
     switch (tweenSelection) {
-        case Tweens::None: return;
-        case Tweens::Position: kind = TweenKind::Position; break;
-        case Tweens::Rotation: kind = TweenKind::Rotation; break;
-        case Tweens::Scale: kind = TweenKind::Scale; break;
+        case Tweens::None:
+            return;
+        case Tweens::Position:
+            kind = TweenKind::Position;
+            break;
+        case Tweens::Rotation:
+            kind = TweenKind::Rotation;
+            break;
+        case Tweens::Scale:
+            kind = TweenKind::Scale;
+            break;
     }
     if (Tween* tween = FindTween(*part, kind)) {
         tween->Play(step == Step::Forward ? TweenDirection::Forward : TweenDirection::Reverse);

@@ -14,18 +14,18 @@
 namespace dl {
 
 class ElementsAnimation : public PanelTweens {
-public:
+  public:
     enum class Tweens : std::uint8_t { None = 0, Position = 1, Rotation = 2, Scale = 3 };
 
     // Parameterless callbacks bound by the scene.
     class FunctionsAfterAnimation {
-    public:
+      public:
         void AddListener(std::function<void()> fn) { calls_.push_back(std::move(fn)); }
         void RemoveAllListeners() { calls_.clear(); }
         void Invoke() const;
         [[nodiscard]] std::size_t size() const noexcept { return calls_.size(); }
 
-    private:
+      private:
         std::vector<std::function<void()>> calls_;
     };
 
@@ -55,7 +55,7 @@ public:
     Task ResetTweens();
     Task StartAnimation();
 
-private:
+  private:
     enum class Step : std::uint8_t { Forward, Reverse, Toggle };
     Task Steps(Step step);
     void PlayStep(Step step, std::size_t i) const;

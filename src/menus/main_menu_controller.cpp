@@ -17,7 +17,9 @@ const LaunchReset launchReset{[] {
 }};
 
 // Balances show "00" when empty, boost counts a single "0"; never a negative number.
-std::string Counter(int value, const char* empty) { return value <= 0 ? empty : std::to_string(value); }
+std::string Counter(int value, const char* empty) {
+    return value <= 0 ? empty : std::to_string(value);
+}
 
 void ShowAll(const std::vector<Text*>& texts, const std::string& value) {
     for (Text* t : texts) {
@@ -28,12 +30,15 @@ void ShowAll(const std::vector<Text*>& texts, const std::string& value) {
 
 void MainMenuController::Start() {
     instance = this;
-    if (GameManager::instance) runStarted_ = GameManager::instance->runStartedModel().Connect([this] { playRunAnim(); });
+    if (GameManager::instance)
+        runStarted_ = GameManager::instance->runStartedModel().Connect([this] { playRunAnim(); });
     HoverCount = engine().prefs().GetInt("Hover Board", 3);
     // A player who switched sound off hears nothing from the first frame, music included.
-    if (SoundFxManager* fx = SoundFxManager::instance; fx && engine().prefs().GetInt("isMute") == 1) {
-        for (AudioSource* a : {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
-                               fx->gameOverSound, fx->whopSound, fx->hoverSound})
+    if (SoundFxManager* fx = SoundFxManager::instance;
+        fx && engine().prefs().GetInt("isMute") == 1) {
+        for (AudioSource* a :
+             {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
+              fx->gameOverSound, fx->whopSound, fx->hoverSound})
             if (a) a->mute = true;
     }
     UpdateCoins();
@@ -52,8 +57,12 @@ void MainMenuController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void MainMenuController::UpdateCoins() { ShowAll(coinsText, Counter(engine().prefs().GetInt("Coins"), "00")); }
-void MainMenuController::UpdateGems() { ShowAll(gemsText, Counter(engine().prefs().GetInt("gemsCount"), "00")); }
+void MainMenuController::UpdateCoins() {
+    ShowAll(coinsText, Counter(engine().prefs().GetInt("Coins"), "00"));
+}
+void MainMenuController::UpdateGems() {
+    ShowAll(gemsText, Counter(engine().prefs().GetInt("gemsCount"), "00"));
+}
 
 void MainMenuController::UpdateAllBoosts() {
     Prefs& p = engine().prefs();

@@ -11,7 +11,7 @@
 namespace dl {
 
 class MainMenuController : public Component {
-public:
+  public:
     static inline MainMenuController* instance = nullptr;
     // The selected character; survives scene reloads.
     static inline int _index = 0;
@@ -36,7 +36,7 @@ public:
     // Plays "Run" on the selected run model; the run controller's run-started notification.
     void playRunAnim();
 
-private:
+  private:
     ScopedConnection runStarted_;
 };
 

@@ -9,7 +9,7 @@
 namespace dl {
 
 class PlayRandomAnimation : public Component {
-public:
+  public:
     // This object's animator, taken at start-up.
     Animator* animator = nullptr;
 
@@ -20,7 +20,7 @@ public:
     Task randomAnimation();
     void AnimationEndEvent();
 
-private:
+  private:
     void Wait();
 
     TaskHandle waiting_;

@@ -11,7 +11,7 @@
 namespace dl {
 
 class Animator : public Component {
-public:
+  public:
     // A trigger is a flag: setting it twice before it is consumed sets it once.
     void SetTrigger(std::string_view name) {
         if (!IsTriggerSet(name)) triggers_.push_back(std::string(name));
@@ -32,7 +32,7 @@ public:
     // How many times Play was called, for tests and the renderer's blend restarts.
     [[nodiscard]] int playCount() const noexcept { return playCount_; }
 
-private:
+  private:
     std::vector<std::string> triggers_;
     std::map<std::string, bool, std::less<>> bools_;
     std::map<std::string, int, std::less<>> ints_;
@@ -42,7 +42,7 @@ private:
 
 // A sound source: the game plays and mutes it; the audio backend makes it heard.
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;  // which synthesized sound
     bool mute = false;
     bool loop = false;
@@ -54,7 +54,7 @@ public:
     void Play() { ++plays_; }
     [[nodiscard]] int playCount() const noexcept { return plays_; }
 
-private:
+  private:
     int plays_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/camera.hpp"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine.hpp"
@@ -10,7 +9,8 @@ namespace dl {
 
 bool Camera::IsVisible(glm::vec3 worldPoint) const noexcept {
     // Into the camera's frame: it looks along its local +z.
-    const glm::vec3 local = glm::inverse(transform().rotation()) * (worldPoint - transform().position());
+    const glm::vec3 local =
+        glm::inverse(transform().rotation()) * (worldPoint - transform().position());
     if (local.z < nearClipPlane || local.z > farClipPlane) return false;
     const float halfV = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f) * local.z;
     const float halfH = halfV * aspect;

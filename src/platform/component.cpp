@@ -18,7 +18,8 @@ void Component::SetEnabled(bool on) {
 
 TaskHandle Component::StartCoroutine(Task task) {
     if (!owner_->activeInHierarchy()) {
-        engine().log().Error("a sequence cannot start on the inactive object \"" + owner_->name() + "\"");
+        engine().log().Error("a sequence cannot start on the inactive object \"" + owner_->name() +
+                             "\"");
         return {};
     }
     return engine().scheduler().Start(this, std::move(task));
@@ -36,7 +37,9 @@ void Component::InvokeRepeating(std::string_view name, float delay, float period
     engine().scheduler().InvokeRepeating(this, name, delay, period, std::move(fn));
 }
 
-void Component::CancelInvoke(std::string_view name) { engine().scheduler().CancelInvoke(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    engine().scheduler().CancelInvoke(this, name);
+}
 void Component::CancelInvoke() { engine().scheduler().CancelAllInvokes(this); }
 
 bool Component::IsInvoking(std::string_view name) const {

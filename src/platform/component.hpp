@@ -16,7 +16,7 @@ class GameObject;
 class Transform;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -51,12 +51,13 @@ public:
 
     // Named delayed calls in game time. A repeating call ends when the object is deactivated.
     void Invoke(std::string_view name, float delay, std::function<void()> fn);
-    void InvokeRepeating(std::string_view name, float delay, float period, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float period,
+                         std::function<void()> fn);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     [[nodiscard]] bool IsInvoking(std::string_view name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

@@ -7,7 +7,8 @@
 
 namespace dl {
 
-Engine::Engine(Log& log, Prefs& prefs, std::uint32_t seed) : log_(log), prefs_(prefs), random_(seed) {
+Engine::Engine(Log& log, Prefs& prefs, std::uint32_t seed)
+    : log_(log), prefs_(prefs), random_(seed) {
     // A new engine is a new launch: run-wide statics start from scratch.
     LaunchReset::NewLaunch();
     slots_.reserve(1024);
@@ -94,7 +95,8 @@ void Engine::RefreshLive(Component& c) {
         c.awoken_ = true;
         c.Awake();
     }
-    const bool shouldLive = c.awoken_ && c.enabled_ && owner.activeInHierarchy_ && !owner.destroyPending_;
+    const bool shouldLive =
+        c.awoken_ && c.enabled_ && owner.activeInHierarchy_ && !owner.destroyPending_;
     if (shouldLive && !c.live_) {
         c.live_ = true;
         c.OnEnable();
@@ -152,7 +154,9 @@ void Engine::DestroyNow(GameObject& object) {
         if (c->awoken_) c->OnDestroy();
         scheduler_.StopAll(c.get());
         scheduler_.CancelAllInvokes(c.get());
-        if (c->queued_) std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(), static_cast<Component*>(nullptr));
+        if (c->queued_)
+            std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(),
+                         static_cast<Component*>(nullptr));
     }
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
@@ -275,11 +279,13 @@ void Engine::RunFrame() {
 }
 
 GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {
-    return Resolve(static_cast<std::uint32_t>(userData >> 32), static_cast<std::uint32_t>(userData & 0xFFFFFFFFu));
+    return Resolve(static_cast<std::uint32_t>(userData >> 32),
+                   static_cast<std::uint32_t>(userData & 0xFFFFFFFFu));
 }
 
 void Engine::RegisterCollider(BodyComponent& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
+        colliders_.push_back(&c);
 }
 
 void Engine::UnregisterCollider(BodyComponent& c) { std::erase(colliders_, &c); }

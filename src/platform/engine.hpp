@@ -14,13 +14,12 @@
 // component that stopped being live before its turn.
 #include <cstdint>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
@@ -48,7 +47,7 @@ class Camera;
 class BodyComponent;
 
 class Engine {
-public:
+  public:
     Engine(Log& log, Prefs& prefs, std::uint32_t seed = 1);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -129,7 +128,7 @@ public:
     void RegisterCollider(BodyComponent& c);
     void UnregisterCollider(BodyComponent& c);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -164,7 +163,7 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
     std::size_t liveObjects_ = 0;
-    std::vector<Component*> pass_;    // reused every pass
+    std::vector<Component*> pass_;  // reused every pass
     std::vector<Component*> pendingAwake_;
     std::vector<ObjectRef> pendingDestroy_;
     int buildDepth_ = 0;

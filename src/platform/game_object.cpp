@@ -10,8 +10,13 @@ GameObject* ObjectRef::get() const noexcept {
     return engine_ ? engine_->Resolve(index_, generation_) : nullptr;
 }
 
-GameObject::GameObject(Engine& engine, std::string name, std::uint32_t index, std::uint32_t generation)
-    : engine_(&engine), name_(std::move(name)), index_(index), generation_(generation), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string name, std::uint32_t index,
+                       std::uint32_t generation)
+    : engine_(&engine),
+      name_(std::move(name)),
+      index_(index),
+      generation_(generation),
+      transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

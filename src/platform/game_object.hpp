@@ -18,7 +18,7 @@ class Engine;
 class GameObject;
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(Engine* engine, std::uint32_t index, std::uint32_t generation)
         : engine_(engine), index_(index), generation_(generation) {}
@@ -33,14 +33,14 @@ public:
         return (static_cast<std::uint64_t>(index_) << 32) | generation_;
     }
 
-private:
+  private:
     Engine* engine_ = nullptr;
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name, std::uint32_t index, std::uint32_t generation);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -84,7 +84,7 @@ public:
     // Set once Destroy was asked for; the object goes at the end of the frame.
     [[nodiscard]] bool destroyPending() const noexcept { return destroyPending_; }
 
-private:
+  private:
     friend class Engine;
 
     void AttachComponent(std::unique_ptr<Component> component);

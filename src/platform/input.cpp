@@ -17,7 +17,8 @@ std::optional<Key> KeyFromName(std::string_view name) {
         if (lower == kNamedKeys[i]) return static_cast<Key>(i);
     }
     if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
-        return static_cast<Key>(static_cast<std::size_t>(Key::A) + static_cast<std::size_t>(lower[0] - 'a'));
+        return static_cast<Key>(static_cast<std::size_t>(Key::A) +
+                                static_cast<std::size_t>(lower[0] - 'a'));
     }
     return std::nullopt;
 }
@@ -26,7 +27,8 @@ std::string_view KeyName(Key key) {
     static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
     const auto i = static_cast<std::size_t>(key);
     if (i < kNamedCount) return kNamedKeys[i];
-    if (key < Key::Count) return std::string_view(letters).substr(i - static_cast<std::size_t>(Key::A), 1);
+    if (key < Key::Count)
+        return std::string_view(letters).substr(i - static_cast<std::size_t>(Key::A), 1);
     return "unknown";
 }
 

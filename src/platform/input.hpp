@@ -3,17 +3,47 @@
 // the window, by an --input script or by a bot before each frame; read by the game during it.
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 namespace dl {
 
 enum class Key : std::uint8_t {
-    Space, Escape, Left, Right, Up, Down, F12,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Space,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Count
 };
 
@@ -30,7 +60,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Screen positions are pixels of the reference screen, origin at the bottom left, y up.
     static constexpr float kScreenWidth = 576.0f;
     static constexpr float kScreenHeight = 1024.0f;
@@ -45,18 +75,26 @@ public:
     void KeyDown(Key key);
     void KeyUp(Key key);
 
-    [[nodiscard]] bool GetMouseButtonDown(int button) const noexcept { return button == 0 && pointerDown_; }
-    [[nodiscard]] bool GetMouseButtonUp(int button) const noexcept { return button == 0 && pointerUp_; }
-    [[nodiscard]] bool GetMouseButton(int button) const noexcept { return button == 0 && pointerHeld_; }
+    [[nodiscard]] bool GetMouseButtonDown(int button) const noexcept {
+        return button == 0 && pointerDown_;
+    }
+    [[nodiscard]] bool GetMouseButtonUp(int button) const noexcept {
+        return button == 0 && pointerUp_;
+    }
+    [[nodiscard]] bool GetMouseButton(int button) const noexcept {
+        return button == 0 && pointerHeld_;
+    }
     [[nodiscard]] glm::vec2 mousePosition() const noexcept { return pointer_; }
 
     [[nodiscard]] int touchCount() const noexcept { return static_cast<int>(touches_.size()); }
-    [[nodiscard]] const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+    [[nodiscard]] const Touch& GetTouch(int i) const {
+        return touches_.at(static_cast<std::size_t>(i));
+    }
 
     [[nodiscard]] bool GetKeyDown(Key key) const noexcept { return down_[Index(key)]; }
     [[nodiscard]] bool GetKey(Key key) const noexcept { return held_[Index(key)]; }
 
-private:
+  private:
     static std::size_t Index(Key key) noexcept { return static_cast<std::size_t>(key); }
 
     glm::vec2 pointer_{kScreenWidth / 2, kScreenHeight / 2};

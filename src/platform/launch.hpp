@@ -6,7 +6,7 @@
 namespace dl {
 
 class LaunchReset {
-public:
+  public:
     explicit LaunchReset(std::function<void()> reset);
     // Puts every registered static back to its start-up value.
     static void NewLaunch();

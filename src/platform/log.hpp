@@ -13,7 +13,7 @@ enum class LogLevel { Debug, Error };
 [[nodiscard]] std::string_view ToString(LogLevel level) noexcept;
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     Log();
@@ -27,7 +27,7 @@ public:
     void SetPrinting(bool on) noexcept { printing_ = on; }
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
-private:
+  private:
     LogLevel printLevel_ = LogLevel::Error;
     bool printing_ = true;
     std::vector<Listener> listeners_;

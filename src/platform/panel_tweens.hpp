@@ -8,7 +8,7 @@
 namespace dl {
 
 class PanelTweens : public Component {
-public:
+  public:
     virtual void EnableTweens() = 0;         // entrance
     virtual void DisableTweens() = 0;        // exit
     virtual void ResetTweenAnimation() = 0;  // immediate exit

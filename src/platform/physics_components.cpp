@@ -26,7 +26,8 @@ void Collider::SyncBody() {
         if (isTrigger) {
             def = physics::MakeTriggerDef(WorldCentre(), half, gameObject().tag());
         } else if (shape == ColliderShape::Ramp) {
-            def = physics::MakeRampDef(WorldCentre(), half, rampLowHeight * transform().lossyScale().y);
+            def = physics::MakeRampDef(WorldCentre(), half,
+                                       rampLowHeight * transform().lossyScale().y);
         } else {
             def = physics::MakeBoxDef(WorldCentre(), half);
             def.tag = gameObject().tag();

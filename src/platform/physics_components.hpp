@@ -3,7 +3,6 @@
 // bodies live in the engine's physics world and follow their object's transform. Trigger entries
 // found in a physics step reach OnTriggerEnter of both objects' components after the step.
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
@@ -22,7 +21,7 @@ inline constexpr std::uint32_t Pickup = 1u << 4;
 
 // A component that owns a body; the engine brings each live one up to date before every step.
 class BodyComponent : public Component {
-public:
+  public:
     virtual void SyncBody() = 0;
 };
 
@@ -33,7 +32,7 @@ enum class ColliderShape : std::uint8_t { Box, Ramp };
 // fields may be set after AddComponent). A trigger stops nothing and reports entries; its tag is
 // the object's tag.
 class Collider : public BodyComponent {
-public:
+  public:
     ColliderShape shape = ColliderShape::Box;
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
@@ -53,13 +52,13 @@ public:
     // Makes the body, or moves it to where the object is.
     void SyncBody() override;
 
-private:
+  private:
     physics::BodyHandle body_;
 };
 
 // The body is made on first use with the settings as they are then.
 class CharacterController : public BodyComponent {
-public:
+  public:
     physics::CharacterSettings settings;
     std::uint32_t layer = layers::Player;
     // The layers it is stopped by.
@@ -76,7 +75,7 @@ public:
     // Makes the body, or moves it to a transform that was set directly.
     void SyncBody() override;
 
-private:
+  private:
     bool EnsureBody();
 
     physics::BodyHandle body_;

@@ -24,7 +24,7 @@ struct PrefEntry {
 };
 
 class Prefs {
-public:
+  public:
     using WriteListener = std::function<void(std::string_view key, const PrefValue& value)>;
 
     virtual ~Prefs() = default;
@@ -56,12 +56,12 @@ public:
     // Called after each write (and once with an empty key and value 0 after DeleteAll).
     void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
-protected:
+  protected:
     void NotifyWrite(std::string_view key, const PrefValue& value) const {
         if (writeListener_) writeListener_(key, value);
     }
 
-private:
+  private:
     WriteListener writeListener_;
 };
 

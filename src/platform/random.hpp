@@ -8,7 +8,7 @@
 namespace dl {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : gen_(seed), seed_(seed) {}
 
     void Seed(std::uint32_t seed) {
@@ -24,7 +24,7 @@ public:
     // A float in [0, 1].
     float Value();
 
-private:
+  private:
     std::mt19937 gen_;
     std::uint32_t seed_;
 };

@@ -61,9 +61,8 @@ void TaskScheduler::StopAll(const void* owner) {
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {
-    return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& e) {
-        return e->id == handle.id && e->root && !e->stopped;
-    });
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [&](const auto& e) { return e->id == handle.id && e->root && !e->stopped; });
 }
 
 std::size_t TaskScheduler::RunningCount() const {
@@ -75,9 +74,15 @@ void TaskScheduler::Arm(detail::TaskEntry& entry, detail::WaitKind kind, double 
     entry.kind = kind;
     entry.setFrame = time_.frameCount();
     switch (kind) {
-        case detail::WaitKind::GameTime: entry.until = time_.time() + seconds; break;
-        case detail::WaitKind::RealTime: entry.until = time_.realtimeSinceStartup() + seconds; break;
-        case detail::WaitKind::Frame: entry.until = 0.0; break;
+        case detail::WaitKind::GameTime:
+            entry.until = time_.time() + seconds;
+            break;
+        case detail::WaitKind::RealTime:
+            entry.until = time_.realtimeSinceStartup() + seconds;
+            break;
+        case detail::WaitKind::Frame:
+            entry.until = 0.0;
+            break;
     }
 }
 
@@ -88,9 +93,12 @@ constexpr double kClockSlack = 1e-9;
 bool TaskScheduler::Due(const detail::TaskEntry& e) const noexcept {
     if (time_.frameCount() <= e.setFrame) return false;
     switch (e.kind) {
-        case detail::WaitKind::GameTime: return time_.time() + kClockSlack >= e.until;
-        case detail::WaitKind::RealTime: return time_.realtimeSinceStartup() + kClockSlack >= e.until;
-        case detail::WaitKind::Frame: return true;
+        case detail::WaitKind::GameTime:
+            return time_.time() + kClockSlack >= e.until;
+        case detail::WaitKind::RealTime:
+            return time_.realtimeSinceStartup() + kClockSlack >= e.until;
+        case detail::WaitKind::Frame:
+            return true;
     }
     return true;
 }

@@ -39,7 +39,7 @@ struct TaskEntry {
 }  // namespace detail
 
 class TaskScheduler {
-public:
+  public:
     explicit TaskScheduler(const Time& time) : time_(time) {}
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -69,7 +69,7 @@ public:
     // Used by the wait awaiters.
     void Arm(detail::TaskEntry& entry, detail::WaitKind kind, double seconds) noexcept;
 
-private:
+  private:
     struct Call {
         const void* owner = nullptr;
         const std::string* name = nullptr;  // interned: re-arming a call allocates nothing
@@ -92,7 +92,9 @@ private:
     std::vector<Call> calls_;
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
     std::uint64_t nextId_ = 1;

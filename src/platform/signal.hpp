@@ -11,12 +11,14 @@
 namespace dl {
 
 class ScopedConnection {
-public:
+  public:
     ScopedConnection() = default;
-    explicit ScopedConnection(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
+    explicit ScopedConnection(std::function<void()> disconnect)
+        : disconnect_(std::move(disconnect)) {}
     ScopedConnection(const ScopedConnection&) = delete;
     ScopedConnection& operator=(const ScopedConnection&) = delete;
-    ScopedConnection(ScopedConnection&& other) noexcept : disconnect_(std::exchange(other.disconnect_, {})) {}
+    ScopedConnection(ScopedConnection&& other) noexcept
+        : disconnect_(std::exchange(other.disconnect_, {})) {}
     ScopedConnection& operator=(ScopedConnection&& other) noexcept {
         if (this != &other) {
             Disconnect();
@@ -31,7 +33,7 @@ public:
     }
     [[nodiscard]] bool connected() const noexcept { return static_cast<bool>(disconnect_); }
 
-private:
+  private:
     std::function<void()> disconnect_;
 };
 
@@ -40,10 +42,10 @@ class Signal;
 
 template <class... Args>
 class Sink {
-public:
+  public:
     [[nodiscard]] ScopedConnection Connect(std::function<void(Args...)> slot);
 
-private:
+  private:
     friend class Signal<Args...>;
     explicit Sink(Signal<Args...>& signal) : signal_(&signal) {}
     Signal<Args...>* signal_;
@@ -51,7 +53,7 @@ private:
 
 template <class... Args>
 class Signal {
-public:
+  public:
     Signal() : state_(std::make_shared<State>()) {}
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
@@ -67,7 +69,8 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             if (state->slots[i].fn) state->slots[i].fn(args...);
         }
-        if (--state->emitting == 0) std::erase_if(state->slots, [](const Slot& s) { return !s.fn; });
+        if (--state->emitting == 0)
+            std::erase_if(state->slots, [](const Slot& s) { return !s.fn; });
     }
 
     [[nodiscard]] std::size_t size() const noexcept {
@@ -76,7 +79,7 @@ public:
         return n;
     }
 
-private:
+  private:
     friend class Sink<Args...>;
     struct Slot {
         std::uint64_t id;
@@ -98,7 +101,8 @@ private:
             for (auto& s : state->slots) {
                 if (s.id == id) s.fn = nullptr;
             }
-            if (state->emitting == 0) std::erase_if(state->slots, [](const Slot& s) { return !s.fn; });
+            if (state->emitting == 0)
+                std::erase_if(state->slots, [](const Slot& s) { return !s.fn; });
         });
     }
 

@@ -28,7 +28,7 @@ struct WaitForSecondsRealtime {
 struct NextFrame {};
 
 class [[nodiscard]] Task {
-public:
+  public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -58,7 +58,9 @@ public:
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
         WaitAwaiter<WaitForSeconds> await_transform(WaitForSeconds w) { return {w}; }
-        WaitAwaiter<WaitForSecondsRealtime> await_transform(WaitForSecondsRealtime w) { return {w}; }
+        WaitAwaiter<WaitForSecondsRealtime> await_transform(WaitForSecondsRealtime w) {
+            return {w};
+        }
         WaitAwaiter<NextFrame> await_transform(NextFrame w) { return {w}; }
         Task&& await_transform(Task&& child) noexcept { return std::move(child); }
     };
@@ -89,7 +91,7 @@ public:
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     }
 
-private:
+  private:
     friend class TaskScheduler;
     explicit Task(Handle h) : handle_(h) {}
     Handle Release() noexcept { return std::exchange(handle_, {}); }

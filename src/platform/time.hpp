@@ -6,7 +6,7 @@
 namespace dl {
 
 class Time {
-public:
+  public:
     // Longest game-time step of one frame, so a stall does not turn into a huge leap.
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
 
@@ -44,7 +44,7 @@ public:
         ++frameCount_;
     }
 
-private:
+  private:
     float timeScale_ = 1.0f;
     float fixedDeltaTime_ = 0.02f;
     double deltaTime_ = 0.0;

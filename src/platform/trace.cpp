@@ -1,7 +1,6 @@
 #include "platform/trace.hpp"
 
 #include <cassert>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/time.hpp"
@@ -35,10 +34,18 @@ void Trace::WriteEvent(std::string_view name, const TraceField* begin, const Tra
         assert(!e.contains(key) && "a trace field reuses a reserved key");
         if (e.contains(key)) continue;
         switch (f->value.kind()) {
-            case TraceValue::Kind::Int: e[key] = f->value.asInt(); break;
-            case TraceValue::Kind::Real: e[key] = f->value.asReal(); break;
-            case TraceValue::Kind::Bool: e[key] = f->value.asInt() != 0; break;
-            case TraceValue::Kind::Text: e[key] = std::string(f->value.asText()); break;
+            case TraceValue::Kind::Int:
+                e[key] = f->value.asInt();
+                break;
+            case TraceValue::Kind::Real:
+                e[key] = f->value.asReal();
+                break;
+            case TraceValue::Kind::Bool:
+                e[key] = f->value.asInt() != 0;
+                break;
+            case TraceValue::Kind::Text:
+                e[key] = std::string(f->value.asText());
+                break;
         }
     }
     Line(e.dump());

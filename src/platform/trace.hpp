@@ -17,28 +17,30 @@ class Time;
 // One field's value: a number, a flag or a text. Texts are views: an event is written before the
 // call returns, so a temporary string is fine.
 class TraceValue {
-public:
+  public:
     enum class Kind : std::uint8_t { Int, Real, Bool, Text };
 
-    TraceValue(bool v) noexcept : kind_(Kind::Bool), int_(v ? 1 : 0) {}                          // NOLINT
-    TraceValue(int v) noexcept : kind_(Kind::Int), int_(v) {}                                    // NOLINT
-    TraceValue(long v) noexcept : kind_(Kind::Int), int_(v) {}                                   // NOLINT
-    TraceValue(long long v) noexcept : kind_(Kind::Int), int_(v) {}                              // NOLINT
-    TraceValue(unsigned v) noexcept : kind_(Kind::Int), int_(v) {}                               // NOLINT
-    TraceValue(unsigned long v) noexcept : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)) {}  // NOLINT
-    TraceValue(unsigned long long v) noexcept : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)) {}  // NOLINT
-    TraceValue(float v) noexcept : kind_(Kind::Real), real_(v) {}                                // NOLINT
-    TraceValue(double v) noexcept : kind_(Kind::Real), real_(v) {}                               // NOLINT
-    TraceValue(const char* v) noexcept : kind_(Kind::Text), text_(v) {}                          // NOLINT
-    TraceValue(std::string_view v) noexcept : kind_(Kind::Text), text_(v) {}                     // NOLINT
-    TraceValue(const std::string& v) noexcept : kind_(Kind::Text), text_(v) {}                   // NOLINT
+    TraceValue(bool v) noexcept : kind_(Kind::Bool), int_(v ? 1 : 0) {}  // NOLINT
+    TraceValue(int v) noexcept : kind_(Kind::Int), int_(v) {}            // NOLINT
+    TraceValue(long v) noexcept : kind_(Kind::Int), int_(v) {}           // NOLINT
+    TraceValue(long long v) noexcept : kind_(Kind::Int), int_(v) {}      // NOLINT
+    TraceValue(unsigned v) noexcept : kind_(Kind::Int), int_(v) {}       // NOLINT
+    TraceValue(unsigned long v) noexcept
+        : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)) {}  // NOLINT
+    TraceValue(unsigned long long v) noexcept
+        : kind_(Kind::Int), int_(static_cast<std::int64_t>(v)) {}               // NOLINT
+    TraceValue(float v) noexcept : kind_(Kind::Real), real_(v) {}               // NOLINT
+    TraceValue(double v) noexcept : kind_(Kind::Real), real_(v) {}              // NOLINT
+    TraceValue(const char* v) noexcept : kind_(Kind::Text), text_(v) {}         // NOLINT
+    TraceValue(std::string_view v) noexcept : kind_(Kind::Text), text_(v) {}    // NOLINT
+    TraceValue(const std::string& v) noexcept : kind_(Kind::Text), text_(v) {}  // NOLINT
 
     [[nodiscard]] Kind kind() const noexcept { return kind_; }
     [[nodiscard]] std::int64_t asInt() const noexcept { return int_; }
     [[nodiscard]] double asReal() const noexcept { return real_; }
     [[nodiscard]] std::string_view asText() const noexcept { return text_; }
 
-private:
+  private:
     Kind kind_;
     std::int64_t int_ = 0;
     double real_ = 0.0;
@@ -51,7 +53,7 @@ struct TraceField {
 };
 
 class Trace {
-public:
+  public:
     explicit Trace(const Time& time) : time_(time) {}
 
     // Opens the trace file; false (and no tracing) if it cannot be written.
@@ -65,7 +67,7 @@ public:
     // Writes one whole record, already serialised as one JSON object (the frame records).
     void Line(std::string_view json);
 
-private:
+  private:
     void WriteEvent(std::string_view name, const TraceField* begin, const TraceField* end);
 
     const Time& time_;

@@ -9,7 +9,8 @@ namespace dl {
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) noexcept {
     const glm::vec3 r = glm::radians(degrees);
     // Applied z, then x, then y, as scene tools usually give them.
-    localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+    localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                     glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                      glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 

@@ -8,7 +8,7 @@ namespace dl {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
@@ -37,7 +37,7 @@ public:
 
     [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
 
-private:
+  private:
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #define GLM_ENABLE_EXPERIMENTAL
+#include <tweeny/easing.h>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/euler_angles.hpp>
-
-#include <tweeny/easing.h>
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -93,14 +93,16 @@ float EaseValue(Ease ease, float t) noexcept {
 glm::vec3 ReadTweenValue(const GameObject& object, TweenKind kind) {
     const Transform& t = object.transform();
     switch (kind) {
-        case TweenKind::Position: return t.localPosition();
+        case TweenKind::Position:
+            return t.localPosition();
         case TweenKind::Rotation: {
             // The inverse of SetLocalEulerAngles (y, then x, then z).
             float y = 0.0f, x = 0.0f, z = 0.0f;
             glm::extractEulerAngleYXZ(glm::mat4_cast(t.localRotation()), y, x, z);
             return glm::degrees(glm::vec3(x, y, z));
         }
-        case TweenKind::Scale: return t.localScale();
+        case TweenKind::Scale:
+            return t.localScale();
         case TweenKind::Alpha: {
             const Widget* w = object.GetComponent<Widget>();
             return glm::vec3(w ? w->color.a : 1.0f, 0.0f, 0.0f);
@@ -112,11 +114,18 @@ glm::vec3 ReadTweenValue(const GameObject& object, TweenKind kind) {
 void WriteTweenValue(GameObject& object, TweenKind kind, glm::vec3 value) {
     Transform& t = object.transform();
     switch (kind) {
-        case TweenKind::Position: t.SetLocalPosition(value); break;
-        case TweenKind::Rotation: t.SetLocalEulerAngles(value); break;
-        case TweenKind::Scale: t.SetLocalScale(value); break;
+        case TweenKind::Position:
+            t.SetLocalPosition(value);
+            break;
+        case TweenKind::Rotation:
+            t.SetLocalEulerAngles(value);
+            break;
+        case TweenKind::Scale:
+            t.SetLocalScale(value);
+            break;
         case TweenKind::Alpha:
-            if (Widget* w = object.GetComponent<Widget>()) w->color.a = std::clamp(value.x, 0.0f, 1.0f);
+            if (Widget* w = object.GetComponent<Widget>())
+                w->color.a = std::clamp(value.x, 0.0f, 1.0f);
             break;
     }
 }
@@ -189,7 +198,8 @@ void Tween::PlayReverse() { Play(TweenDirection::Reverse); }
 void Tween::Play(TweenDirection direction) {
     // Like a sequence, a tween cannot run on an object that is not in the scene.
     if (!isActiveAndEnabled()) return;
-    if (direction == TweenDirection::Forward && !track_.playing() && track_.progress() >= 1.0) Seek(0.0f);
+    if (direction == TweenDirection::Forward && !track_.playing() && track_.progress() >= 1.0)
+        Seek(0.0f);
     Configure();
     track_.Play(direction, delay, ClockNow(engine(), clock));
 }
@@ -235,7 +245,8 @@ void OpenCloseAnimation::Go(bool open) {
     track_.to = opened;
     track_.duration = duration;
     track_.ease = ease;
-    track_.Play(open ? TweenDirection::Forward : TweenDirection::Reverse, 0.0f, ClockNow(engine(), clock));
+    track_.Play(open ? TweenDirection::Forward : TweenDirection::Reverse, 0.0f,
+                ClockNow(engine(), clock));
 }
 
 void OpenCloseAnimation::LateUpdate() {
@@ -275,7 +286,8 @@ void Tweener::LateUpdate() {
         Slot& slot = slots_[k];
         if (!slot.track.playing()) continue;
         const bool arrived = slot.track.Advance(ClockNow(engine(), slot.clock));
-        if (!slot.track.delaying()) WriteTweenValue(gameObject(), static_cast<TweenKind>(k), slot.track.Value());
+        if (!slot.track.delaying())
+            WriteTweenValue(gameObject(), static_cast<TweenKind>(k), slot.track.Value());
         if (!arrived) continue;
         // Taken out first: the callback may start the next tween of this kind.
         auto done = std::move(slot.onComplete);

@@ -15,11 +15,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
-
-#include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
 #include "platform/signal.hpp"
@@ -31,16 +30,36 @@ class GameObject;
 // The easing curves, by their usual names ("linear", "easeInQuad" ... "easeInOutBounce").
 enum class Ease : std::uint8_t {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
     Count
 };
 
@@ -69,7 +88,7 @@ void WriteTweenValue(GameObject& object, TweenKind kind, glm::vec3 value);
 // `duration` seconds of whatever clock feeds Advance. Playing in a direction goes on from the
 // current progress, so a tween asked to go back mid-way turns around where it is.
 class TweenTrack {
-public:
+  public:
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     float duration = 0.3f;
@@ -88,7 +107,7 @@ public:
     [[nodiscard]] bool delaying() const noexcept { return playing_ && delayLeft_ > 0.0; }
     [[nodiscard]] TweenDirection direction() const noexcept { return direction_; }
 
-private:
+  private:
     double progress_ = 0.0;
     double delayLeft_ = 0.0;
     double last_ = 0.0;
@@ -100,7 +119,7 @@ private:
 // Set the fields before the object is first active (inside Engine::Build, as scene builders do):
 // it then waits at `from` for its first play.
 class Tween : public Component {
-public:
+  public:
     TweenKind kind = TweenKind::Position;
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
@@ -131,7 +150,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override { track_.Stop(); }
 
-private:
+  private:
     void Configure();
 
     TweenTrack track_;
@@ -144,7 +163,7 @@ private:
 // Toggles its object between a closed and an opened value, each toggle animating from where it
 // is; the object starts in the state `startOpened` gives.
 class OpenCloseAnimation : public Component {
-public:
+  public:
     TweenKind kind = TweenKind::Scale;
     glm::vec3 closed{0.0f};
     glm::vec3 opened{1.0f};
@@ -167,7 +186,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override { track_.Stop(); }
 
-private:
+  private:
     void Go(bool open);
 
     TweenTrack track_;
@@ -188,13 +207,21 @@ struct TweenTo {
 
 // Runs the one-off tweens of its object, one per kind; added to the object on first use.
 class Tweener : public Component {
-public:
+  public:
     // Each replaces a one-off tween of the same kind still running on the object. Nothing
     // happens on an object that is not active.
-    static void Move(GameObject& object, TweenTo tween) { Play(object, TweenKind::Position, std::move(tween)); }
-    static void Rotate(GameObject& object, TweenTo tween) { Play(object, TweenKind::Rotation, std::move(tween)); }
-    static void Scale(GameObject& object, TweenTo tween) { Play(object, TweenKind::Scale, std::move(tween)); }
-    static void Fade(GameObject& object, TweenTo tween) { Play(object, TweenKind::Alpha, std::move(tween)); }
+    static void Move(GameObject& object, TweenTo tween) {
+        Play(object, TweenKind::Position, std::move(tween));
+    }
+    static void Rotate(GameObject& object, TweenTo tween) {
+        Play(object, TweenKind::Rotation, std::move(tween));
+    }
+    static void Scale(GameObject& object, TweenTo tween) {
+        Play(object, TweenKind::Scale, std::move(tween));
+    }
+    static void Fade(GameObject& object, TweenTo tween) {
+        Play(object, TweenKind::Alpha, std::move(tween));
+    }
     static void Play(GameObject& object, TweenKind kind, TweenTo tween);
     // Stops the object's one-off tweens where they are.
     static void Cancel(GameObject& object);
@@ -204,7 +231,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override { StopAll(); }
 
-private:
+  private:
     void StopAll() noexcept;
 
     struct Slot {

@@ -19,7 +19,8 @@ glm::vec2 Widget::ScreenSize() const {
 
 bool Widget::Contains(glm::vec2 point) const {
     const glm::vec2 c = ScreenCentre(), half = ScreenSize() * 0.5f;
-    return point.x >= c.x - half.x && point.x <= c.x + half.x && point.y >= c.y - half.y && point.y <= c.y + half.y;
+    return point.x >= c.x - half.x && point.x <= c.x + half.x && point.y >= c.y - half.y &&
+           point.y <= c.y + half.y;
 }
 
 void Text::SetText(std::string_view value) {
@@ -40,7 +41,8 @@ bool Button::Binds(std::string_view operation) const {
 }
 
 std::optional<std::string> Button::Click() {
-    if (!gameObject().activeInHierarchy()) return "the button \"" + gameObject().name() + "\" is not shown";
+    if (!gameObject().activeInHierarchy())
+        return "the button \"" + gameObject().name() + "\" is not shown";
     if (!interactable) return "the button \"" + gameObject().name() + "\" is not interactable";
     // A handler may hide or destroy this button; run a copy of the bindings.
     const auto bindings = onClick_;
@@ -57,7 +59,8 @@ void EventSystem::Update() {
         // The topmost live button under the pointer.
         Button* best = nullptr;
         for (Button* b : engine().FindObjectsOfType<Button>()) {
-            if (!b->isActiveAndEnabled() || !b->interactable || !b->Contains(input.mousePosition())) continue;
+            if (!b->isActiveAndEnabled() || !b->interactable || !b->Contains(input.mousePosition()))
+                continue;
             if (!best || b->layer >= best->layer) best = b;
         }
         if (best) {

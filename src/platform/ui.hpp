@@ -4,13 +4,12 @@
 // x and y of the position are the widget's centre, relative to the parent widget, so panels move
 // their contents and tweens of position, rotation and scale apply to widgets as to anything else.
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
@@ -20,7 +19,7 @@ namespace dl {
 class Engine;
 
 class Widget : public Component {
-public:
+  public:
     glm::vec2 size{100.0f, 40.0f};
     glm::vec4 color{1.0f};
     // Drawn after (over) widgets of a lower layer; within a layer, in creation order.
@@ -35,7 +34,7 @@ public:
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
 class Text : public Widget {
-public:
+  public:
     float fontSize = 32.0f;
     TextAlign align = TextAlign::Center;
 
@@ -45,7 +44,7 @@ public:
     void SetText(int value) { SetText(std::to_string(value)); }
     [[nodiscard]] unsigned revision() const noexcept { return revision_; }
 
-private:
+  private:
     std::string text_;
     unsigned revision_ = 0;
 };
@@ -53,16 +52,18 @@ private:
 enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Widget {
-public:
+  public:
     std::string sprite;  // which procedural picture: "" is a plain rectangle
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;  // 0..1, used when fillMethod is not None
 
-    void SetFill(float amount) { fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
+    void SetFill(float amount) {
+        fillAmount = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount);
+    }
 };
 
 class Button : public Widget {
-public:
+  public:
     bool interactable = true;
     std::string label;
 
@@ -74,7 +75,7 @@ public:
     // Drawn pressed while the pointer that went down on it is held.
     bool pressed = false;
 
-private:
+  private:
     struct Binding {
         std::string operation;
         std::function<void()> fn;
@@ -83,7 +84,7 @@ private:
 };
 
 class InputField : public Widget {
-public:
+  public:
     std::string text;
     bool interactable = true;
     std::function<void(const std::string&)> onEndEdit;
@@ -92,10 +93,10 @@ public:
 // Routes the primary pointer to buttons: down on a button presses it, up on the same button clicks.
 // One per scene.
 class EventSystem : public Component {
-public:
+  public:
     void Update() override;
 
-private:
+  private:
     Button* pressed_ = nullptr;
     ObjectRef pressedRef_;
 };

@@ -3,10 +3,27 @@
 namespace dl {
 
 std::string_view ToString(MeshKind kind) noexcept {
-    static constexpr std::string_view kNames[] = {
-        "Character", "TrainRed", "TrainGreen", "SlantTrain", "BarricadeSmall", "BarricadeLarge", "Coin",
-        "CoinGroup", "PickupMagnet", "PickupJetpack", "PickupMultiplier", "PickupInverso", "PickupJump", "Gem",
-        "Hoverboard", "Magnet", "Jetpack", "TrackSegment", "Scenery", "Burst", "MultiplierSparkles"};
+    static constexpr std::string_view kNames[] = {"Character",
+                                                  "TrainRed",
+                                                  "TrainGreen",
+                                                  "SlantTrain",
+                                                  "BarricadeSmall",
+                                                  "BarricadeLarge",
+                                                  "Coin",
+                                                  "CoinGroup",
+                                                  "PickupMagnet",
+                                                  "PickupJetpack",
+                                                  "PickupMultiplier",
+                                                  "PickupInverso",
+                                                  "PickupJump",
+                                                  "Gem",
+                                                  "Hoverboard",
+                                                  "Magnet",
+                                                  "Jetpack",
+                                                  "TrackSegment",
+                                                  "Scenery",
+                                                  "Burst",
+                                                  "MultiplierSparkles"};
     static_assert(std::size(kNames) == static_cast<std::size_t>(MeshKind::Count));
     const auto i = static_cast<std::size_t>(kind);
     return i < std::size(kNames) ? kNames[i] : "Unknown";

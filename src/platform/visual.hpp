@@ -2,10 +2,9 @@
 // What a scene object looks like: one of the game's procedural meshes, tinted, sized and offset in
 // the object's local frame. The renderer draws every live MeshRenderer; headless runs ignore them.
 #include <cstdint>
-#include <string_view>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <string_view>
 
 #include "platform/component.hpp"
 #include "platform/material.hpp"
@@ -13,13 +12,13 @@
 namespace dl {
 
 enum class MeshKind : std::uint8_t {
-    Character,      // the runner model; `variant` picks one of the eight characters
+    Character,  // the runner model; `variant` picks one of the eight characters
     TrainRed,
     TrainGreen,
     SlantTrain,
     BarricadeSmall,
     BarricadeLarge,
-    Coin,           // spins
+    Coin,  // spins
     CoinGroup,
     PickupMagnet,
     PickupJetpack,
@@ -28,11 +27,11 @@ enum class MeshKind : std::uint8_t {
     PickupJump,
     Gem,
     Hoverboard,
-    Magnet,         // the attachments on the runner
+    Magnet,  // the attachments on the runner
     Jetpack,
-    TrackSegment,   // ground, rails and sleepers of one segment
-    Scenery,        // side buildings and poles
-    Burst,          // particle effects
+    TrackSegment,  // ground, rails and sleepers of one segment
+    Scenery,       // side buildings and poles
+    Burst,         // particle effects
     MultiplierSparkles,
     Count
 };
@@ -40,7 +39,7 @@ enum class MeshKind : std::uint8_t {
 [[nodiscard]] std::string_view ToString(MeshKind kind) noexcept;
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshKind mesh = MeshKind::Coin;
     int variant = 0;
     glm::vec4 color{1.0f};

@@ -37,7 +37,8 @@ void PlayerPowerManager::OnDestroy() {
 }
 
 void PlayerPowerManager::Start() {
-    if (GameObject* ui = engine().Find("UIController")) uiController = ui->GetComponent<UIController>();
+    if (GameObject* ui = engine().Find("UIController"))
+        uiController = ui->GetComponent<UIController>();
     // Runs before the menu's start-up reads "Hover Board" (the scene makes this object first), so
     // the menu's in-memory count starts from the granted stock.
     Prefs& prefs = engine().prefs();
@@ -52,7 +53,8 @@ void PlayerPowerManager::Start() {
     }
 }
 
-void PlayerPowerManager::ScheduleEnd(const char* name, float after, void (PlayerPowerManager::*end)()) {
+void PlayerPowerManager::ScheduleEnd(const char* name, float after,
+                                     void (PlayerPowerManager::*end)()) {
     CancelInvoke(name);
     Invoke(name, after, [this, end] { (this->*end)(); });
 }
@@ -156,8 +158,9 @@ void PlayerPowerManager::DisableHoverBoat() {
 void PlayerPowerManager::EnableMultiplier() {
     isPowerUpEnable = true;
     if (Gm() && Gm()->multiplierParticle && Runner()) {
-        GameObject& fx = engine().Instantiate(*Gm()->multiplierParticle, Runner()->transform().position(),
-                                              glm::quat(1, 0, 0, 0), &Runner()->gameObject());
+        GameObject& fx =
+            engine().Instantiate(*Gm()->multiplierParticle, Runner()->transform().position(),
+                                 glm::quat(1, 0, 0, 0), &Runner()->gameObject());
         engine().Destroy(fx, BaseDuration());
     }
     SetPowerOnScreen(true);

@@ -15,7 +15,7 @@ namespace dl {
 class UIController;
 
 class PlayerPowerManager : public Component {
-public:
+  public:
     static inline PlayerPowerManager* instance = nullptr;
     static constexpr float kJetpackDivisor = 2.5f;
     static constexpr float kHoverboardEndDelay = 0.1f;
@@ -60,7 +60,7 @@ public:
     [[nodiscard]] Sink<> jetpackStarted() { return jetpackStarted_.sink(); }
     [[nodiscard]] Sink<> jumpStarted() { return jumpStarted_.sink(); }
 
-private:
+  private:
     // Every start cancels its own pending end and schedules a fresh one.
     void ScheduleEnd(const char* name, float after, void (PlayerPowerManager::*end)());
     static void SetPowerOnScreen(bool on);

@@ -40,7 +40,8 @@ void CameraFollowScript::LateUpdate() {
     if (ppm && ppm->isJetPackJustTurnedOff) baseHeight = tp.y + kHeightAboveBase;
     const float step = kVerticalSpeed * dt;
     const float gap = baseHeight - currentBaseHeight;
-    currentBaseHeight = std::abs(gap) <= step ? baseHeight : currentBaseHeight + (gap > 0 ? step : -step);
+    currentBaseHeight =
+        std::abs(gap) <= step ? baseHeight : currentBaseHeight + (gap > 0 ? step : -step);
 
     transform().SetPosition({currentXPos, currentHeight + currentBaseHeight, tp.z + distance});
 }

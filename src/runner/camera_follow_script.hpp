@@ -9,7 +9,7 @@
 namespace dl {
 
 class CameraFollowScript : public Component {
-public:
+  public:
     static constexpr float kExtraDistance = 10.0f;
     static constexpr float kHeightAboveBase = 9.0f;
     static constexpr float kVerticalSpeed = 50.0f;

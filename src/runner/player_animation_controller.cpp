@@ -16,7 +16,8 @@ void PlayerAnimationController::Awake() { instance = this; }
 void PlayerAnimationController::Start() {
     animator_ = GetComponent<Animator>();
     if (GameManager::instance) {
-        resumed_ = GameManager::instance->runAnimationRequested().Connect([this] { PlayRunAnimation(); });
+        resumed_ =
+            GameManager::instance->runAnimationRequested().Connect([this] { PlayRunAnimation(); });
     }
 }
 

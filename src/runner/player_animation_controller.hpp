@@ -8,7 +8,7 @@
 namespace dl {
 
 class PlayerAnimationController : public Component {
-public:
+  public:
     static inline PlayerAnimationController* instance = nullptr;
     static constexpr const char* kRequestName = "PlayRunAnimation";
 
@@ -24,7 +24,7 @@ public:
 
     [[nodiscard]] Animator* animator() const noexcept { return animator_; }
 
-private:
+  private:
     Animator* animator_ = nullptr;
     ScopedConnection resumed_;
 };

@@ -1,7 +1,6 @@
 #include "runner/player_collision_detector.hpp"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/game.hpp"
@@ -38,18 +37,25 @@ void PlayerCollisionDetector::OnTriggerEnter(GameObject& other) {
     if (tag == "Train" || tag == "SmallBarigade") return Obstacle(other, false);
     if (tag == "LargeBarigade") return Obstacle(other, true);
     if (tag == "Side Collider") {
-        if (PlayerScript* runner = GetComponent<PlayerScript>()) runner->currentLane = runner->previousLane;
+        if (PlayerScript* runner = GetComponent<PlayerScript>())
+            runner->currentLane = runner->previousLane;
         return;
     }
     if (!ppm) return;
     using Start = void (PlayerPowerManager::*)();
     Start start = nullptr;
-    if (tag == "Gem") start = &PlayerPowerManager::OnGemsCollected;
-    else if (tag == "MagnetPower") start = &PlayerPowerManager::EnableMagnet;
-    else if (tag == "JatPackPower") start = &PlayerPowerManager::EnableJetPack;
-    else if (tag == "Multiplier") start = &PlayerPowerManager::EnableMultiplier;
-    else if (tag == "Inverso") start = &PlayerPowerManager::EnableInverso;
-    else if (tag == "Jump") start = &PlayerPowerManager::EnableJump;
+    if (tag == "Gem")
+        start = &PlayerPowerManager::OnGemsCollected;
+    else if (tag == "MagnetPower")
+        start = &PlayerPowerManager::EnableMagnet;
+    else if (tag == "JatPackPower")
+        start = &PlayerPowerManager::EnableJetPack;
+    else if (tag == "Multiplier")
+        start = &PlayerPowerManager::EnableMultiplier;
+    else if (tag == "Inverso")
+        start = &PlayerPowerManager::EnableInverso;
+    else if (tag == "Jump")
+        start = &PlayerPowerManager::EnableJump;
     if (!start) return;
     (ppm->*start)();
     engine().Destroy(other);
@@ -71,10 +77,12 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
     if (hoverboard) {
         // The board smashes the group and the run goes on; the board stays on.
         Game::gameState = GameState::Playing;
-        if (PlayerAnimationController::instance) PlayerAnimationController::instance->PlayRunAnimation();
+        if (PlayerAnimationController::instance)
+            PlayerAnimationController::instance->PlayRunAnimation();
         group->SetActive(false);
         if (gm && gm->explodeParticle)
-            engine().Instantiate(*gm->explodeParticle, transform().position(), glm::quat(1, 0, 0, 0), &gameObject());
+            engine().Instantiate(*gm->explodeParticle, transform().position(),
+                                 glm::quat(1, 0, 0, 0), &gameObject());
     }
 }
 
@@ -106,12 +114,14 @@ void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 
 void CoinScript::Update() {
     const float dt = engine().time().deltaTime();
-    transform().SetLocalRotation(transform().localRotation() *
-                                 glm::angleAxis(glm::radians(kSpinDegreesPerSecond * dt), glm::vec3(0, 1, 0)));
+    transform().SetLocalRotation(
+        transform().localRotation() *
+        glm::angleAxis(glm::radians(kSpinDegreesPerSecond * dt), glm::vec3(0, 1, 0)));
     if (!moveCoinTowardsPlayer || !PlayerScript::instance) return;
     const GameObject* shown = coinRenderer ? coinRenderer.get() : &gameObject();
     bool visible = false;
-    for (const Camera* cam : engine().cameras()) visible |= cam->IsVisible(shown->transform().position());
+    for (const Camera* cam : engine().cameras())
+        visible |= cam->IsVisible(shown->transform().position());
     if (!visible) return;
     const glm::vec3 target = PlayerScript::instance->transform().position();
     const glm::vec3 from = transform().position();

@@ -7,19 +7,19 @@
 namespace dl {
 
 class PlayerCollisionDetector : public Component {
-public:
+  public:
     // Test aid: a head-on hit does not end the run (everything else as usual).
     bool invulnerable = false;
 
     void OnTriggerEnter(GameObject& other) override;
 
-private:
+  private:
     void Obstacle(GameObject& hit, bool rollProtects);
 };
 
 // Keeps the run's coin count and pays a hoverboard for the 2000th coin.
 class GamePlayGUI : public Component {
-public:
+  public:
     static inline GamePlayGUI* instance = nullptr;
     static constexpr int kHoverboardBonusAt = 2000;
 
@@ -30,13 +30,13 @@ public:
     void OnDestroy() override;
     void OnCoinCollected();
 
-private:
+  private:
     ObjectRef uiController_;  // found just before the first frame
 };
 
 // On every coin: spins, and flies to the runner while the magnet has caught it and it is on screen.
 class CoinScript : public Component {
-public:
+  public:
     static constexpr float kSpinDegreesPerSecond = 120.0f;
 
     ObjectRef coinRenderer;  // the object whose visibility is tested; the coin itself when empty

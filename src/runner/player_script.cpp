@@ -57,8 +57,9 @@ void PlayerScript::Update() {
     if (isGrounded || flying) baseHeight = transform().position().y;
 
     if (isGrounded && !jumpJustPressed) {
-        const glm::vec3 local{0.0f, speedBoostDueToJetPack * static_cast<float>(isJetPackActive) * kClimbFactor,
-                              speedBoostDueToJetPack};
+        const glm::vec3 local{
+            0.0f, speedBoostDueToJetPack * static_cast<float>(isJetPackActive) * kClimbFactor,
+            speedBoostDueToJetPack};
         moveDirection = transform().TransformDirection(local);
         if (speed < maxSpeed) speed += acceleration * dt;
         moveDirection *= speed;
@@ -71,15 +72,18 @@ void PlayerScript::Update() {
     controller->Move(moveDirection * dt);
 
     glm::vec3 p = transform().position();
-    p.x = MoveTowards(p.x, gm->lanePositions[static_cast<std::size_t>(currentLane)], gm->playerLeftRightSpeed * dt);
+    p.x = MoveTowards(p.x, gm->lanePositions[static_cast<std::size_t>(currentLane)],
+                      gm->playerLeftRightSpeed * dt);
     p.y = std::clamp(p.y, 0.0f, gm->jetPackHeight);
     transform().SetPosition(p);
 
     if (hasJumpedFromGround && controller->isGrounded()) {
         hasJumpedFromGround = false;
         // A fast drop lands with its own gravity still set: the roll goes on, no run request.
-        if (gravity == gm->gravity && AnimationController()) AnimationController()->PlayRunAnimation();
-        if (PlayerPowerManager::instance) PlayerPowerManager::instance->isJetPackJustTurnedOff = false;
+        if (gravity == gm->gravity && AnimationController())
+            AnimationController()->PlayRunAnimation();
+        if (PlayerPowerManager::instance)
+            PlayerPowerManager::instance->isJetPackJustTurnedOff = false;
         gravity = gm->gravity;
     }
 }

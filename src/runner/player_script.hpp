@@ -12,7 +12,7 @@ namespace dl {
 class Animator;
 
 class PlayerScript : public Component {
-public:
+  public:
     static inline PlayerScript* instance = nullptr;
 
     static constexpr float kClimbFactor = 0.2f;
@@ -57,7 +57,7 @@ public:
     // The animator of the visible character model, or null.
     [[nodiscard]] Animator* ModelAnimator() const;
 
-private:
+  private:
     void ChangeLane(int step, const char* op);
     void PlaySwipeSound();
     void Trigger(const char* name);

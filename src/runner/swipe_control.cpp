@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 
-#include <glm/geometric.hpp>
-
 #include "core/game.hpp"
-#include "platform/engine.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
 
@@ -18,20 +17,30 @@ namespace {
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
-bool PowerUpOn() { return PlayerPowerManager::instance && PlayerPowerManager::instance->isPowerUpEnable; }
-bool InversoOn() { return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled; }
+bool PowerUpOn() {
+    return PlayerPowerManager::instance && PlayerPowerManager::instance->isPowerUpEnable;
+}
+bool InversoOn() {
+    return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled;
+}
 
 // Hoverboards owned, as the menu keeps them in memory.
-int HoverCount() { return MainMenuController::instance ? MainMenuController::instance->HoverCount : 0; }
+int HoverCount() {
+    return MainMenuController::instance ? MainMenuController::instance->HoverCount : 0;
+}
 
 }  // namespace
 
 std::string_view ToString(SwipeDirection d) noexcept {
     switch (d) {
-        case SwipeDirection::Up: return "Up";
-        case SwipeDirection::Left: return "Left";
-        case SwipeDirection::Right: return "Right";
-        case SwipeDirection::Down: return "Down";
+        case SwipeDirection::Up:
+            return "Up";
+        case SwipeDirection::Left:
+            return "Left";
+        case SwipeDirection::Right:
+            return "Right";
+        case SwipeDirection::Down:
+            return "Down";
     }
     return "Up";
 }
@@ -65,8 +74,8 @@ void SwipeControl::Update() {
 
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch& t = input.GetTouch(i);
-        if (t.phase == TouchPhase::Began && t.tapCount == kDoubleTap && !PowerUpOn() && HoverCount() >= 1 &&
-            Game::gameState == GameState::Playing)
+        if (t.phase == TouchPhase::Began && t.tapCount == kDoubleTap && !PowerUpOn() &&
+            HoverCount() >= 1 && Game::gameState == GameState::Playing)
             StartHoverboard();
     }
     // The space key does not look at the run state.
@@ -94,16 +103,25 @@ void SwipeControl::Swiped(SwipeDirection direction) {
     if (!runner) return;
     const bool reversed = InversoOn();
     switch (direction) {
-        case SwipeDirection::Up: reversed ? runner->DownSwiped() : runner->UpSwiped(); break;
-        case SwipeDirection::Left: reversed ? runner->RightSwiped() : runner->LeftSwiped(); break;
-        case SwipeDirection::Right: reversed ? runner->LeftSwiped() : runner->RightSwiped(); break;
-        case SwipeDirection::Down: reversed ? runner->UpSwiped() : runner->DownSwiped(); break;
+        case SwipeDirection::Up:
+            reversed ? runner->DownSwiped() : runner->UpSwiped();
+            break;
+        case SwipeDirection::Left:
+            reversed ? runner->RightSwiped() : runner->LeftSwiped();
+            break;
+        case SwipeDirection::Right:
+            reversed ? runner->LeftSwiped() : runner->RightSwiped();
+            break;
+        case SwipeDirection::Down:
+            reversed ? runner->UpSwiped() : runner->DownSwiped();
+            break;
     }
 }
 
 void SwipeControl::StartHoverboard() {
     // The power-up effects' sequence, run on this component.
-    if (PlayerPowerManager* ppm = PlayerPowerManager::instance) StartCoroutine(ppm->EnableHoverBoat());
+    if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
+        StartCoroutine(ppm->EnableHoverBoat());
 }
 
 void AndroidScript::Update() {

@@ -2,10 +2,9 @@
 // Turns finger strokes (and the arrow and W/A/S/D keys) into the runner's four commands, and a
 // double tap or the space key into the hoverboard.
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 #include "platform/component.hpp"
 
@@ -22,7 +21,7 @@ enum class SwipeDirection : std::int32_t { Up = 0, Left = 1, Right = 2, Down = 3
 [[nodiscard]] std::optional<SwipeDirection> DecideStroke(glm::vec2 start, glm::vec2 end, Log* log);
 
 class SwipeControl : public Component {
-public:
+  public:
     static constexpr float kMinStroke = 20.0f;
     static constexpr int kDoubleTap = 2;
 
@@ -33,13 +32,13 @@ public:
     // One command to the runner, reversed while the inverso power-up is on.
     void Swiped(SwipeDirection direction);
 
-private:
+  private:
     void StartHoverboard();
 };
 
 // The phone's back key (escape) quits at once, in every state.
 class AndroidScript : public Component {
-public:
+  public:
     void Update() override;
 };
 

@@ -17,7 +17,9 @@ nlohmann::json LoadJsonFile(const std::filesystem::path& path) {
 
 ObjectReader::ObjectReader(const nlohmann::json& object, std::string file, std::string path)
     : object_(object), file_(std::move(file)), path_(std::move(path)) {
-    if (!object_.is_object()) throw DataError(file_ + ": " + (path_.empty() ? "top level" : path_) + ": expected an object");
+    if (!object_.is_object())
+        throw DataError(file_ + ": " + (path_.empty() ? "top level" : path_) +
+                        ": expected an object");
 }
 
 std::string ObjectReader::PathOf(std::string_view field) const {

@@ -4,17 +4,16 @@
 // never silently falls back to a default.
 #include <array>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace dl::data {
 
 class DataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,7 +22,7 @@ public:
 
 // One JSON object being read; `where` is "file: path.to.object".
 class ObjectReader {
-public:
+  public:
     ObjectReader(const nlohmann::json& object, std::string file, std::string path);
 
     // Each reader leaves `out` as it is when the field is absent (the default stays).
@@ -34,7 +33,8 @@ public:
     void Optional(std::string_view field, std::array<float, N>& out) {
         const nlohmann::json* v = Take(field);
         if (!v) return;
-        if (!v->is_array() || v->size() != N) Fail(field, "an array of " + std::to_string(N) + " numbers");
+        if (!v->is_array() || v->size() != N)
+            Fail(field, "an array of " + std::to_string(N) + " numbers");
         for (std::size_t i = 0; i < N; ++i) {
             if (!(*v)[i].is_number()) Fail(field, "an array of " + std::to_string(N) + " numbers");
             out[i] = (*v)[i].get<float>();
@@ -52,7 +52,7 @@ public:
     [[nodiscard]] const std::string& file() const noexcept { return file_; }
     [[nodiscard]] std::string PathOf(std::string_view field) const;
 
-private:
+  private:
     const nlohmann::json* Take(std::string_view field);
 
     const nlohmann::json& object_;

@@ -14,7 +14,8 @@ namespace {
 
 // Widgets in reference units (576 x 1024, origin bottom left).
 template <class W>
-W& Make(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size, bool shown = true) {
+W& Make(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
+        bool shown = true) {
     auto& o = e.CreateObject(name, &parent);
     o.transform().SetLocalPosition({at.x, at.y, 0.0f});
     auto& w = o.AddComponent<W>();
@@ -31,23 +32,23 @@ Text& MakeText(Engine& e, GameObject& parent, const std::string& name, glm::vec2
     return t;
 }
 
-Image& MakeIcon(Engine& e, GameObject& parent, const std::string& name, const char* sprite, glm::vec2 at,
-                bool shown = true) {
+Image& MakeIcon(Engine& e, GameObject& parent, const std::string& name, const char* sprite,
+                glm::vec2 at, bool shown = true) {
     auto& i = Make<Image>(e, parent, name, at, {44.0f, 44.0f}, shown);
     i.sprite = sprite;
     return i;
 }
 
-GameObject& MakePanel(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-                      glm::vec4 color) {
+GameObject& MakePanel(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at,
+                      glm::vec2 size, glm::vec4 color) {
     auto& w = Make<Widget>(e, parent, name, at, size, false);
     w.color = color;
     w.layer = 5;
     return w.gameObject();
 }
 
-Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label, glm::vec2 at,
-                   glm::vec2 size = {220.0f, 70.0f}) {
+Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label,
+                   glm::vec2 at, glm::vec2 size = {220.0f, 70.0f}) {
     auto& b = Make<Button>(e, parent, name, at, size);
     b.label = label;
     b.layer = 6;
@@ -70,7 +71,8 @@ void PopIn(GameObject& panel, float seconds) {
 }
 
 // Parts of a panel slide in from the left one after another.
-void SlideIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds, float step) {
+void SlideIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds,
+             float step) {
     auto& anim = panel.AddComponent<ElementsAnimation>();
     anim.tweenSelection = ElementsAnimation::Tweens::Position;
     for (GameObject* part : parts) {
@@ -104,11 +106,13 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
     ring.fillMethod = FillMethod::Radial360;
     ring.fillAmount = 0.0f;
     ring.sprite = "ring";
-    BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -120}), "saveMe", [](GameManager& gm) { gm.saveMe(); });
+    BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -120}), "saveMe",
+            [](GameManager& gm) { gm.saveMe(); });
     PopIn(saveMe, 0.2f);
 
     auto& noVideo = MakePanel(e, root, "rewardedNotAvailablePopup", {288, 300}, {460, 110}, kPanel);
-    MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 26).SetText("No video available. Please try later.");
+    MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 26)
+        .SetText("No video available. Please try later.");
     PopIn(noVideo, 0.3f);
 
     // The end of the run: figures, the selected character's figure, restart and home.
@@ -126,7 +130,8 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
     auto& figures = e.CreateObject("LevelFailedCharacters", &over);
     figures.transform().SetLocalPosition({0, -60, 0});
     for (int i = 0; i < 8; ++i) {
-        auto& fig = MakeIcon(e, figures, "LevelFailedCharacter" + std::to_string(i), "character", {0, 0}, false);
+        auto& fig = MakeIcon(e, figures, "LevelFailedCharacter" + std::to_string(i), "character",
+                             {0, 0}, false);
         fig.size = {120, 160};
         fig.sprite = "character" + std::to_string(i);
     }
@@ -150,7 +155,8 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
     pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
     auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -220});
     pauseHome.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
-    SlideIn(pausePanel, {&resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()}, 0.25f, 0.08f);
+    SlideIn(pausePanel, {&resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()},
+            0.25f, 0.08f);
 
     // The gems popup and the main-menu button it locks.
     auto& gems = MakePanel(e, root, "gemsPopUp", {288, 520}, {420, 240}, kPanel);
@@ -186,7 +192,8 @@ GameObject& BuildHud(Engine& engine) {
     ui.HighScore = &MakeText(engine, root, "HighScore", {200, 980}, 28, TextAlign::Left);
     ui.HighScore_MP = &MakeText(engine, root, "HighScore_MP", {200, 940}, 22, TextAlign::Left);
     ui.multiplierImage = &MakeIcon(engine, root, "multiplierImage", "multiplier", {120, 900});
-    ui.speedMultiplier = &MakeText(engine, root, "speedMultiplier", {200, 900}, 26, TextAlign::Left);
+    ui.speedMultiplier =
+        &MakeText(engine, root, "speedMultiplier", {200, 900}, 26, TextAlign::Left);
     ui.speedMultiplier->SetText("x1");
 
     auto& pause = Make<Button>(engine, root, "pauseButton", {44, 980}, {64, 64}, false);
@@ -205,8 +212,9 @@ GameObject& BuildHud(Engine& engine) {
     // Power-up timer bars: one shared bar for the timed power-ups, one for the hoverboard.
     static constexpr const char* kIcons[] = {"multiplier", "inverso", "jump", "magnet", "jetpack"};
     for (std::size_t i = 0; i < 5; ++i)
-        ui.powerUpImage[i] = &MakeIcon(engine, root, std::string("powerUpImage") + std::to_string(i), kIcons[i],
-                                       {60, 220}, false);
+        ui.powerUpImage[i] =
+            &MakeIcon(engine, root, std::string("powerUpImage") + std::to_string(i), kIcons[i],
+                      {60, 220}, false);
     ui.Bar = &Make<Image>(engine, root, "Bar", {170, 220}, {160, 18}, false);
     ui.Bar->fillMethod = FillMethod::Horizontal;
     ui.Bar->sprite = "bar";

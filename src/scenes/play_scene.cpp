@@ -3,14 +3,8 @@
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
 #include "core/game_manager.hpp"
-#include "menus/main_menu_controller.hpp"
-#include "runner/player_collision_detector.hpp"
-#include "scenes/hud_scene.hpp"
-#include "scenes/looks.hpp"
-#include "scenes/track_templates.hpp"
-#include "track/gem_generator.hpp"
-#include "track/upper_coins_script.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/physics_components.hpp"
@@ -19,14 +13,19 @@
 #include "powerups/player_power_manager.hpp"
 #include "runner/camera_follow_script.hpp"
 #include "runner/player_animation_controller.hpp"
+#include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
+#include "scenes/hud_scene.hpp"
+#include "scenes/looks.hpp"
 #include "scenes/track_scene.hpp"
+#include "scenes/track_templates.hpp"
+#include "track/gem_generator.hpp"
+#include "track/upper_coins_script.hpp"
 
 namespace dl::scenes {
 
 namespace {
-
 
 glm::vec3 Vec(const std::array<float, 3>& a) { return {a[0], a[1], a[2]}; }
 
@@ -51,24 +50,26 @@ const Template& ExplodeParticle() {
 // The jump power-up's coins: three lanes of coins under the flight ceiling, laid from the copy's
 // origin (lane 0, at the jump height) forward.
 const Template& JumpCoins() {
-    static const Template t{"JumpCoins", [](GameObject& root) {
-                                const Template coin = MakeCoinTemplate();
-                                Engine& e = root.engine();
-                                for (int lane = 0; lane < 3; ++lane) {
-                                    for (int k = 0; k < 12; ++k) {
-                                        auto& c = e.CreateObject("Coin", &root);
-                                        coin.build(c);
-                                        c.transform().SetLocalPosition(
-                                            {5.0f * static_cast<float>(lane), -12.5f, 10.0f + 6.0f * static_cast<float>(k)});
-                                    }
-                                }
-                            }};
+    static const Template t{
+        "JumpCoins", [](GameObject& root) {
+            const Template coin = MakeCoinTemplate();
+            Engine& e = root.engine();
+            for (int lane = 0; lane < 3; ++lane) {
+                for (int k = 0; k < 12; ++k) {
+                    auto& c = e.CreateObject("Coin", &root);
+                    coin.build(c);
+                    c.transform().SetLocalPosition({5.0f * static_cast<float>(lane), -12.5f,
+                                                    10.0f + 6.0f * static_cast<float>(k)});
+                }
+            }
+        }};
     return t;
 }
 
 const Template& MultiplierParticle() {
     // Its lifetime is set by the multiplier, which destroys it when its time is up.
-    static const Template t = EffectTemplate("multiplierParticle", MeshKind::MultiplierSparkles, 0.0f);
+    static const Template t =
+        EffectTemplate("multiplierParticle", MeshKind::MultiplierSparkles, 0.0f);
     return t;
 }
 
@@ -158,7 +159,8 @@ void BuildGround(Engine& engine) {
     box.layer = layers::Ground;
     // Fields, buildings, poles and trees beside the track, repeated along it as it scrolls by.
     const glm::vec3 top{0.0f, 0.5f, 0.0f};
-    for (int variant = 0; variant < 4; ++variant) AddCurvedStrip(ground, MeshKind::Scenery, variant, top, box.size.z);
+    for (int variant = 0; variant < 4; ++variant)
+        AddCurvedStrip(ground, MeshKind::Scenery, variant, top, box.size.z);
 }
 
 // The run controller's reach into the rest of the game, resolved when used.
@@ -171,14 +173,21 @@ void WireRunLinks(RunLinks& l, Engine& engine) {
     l.setInRunGems = [](int n) {
         if (GemGenerator::instance) GemGenerator::instance->gemsCount = n;
     };
-    l.coinsCollected = [] { return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0; };
+    l.coinsCollected = [] {
+        return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
+    };
     l.selectedCharacter = [] { return MainMenuController::_index; };
     l.playRunAnimation = [] {
-        if (PlayerAnimationController::instance) PlayerAnimationController::instance->PlayRunAnimation();
+        if (PlayerAnimationController::instance)
+            PlayerAnimationController::instance->PlayRunAnimation();
     };
-    l.runner = []() -> GameObject* { return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr; };
+    l.runner = []() -> GameObject* {
+        return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr;
+    };
 
-    l.rewardedVideoAvailable = [&engine] { return IsRewardedVideoAvailable(engine, AdPlacement::Reward); };
+    l.rewardedVideoAvailable = [&engine] {
+        return IsRewardedVideoAvailable(engine, AdPlacement::Reward);
+    };
     l.adsManagerExists = [] { return AdsManager::Instance != nullptr; };
     l.callRewardedAd = [] {
         if (AdsManager::Instance) AdsManager::Instance->CallRewardedAd(GameManager::instance);
@@ -187,7 +196,8 @@ void WireRunLinks(RunLinks& l, Engine& engine) {
         if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(PlacementNamed(placement));
     };
     l.callInterstitialAd = [](std::string_view placement) {
-        if (AdsManager::Instance) AdsManager::Instance->CallInterstitialAd(PlacementNamed(placement));
+        if (AdsManager::Instance)
+            AdsManager::Instance->CallInterstitialAd(PlacementNamed(placement));
     };
     l.hideBanner = [] {
         if (AdsManager::Instance) AdsManager::Instance->HIDE_BANNER();
@@ -200,7 +210,8 @@ void WireRunLinks(RunLinks& l, Engine& engine) {
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
-    // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes itself.
+    // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
+    // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
     BuildHud(engine);
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();

@@ -18,8 +18,8 @@ void ReadGameManager(ObjectReader& r, GameManagerData& gm) {
     r.Optional("powerDuration", gm.powerDuration);
     r.Optional("gapBetweenCoins", gm.gapBetweenCoins);
     r.Optional("numberOfUpperCoins", gm.numberOfUpperCoins);
-    std::array<float, 4> curve{gm.platformCurveAmount.x, gm.platformCurveAmount.y, gm.platformCurveAmount.z,
-                               gm.platformCurveAmount.w};
+    std::array<float, 4> curve{gm.platformCurveAmount.x, gm.platformCurveAmount.y,
+                               gm.platformCurveAmount.z, gm.platformCurveAmount.w};
     r.Optional("platformCurveAmount", curve);
     gm.platformCurveAmount = {curve[0], curve[1], curve[2], curve[3]};
     r.Finish();
@@ -51,7 +51,8 @@ void ReadCamera(ObjectReader& r, CameraData& d) {
     r.Optional("fieldOfView", d.fieldOfView);
     r.Optional("farClipPlane", d.farClipPlane);
     r.Finish();
-    if (d.fieldOfView <= 0.0f || d.fieldOfView >= 180.0f) r.Fail("fieldOfView", "degrees between 0 and 180");
+    if (d.fieldOfView <= 0.0f || d.fieldOfView >= 180.0f)
+        r.Fail("fieldOfView", "degrees between 0 and 180");
     if (d.farClipPlane <= 1.0f) r.Fail("farClipPlane", "a distance above 1");
 }
 

@@ -2,11 +2,9 @@
 // The values the play scene gives its components, read from the data directory.
 #include <array>
 #include <filesystem>
-
 #include <glm/vec4.hpp>
 
 #include "core/game_manager.hpp"
-
 #include "scenes/track_data.hpp"
 
 namespace dl::data {

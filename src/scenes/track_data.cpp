@@ -15,27 +15,30 @@ constexpr std::array<const char*, 3> kLaneFields{"left", "center", "right"};
 
 // Errors about one block name the file, where the block is, its name, and the lane and slot.
 class BlockErrors {
-public:
+  public:
     BlockErrors(std::string file, std::string path, std::string name)
         : where_(std::move(file) + ": " + std::move(path) + " \"" + std::move(name) + "\"") {}
 
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(where_ + ": " + what); }
-    [[noreturn]] void FailAt(std::string_view lane, std::size_t slot, const std::string& what) const {
+    [[noreturn]] void FailAt(std::string_view lane, std::size_t slot,
+                             const std::string& what) const {
         Fail(std::string(lane) + ": slot " + std::to_string(slot) + ": " + what);
     }
 
-private:
+  private:
     std::string where_;
 };
 
-std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane, const BlockErrors& errors) {
+std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
+                                const BlockErrors& errors) {
     std::vector<ItemType> items;
     std::istringstream in(text);
     for (std::string token; in >> token;) {
         const auto item = token.size() == 1 ? ItemFromLetter(token[0]) : std::nullopt;
         if (!item) {
             errors.FailAt(lane, items.size(),
-                          "unknown item \"" + token + "\" (expected N, T, S or B, one per slot, space separated)");
+                          "unknown item \"" + token +
+                              "\" (expected N, T, S or B, one per slot, space separated)");
         }
         items.push_back(*item);
     }
@@ -49,8 +52,8 @@ void CheckLayout(const BlockData& block, const TrackData& track, const BlockErro
         const std::size_t n = block.lanes[lane].size();
         if (n != slots) {
             errors.FailAt(kLaneFields[lane], std::min(n, slots),
-                          "the lane has " + std::to_string(n) + " slots where left has " + std::to_string(slots) +
-                              " (every lane needs the same number)");
+                          "the lane has " + std::to_string(n) + " slots where left has " +
+                              std::to_string(slots) + " (every lane needs the same number)");
         }
     }
     const scenes::TrackShapes shapes;
@@ -59,14 +62,17 @@ void CheckLayout(const BlockData& block, const TrackData& track, const BlockErro
                     ", the length of a train car (the cars are shared by every block)");
     }
     if (block.initialTrainGap < block.trainLength) {
-        errors.Fail("initialTrainGap: expected at least trainLength, so that a runner coming off the "
-                    "roofs of the block before is on the ground again at slot 0");
+        errors.Fail(
+            "initialTrainGap: expected at least trainLength, so that a runner coming off the "
+            "roofs of the block before is on the ground again at slot 0");
     }
     const float end = block.initialTrainGap + block.trainLength * static_cast<float>(slots);
     if (end > track.platformLength) {
-        const auto fit = static_cast<int>((track.platformLength - block.initialTrainGap) / block.trainLength);
-        errors.FailAt("left", static_cast<std::size_t>(fit),
-                      "the block is longer than a platform segment (" + std::to_string(fit) + " slots fit)");
+        const auto fit =
+            static_cast<int>((track.platformLength - block.initialTrainGap) / block.trainLength);
+        errors.FailAt(
+            "left", static_cast<std::size_t>(fit),
+            "the block is longer than a platform segment (" + std::to_string(fit) + " slots fit)");
     }
     if (const auto slot = FirstImpassableSlot(block.lanes)) {
         errors.FailAt("all lanes", static_cast<std::size_t>(*slot),
@@ -86,7 +92,8 @@ BlockData ReadBlock(const nlohmann::json& json, const std::string& file, const s
     for (std::size_t lane = 0; lane < 3; ++lane) {
         std::string text;
         r.Optional(kLaneFields[lane], text);
-        if (!r.Has(kLaneFields[lane])) r.Fail(kLaneFields[lane], "a lane layout such as \"T T N B\"");
+        if (!r.Has(kLaneFields[lane]))
+            r.Fail(kLaneFields[lane], "a lane layout such as \"T T N B\"");
         block.lanes[lane] = ParseLane(text, kLaneFields[lane], errors);
     }
     r.Optional("initialTrainGap", block.initialTrainGap);
@@ -121,7 +128,8 @@ void ReadBlockManager(ObjectReader& r, const std::string& file, TrackData& track
             const std::string path = r.PathOf("blockPrefabs") + "[" + std::to_string(i) + "]";
             BlockData block = ReadBlock((*prefabs)[i], file, path, track);
             if (!names.insert(block.name).second)
-                throw DataError(file + ": " + path + ": the block name \"" + block.name + "\" is used twice");
+                throw DataError(file + ": " + path + ": the block name \"" + block.name +
+                                "\" is used twice");
             track.blockPrefabs.push_back(std::move(block));
         }
     }
@@ -145,7 +153,8 @@ void ReadPowerUpGenerator(ObjectReader& r, const std::string& file, TrackData& t
         p.Optional("pickup", pickup.pickup);
         p.Optional("weight", pickup.weight);
         p.Finish();
-        if (std::none_of(kPickupTags.begin(), kPickupTags.end(), [&](const char* t) { return pickup.pickup == t; }))
+        if (std::none_of(kPickupTags.begin(), kPickupTags.end(),
+                         [&](const char* t) { return pickup.pickup == t; }))
             p.Fail("pickup", "one of MagnetPower, JatPackPower, Multiplier, Inverso, Jump, Gem");
         if (pickup.weight < 1) p.Fail("weight", "a count, 1 or more");
         track.powerUps.push_back(std::move(pickup));

@@ -24,11 +24,16 @@ void BuildPools(Engine& engine, TrackTemplates& store) {
     auto& pools = holder.AddComponent<ObjectPoolingManager>();
     pools.coinPool = MakePool(holder, "Coin Pool", store.Add(MakeCoinTemplate()));
     pools.coinGroupPool = MakePool(holder, "Coin Group Pool", store.Add(MakeCoinGroupTemplate()));
-    pools.redTrainPool = MakePool(holder, "Red Train Pool", store.Add(MakeTrainCarTemplate("RedTrain")));
-    pools.greenTrainPool = MakePool(holder, "Green Train Pool", store.Add(MakeTrainCarTemplate("GreenTrain")));
-    pools.slantTrainPool = MakePool(holder, "Slant Train Pool", store.Add(MakeSlantTrainTemplate()));
-    pools.smallBarigadePool = MakePool(holder, "Small Barigade Pool", store.Add(MakeSmallBarigadeTemplate()));
-    pools.largeBarigadePool = MakePool(holder, "Large Barigade Pool", store.Add(MakeLargeBarigadeTemplate()));
+    pools.redTrainPool =
+        MakePool(holder, "Red Train Pool", store.Add(MakeTrainCarTemplate("RedTrain")));
+    pools.greenTrainPool =
+        MakePool(holder, "Green Train Pool", store.Add(MakeTrainCarTemplate("GreenTrain")));
+    pools.slantTrainPool =
+        MakePool(holder, "Slant Train Pool", store.Add(MakeSlantTrainTemplate()));
+    pools.smallBarigadePool =
+        MakePool(holder, "Small Barigade Pool", store.Add(MakeSmallBarigadeTemplate()));
+    pools.largeBarigadePool =
+        MakePool(holder, "Large Barigade Pool", store.Add(MakeLargeBarigadeTemplate()));
 }
 
 void BuildBlockManager(Engine& engine, TrackTemplates& store, const data::TrackData& track) {
@@ -54,7 +59,8 @@ void BuildPowerUpGenerator(Engine& engine, TrackTemplates& store, const data::Tr
     for (const char* tag : data::kPickupTags) byTag[tag] = &store.Add(MakePickupTemplate(tag));
     // The proportions: a pickup of weight n is listed n times.
     for (const auto& pickup : track.powerUps) {
-        for (int i = 0; i < pickup.weight; ++i) generator.powerUps.push_back(byTag.at(pickup.pickup));
+        for (int i = 0; i < pickup.weight; ++i)
+            generator.powerUps.push_back(byTag.at(pickup.pickup));
     }
 }
 

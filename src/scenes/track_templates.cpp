@@ -35,8 +35,8 @@ Collider& AddSolid(GameObject& object, glm::vec3 center, glm::vec3 size, std::ui
 }
 
 // A trigger on a child of its own, so that "the parent of the object hit" is the item itself.
-void AddTriggerChild(GameObject& item, const std::string& name, const std::string& tag, glm::vec3 center,
-                     glm::vec3 size) {
+void AddTriggerChild(GameObject& item, const std::string& name, const std::string& tag,
+                     glm::vec3 center, glm::vec3 size) {
     GameObject& child = Child(item, name, glm::vec3(0.0f));
     child.SetTag(tag);
     auto& trigger = AddSolid(child, center, size, layers::Obstacle);
@@ -45,7 +45,8 @@ void AddTriggerChild(GameObject& item, const std::string& name, const std::strin
 
 void AddCoinTrigger(GameObject& coin, glm::vec3 center, const TrackShapes& s) {
     coin.SetTag("Coin");
-    auto& trigger = AddSolid(coin, center, {s.coinSize, s.coinTriggerHeight, s.coinSize}, layers::Pickup);
+    auto& trigger =
+        AddSolid(coin, center, {s.coinSize, s.coinTriggerHeight, s.coinSize}, layers::Pickup);
     trigger.isTrigger = true;
     // Spins, and flies to the runner once the magnet's zone has caught it.
     coin.AddComponent<CoinScript>();
@@ -82,8 +83,10 @@ void AddSideColliders(GameObject& item, const TrackShapes& s) {
     const float height = s.roofHeight - s.roofClearance;
     const float x = s.carWidth / 2.0f + s.sideTriggerWidth / 2.0f;
     const glm::vec3 size{s.sideTriggerWidth, height, s.carLength};
-    AddTriggerChild(item, "Left Side", "Side Collider", {-x, height / 2.0f, s.carLength / 2.0f}, size);
-    AddTriggerChild(item, "Right Side", "Side Collider", {x, height / 2.0f, s.carLength / 2.0f}, size);
+    AddTriggerChild(item, "Left Side", "Side Collider", {-x, height / 2.0f, s.carLength / 2.0f},
+                    size);
+    AddTriggerChild(item, "Right Side", "Side Collider", {x, height / 2.0f, s.carLength / 2.0f},
+                    size);
 }
 
 MeshKind PickupLook(const std::string& tag) {
@@ -100,20 +103,22 @@ MeshKind PickupLook(const std::string& tag) {
 Template MakeSegmentTemplate(const data::TrackData& track) {
     const float length = track.platformLength;
     const float width = track.platformWidth;
-    return Template{"Platform",
-                    [length, width](GameObject& root) {
-                        // A flat ground under the three lanes, its top at y = 0.
-                        AddSolid(root, {0.0f, -0.5f, length / 2.0f}, {width, 1.0f, length}, layers::Ground);
-                        // Rails and sleepers in tiles, so they keep their proportions.
-                        const TrackShapes shapes;
-                        const float tile = shapes.groundTileLength;
-                        for (float z = 0.0f; z + tile <= length + 0.01f; z += tile)
-                            AddLook(root, MeshKind::TrackSegment, {0.0f, 0.2f, z + tile / 2.0f}, {15.0f, 0.4f, tile});
-                        Child(root, "Spwan Point", {0.0f, 0.0f, length});
-                        // At the far end: the segment moves only once all of it is behind the camera.
-                        AddDespawnPoint<DestroyPointOnPlatform>(root, length);
-                    },
-                    true};
+    return Template{
+        "Platform",
+        [length, width](GameObject& root) {
+            // A flat ground under the three lanes, its top at y = 0.
+            AddSolid(root, {0.0f, -0.5f, length / 2.0f}, {width, 1.0f, length}, layers::Ground);
+            // Rails and sleepers in tiles, so they keep their proportions.
+            const TrackShapes shapes;
+            const float tile = shapes.groundTileLength;
+            for (float z = 0.0f; z + tile <= length + 0.01f; z += tile)
+                AddLook(root, MeshKind::TrackSegment, {0.0f, 0.2f, z + tile / 2.0f},
+                        {15.0f, 0.4f, tile});
+            Child(root, "Spwan Point", {0.0f, 0.0f, length});
+            // At the far end: the segment moves only once all of it is behind the camera.
+            AddDespawnPoint<DestroyPointOnPlatform>(root, length);
+        },
+        true};
 }
 
 // Pooled templates are inactive: a copy becomes active only once it has been placed.
@@ -124,7 +129,9 @@ Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& s) {
                         const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
                         const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
                         AddSolid(root, centre, size, layers::Obstacle);
-                        AddLook(root, name == "GreenTrain" ? MeshKind::TrainGreen : MeshKind::TrainRed, centre, size);
+                        AddLook(root,
+                                name == "GreenTrain" ? MeshKind::TrainGreen : MeshKind::TrainRed,
+                                centre, size);
                         const float height = s.roofHeight - s.roofClearance;
                         AddTriggerChild(root, "Front", "Train", {0.0f, height / 2.0f, 0.0f},
                                         {s.carWidth, height, s.frontTriggerDepth});
@@ -151,33 +158,37 @@ Template MakeSlantTrainTemplate(const TrackShapes& s) {
 }
 
 Template MakeSmallBarigadeTemplate(const TrackShapes& s) {
-    return Template{"SmallBarigade",
-                    [s](GameObject& root) {
-                        // Not solid: a hit ends the run anyway, and a protected runner passes.
-                        const glm::vec3 centre{0.0f, s.smallBarricadeHeight / 2.0f, s.barricadeZ};
-                        AddTriggerChild(root, "Barrier", "SmallBarigade", centre,
-                                        {s.barricadeWidth, s.smallBarricadeHeight, s.barricadeDepth});
-                        AddLook(root, MeshKind::BarricadeSmall, centre,
-                                {s.barricadeWidth + s.barricadeLook, s.smallBarricadeHeight, s.barricadeDepth / 2.0f});
-                        AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
-                    },
-                    false};
+    return Template{
+        "SmallBarigade",
+        [s](GameObject& root) {
+            // Not solid: a hit ends the run anyway, and a protected runner passes.
+            const glm::vec3 centre{0.0f, s.smallBarricadeHeight / 2.0f, s.barricadeZ};
+            AddTriggerChild(root, "Barrier", "SmallBarigade", centre,
+                            {s.barricadeWidth, s.smallBarricadeHeight, s.barricadeDepth});
+            AddLook(root, MeshKind::BarricadeSmall, centre,
+                    {s.barricadeWidth + s.barricadeLook, s.smallBarricadeHeight,
+                     s.barricadeDepth / 2.0f});
+            AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
+        },
+        false};
 }
 
 Template MakeLargeBarigadeTemplate(const TrackShapes& s) {
-    return Template{"LargeBarigade",
-                    [s](GameObject& root) {
-                        const float height = s.largeBarricadeTop - s.largeBarricadeBottom;
-                        AddTriggerChild(root, "Board", "LargeBarigade",
-                                        {0.0f, s.largeBarricadeBottom + height / 2.0f, s.barricadeZ},
-                                        {s.barricadeWidth, height, s.barricadeDepth});
-                        // Posts from the ground; the drawn board and its crossbar take the top
-                        // half, over the contact volume.
-                        AddLook(root, MeshKind::BarricadeLarge, {0.0f, s.largeBarricadeTop / 2.0f, s.barricadeZ},
-                                {s.barricadeWidth + s.barricadeLook, s.largeBarricadeTop, s.barricadeDepth / 2.0f});
-                        AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
-                    },
-                    false};
+    return Template{
+        "LargeBarigade",
+        [s](GameObject& root) {
+            const float height = s.largeBarricadeTop - s.largeBarricadeBottom;
+            AddTriggerChild(root, "Board", "LargeBarigade",
+                            {0.0f, s.largeBarricadeBottom + height / 2.0f, s.barricadeZ},
+                            {s.barricadeWidth, height, s.barricadeDepth});
+            // Posts from the ground; the drawn board and its crossbar take the top
+            // half, over the contact volume.
+            AddLook(
+                root, MeshKind::BarricadeLarge, {0.0f, s.largeBarricadeTop / 2.0f, s.barricadeZ},
+                {s.barricadeWidth + s.barricadeLook, s.largeBarricadeTop, s.barricadeDepth / 2.0f});
+            AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
+        },
+        false};
 }
 
 Template MakeCoinTemplate(const TrackShapes& s) {
@@ -201,7 +212,8 @@ Template MakeCoinGroupTemplate(const TrackShapes& s) {
                             AddCoinTrigger(coin, glm::vec3(0.0f), s);
                             AddCoinLook(coin, glm::vec3(0.0f), s);
                         }
-                        AddDespawnPoint<DestroyObstacle>(root, z - s.groupCoinSpacing + s.coinSize / 2.0f);
+                        AddDespawnPoint<DestroyObstacle>(
+                            root, z - s.groupCoinSpacing + s.coinSize / 2.0f);
                     },
                     false};
 }
@@ -210,10 +222,11 @@ Template MakePickupTemplate(const std::string& tag, const TrackShapes& s) {
     return Template{tag,
                     [tag, s](GameObject& root) {
                         root.SetTag(tag);
-                        auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f}, glm::vec3(s.pickupSize),
-                                                 layers::Pickup);
+                        auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f},
+                                                 glm::vec3(s.pickupSize), layers::Pickup);
                         trigger.isTrigger = true;
-                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f}, FitInCube(PickupLook(tag), s.pickupSize));
+                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f},
+                                FitInCube(PickupLook(tag), s.pickupSize));
                         AddDespawnPoint<DestroyPowerUp>(root, s.pickupSize / 2.0f);
                     },
                     true};

@@ -2,9 +2,8 @@
 // The templates the track copies, assembled from scene data: the platform segment, the pooled
 // items (train cars, slanted train, barricades, coin, coin group), the pickups and the blocks.
 #include <deque>
-#include <string>
-
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
@@ -12,8 +11,9 @@
 
 namespace dl::scenes {
 
-// Sizes of the track items, in world units; each item is drawn to fill its contact shapes. Items stand on the ground (y = 0) with their origin
-// at the front end of their slot, centred on the lane; the runner runs towards +z.
+// Sizes of the track items, in world units; each item is drawn to fill its contact shapes. Items
+// stand on the ground (y = 0) with their origin at the front end of their slot, centred on the
+// lane; the runner runs towards +z.
 struct TrackShapes {
     // A car fills one slot. Its roof is out of a jump's reach (about 6.7), so only a ramp leads up.
     float carLength = 18.0f;
@@ -27,7 +27,8 @@ struct TrackShapes {
     float barricadeZ = 9.0f;
     float barricadeWidth = 3.0f;
     float barricadeDepth = 1.0f;
-    float smallBarricadeHeight = 1.2f;  // jumped over; a rolling runner (about 1 high) still hits it
+    float smallBarricadeHeight =
+        1.2f;  // jumped over; a rolling runner (about 1 high) still hits it
     // A board with a gap below: above a rolling runner, below a standing one's head (2 high). It
     // is rolled under, or cleared by a good jump.
     float largeBarricadeBottom = 1.2f;
@@ -50,16 +51,17 @@ struct TrackShapes {
 
 // Owns the templates for as long as the scene lives: components keep pointers to them.
 class TrackTemplates : public Component {
-public:
+  public:
     const Template& Add(Template t) { return templates_.emplace_back(std::move(t)); }
 
-private:
+  private:
     std::deque<Template> templates_;
 };
 
 [[nodiscard]] Template MakeSegmentTemplate(const data::TrackData& track);
 // "RedTrain" or "GreenTrain".
-[[nodiscard]] Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& shapes = {});
+[[nodiscard]] Template MakeTrainCarTemplate(const std::string& name,
+                                            const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeSlantTrainTemplate(const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeSmallBarigadeTemplate(const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeLargeBarigadeTemplate(const TrackShapes& shapes = {});

@@ -1,9 +1,8 @@
 #pragma once
 // Puts one obstacle block on every segment laid or moved: the first block of the run, then blocks
 // drawn at random, or a fixed rotation of test blocks when those are given.
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
@@ -12,7 +11,7 @@
 namespace dl {
 
 class BlockManager : public Component {
-public:
+  public:
     static inline BlockManager* instance = nullptr;
 
     const Template* firstBlock = nullptr;
@@ -29,7 +28,7 @@ public:
 
     void GenerateBlock(glm::vec3 position);
 
-private:
+  private:
     void Place(const Template& block, glm::vec3 position);
 };
 

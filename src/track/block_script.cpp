@@ -47,10 +47,17 @@ void BlockScript::PopulateAColumn(const std::vector<ItemType>& lane, int laneInd
         // Any other item, like the start of a column, ends the train.
         if (lane[i] != ItemType::Train) currentTrainType.clear();
         switch (lane[i]) {
-            case ItemType::None: break;
-            case ItemType::Train: CreateTrain(slot, laneIndex); break;
-            case ItemType::SlantTrain: CreateSlantTrain(slot, laneIndex); break;
-            case ItemType::Barigade: CreateBarigade(slot, laneIndex); break;
+            case ItemType::None:
+                break;
+            case ItemType::Train:
+                CreateTrain(slot, laneIndex);
+                break;
+            case ItemType::SlantTrain:
+                CreateSlantTrain(slot, laneIndex);
+                break;
+            case ItemType::Barigade:
+                CreateBarigade(slot, laneIndex);
+                break;
         }
     }
 }

@@ -1,10 +1,9 @@
 #pragma once
 // One obstacle block: a layout of three lanes of slots. Before its first frame it mirrors itself
 // at random and fills its slots with items from the pools.
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
 #include "track/item_type.hpp"
@@ -12,7 +11,7 @@
 namespace dl {
 
 class BlockScript : public Component {
-public:
+  public:
     // Slot i of each lane, slot 0 nearest the block's origin; all three the same length.
     std::vector<ItemType> leftLaneItem;
     std::vector<ItemType> centerLaneItem;

@@ -5,7 +5,8 @@
 namespace dl {
 
 void CoinGroup::Awake() {
-    for (const GameObject* coin : gameObject().children()) coinPositions_.push_back(coin->transform().localPosition());
+    for (const GameObject* coin : gameObject().children())
+        coinPositions_.push_back(coin->transform().localPosition());
 }
 
 void CoinGroup::OnEnable() {

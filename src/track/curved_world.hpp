@@ -1,9 +1,8 @@
 #pragma once
 // The curved world: the track's shared material bends by its "_QOffset" vector, set from the run
 // controller's platformCurveAmount; a developer panel bends it by hand and slides the camera.
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/dev_gui.hpp"
 #include "platform/game_object.hpp"
@@ -16,13 +15,13 @@ inline constexpr const char* kCurveProperty = "_QOffset";
 // On an object with a renderer: just before its first frame, copies platformCurveAmount into the
 // renderer's shared material, so every object drawn with that material bends alike.
 class SetShaderOffsets : public Component {
-public:
+  public:
     void Start() override;
 };
 
 // The bend sliders. Every pass sets the materials' bend and the camera's z from the sliders.
 class CurvedControls : public GuiBehaviour {
-public:
+  public:
     glm::vec2 Offset{0.0f, 0.0f};
     float camPos = -20.0f;
     std::vector<MaterialPtr> Mats;

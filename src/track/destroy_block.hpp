@@ -6,7 +6,7 @@
 namespace dl {
 
 class DestroyBlock : public Component {
-public:
+  public:
     void Start() override;
     void CheckForCameraPosition();
 };

@@ -6,7 +6,7 @@
 namespace dl {
 
 class DestroyObstacle : public Component {
-public:
+  public:
     void OnEnable() override;
     void CheckForCameraPosition();
 };

@@ -5,7 +5,7 @@
 namespace dl {
 
 class DestroyOnStart : public Component {
-public:
+  public:
     void Awake() override;
 };
 

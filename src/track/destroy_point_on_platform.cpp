@@ -12,7 +12,8 @@ void DestroyPointOnPlatform::Start() {
 void DestroyPointOnPlatform::CheckForCameraPosition() {
     if (!IsBehindMainCamera(engine(), transform().position().z)) return;
     GameObject* segment = gameObject().parent();
-    if (segment && PlatformManager::instance) PlatformManager::instance->RePosition(segment->transform());
+    if (segment && PlatformManager::instance)
+        PlatformManager::instance->RePosition(segment->transform());
 }
 
 }  // namespace dl

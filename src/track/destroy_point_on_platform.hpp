@@ -6,7 +6,7 @@
 namespace dl {
 
 class DestroyPointOnPlatform : public Component {
-public:
+  public:
     void Start() override;
     void CheckForCameraPosition();
 };

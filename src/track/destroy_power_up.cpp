@@ -14,7 +14,8 @@ void DestroyPowerUp::Start() {
 
 void DestroyPowerUp::Update() {
     GameObject* pickup = gameObject().parent();
-    if (!pickup || !PowerUpGenerator::instance || !PowerUpGenerator::instance->isPowerOnScreen) return;
+    if (!pickup || !PowerUpGenerator::instance || !PowerUpGenerator::instance->isPowerOnScreen)
+        return;
     const float radians = glm::radians(kSpinDegreesPerSecond * engine().time().deltaTime());
     Transform& t = pickup->transform();
     // About its own up axis.

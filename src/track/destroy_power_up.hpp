@@ -6,7 +6,7 @@
 namespace dl {
 
 class DestroyPowerUp : public Component {
-public:
+  public:
     static constexpr float kSpinDegreesPerSecond = 120.0f;
 
     void Start() override;

@@ -5,7 +5,7 @@
 namespace dl {
 
 class DoNotDistroy : public Component {
-public:
+  public:
     void Start() override;
 };
 

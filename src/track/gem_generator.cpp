@@ -14,7 +14,8 @@ void GemGenerator::Start() {
     instance = this;
     gemsCount = engine().prefs().GetInt("gemsCount", 0);
     // The run controller saves this count when the runner crashes.
-    if (GameManager::instance) GameManager::instance->inRunGems = [] { return instance ? instance->gemsCount : 0; };
+    if (GameManager::instance)
+        GameManager::instance->inRunGems = [] { return instance ? instance->gemsCount : 0; };
 }
 
 void GemGenerator::OnDestroy() {

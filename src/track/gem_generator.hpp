@@ -6,7 +6,7 @@
 namespace dl {
 
 class GemGenerator : public Component {
-public:
+  public:
     static inline GemGenerator* instance = nullptr;
 
     int gemsCount = 0;

@@ -32,7 +32,8 @@ void GenerateCoinsInBlock::GenerateCoins() {
         for (int lane = 0; lane < 3; ++lane) {
             const auto& items = Lane(lane);
             if (s >= items.size()) continue;
-            if (items[s] == ItemType::None || items[s] == ItemType::Barigade) LayRow(lane, static_cast<int>(s));
+            if (items[s] == ItemType::None || items[s] == ItemType::Barigade)
+                LayRow(lane, static_cast<int>(s));
         }
     }
 }
@@ -41,7 +42,8 @@ void GenerateCoinsInBlock::GenerateCoinsGroup() {
     for (std::size_t s = 0; s < leftLaneItem.size(); ++s) {
         for (int lane = 0; lane < 3; ++lane) {
             const auto& items = Lane(lane);
-            if (s < items.size() && items[s] == ItemType::Train) LayGroup(lane, static_cast<int>(s));
+            if (s < items.size() && items[s] == ItemType::Train)
+                LayGroup(lane, static_cast<int>(s));
         }
     }
 }
@@ -55,7 +57,8 @@ void GenerateCoinsInBlock::LayRow(int lane, int slot) {
     const float x = LanePositions()[static_cast<std::size_t>(lane)];
     for (int k = 0; k < kCoinsPerRow; ++k) {
         GameObject& coin = pools->coinPool->GetObject();
-        coin.transform().SetPosition({x, kRowHeight, SlotZ(slot) + kRowOffset + gap * static_cast<float>(k)});
+        coin.transform().SetPosition(
+            {x, kRowHeight, SlotZ(slot) + kRowOffset + gap * static_cast<float>(k)});
         coin.SetActive(true);
     }
 }
@@ -66,7 +69,8 @@ void GenerateCoinsInBlock::LayGroup(int lane, int slot) {
     if (!pools || !pools->coinGroupPool) return;
     GameObject& group = pools->coinGroupPool->GetObject();
     group.transform().SetPosition({LanePositions()[static_cast<std::size_t>(lane)],
-                                   transform().position().y + kGroupHeight, SlotZ(slot) + kGroupOffset});
+                                   transform().position().y + kGroupHeight,
+                                   SlotZ(slot) + kGroupOffset});
     group.SetActive(true);
 }
 

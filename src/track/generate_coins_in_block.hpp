@@ -11,12 +11,12 @@ namespace dl {
 class BlockScript;
 
 class GenerateCoinsInBlock : public Component {
-public:
+  public:
     static constexpr int kCoinsPerRow = 3;
-    static constexpr float kRowOffset = 3.0f;        // ahead of the slot
-    static constexpr float kRowHeight = -1.5f;       // a world height, not the block's
-    static constexpr float kGroupHeight = 10.0f;     // above the block
-    static constexpr float kGroupOffset = 7.0f;      // ahead of the slot
+    static constexpr float kRowOffset = 3.0f;     // ahead of the slot
+    static constexpr float kRowHeight = -1.5f;    // a world height, not the block's
+    static constexpr float kGroupHeight = 10.0f;  // above the block
+    static constexpr float kGroupOffset = 7.0f;   // ahead of the slot
 
     BlockScript* myBlockScript = nullptr;
     std::vector<ItemType> leftLaneItem;
@@ -29,7 +29,7 @@ public:
     void GenerateCoins();
     void GenerateCoinsGroup();
 
-private:
+  private:
     [[nodiscard]] const std::vector<ItemType>& Lane(int lane) const;
     [[nodiscard]] float SlotZ(int slot) const;
     void LayRow(int lane, int slot);

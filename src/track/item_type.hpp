@@ -12,21 +12,30 @@ enum class ItemType : std::int32_t { None = 0, Train = 1, SlantTrain = 2, Bariga
 // N, T, S and B; the layout strings of the data files and of the trace use these.
 [[nodiscard]] constexpr char ItemLetter(ItemType item) noexcept {
     switch (item) {
-        case ItemType::None: return 'N';
-        case ItemType::Train: return 'T';
-        case ItemType::SlantTrain: return 'S';
-        case ItemType::Barigade: return 'B';
+        case ItemType::None:
+            return 'N';
+        case ItemType::Train:
+            return 'T';
+        case ItemType::SlantTrain:
+            return 'S';
+        case ItemType::Barigade:
+            return 'B';
     }
     return '?';
 }
 
 [[nodiscard]] constexpr std::optional<ItemType> ItemFromLetter(char letter) noexcept {
     switch (letter) {
-        case 'N': return ItemType::None;
-        case 'T': return ItemType::Train;
-        case 'S': return ItemType::SlantTrain;
-        case 'B': return ItemType::Barigade;
-        default: return std::nullopt;
+        case 'N':
+            return ItemType::None;
+        case 'T':
+            return ItemType::Train;
+        case 'S':
+            return ItemType::SlantTrain;
+        case 'B':
+            return ItemType::Barigade;
+        default:
+            return std::nullopt;
     }
 }
 

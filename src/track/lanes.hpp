@@ -19,7 +19,8 @@ inline const GameManager& DefaultTuning() {
 }
 
 [[nodiscard]] inline float GapBetweenCoins() {
-    return (GameManager::instance ? *GameManager::instance : detail::DefaultTuning()).gapBetweenCoins;
+    return (GameManager::instance ? *GameManager::instance : detail::DefaultTuning())
+        .gapBetweenCoins;
 }
 
 }  // namespace dl

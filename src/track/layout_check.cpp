@@ -27,10 +27,14 @@ bool Room(Part part, std::optional<ItemType> item, int level) {
 // The level after running through the slot in its own lane, or -1 for a crash.
 int Through(ItemType item, int level) {
     switch (item) {
-        case ItemType::None: return kGround;
-        case ItemType::Barigade: return level == kGround ? kGround : -1;
-        case ItemType::SlantTrain: return kRoof;
-        case ItemType::Train: return level == kRoof ? kRoof : -1;
+        case ItemType::None:
+            return kGround;
+        case ItemType::Barigade:
+            return level == kGround ? kGround : -1;
+        case ItemType::SlantTrain:
+            return kRoof;
+        case ItemType::Train:
+            return level == kRoof ? kRoof : -1;
     }
     return -1;
 }
@@ -46,7 +50,9 @@ States LaneChanges(States states, Part part, const BlockLayout& lanes, int slot)
             for (int level : {kGround, kRoof}) {
                 if (!(states & Bit(lane, level)) || !Room(part, item(lane), level)) continue;
                 for (int to : {lane - 1, lane + 1}) {
-                    if (to < 0 || to > 2 || (states & Bit(to, level)) || !Room(part, item(to), level)) continue;
+                    if (to < 0 || to > 2 || (states & Bit(to, level)) ||
+                        !Room(part, item(to), level))
+                        continue;
                     states |= Bit(to, level);
                     grew = true;
                 }
@@ -69,7 +75,8 @@ std::optional<int> FirstImpassableSlot(const BlockLayout& lanes) {
         for (int lane = 0; lane < 3; ++lane) {
             for (int level : {kGround, kRoof}) {
                 if (!(states & Bit(lane, level))) continue;
-                const int after = Through(lanes[static_cast<std::size_t>(lane)][static_cast<std::size_t>(s)], level);
+                const int after = Through(
+                    lanes[static_cast<std::size_t>(lane)][static_cast<std::size_t>(s)], level);
                 if (after >= 0) next |= Bit(lane, after);
             }
         }

@@ -10,7 +10,7 @@
 namespace dl {
 
 class ObjectPooling : public Component {
-public:
+  public:
     const Template* objectToPool = nullptr;
     // Every copy made, in the order made; it only grows.
     std::vector<ObjectRef> objectArrayList;

@@ -6,7 +6,7 @@
 namespace dl {
 
 class ObjectPoolingManager : public Component {
-public:
+  public:
     static inline ObjectPoolingManager* instance = nullptr;
 
     ObjectPooling* coinPool = nullptr;

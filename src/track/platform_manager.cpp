@@ -43,7 +43,8 @@ void PlatformManager::RePosition(Transform& segment) {
 }
 
 glm::vec3 PlatformManager::SpawnPointOf(const GameObject& segment) const {
-    if (const GameObject* point = segment.FindChild("Spwan Point")) return point->transform().position();
+    if (const GameObject* point = segment.FindChild("Spwan Point"))
+        return point->transform().position();
     engine().log().Error("segment \"" + segment.name() + "\" has no child \"Spwan Point\"");
     return segment.transform().position();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The endless track out of a few segments: laid end to end at the start, then each one that falls
 // behind the camera moves to the front. Every placement gets a block and the offer of a pickup.
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
@@ -12,7 +11,7 @@
 namespace dl {
 
 class PlatformManager : public Component {
-public:
+  public:
     static inline PlatformManager* instance = nullptr;
 
     glm::vec3 startPos{0.0f};
@@ -29,7 +28,7 @@ public:
     // Moves a segment that fell behind to the front of the track.
     void RePosition(Transform& segment);
 
-private:
+  private:
     Task LayOpeningSegments();
     // The child "Spwan Point" of a segment, in world space; the segment's own place if missing.
     [[nodiscard]] glm::vec3 SpawnPointOf(const GameObject& segment) const;

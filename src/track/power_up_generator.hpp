@@ -2,9 +2,8 @@
 // Offers a pickup at every new spawn point of the track, one at a time: `isPowerOnScreen` is the
 // gate, closed while a pickup is out or a power-up runs.
 #include <functional>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
@@ -12,7 +11,7 @@
 namespace dl {
 
 class PowerUpGenerator : public Component {
-public:
+  public:
     static inline PowerUpGenerator* instance = nullptr;
 
     // The pickup templates; one listed twice is drawn twice as often.

@@ -81,8 +81,8 @@ void JumpCoinsScript::createJumpCoins() {
     const GameManager* gm = GameManager::instance;
     const PlayerScript* runner = PlayerScript::instance;
     if (!gm || !runner || !gm->jumpCoins) return;
-    engine().Instantiate(*gm->jumpCoins,
-                         {gm->lanePositions[0], gm->jumpHeight_P, runner->transform().position().z + kAheadOfRunner});
+    engine().Instantiate(*gm->jumpCoins, {gm->lanePositions[0], gm->jumpHeight_P,
+                                          runner->transform().position().z + kAheadOfRunner});
 }
 
 }  // namespace dl

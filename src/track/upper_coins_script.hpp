@@ -1,6 +1,7 @@
 #pragma once
 // The coins that come with a flight: a long line high above the track when the jetpack starts,
-// switching lane every ten coins, and a ready-made set of coins ahead when the jump power-up starts.
+// switching lane every ten coins, and a ready-made set of coins ahead when the jump power-up
+// starts.
 #include "platform/component.hpp"
 #include "platform/signal.hpp"
 #include "platform/task.hpp"
@@ -8,7 +9,7 @@
 namespace dl {
 
 class UpperCoinsScript : public Component {
-public:
+  public:
     static inline UpperCoinsScript* instance = nullptr;
     static constexpr float kAheadOfRunner = 100.0f;
     static constexpr int kCoinsPerLane = 10;
@@ -24,12 +25,12 @@ public:
     Task CreateJetpackCoins();
     float getCoinXPos(float x);
 
-private:
+  private:
     ScopedConnection started_;
 };
 
 class JumpCoinsScript : public Component {
-public:
+  public:
     static inline JumpCoinsScript* instance = nullptr;
     static constexpr float kAheadOfRunner = 20.0f;
 
@@ -39,7 +40,7 @@ public:
 
     void createJumpCoins();
 
-private:
+  private:
     ScopedConnection started_;
 };
 

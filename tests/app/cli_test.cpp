@@ -17,8 +17,8 @@ using test::ScratchDir;
 TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
     ScratchDir dir;
     const auto script = dir.Write("in.txt", "# start the run\n0.5 start\n");
-    auto r = RunDashline({"--headless", "--seconds", "2", "--trace", dir / "t.jsonl", "--save", dir / "p.db",
-                          "--input", script});
+    auto r = RunDashline({"--headless", "--seconds", "2", "--trace", dir / "t.jsonl", "--save",
+                          dir / "p.db", "--input", script});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto states = Events(trace, "state");
@@ -35,7 +35,8 @@ TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
     for (auto& rec : trace) {
         if (rec["kind"] != "frame") continue;
         ++frames;
-        for (const char* key : {"frame", "t", "rt", "state", "score", "coins", "gems", "timeScale", "powerups", "objects"})
+        for (const char* key : {"frame", "t", "rt", "state", "score", "coins", "gems", "timeScale",
+                                "powerups", "objects"})
             ASSERT_TRUE(rec.contains(key)) << key;
     }
     EXPECT_EQ(frames, 120) << "2 s at 60 frames per second";
@@ -44,9 +45,10 @@ TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
 
 TEST(Cli, TraceEveryThinsFrameRecordsAndInputEventsSayWhyNothingActed) {
     ScratchDir dir;
-    const auto script = dir.Write("in.txt", "0.1 start\n0.2 start\n0.3 press nothingHere\n0.4 quit\n");
-    auto r = RunDashline({"--headless", "--seconds", "5", "--trace-every", "10", "--trace", dir / "t.jsonl",
-                          "--save", dir / "p.db", "--input", script});
+    const auto script =
+        dir.Write("in.txt", "0.1 start\n0.2 start\n0.3 press nothingHere\n0.4 quit\n");
+    auto r = RunDashline({"--headless", "--seconds", "5", "--trace-every", "10", "--trace",
+                          dir / "t.jsonl", "--save", dir / "p.db", "--input", script});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto inputs = Events(trace, "input");
@@ -84,7 +86,8 @@ TEST(Cli, BrokenStoreIsSetAsideAndTheGameStartsFresh) {
         std::mt19937 gen(7);
         for (int i = 0; i < 8192; ++i) f.put(static_cast<char>(gen()));
     }
-    auto r = RunDashline({"--headless", "--seconds", "0.5", "--save", dir / "p.db", "--trace", dir / "t.jsonl"});
+    auto r = RunDashline(
+        {"--headless", "--seconds", "0.5", "--save", dir / "p.db", "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("gems 2"), std::string::npos) << r.out;
     int asides = 0;
@@ -100,9 +103,9 @@ TEST(Cli, BrokenStoreIsSetAsideAndTheGameStartsFresh) {
 struct BadStartCase {
     const char* name;
     std::vector<std::string> args;
-    std::string script;      // written to in.txt when not empty
-    std::string dataJson;    // written to data/gameplay.json when not empty
-    const char* mentions;    // the error line names this
+    std::string script;    // written to in.txt when not empty
+    std::string dataJson;  // written to data/gameplay.json when not empty
+    const char* mentions;  // the error line names this
 };
 
 class CliRefuses : public ::testing::TestWithParam<BadStartCase> {};
@@ -137,21 +140,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadStartCase{"BadSwipe", {}, "# c\n\n0.5 swipe sideways\n", "", "in.txt:3"},
         BadStartCase{"TimeBackwards", {}, "1 start\n0.5 quit\n", "", "in.txt:2"},
         BadStartCase{"BadKey", {}, "1 key hyper\n", "", "unknown key"},
-        BadStartCase{"DataWrongType", {}, "", R"({"GameManager": {"gravity": "strong"}})",
+        BadStartCase{"DataWrongType",
+                     {},
+                     "",
+                     R"({"GameManager": {"gravity": "strong"}})",
                      "gameplay.json: GameManager.gravity: expected a number"},
-        BadStartCase{"DataUnknownField", {}, "", R"({"GameManager": {"gravty": 1}})",
+        BadStartCase{"DataUnknownField",
+                     {},
+                     "",
+                     R"({"GameManager": {"gravty": 1}})",
                      "GameManager.gravty: unknown field"},
-        BadStartCase{"DataLanesOutOfOrder", {}, "", R"({"GameManager": {"lanePositions": [1, 0, -1]}})",
+        BadStartCase{"DataLanesOutOfOrder",
+                     {},
+                     "",
+                     R"({"GameManager": {"lanePositions": [1, 0, -1]}})",
                      "GameManager.lanePositions"},
         BadStartCase{"DataNotJson", {}, "", "{", "not valid JSON"},
-        BadStartCase{"MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"}),
+        BadStartCase{
+            "MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, HelpListsEveryOptionAndVersionPrints) {
     auto help = RunDashline({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--headless", "--seed", "--save", "--data", "--input", "--trace", "--trace-every",
-                            "--seconds", "prefs", "--version"})
+    for (const char* opt : {"--headless", "--seed", "--save", "--data", "--input", "--trace",
+                            "--trace-every", "--seconds", "prefs", "--version"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
     auto version = RunDashline({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -165,8 +178,8 @@ TEST(Cli, SameSeedAndScriptGiveTheSameTrace) {
     for (int i = 0; i < 2; ++i) {
         const auto path = dir / ("t" + std::to_string(i) + ".jsonl");
         std::filesystem::remove(dir / "p.db");
-        ASSERT_EQ(RunDashline({"--headless", "--seconds", "3", "--seed", "99", "--save", dir / "p.db", "--input",
-                               script, "--trace", path})
+        ASSERT_EQ(RunDashline({"--headless", "--seconds", "3", "--seed", "99", "--save",
+                               dir / "p.db", "--input", script, "--trace", path})
                       .status,
                   0);
         std::ifstream in(path);

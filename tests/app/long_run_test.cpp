@@ -13,8 +13,9 @@ using test::ScratchDir;
 TEST(LongRun, TenMinutesKeepTheLiveObjectsBounded) {
     ScratchDir dir;
     const auto script = dir.Write("in.txt", "0.5 start\n");
-    auto r = RunDashline({"--headless", "--invulnerable", "--seconds", "600", "--trace-every", "1800", "--save",
-                          dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
+    auto r =
+        RunDashline({"--headless", "--invulnerable", "--seconds", "600", "--trace-every", "1800",
+                     "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<std::pair<double, long>> objects;  // (minute, live objects)
     for (auto& rec : ReadTrace(dir / "t.jsonl")) {

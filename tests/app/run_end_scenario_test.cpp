@@ -18,10 +18,12 @@ struct RunEnd : ::testing::Test {
     ScratchDir dir;
 
     // Each run has its own store, named after its trace.
-    std::vector<nlohmann::json> Run(const std::string& ads, const std::string& extraScript, const std::string& trace) {
+    std::vector<nlohmann::json> Run(const std::string& ads, const std::string& extraScript,
+                                    const std::string& trace) {
         const auto script = dir.Write("in.txt", "0.5 start\n" + extraScript);
-        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "14", "--save",
-                              dir / (trace + ".db"), "--input", script, "--trace", dir / (trace + ".jsonl")});
+        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "14",
+                              "--save", dir / (trace + ".db"), "--input", script, "--trace",
+                              dir / (trace + ".jsonl")});
         EXPECT_EQ(r.status, 0) << r.out;
         return ReadTrace(dir / (trace + ".jsonl"));
     }
@@ -30,12 +32,14 @@ struct RunEnd : ::testing::Test {
             if (e["to"] == "GameOver") return e["rt"].get<double>();
         return -1;
     }
-    static std::optional<double> PanelShown(const std::vector<nlohmann::json>& trace, const std::string& panel) {
+    static std::optional<double> PanelShown(const std::vector<nlohmann::json>& trace,
+                                            const std::string& panel) {
         for (auto& e : Events(trace, "panel"))
             if (e["panel"] == panel && e["shown"] == true) return e["rt"].get<double>();
         return std::nullopt;
     }
-    static std::vector<int> StoredValues(const std::vector<nlohmann::json>& trace, const std::string& key) {
+    static std::vector<int> StoredValues(const std::vector<nlohmann::json>& trace,
+                                         const std::string& key) {
         std::vector<int> values;
         for (auto& e : Events(trace, "store"))
             if (e["key"] == key) values.push_back(e["value"].get<int>());
@@ -88,7 +92,8 @@ TEST_F(RunEnd, GemReviveLeavesTwoGemsAndPlaysOnAfterTheCountdown) {
     for (auto& e : Events(trace, "input"))
         if (e["action"] == "press saveMe") pressed = e["rt"].get<double>();
     for (auto& e : Events(trace, "state"))
-        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed) playing = e["rt"].get<double>();
+        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed)
+            playing = e["rt"].get<double>();
     EXPECT_NEAR(playing - pressed, 1.5, 0.03);
     // The revived run goes on; a game over can only follow a later crash.
     const auto over = PanelShown(trace, "gameOverPanel");
@@ -106,8 +111,10 @@ TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
     for (auto& e : Events(trace, "input"))
         if (e["action"] == "press saveMe") pressed = e["rt"].get<double>();
     for (auto& e : Events(trace, "state"))
-        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed) playing = e["rt"].get<double>();
-    EXPECT_NEAR(playing - pressed, 1.5, 0.03) << "the countdown starts with the press, not after the video";
+        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed)
+            playing = e["rt"].get<double>();
+    EXPECT_NEAR(playing - pressed, 1.5, 0.03)
+        << "the countdown starts with the press, not after the video";
     bool videoAsked = false;
     for (auto& e : Events(trace, "ad")) videoAsked |= e["op"] == "CallRewardedAd";
     EXPECT_TRUE(videoAsked);

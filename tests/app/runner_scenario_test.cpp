@@ -26,8 +26,8 @@ TEST(RunnerScenario, ScriptedRunSpeedsUpJumpsAndChangesLanes) {
                                   "5.0 swipe left\n"
                                   "5.5 swipe left\n"
                                   "6.0 swipe left\n");
-    auto r = RunDashline({"--headless", "--seconds", "7", "--save", dir / "p.db", "--input", script, "--trace",
-                          dir / "t.jsonl"});
+    auto r = RunDashline({"--headless", "--seconds", "7", "--save", dir / "p.db", "--input", script,
+                          "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto frames = Frames(trace);

@@ -1,9 +1,10 @@
+#include "app/screenshots.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/frontend.hpp"
-#include "app/screenshots.hpp"
 #include "platform/prefs.hpp"
 #include "support/process.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 
 // A frontend that shows a fixed 4 x 2 picture, or none.
 class PictureFrontend final : public Frontend {
-public:
+  public:
     bool hasPicture = true;
     double NextStep() override { return 1.0 / 60.0; }
     bool Capture(render::RgbaImage& out) override {
@@ -51,7 +52,8 @@ TEST(NumberedScreenshots, NothingIsCountedWhenNoPictureIsSaved) {
     EXPECT_FALSE(SaveNumberedScreenshot(frontend, *prefs, dir.path(), &why));
     EXPECT_FALSE(why.empty());
     frontend.hasPicture = true;
-    EXPECT_FALSE(SaveNumberedScreenshot(frontend, *prefs, "/proc/dashline-cannot-write-here", &why));
+    EXPECT_FALSE(
+        SaveNumberedScreenshot(frontend, *prefs, "/proc/dashline-cannot-write-here", &why));
     EXPECT_FALSE(prefs->HasKey(kScreenshotKey));
 }
 
@@ -68,7 +70,8 @@ TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {
 
 TEST(HeadlessScreenshots, AreRefusedWithAReasonAndTheRunGoesOn) {
     test::ScratchDir dir;
-    auto r = test::RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db", "--screenshot-at", "0.5", dir / "s.png"});
+    auto r = test::RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db",
+                                "--screenshot-at", "0.5", dir / "s.png"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("no picture can be made with --headless"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));

@@ -1,12 +1,11 @@
 // The real window under a virtual X server: a scripted run, a screenshot, and a look at it.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-
-#include <stb/stb_image.h>
 
 #include "support/process.hpp"
 
@@ -22,8 +21,10 @@ struct Rgb {
 };
 
 class Picture {
-public:
-    explicit Picture(const std::string& path) { data_ = stbi_load(path.c_str(), &w_, &h_, &channels_, 3); }
+  public:
+    explicit Picture(const std::string& path) {
+        data_ = stbi_load(path.c_str(), &w_, &h_, &channels_, 3);
+    }
     ~Picture() { stbi_image_free(data_); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -59,7 +60,7 @@ public:
         return std::sqrt(sq / n - (sum / n) * (sum / n));
     }
 
-private:
+  private:
     unsigned char* data_ = nullptr;
     int w_ = 0, h_ = 0, channels_ = 0;
 };
@@ -73,10 +74,12 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     const std::string demo = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
     // No sound device on purpose (OpenAL is told of none); leak reports from the GL driver under
     // the sanitizers are not ours.
-    std::string cmd = "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s '-screen 0 640x1100x24' " +
-                      test::Quote(DASHLINE_BINARY) + " --seconds 6 --input " + test::Quote(demo) +
-                      " --screenshot-at 5 " + test::Quote(shot) + " --save " + test::Quote(dir / "p.db") +
-                      " --fps-report 2>&1";
+    std::string cmd =
+        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
+        "'-screen 0 640x1100x24' " +
+        test::Quote(DASHLINE_BINARY) + " --seconds 6 --input " + test::Quote(demo) +
+        " --screenshot-at 5 " + test::Quote(shot) + " --save " + test::Quote(dir / "p.db") +
+        " --fps-report 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -89,8 +92,12 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     // The game ran and said once that it has no sound.
     std::smatch m;
     const std::regex sound("sound: [^\n]*");
-    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), sound), std::sregex_iterator()), 1) << out;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex("frame time: median ([0-9.]+) ms, 95th percentile ([0-9.]+) ms")))
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(out.begin(), out.end(), sound), std::sregex_iterator()),
+        1)
+        << out;
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex("frame time: median ([0-9.]+) ms, 95th percentile ([0-9.]+) ms")))
         << out;
     RecordProperty("median_ms", m[1].str());
     RecordProperty("p95_ms", m[2].str());

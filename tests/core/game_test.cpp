@@ -1,9 +1,10 @@
+#include "core/game.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "support/harness.hpp"
 
@@ -32,13 +33,14 @@ TEST(GameHolder, FreshInstallLoadsDefaults) {
 TEST(GameHolder, SaveWritesTheSevenKeysInOneCommitInOrder) {
     Harness h;
     std::vector<std::string> written;
-    h.prefs().SetWriteListener([&](std::string_view key, const PrefValue&) { written.emplace_back(key); });
+    h.prefs().SetWriteListener(
+        [&](std::string_view key, const PrefValue&) { written.emplace_back(key); });
     Game::bestScore = 120;
     Game::GemsCount = 5;
     Game::boostPowerCount = 3;
     Game::SaveGameSettings(h.prefs());
-    EXPECT_EQ(written, (std::vector<std::string>{"Best Score", "Boost Power", "Megnet Power", "gemsCount",
-                                                 "Coins", "isMute", "isBought"}));
+    EXPECT_EQ(written, (std::vector<std::string>{"Best Score", "Boost Power", "Megnet Power",
+                                                 "gemsCount", "Coins", "isMute", "isBought"}));
     EXPECT_EQ(h.prefs().GetInt("Best Score"), 120);
     EXPECT_EQ(h.prefs().GetInt("gemsCount"), 5);
     EXPECT_EQ(h.prefs().GetInt("Boost Power"), 3);
@@ -49,9 +51,9 @@ TEST(GameHolder, SaveKeepsNewerStoredCoinsMuteAndPurchase) {
     h.prefs().SetInt("Coins", 100);
     Game::LoadGameSettings(h.prefs());
     // While the scene runs the menus change the store directly.
-    h.prefs().SetInt("Coins", 40);      // a purchase
-    h.prefs().SetInt("isMute", 1);      // the music toggle
-    h.prefs().SetInt("isBought", 2);    // the 20000-coin character
+    h.prefs().SetInt("Coins", 40);    // a purchase
+    h.prefs().SetInt("isMute", 1);    // the music toggle
+    h.prefs().SetInt("isBought", 2);  // the 20000-coin character
     Game::bestScore = 9;
     Game::SaveGameSettings(h.prefs());
     EXPECT_EQ(h.prefs().GetInt("Coins"), 40);
@@ -69,8 +71,9 @@ TEST(GameHolder, ResetLeavesExactlyTheHolderKeys) {
     Game::bestScore = 500;
     Game::GemsCount = 7;
     Game::Reset(h.prefs());
-    EXPECT_EQ(Keys(h.prefs()), (std::vector<std::string>{"Best Score", "Boost Power", "Coins", "Megnet Power",
-                                                         "gemsCount", "isBought", "isMute"}));
+    EXPECT_EQ(Keys(h.prefs()),
+              (std::vector<std::string>{"Best Score", "Boost Power", "Coins", "Megnet Power",
+                                        "gemsCount", "isBought", "isMute"}));
     EXPECT_EQ(h.prefs().GetInt("Best Score"), 0);
     EXPECT_EQ(h.prefs().GetInt("gemsCount"), 7);
     EXPECT_FALSE(h.prefs().HasKey("PlayerIndex0"));

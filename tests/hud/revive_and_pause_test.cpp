@@ -37,7 +37,9 @@ struct FlowFixture : ::testing::Test {
         scenes::StartRunFromMenu(h.engine());
         h.RunFor(1.0);
     }
-    GameObject* Ui(const char* name) { return h.engine().Find("UIController")->FindDescendant(name); }
+    GameObject* Ui(const char* name) {
+        return h.engine().Find("UIController")->FindDescendant(name);
+    }
     bool Shown(const char* name) { return Ui(name) && Ui(name)->activeInHierarchy(); }
     // The runner hits an obstacle group in front of it.
     GameObject& Crash() {
@@ -149,13 +151,17 @@ TEST_F(FlowFixture, PauseFreezesTheRunAndResumeComesBackAfterTheCountdown) {
     ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
     const double resumedAt = h.engine().time().realtimeSinceStartup();
     EXPECT_TRUE(Shown("Bar")) << "the magnet's bar comes back";
-    while (Game::gameState != GameState::Playing && h.engine().time().realtimeSinceStartup() - resumedAt < 5) h.Step();
+    while (Game::gameState != GameState::Playing &&
+           h.engine().time().realtimeSinceStartup() - resumedAt < 5)
+        h.Step();
     EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - resumedAt, 2.1, 0.03);
     EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1.0f);
     EXPECT_TRUE(Shown("pausePanel"));
     const double playingAt = h.engine().time().realtimeSinceStartup();
-    while (Shown("pausePanel") && h.engine().time().realtimeSinceStartup() - playingAt < 2) h.Step();
-    EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - playingAt, 0.5, 0.04) << "hidden 0.5 s after play resumes";
+    while (Shown("pausePanel") && h.engine().time().realtimeSinceStartup() - playingAt < 2)
+        h.Step();
+    EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - playingAt, 0.5, 0.04)
+        << "hidden 0.5 s after play resumes";
 }
 
 TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {

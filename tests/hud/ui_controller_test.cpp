@@ -1,8 +1,9 @@
+#include "hud/ui_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
-#include "hud/ui_controller.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
 #include "scenes/play_scene.hpp"
@@ -53,7 +54,8 @@ TEST_F(HudFixture, ScoreIsDistanceMinusTwoTruncatedPlusTheMultiplier) {
         int multiplier;
         int score;
     };
-    for (const Case& c : {Case{1.5f, 0, 0}, Case{10.9f, 0, 8}, Case{10.9f, 4, 12}, Case{0.0f, 0, 0}, Case{2.99f, 0, 0}}) {
+    for (const Case& c : {Case{1.5f, 0, 0}, Case{10.9f, 0, 8}, Case{10.9f, 4, 12}, Case{0.0f, 0, 0},
+                          Case{2.99f, 0, 0}}) {
         GameManager::instance->multiplierFactor = c.multiplier;
         PlaceRunnerAt(c.z);
         EXPECT_EQ(ui->score, c.score) << "z " << c.z << " multiplier " << c.multiplier;
@@ -61,12 +63,14 @@ TEST_F(HudFixture, ScoreIsDistanceMinusTwoTruncatedPlusTheMultiplier) {
         EXPECT_EQ(ui->HighScore->text(), std::to_string(20 - c.score));
     }
     GameManager::instance->multiplierFactor = 0;
-    EXPECT_EQ(GameManager::instance->currentScore(), ui->score) << "the run controller reads the HUD's score";
+    EXPECT_EQ(GameManager::instance->currentScore(), ui->score)
+        << "the run controller reads the HUD's score";
 }
 
 TEST_F(HudFixture, BestScoreIsStoredEveryFrameWhileBeaten) {
     int writes = 0;
-    h.prefs().SetWriteListener([&](std::string_view key, const PrefValue&) { writes += key == "Best Score"; });
+    h.prefs().SetWriteListener(
+        [&](std::string_view key, const PrefValue&) { writes += key == "Best Score"; });
     PlaceRunnerAt(21.0f);  // score 19: not beaten
     EXPECT_EQ(writes, 0);
     PlaceRunnerAt(30.0f);  // score 28

@@ -63,20 +63,25 @@ struct Panel {
         t.ease = Ease::OutBack;
     }
     double Now() { return h.engine().time().realtimeSinceStartup(); }
-    Tween& tween(std::size_t i, TweenKind kind = TweenKind::Position) { return *FindTween(*parts[i], kind); }
+    Tween& tween(std::size_t i, TweenKind kind = TweenKind::Position) {
+        return *FindTween(*parts[i], kind);
+    }
     float x(std::size_t i) { return parts[i]->transform().localPosition().x; }
 
     // Steps frames for `seconds` of real time, noting when each part's tween of `kind` was first
     // seen playing in `direction` (relative to `since`).
-    std::array<std::optional<double>, 3> Watch(double seconds, double since, TweenDirection direction,
-                                               double frame = Harness::kFrame, TweenKind kind = TweenKind::Position) {
+    std::array<std::optional<double>, 3> Watch(double seconds, double since,
+                                               TweenDirection direction,
+                                               double frame = Harness::kFrame,
+                                               TweenKind kind = TweenKind::Position) {
         std::array<std::optional<double>, 3> started{};
         const double end = Now() + seconds - 1e-9;
         while (Now() < end) {
             h.Step(1, frame);
             for (std::size_t i = 0; i < parts.size(); ++i) {
                 Tween& t = tween(i, kind);
-                if (!started[i] && t.playing() && t.direction() == direction) started[i] = Now() - since;
+                if (!started[i] && t.playing() && t.direction() == direction)
+                    started[i] = Now() - since;
             }
         }
         return started;
@@ -107,10 +112,12 @@ TEST_P(ElementsAnimationPace, DelaysAddUpInRealTimeWhateverTheTimeScale) {
         EXPECT_LT(*started[i], due + c.lateBy) << "part " << i;
     }
     ASSERT_EQ(p.callbacks.size(), 1u);
-    EXPECT_NEAR(p.callbacks[0] - t0, *started[2], 1e-9) << "right after the last step, not after its tween";
+    EXPECT_NEAR(p.callbacks[0] - t0, *started[2], 1e-9)
+        << "right after the last step, not after its tween";
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(p.x(i), 288.0f) << "part " << i << " arrived in real time";
-        EXPECT_EQ(p.parts[i]->transform().localScale(), glm::vec3(0, 0, 1)) << "only the selected kind plays";
+        EXPECT_EQ(p.parts[i]->transform().localScale(), glm::vec3(0, 0, 1))
+            << "only the selected kind plays";
     }
 }
 
@@ -152,7 +159,8 @@ TEST(ElementsAnimation, ImmediateExitReversesEveryPartBeforeItReturns) {
     p.h.RunFor(0.25);  // two parts in, the third not started
     PanelTweens::ExitAtOnce(p.panel);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(p.tween(i).playing() && p.tween(i).direction() == TweenDirection::Reverse) << "part " << i;
+        EXPECT_TRUE(p.tween(i).playing() && p.tween(i).direction() == TweenDirection::Reverse)
+            << "part " << i;
     }
     EXPECT_TRUE(p.callbacks.empty());
     p.h.RunFor(kTweenSeconds);
@@ -187,12 +195,13 @@ TEST_P(ElementsAnimationSelection, PlaysOnlyTheSelectedKindAndStillKeepsItsPace)
     EXPECT_NEAR(p.callbacks[0] - t0, 0.3, 1e-6) << "the delays are waited even when nothing plays";
 }
 
-INSTANTIATE_TEST_SUITE_P(ElementsAnimation, ElementsAnimationSelection,
-                         ::testing::Values(SelectionCase{"None", Tweens::None, std::nullopt},
-                                           SelectionCase{"Position", Tweens::Position, TweenKind::Position},
-                                           SelectionCase{"Rotation", Tweens::Rotation, TweenKind::Rotation},
-                                           SelectionCase{"Scale", Tweens::Scale, TweenKind::Scale}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ElementsAnimation, ElementsAnimationSelection,
+    ::testing::Values(SelectionCase{"None", Tweens::None, std::nullopt},
+                      SelectionCase{"Position", Tweens::Position, TweenKind::Position},
+                      SelectionCase{"Rotation", Tweens::Rotation, TweenKind::Rotation},
+                      SelectionCase{"Scale", Tweens::Scale, TweenKind::Scale}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ElementsAnimation, WithNoTweensTheCallbacksRunAtOnceAndTheExitDoesNothing) {
     Panel p;
@@ -232,12 +241,15 @@ TEST(ElementsAnimation, OverlappingCallsRunSideBySideAndEachTweenFollowsItsLastR
     p.h.RunFor(0.5);
     ASSERT_EQ(p.callbacks.size(), 1u);
     EXPECT_NEAR(p.callbacks[0] - t0, 0.3, 1e-6) << "the entrance went on";
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(p.x(i), -400.0f) << "part " << i << ": the exit came last";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(p.x(i), -400.0f) << "part " << i << ": the exit came last";
 }
 
 TEST(ElementsAnimation, TogglesElementsWithTheDelaysOrAllAtOnce) {
     Panel p;
-    auto open = [&](std::size_t i) { return p.parts[i]->GetComponent<OpenCloseAnimation>()->isOpen(); };
+    auto open = [&](std::size_t i) {
+        return p.parts[i]->GetComponent<OpenCloseAnimation>()->isOpen();
+    };
     auto alpha = [&](std::size_t i) { return p.parts[i]->GetComponent<Image>()->color.a; };
     EXPECT_EQ(alpha(0), 0.0f);
     p.anim->EnableAnimation();

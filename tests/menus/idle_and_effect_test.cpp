@@ -112,14 +112,16 @@ struct EffectCanvas {
     }
     std::size_t bursts() {
         std::size_t n = 0;
-        for (auto* r : h.engine().FindObjectsOfType<MeshRenderer>()) n += r->mesh == MeshKind::Burst ? 1 : 0;
+        for (auto* r : h.engine().FindObjectsOfType<MeshRenderer>())
+            n += r->mesh == MeshKind::Burst ? 1 : 0;
         return n;
     }
 };
 
 TEST(CanvasButtonController, OnlyDirectChildrenNamedButtonStartEffectPlayTheTestEffect) {
     EffectCanvas s;
-    EXPECT_EQ(s.controller->child.get(), s.h.engine().Find("Last")) << "the last child it looked at";
+    EXPECT_EQ(s.controller->child.get(), s.h.engine().Find("Last"))
+        << "the last child it looked at";
     ASSERT_FALSE(s.direct->Click().has_value());
     EXPECT_EQ(s.bursts(), 1u);
     EXPECT_TRUE(s.direct->Binds("OnButtonStartEffect"));

@@ -16,7 +16,9 @@ TEST(SoundSynthesis, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
     for (const audio::ClipSpec& clip : audio::Clips()) {
         const std::string name(clip.name);
         const auto samples = audio::Synthesize(clip.name);
-        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * audio::kSampleRate))) << name;
+        EXPECT_EQ(samples.size(),
+                  static_cast<std::size_t>(std::lround(clip.seconds * audio::kSampleRate)))
+            << name;
         double sum = 0;
         std::size_t clipped = 0;
         for (std::int16_t s : samples) {
@@ -40,7 +42,8 @@ TEST(SoundSynthesis, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
 
 TEST(SoundSynthesis, UnknownClipsAreSilentAndTheRateSetsTheLength) {
     EXPECT_TRUE(audio::Synthesize("no such clip").empty());
-    EXPECT_EQ(audio::Synthesize("jumpSound", 44100).size(), 2 * audio::Synthesize("jumpSound", 22050).size());
+    EXPECT_EQ(audio::Synthesize("jumpSound", 44100).size(),
+              2 * audio::Synthesize("jumpSound", 22050).size());
 }
 
 TEST(SoundOutput, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
@@ -59,7 +62,7 @@ TEST(SoundOutput, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
 
 // OpenAL's null device mixes into nothing, so sources can be followed on any machine.
 class NullDeviceSound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 1);
         out = OpenAudio(h.log());

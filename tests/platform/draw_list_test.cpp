@@ -1,3 +1,5 @@
+#include "platform/render/draw_list.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,14 +7,13 @@
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
-#include "platform/render/draw_list.hpp"
 #include "support/harness.hpp"
 
 namespace dl::render {
 namespace {
 
 class DrawListScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& cam = h.engine().CreateObject("Main Camera");
         cam.SetTag("MainCamera");
@@ -33,7 +34,8 @@ protected:
         return list;
     }
     static std::size_t CountMesh(const DrawList& l, std::uint32_t mesh) {
-        return static_cast<std::size_t>(std::count_if(l.items.begin(), l.items.end(), [&](const DrawItem& i) { return i.mesh == mesh; }));
+        return static_cast<std::size_t>(std::count_if(
+            l.items.begin(), l.items.end(), [&](const DrawItem& i) { return i.mesh == mesh; }));
     }
     test::Harness h;
     Camera* camera = nullptr;
@@ -103,10 +105,12 @@ TEST_F(DrawListScene, RenderersSharingAMaterialShareItsIndex) {
 TEST(MeshIds, EveryMeshHasItsOwnId) {
     std::vector<std::uint32_t> ids;
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
-        for (int v = 0; v < VariantCount(static_cast<MeshKind>(k)); ++v) ids.push_back(MeshCatalog::Id(static_cast<MeshKind>(k), v));
+        for (int v = 0; v < VariantCount(static_cast<MeshKind>(k)); ++v)
+            ids.push_back(MeshCatalog::Id(static_cast<MeshKind>(k), v));
     }
     for (int c = 0; c < kCharacterCount; ++c) {
-        for (std::size_t p = 0; p < kBodyPartCount; ++p) ids.push_back(MeshCatalog::CharacterPart(c, static_cast<BodyPart>(p)));
+        for (std::size_t p = 0; p < kBodyPartCount; ++p)
+            ids.push_back(MeshCatalog::CharacterPart(c, static_cast<BodyPart>(p)));
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());

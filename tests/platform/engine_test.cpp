@@ -1,9 +1,10 @@
+#include "platform/engine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine.hpp"
 #include "support/harness.hpp"
 
 namespace dl {
@@ -33,14 +34,16 @@ TEST(EngineLifecycle, RunsInOrderAndStartsBeforeFirstUpdate) {
     obj.AddComponent<Recorder>(j);
     EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     h.Step();
-    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                           "r.LateUpdate"}));
     j.clear();
     obj.SetActive(false);
     h.Step();
     obj.SetActive(true);
     h.engine().Destroy(obj);
     EXPECT_EQ(h.engine().Find("A"), nullptr) << "an object being destroyed is not found";
-    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"})) << "no Start twice, no Awake twice";
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}))
+        << "no Start twice, no Awake twice";
     h.Step();
     EXPECT_EQ(j.back(), "r.OnDestroy");
 }
@@ -61,7 +64,8 @@ TEST(EngineLifecycle, ObjectMadeDuringUpdateStartsNextFrame) {
     h.Step();
     EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
     h.Step();
-    EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update",
+                                           "c.LateUpdate"}));
 }
 
 TEST(EngineLifecycle, BuildHoldsAwakeUntilEverythingExists) {
@@ -134,11 +138,12 @@ TEST(EngineObjects, DelayedDestroyCountsGameTime) {
 TEST(EngineObjects, TemplateCopyKeepsTemplateActiveFlagAndWorldPosition) {
     std::vector<std::string> j;  // outlives the engine, whose teardown still records
     Harness h;
-    Template coin{"Coin", [&](GameObject& root) {
-                      root.SetTag("Coin");
-                      root.AddComponent<Recorder>(j);
-                      h.engine().CreateObject("marker", &root).transform().SetLocalPosition({0, 0, -2});
-                  }};
+    Template coin{
+        "Coin", [&](GameObject& root) {
+            root.SetTag("Coin");
+            root.AddComponent<Recorder>(j);
+            h.engine().CreateObject("marker", &root).transform().SetLocalPosition({0, 0, -2});
+        }};
     auto& pool = h.engine().CreateObject("pool");
     pool.transform().SetPosition({5, 0, 0});
     auto& a = h.engine().Instantiate(coin, {1, 2, 3}, glm::quat(1, 0, 0, 0), &pool);
@@ -165,7 +170,8 @@ TEST(EngineScenes, LoadReplacesSceneButKeepsMarkedObjects) {
         e.CreateObject("track");
     });
     std::vector<std::string> loaded;
-    auto conn = h.engine().sceneLoaded().Connect([&](const std::string& n) { loaded.push_back(n); });
+    auto conn =
+        h.engine().sceneLoaded().Connect([&](const std::string& n) { loaded.push_back(n); });
     ASSERT_TRUE(h.engine().LoadSceneNow("Splash"));
     auto& keeper = h.engine().CreateObject("ads");
     h.engine().DontDestroyOnLoad(keeper);

@@ -1,11 +1,11 @@
+#include "platform/render/font.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-
-#include "platform/render/font.hpp"
 
 namespace dl::render {
 namespace {
@@ -26,16 +26,18 @@ Extent Measure(const std::vector<GlyphQuad>& quads) {
 }
 
 class TextLayout : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string why;
         atlas_ = FontAtlas::Load(FontAtlas::kDefaultPath, 64.0f, &why);
     }
     void SetUp() override {
-        if (!atlas_) GTEST_SKIP() << "DejaVu Sans is not installed at " << FontAtlas::kDefaultPath << " (fonts-dejavu-core)";
+        if (!atlas_)
+            GTEST_SKIP() << "DejaVu Sans is not installed at " << FontAtlas::kDefaultPath
+                         << " (fonts-dejavu-core)";
     }
-    std::vector<GlyphQuad> Layout(std::string_view text, float size, TextAlign align = TextAlign::Center,
-                                  glm::vec2 box = {400, 100}) {
+    std::vector<GlyphQuad> Layout(std::string_view text, float size,
+                                  TextAlign align = TextAlign::Center, glm::vec2 box = {400, 100}) {
         std::vector<GlyphQuad> q;
         LayoutText(*atlas_, text, size, align, box, q);
         return q;
@@ -84,12 +86,16 @@ TEST_F(TextLayout, TheAtlasHasASolidTexelForShapes) {
     const int y = static_cast<int>(uv.y * static_cast<float>(atlas_->height()));
     EXPECT_EQ(atlas_->bitmap()[static_cast<std::size_t>(y * atlas_->width() + x)], 255);
     // Glyph quads never reach into it.
-    for (const GlyphQuad& q : Layout("The quick brown fox: 0123456789!", 40)) EXPECT_LT(q.uvMax.y, uv.y - 2.0f / 1024);
+    for (const GlyphQuad& q : Layout("The quick brown fox: 0123456789!", 40))
+        EXPECT_LT(q.uvMax.y, uv.y - 2.0f / 1024);
 }
 
 TEST(Utf8, DecodesAndReplacesBrokenBytes) {
-    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), (std::u32string{U'a', U'\u00e9', U'\u20ac', U'\U0001F600'}));
-    EXPECT_EQ(DecodeUtf8("\xff" "a"), (std::u32string{0xfffd, U'a'}));
+    EXPECT_EQ(DecodeUtf8("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"),
+              (std::u32string{U'a', U'\u00e9', U'\u20ac', U'\U0001F600'}));
+    EXPECT_EQ(DecodeUtf8("\xff"
+                         "a"),
+              (std::u32string{0xfffd, U'a'}));
     EXPECT_EQ(DecodeUtf8("\xc3"), (std::u32string{0xfffd}));  // cut short
     EXPECT_EQ(DecodeUtf8("\xe2(\xa1"), (std::u32string{0xfffd, U'(', 0xfffd}));
 }

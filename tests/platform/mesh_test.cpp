@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
 #include <tuple>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/meshes.hpp"
 
@@ -19,7 +18,8 @@ constexpr float kPi = 3.14159265f;
 float SignedVolume(const MeshData& m) {
     double v = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+        const glm::vec3 a = m.vertices[m.indices[i]].position,
+                        b = m.vertices[m.indices[i + 1]].position,
                         c = m.vertices[m.indices[i + 2]].position;
         v += glm::dot(a, glm::cross(b, c)) / 6.0;
     }
@@ -29,7 +29,8 @@ float SignedVolume(const MeshData& m) {
 // Every edge of a closed surface is used once in each direction.
 bool Watertight(const MeshData& m) {
     auto key = [](glm::vec3 p) {
-        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f),
+                               std::lround(p.z * 1e4f));
     };
     std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
@@ -49,12 +50,14 @@ bool Watertight(const MeshData& m) {
 // Flat shading: each triangle's vertex normals are its face normal, which its winding gives.
 void ExpectNormalsFollowWinding(const MeshData& m, const std::string& what) {
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::length(face) < 1e-9f) continue;
         for (const Vertex* v : {&a, &b, &c}) {
             ASSERT_NEAR(glm::length(v->normal), 1.0f, 1e-3f) << what;
-            ASSERT_GT(glm::dot(glm::normalize(face), v->normal), 0.99f) << what << " triangle " << i / 3;
+            ASSERT_GT(glm::dot(glm::normalize(face), v->normal), 0.99f)
+                << what << " triangle " << i / 3;
         }
     }
 }
@@ -69,13 +72,21 @@ TEST(Primitives, AreClosedOutwardShapesOfTheRightVolume) {
     const Case cases[] = {
         {"box", [](MeshData& m) { m.AddBox(glm::mat4(1.0f), glm::vec4(1)); }, 1.0f, 1e-4f},
         // A prism of 64 sides is within 0.2% of the cylinder.
-        {"cylinder", [](MeshData& m) { m.AddCylinder(glm::mat4(1.0f), 64, glm::vec4(1)); }, kPi / 4, 3e-3f},
-        {"cone", [](MeshData& m) { m.AddCone(glm::mat4(1.0f), 64, glm::vec4(1)); }, kPi / 12, 2e-3f},
+        {"cylinder", [](MeshData& m) { m.AddCylinder(glm::mat4(1.0f), 64, glm::vec4(1)); }, kPi / 4,
+         3e-3f},
+        {"cone", [](MeshData& m) { m.AddCone(glm::mat4(1.0f), 64, glm::vec4(1)); }, kPi / 12,
+         2e-3f},
         {"wedge", [](MeshData& m) { m.AddWedge(glm::mat4(1.0f), glm::vec4(1)); }, 0.5f, 1e-4f},
-        {"sphere", [](MeshData& m) { m.AddSphere(glm::mat4(1.0f), 32, 64, glm::vec4(1)); }, kPi / 6, 6e-3f},
-        {"octahedron", [](MeshData& m) { m.AddOctahedron(glm::mat4(1.0f), glm::vec4(1)); }, 1.0f / 6, 1e-4f},
+        {"sphere", [](MeshData& m) { m.AddSphere(glm::mat4(1.0f), 32, 64, glm::vec4(1)); }, kPi / 6,
+         6e-3f},
+        {"octahedron", [](MeshData& m) { m.AddOctahedron(glm::mat4(1.0f), glm::vec4(1)); },
+         1.0f / 6, 1e-4f},
         // Scaled by 2 x 3 x 4 and turned: the volume scales by 24.
-        {"placed box", [](MeshData& m) { m.AddBox(Place({5, 1, -2}, {2, 3, 4}, {30, 45, 10}), glm::vec4(1)); }, 24.0f, 1e-3f},
+        {"placed box",
+         [](MeshData& m) {
+             m.AddBox(Place({5, 1, -2}, {2, 3, 4}, {30, 45, 10}), glm::vec4(1));
+         },
+         24.0f, 1e-3f},
     };
     for (const Case& c : cases) {
         MeshData m;
@@ -121,7 +132,8 @@ TEST(Meshes, NaturalBoundsKeepTheModelsProportions) {
     const Bounds segment = NaturalBounds(MeshKind::TrackSegment);
     EXPECT_GT(segment.size().x, 10 * segment.size().y) << "a track tile is flat";
     for (int v = 0; v < VariantCount(MeshKind::Scenery); ++v) {
-        EXPECT_GT(NaturalBounds(MeshKind::Scenery, v).size().z, 1.0f) << "a scenery strip repeats along z";
+        EXPECT_GT(NaturalBounds(MeshKind::Scenery, v).size().z, 1.0f)
+            << "a scenery strip repeats along z";
     }
 }
 
@@ -142,14 +154,17 @@ TEST(Characters, EightDistinctFiguresStandingOneUnitTall) {
         EXPECT_GT(b.max.y, 0.95f) << c.name;
         EXPECT_LT(b.max.y, 1.25f) << c.name;
         EXPECT_LT(b.size().x, 0.8f) << c.name;
-        looks.insert({std::lround(b.size().x * 1000), std::lround(b.max.y * 1000), std::lround(colourSum.r * 10),
-                      std::lround(colourSum.b * 10)});
+        looks.insert({std::lround(b.size().x * 1000), std::lround(b.max.y * 1000),
+                      std::lround(colourSum.r * 10), std::lround(colourSum.b * 10)});
         // Limbs hang from their joints, so a turn swings them instead of tearing them off.
-        for (BodyPart limb : {BodyPart::ArmLeft, BodyPart::ArmRight, BodyPart::LegLeft, BodyPart::LegRight}) {
+        for (BodyPart limb :
+             {BodyPart::ArmLeft, BodyPart::ArmRight, BodyPart::LegLeft, BodyPart::LegRight}) {
             const auto& part = c.parts[static_cast<std::size_t>(limb)];
-            EXPECT_NEAR(part.mesh.bounds().max.y, part.pivot.y, 0.02f) << c.name << " limb " << static_cast<int>(limb);
+            EXPECT_NEAR(part.mesh.bounds().max.y, part.pivot.y, 0.02f)
+                << c.name << " limb " << static_cast<int>(limb);
         }
-        EXPECT_LT(c.parts[static_cast<std::size_t>(BodyPart::LegLeft)].pivot.x, 0.0f) << c.name << " left is -x";
+        EXPECT_LT(c.parts[static_cast<std::size_t>(BodyPart::LegLeft)].pivot.x, 0.0f)
+            << c.name << " left is -x";
     }
     EXPECT_EQ(looks.size(), static_cast<std::size_t>(kCharacterCount));
     // Variants wrap around rather than fail.

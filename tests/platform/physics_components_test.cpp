@@ -1,10 +1,11 @@
+#include "platform/physics_components.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/engine.hpp"
-#include "platform/physics_components.hpp"
 #include "support/harness.hpp"
 
 namespace dl {
@@ -14,7 +15,9 @@ using test::Harness;
 
 struct ContactLog : Component {
     std::vector<std::string>* seen = nullptr;
-    void OnTriggerEnter(GameObject& other) override { seen->push_back(gameObject().name() + "<-" + other.tag()); }
+    void OnTriggerEnter(GameObject& other) override {
+        seen->push_back(gameObject().name() + "<-" + other.tag());
+    }
 };
 
 struct ContactScene : ::testing::Test {

@@ -29,7 +29,7 @@ CharacterSettings RunnerSettings() {
 
 // A world with a floor whose top is y = 0 and a runner standing on it at the origin.
 class PhysicsCharacter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.CreateBody(MakeBoxDef({0.0f, -1.0f, 0.0f}, {50.0f, 1.0f, 30000.0f}));
         runner = world.CreateBody(MakeCharacterDef({0.0f, 0.0f, 0.0f}, RunnerSettings()));
@@ -336,7 +336,7 @@ TEST_F(PhysicsCharacter, TeleportIntoABoxIsUndoneTheShortWayOnTheNextMove) {
 
 // A runner (no floor: triggers do not need one) and a coin ahead of it.
 class PhysicsTriggers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BodyDef runnerDef = MakeCharacterDef({0.0f, 0.0f, 0.0f}, RunnerSettings());
         runnerDef.tag = "Player";
@@ -472,7 +472,7 @@ TEST_F(PhysicsTriggers, EntriesComeInCreationOrderFilteredByLayerAndOutliveTheir
 
 // Boxes straight down +z from the origin, as a lane's look-ahead sees them.
 class PhysicsCasts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BodyDef near = MakeBoxDef({0.0f, 1.0f, 10.0f}, {1.5f, 1.0f, 0.5f});  // face at z = 9.5
         nearBox = world.CreateBody(near);

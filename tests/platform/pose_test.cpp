@@ -1,3 +1,5 @@
+#include "platform/render/pose.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/animator.hpp"
-#include "platform/render/pose.hpp"
 
 namespace dl::render {
 namespace {
@@ -29,14 +30,47 @@ TEST(RunnerPose, AnimatorParametersChooseTheClip) {
     const std::vector<Case> cases = {
         {"stands before the run", [](Model&) {}, Clip::Idle},
         {"runs once Run is played", [](Model& m) { m.animator.Play("Run"); }, Clip::Run},
-        {"jumps on the trigger", [](Model& m) { m.animator.Play("Run"); m.Run(0.1f); m.animator.SetTrigger("Jump"); }, Clip::Jump},
-        {"rolls on the trigger", [](Model& m) { m.animator.Play("Run"); m.Run(0.1f); m.animator.SetTrigger("Roll"); }, Clip::Roll},
+        {"jumps on the trigger",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.Run(0.1f);
+             m.animator.SetTrigger("Jump");
+         },
+         Clip::Jump},
+        {"rolls on the trigger",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.Run(0.1f);
+             m.animator.SetTrigger("Roll");
+         },
+         Clip::Roll},
         {"lands back into the run",
-         [](Model& m) { m.animator.Play("Run"); m.animator.SetTrigger("Jump"); m.Run(0.1f); m.Run(kJumpClipSeconds); }, Clip::Run},
-        {"flies with the jetpack", [](Model& m) { m.animator.Play("Run"); m.animator.SetBool("JetPack", true); }, Clip::JetPack},
-        {"rides the hoverboard", [](Model& m) { m.animator.Play("Run"); m.animator.SetBool("HoverBoat", true); }, Clip::HoverBoard},
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.animator.SetTrigger("Jump");
+             m.Run(0.1f);
+             m.Run(kJumpClipSeconds);
+         },
+         Clip::Run},
+        {"flies with the jetpack",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.animator.SetBool("JetPack", true);
+         },
+         Clip::JetPack},
+        {"rides the hoverboard",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.animator.SetBool("HoverBoat", true);
+         },
+         Clip::HoverBoard},
         {"the jetpack wins over the board",
-         [](Model& m) { m.animator.Play("Run"); m.animator.SetBool("HoverBoat", true); m.animator.SetBool("JetPack", true); }, Clip::JetPack},
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.animator.SetBool("HoverBoat", true);
+             m.animator.SetBool("JetPack", true);
+         },
+         Clip::JetPack},
         {"runs again when the jetpack ends",
          [](Model& m) {
              m.animator.Play("Run");
@@ -45,12 +79,42 @@ TEST(RunnerPose, AnimatorParametersChooseTheClip) {
              m.animator.SetBool("JetPack", false);
          },
          Clip::Run},
-        {"flies with the jump power-up", [](Model& m) { m.animator.Play("Run"); m.Run(0.1f); m.animator.Play("Flying"); }, Clip::Flying},
-        {"dies and stays down", [](Model& m) { m.animator.Play("Run"); m.animator.SetTrigger("Die"); m.Run(0.1f); m.Run(3.0f); }, Clip::Die},
+        {"flies with the jump power-up",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.Run(0.1f);
+             m.animator.Play("Flying");
+         },
+         Clip::Flying},
+        {"dies and stays down",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.animator.SetTrigger("Die");
+             m.Run(0.1f);
+             m.Run(3.0f);
+         },
+         Clip::Die},
         {"a dead runner does not jump",
-         [](Model& m) { m.animator.SetTrigger("Die"); m.Run(0.1f); m.animator.SetTrigger("Jump"); }, Clip::Die},
-        {"a revive runs again", [](Model& m) { m.animator.SetTrigger("Die"); m.Run(0.5f); m.animator.Play("Run"); }, Clip::Run},
-        {"an unknown state keeps the clip", [](Model& m) { m.animator.Play("Run"); m.Run(0.1f); m.animator.Play("Dance"); }, Clip::Run},
+         [](Model& m) {
+             m.animator.SetTrigger("Die");
+             m.Run(0.1f);
+             m.animator.SetTrigger("Jump");
+         },
+         Clip::Die},
+        {"a revive runs again",
+         [](Model& m) {
+             m.animator.SetTrigger("Die");
+             m.Run(0.5f);
+             m.animator.Play("Run");
+         },
+         Clip::Run},
+        {"an unknown state keeps the clip",
+         [](Model& m) {
+             m.animator.Play("Run");
+             m.Run(0.1f);
+             m.animator.Play("Dance");
+         },
+         Clip::Run},
     };
     for (const Case& c : cases) {
         Model m;
@@ -85,7 +149,8 @@ TEST(RunnerPose, RunningSwingsTheLegsInTurnAndARollTurnsOnce) {
     // A quarter stride in, one foot is ahead and the other behind.
     m.Run(0.16f);
     const Pose stride = Evaluate(m.state);
-    const float left = FootZ(stride, model, BodyPart::LegLeft), right = FootZ(stride, model, BodyPart::LegRight);
+    const float left = FootZ(stride, model, BodyPart::LegLeft),
+                right = FootZ(stride, model, BodyPart::LegRight);
     EXPECT_GT(std::abs(left - right), 0.2f);
     EXPECT_LT(left * right, 0.0f);
 

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-#include <vector>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
@@ -30,10 +29,12 @@ glm::quat Euler(Engine& e, glm::vec3 degrees) {
 }
 
 // The object's value of that kind, comparable with what the tween was given.
-void ExpectValue(Engine& e, GameObject& o, TweenKind kind, glm::vec3 expected, float tolerance = 1e-4f) {
+void ExpectValue(Engine& e, GameObject& o, TweenKind kind, glm::vec3 expected,
+                 float tolerance = 1e-4f) {
     if (kind == TweenKind::Rotation) {
         const float dot = std::abs(glm::dot(o.transform().localRotation(), Euler(e, expected)));
-        EXPECT_NEAR(dot, 1.0f, 1e-6f) << "rotation towards " << expected.x << ", " << expected.y << ", " << expected.z;
+        EXPECT_NEAR(dot, 1.0f, 1e-6f)
+            << "rotation towards " << expected.x << ", " << expected.y << ", " << expected.z;
         return;
     }
     const glm::vec3 v = ReadTweenValue(o, kind);
@@ -65,10 +66,14 @@ struct TweenScene {
 
 std::string KindName(TweenKind kind) {
     switch (kind) {
-        case TweenKind::Position: return "Position";
-        case TweenKind::Rotation: return "Rotation";
-        case TweenKind::Scale: return "Scale";
-        case TweenKind::Alpha: return "Alpha";
+        case TweenKind::Position:
+            return "Position";
+        case TweenKind::Rotation:
+            return "Rotation";
+        case TweenKind::Scale:
+            return "Scale";
+        case TweenKind::Alpha:
+            return "Alpha";
     }
     return "Unknown";
 }
@@ -99,7 +104,8 @@ TEST_P(TweenKinds, PlaysForwardToTheEndAndInReverseBackToTheStart) {
     ExpectValue(e, *s.object, c.kind, c.half);
     s.h.Step(kHalf);
     ExpectValue(e, *s.object, c.kind, c.from);
-    EXPECT_EQ(s.finished, (std::vector<TweenDirection>{TweenDirection::Forward, TweenDirection::Reverse}));
+    EXPECT_EQ(s.finished,
+              (std::vector<TweenDirection>{TweenDirection::Forward, TweenDirection::Reverse}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,8 +126,10 @@ TEST(Tween, ReverseMidwayTurnsAroundWhereItIs) {
     EXPECT_LT(x, 50.0f);
     EXPECT_GT(x, 45.0f) << "no jump to either end";
     s.h.Step(kHalf - 1);
-    EXPECT_EQ(s.object->transform().localPosition(), glm::vec3(0.0f)) << "back in the time it had gone";
-    EXPECT_EQ(s.finished, std::vector<TweenDirection>{TweenDirection::Reverse}) << "the interrupted play never arrived";
+    EXPECT_EQ(s.object->transform().localPosition(), glm::vec3(0.0f))
+        << "back in the time it had gone";
+    EXPECT_EQ(s.finished, std::vector<TweenDirection>{TweenDirection::Reverse})
+        << "the interrupted play never arrived";
 }
 
 TEST(Tween, AnEntranceThatAlreadyArrivedPlaysWholeAgain) {
@@ -142,7 +150,8 @@ TEST(TweenEasing, EveryCurveLandsExactlyOnBothEndsAndStaysBetweenThemUnlessItOve
         EXPECT_EQ(EaseFromName(EaseName(ease)), ease);
         TweenScene s(TweenKind::Position, from, to, ease);
         const std::string name(EaseName(ease));
-        const bool overshoots = name.find("Back") != std::string::npos || name.find("Elastic") != std::string::npos;
+        const bool overshoots =
+            name.find("Back") != std::string::npos || name.find("Elastic") != std::string::npos;
         s.tween->PlayForward();
         for (int f = 0; f < 2 * kHalf; ++f) {
             s.h.Step();
@@ -227,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(Tween, TweenClocks,
                                            ClockCase{TweenClock::GameTime, 1.0f, true},
                                            ClockCase{TweenClock::GameTime, 1e-7f, false}),
                          [](const auto& info) {
-                             return std::string(info.param.clock == TweenClock::Realtime ? "Realtime" : "GameTime") +
+                             return std::string(info.param.clock == TweenClock::Realtime
+                                                    ? "Realtime"
+                                                    : "GameTime") +
                                     (info.param.timeScale < 1.0f ? "Paused" : "Running");
                          });
 
@@ -294,32 +305,37 @@ TEST_P(OneOffTweens, GoFromTheCurrentValue) {
     EXPECT_FALSE(o.GetComponent<Tweener>()->IsTweening(c.kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tweener, OneOffTweens,
-                         ::testing::Values(OneOffCase{TweenKind::Position, {6, 0, 2}, {-20, 20, 2}, {-7, 10, 2}},
-                                           OneOffCase{TweenKind::Rotation, {10, 30, 0}, {10, 120, 0}, {10, 75, 0}},
-                                           OneOffCase{TweenKind::Scale, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, {0.75f, 0.75f, 0.75f}}),
-                         [](const auto& info) { return KindName(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(
+    Tweener, OneOffTweens,
+    ::testing::Values(OneOffCase{TweenKind::Position, {6, 0, 2}, {-20, 20, 2}, {-7, 10, 2}},
+                      OneOffCase{TweenKind::Rotation, {10, 30, 0}, {10, 120, 0}, {10, 75, 0}},
+                      OneOffCase{
+                          TweenKind::Scale, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, {0.75f, 0.75f, 0.75f}}),
+    [](const auto& info) { return KindName(info.param.kind); });
 
 TEST(Tweener, ANewTweenReplacesTheOldAndCallbacksMayChainTheNext) {
     Harness h;
     GameObject& o = h.engine().CreateObject("board");
     std::vector<std::string> done;
-    Tweener::Move(o, {.to = {100, 0, 0}, .duration = 0.5f, .onComplete = [&] { done.push_back("replaced"); }});
-    h.Step(kHalf);
-    Tweener::Move(o, {.to = {50, 100, 0},
-                      .duration = 0.5f,
-                      .ease = Ease::OutBack,
-                      .onComplete = [&] {
-                          done.push_back("first");
-                          Tweener::Move(o, {.to = {0, 0, 0}, .duration = 0.5f, .onComplete = [&] { done.push_back("second"); }});
+    Tweener::Move(o, {.to = {100, 0, 0}, .duration = 0.5f, .onComplete = [&] {
+                          done.push_back("replaced");
                       }});
+    h.Step(kHalf);
+    Tweener::Move(o,
+                  {.to = {50, 100, 0}, .duration = 0.5f, .ease = Ease::OutBack, .onComplete = [&] {
+                       done.push_back("first");
+                       Tweener::Move(o, {.to = {0, 0, 0}, .duration = 0.5f, .onComplete = [&] {
+                                             done.push_back("second");
+                                         }});
+                   }});
     h.Step(2 * kHalf);
     EXPECT_EQ(o.transform().localPosition(), glm::vec3(50, 100, 0));
     h.Step(2 * kHalf);
     EXPECT_EQ(o.transform().localPosition(), glm::vec3(0.0f));
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
 
-    Tweener::Move(o, {.to = {9, 9, 9}, .duration = 0.5f, .onComplete = [&] { done.push_back("cancelled"); }});
+    Tweener::Move(
+        o, {.to = {9, 9, 9}, .duration = 0.5f, .onComplete = [&] { done.push_back("cancelled"); }});
     h.Step(kHalf);
     Tweener::Cancel(o);
     h.Step(2 * kHalf);

@@ -50,8 +50,10 @@ TEST(ImageFill, CoversTheFilledShareOfTheShape) {
         {"circle", {100, 100}, FillMethod::Horizontal, 0.5f, disc / 2 * 0.9936f},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(FilledArea(c.sprite, c.size, c.method, c.amount), c.expectedArea, c.expectedArea * 0.002f + 0.5f)
-            << (c.sprite[0] ? c.sprite : "rect") << " method " << static_cast<int>(c.method) << " amount " << c.amount;
+        EXPECT_NEAR(FilledArea(c.sprite, c.size, c.method, c.amount), c.expectedArea,
+                    c.expectedArea * 0.002f + 0.5f)
+            << (c.sprite[0] ? c.sprite : "rect") << " method " << static_cast<int>(c.method)
+            << " amount " << c.amount;
     }
 }
 
@@ -84,8 +86,9 @@ TEST(ImageFill, FillsFromTheLeftTheBottomAndClockwiseFromTwelve) {
 }
 
 TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
-    for (const char* name : {"rounded", "circle", "ring", "coin", "gem", "pause", "play", "star", "score", "best", "bar",
-                             "magnet", "jetpack", "multiplier", "inverso", "jump", "hoverboard", "character", "character7"}) {
+    for (const char* name : {"rounded", "circle", "ring", "coin", "gem", "pause", "play", "star",
+                             "score", "best", "bar", "magnet", "jetpack", "multiplier", "inverso",
+                             "jump", "hoverboard", "character", "character7"}) {
         EXPECT_TRUE(IsKnownSprite(name));
         std::vector<ShapeTriangle> shape;
         BuildSprite(name, {80, 60}, shape);
@@ -102,8 +105,10 @@ TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
 }
 
 class WidgetPainting : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { atlas_ = FontAtlas::Load(FontAtlas::kDefaultPath, 64.0f, nullptr); }
+  protected:
+    static void SetUpTestSuite() {
+        atlas_ = FontAtlas::Load(FontAtlas::kDefaultPath, 64.0f, nullptr);
+    }
     void SetUp() override {
         if (!atlas_) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
     }

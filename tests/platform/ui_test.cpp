@@ -1,10 +1,11 @@
+#include "platform/ui.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/engine.hpp"
-#include "platform/ui.hpp"
 #include "support/harness.hpp"
 
 namespace dl {
@@ -62,10 +63,12 @@ TEST_F(UiScene, PressByNameOrOperationRespectsActiveAndInteractable) {
     EXPECT_EQ(PressButton(h.engine(), "onPauseClicked"), std::nullopt);
     EXPECT_EQ(calls.size(), 2u);
     pause->interactable = false;
-    EXPECT_NE(PressButton(h.engine(), "pauseButton").value_or("").find("not interactable"), std::string::npos);
+    EXPECT_NE(PressButton(h.engine(), "pauseButton").value_or("").find("not interactable"),
+              std::string::npos);
     pause->interactable = true;
     panel->SetActive(false);
-    EXPECT_NE(PressButton(h.engine(), "onPauseClicked").value_or("").find("not shown"), std::string::npos);
+    EXPECT_NE(PressButton(h.engine(), "onPauseClicked").value_or("").find("not shown"),
+              std::string::npos);
     EXPECT_NE(PressButton(h.engine(), "nothing").value_or("").find("no button"), std::string::npos);
     EXPECT_EQ(calls.size(), 2u);
     Click({300, 600}, {300, 600});  // the hidden button no longer catches the pointer

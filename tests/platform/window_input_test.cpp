@@ -39,7 +39,9 @@ TEST(Letterbox, WindowPointsMapToTheReferenceScreenWithYUp) {
 struct Frames {
     Input input;
     InputQueue queue;
-    void Push(WindowEvent::Kind kind, glm::vec2 at, double time, Key key = Key::Space) { queue.Push({kind, at, key, time}); }
+    void Push(WindowEvent::Kind kind, glm::vec2 at, double time, Key key = Key::Space) {
+        queue.Push({kind, at, key, time});
+    }
     void Next() {
         input.BeginFrame();
         queue.Apply(input);

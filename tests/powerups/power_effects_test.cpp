@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/game.hpp"
@@ -18,7 +19,6 @@
 #include "track/object_pooling.hpp"
 #include "track/object_pooling_manager.hpp"
 #include "track/power_up_generator.hpp"
-#include <algorithm>
 
 namespace dl {
 namespace {
@@ -61,10 +61,14 @@ TEST_F(PowerFixture, DurationsBeforeAndAfterARevive) {
         double before, afterRevive;
     };
     const Case cases[] = {
-        {"magnet", &PlayerPowerManager::EnableMagnet, &PlayerPowerManager::isMagnetEnabled, 7.0, 12.0},
-        {"multiplier", &PlayerPowerManager::EnableMultiplier, &PlayerPowerManager::isMultiplierEnabled, 7.0, 12.0},
-        {"inverso", &PlayerPowerManager::EnableInverso, &PlayerPowerManager::isInversoEnabled, 7.0, 12.0},
-        {"jetpack", &PlayerPowerManager::EnableJetPack, &PlayerPowerManager::isJetpackEnabled, 2.8, 2.8},
+        {"magnet", &PlayerPowerManager::EnableMagnet, &PlayerPowerManager::isMagnetEnabled, 7.0,
+         12.0},
+        {"multiplier", &PlayerPowerManager::EnableMultiplier,
+         &PlayerPowerManager::isMultiplierEnabled, 7.0, 12.0},
+        {"inverso", &PlayerPowerManager::EnableInverso, &PlayerPowerManager::isInversoEnabled, 7.0,
+         12.0},
+        {"jetpack", &PlayerPowerManager::EnableJetPack, &PlayerPowerManager::isJetpackEnabled, 2.8,
+         2.8},
         {"jump", &PlayerPowerManager::EnableJump, &PlayerPowerManager::isJetpackEnabled, 7.0, 7.0},
     };
     for (const auto& c : cases) {
@@ -123,7 +127,8 @@ TEST_F(PowerFixture, HoverboardLastsFourteenGameSecondsPlusFlightTime) {
     ppm->EnableJetPack();
     const float fillAtJetpack = ui->HoverBoatBar->fillAmount;
     h.RunFor(2.7);
-    EXPECT_NEAR(ui->HoverBoatBar->fillAmount, fillAtJetpack, 0.037f) << "stands still during the flight";
+    EXPECT_NEAR(ui->HoverBoatBar->fillAmount, fillAtJetpack, 0.037f)
+        << "stands still during the flight";
     // 14 s of draining plus the flight, less the half-second step already under way when it began.
     h.RunFor(16.2 - 7.7);
     EXPECT_TRUE(ppm->isHoverboatEnabled);
@@ -147,8 +152,10 @@ TEST_F(PowerFixture, GemPickupCountsStoresAndOpensTheGate) {
 
 TEST_F(PowerFixture, FirstStartGiftIsGivenOnceAndTheMenuCountAgrees) {
     EXPECT_EQ(h.prefs().GetInt("FirstTimeBoostsGiven"), 1);
-    for (const char* key : {"Hover Board", "Jetpacks", "Magnets"}) EXPECT_EQ(h.prefs().GetInt(key), 1) << key;
-    EXPECT_EQ(MainMenuController::instance->HoverCount, 1) << "the menu reads the stock after the gift";
+    for (const char* key : {"Hover Board", "Jetpacks", "Magnets"})
+        EXPECT_EQ(h.prefs().GetInt(key), 1) << key;
+    EXPECT_EQ(MainMenuController::instance->HoverCount, 1)
+        << "the menu reads the stock after the gift";
     h.prefs().SetInt("Hover Board", 5);
     h.engine().ReloadScene();
     h.Step(2);
@@ -203,7 +210,8 @@ TEST_F(PowerFixture, JetpackLineStartsOneHundredAndSixAheadAndSwitchesLanes) {
     std::vector<glm::vec3> coins;
     auto* pool = ObjectPoolingManager::instance->coinPool;
     for (auto& ref : pool->objectArrayList) {
-        if (ref && ref->activeSelf() && ref->transform().position().y == GameManager::instance->jetPackHeight)
+        if (ref && ref->activeSelf() &&
+            ref->transform().position().y == GameManager::instance->jetPackHeight)
             coins.push_back(ref->transform().position());
     }
     ASSERT_EQ(coins.size(), 25u);
@@ -244,8 +252,12 @@ TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
         const char* tag;
         const char* power;  // in the frame record's list; empty for the gem
     };
-    const Expect expects[] = {{"MagnetPower", "Magnet"}, {"JatPackPower", "JetPack"}, {"Multiplier", "Multiplier"},
-                              {"Inverso", "Inverso"},    {"Jump", "Jump"},          {"Gem", ""}};
+    const Expect expects[] = {{"MagnetPower", "Magnet"},
+                              {"JatPackPower", "JetPack"},
+                              {"Multiplier", "Multiplier"},
+                              {"Inverso", "Inverso"},
+                              {"Jump", "Jump"},
+                              {"Gem", ""}};
     int seen = 0;
     for (const Template* t : kinds) {
         const glm::vec3 at = runner->transform().position() + glm::vec3(0.0f, 0.0f, 40.0f);
@@ -260,7 +272,8 @@ TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
             ++seen;
             if (*e.power) {
                 const auto on = ppm->ActivePowerNames();
-                EXPECT_NE(std::find(on.begin(), on.end(), std::string_view(e.power)), on.end()) << tag;
+                EXPECT_NE(std::find(on.begin(), on.end(), std::string_view(e.power)), on.end())
+                    << tag;
             } else {
                 EXPECT_EQ(GemGenerator::instance->gemsCount, gems + 1);
             }

@@ -34,7 +34,8 @@ struct ContactFixture : ::testing::Test {
         ppm = PlayerPowerManager::instance;
         scenes::StartRunFromMenu(h.engine());
         h.Step();
-        h.prefs().SetWriteListener([this](std::string_view key, const PrefValue&) { saves += key == "gemsCount"; });
+        h.prefs().SetWriteListener(
+            [this](std::string_view key, const PrefValue&) { saves += key == "gemsCount"; });
     }
     // An obstacle group with one tagged part, as the track lays them.
     GameObject& Obstacle(const std::string& tag) {
@@ -53,7 +54,8 @@ struct ObstacleCase {
     bool crashes;
 };
 
-class ObstacleContacts : public ContactFixture, public ::testing::WithParamInterface<ObstacleCase> {};
+class ObstacleContacts : public ContactFixture,
+                         public ::testing::WithParamInterface<ObstacleCase> {};
 
 TEST_P(ObstacleContacts, CrashUnlessProtected) {
     const auto& c = GetParam();
@@ -70,7 +72,8 @@ TEST_P(ObstacleContacts, CrashUnlessProtected) {
         EXPECT_EQ(GameManager::instance->destroyOnSaveMe.get(), &group);
     }
     EXPECT_EQ(group.activeSelf(), !c.hoverboard) << "the hoverboard smashes the whole group";
-    EXPECT_EQ(h.engine().Find("explodeParticle") != nullptr, c.hoverboard) << "the burst plays on a smash";
+    EXPECT_EQ(h.engine().Find("explodeParticle") != nullptr, c.hoverboard)
+        << "the burst plays on a smash";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ObstacleCase{"JetpackSmall", "SmallBarigade", false, true, false, false},
                       ObstacleCase{"JetpackLarge", "LargeBarigade", false, true, false, false},
                       ObstacleCase{"HoverboardTrain", "Train", false, false, true, false},
-                      ObstacleCase{"HoverboardAndRollLarge", "LargeBarigade", true, false, true, false}),
+                      ObstacleCase{"HoverboardAndRollLarge", "LargeBarigade", true, false, true,
+                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactFixture, SecondObstacleWhileGameOverSavesNothingButMarksTheNewGroup) {

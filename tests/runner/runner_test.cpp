@@ -162,7 +162,8 @@ TEST_F(RunnerFixture, CameraRisesAtMostFiftyPerSecondAndNeverPassesTheRunnerSide
         EXPECT_LE(y - lastY, 50.0f / 60.0f + 1e-4f);
         lastY = y;
     }
-    EXPECT_NEAR(lastY, placedY + 9.0f, 1e-3f) << "settles at the runner's base + 9 over its placed height";
+    EXPECT_NEAR(lastY, placedY + 9.0f, 1e-3f)
+        << "settles at the runner's base + 9 over its placed height";
     EXPECT_NEAR(cam->transform().position().z - Pos().z, follow->distance, 1e-3f);
 
     runner->RightSwiped();
@@ -175,7 +176,8 @@ TEST_F(RunnerFixture, CameraRisesAtMostFiftyPerSecondAndNeverPassesTheRunnerSide
 
 TEST_F(RunnerFixture, RunStartPlaysRunOnTheSelectedModelBeforeTheHudShows) {
     std::string hudSawModelIn;
-    auto c = GameManager::instance->runStartedHud().Connect([&] { hudSawModelIn = model->currentState(); });
+    auto c = GameManager::instance->runStartedHud().Connect(
+        [&] { hudSawModelIn = model->currentState(); });
     EXPECT_NE(model->currentState(), "Run");
     GameManager::instance->StartGame();
     EXPECT_EQ(model->currentState(), "Run");
@@ -190,8 +192,9 @@ TEST(SoundAtStartUp, StoredMuteSilencesEverySourceAndMusicPlaysOtherwise) {
         const SoundFxManager* fx = SoundFxManager::instance;
         ASSERT_NE(fx, nullptr);
         EXPECT_EQ(fx->gameMusic->playCount(), 1) << "the music loop starts with the scene";
-        for (const AudioSource* a : {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
-                                     fx->gameOverSound, fx->whopSound, fx->hoverSound})
+        for (const AudioSource* a :
+             {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
+              fx->gameOverSound, fx->whopSound, fx->hoverSound})
             EXPECT_EQ(a->mute, mute == 1) << a->clip;
     }
 }
@@ -231,17 +234,18 @@ TEST_P(StrokeDecision, FollowsTheSectors) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sectors, StrokeDecision,
-    ::testing::Values(StrokeCase{"Tap19px", {-19.0f, 0.0f}, std::nullopt},
-                      StrokeCase{"Left20px", {-20.0f, 0.0f}, SwipeDirection::Left},
-                      StrokeCase{"Left0deg", {-120.0f, 0.0f}, SwipeDirection::Left},
-                      StrokeCase{"Right180deg", {120.0f, 0.0f}, SwipeDirection::Right},
-                      StrokeCase{"Up90deg", {0.0f, 120.0f}, SwipeDirection::Up},
-                      StrokeCase{"Down90deg", {0.0f, -120.0f}, SwipeDirection::Down},
-                      StrokeCase{"DownLeft60deg", AtAngleFromLeft(60, 120, false), std::nullopt},
-                      StrokeCase{"UpLeft60deg", AtAngleFromLeft(60, 120, true), SwipeDirection::Up},
-                      StrokeCase{"DownLeft44deg", AtAngleFromLeft(44, 120, false), SwipeDirection::Left},
-                      StrokeCase{"DownLeft68deg", AtAngleFromLeft(68, 120, false), SwipeDirection::Down},
-                      StrokeCase{"DownRight136deg", AtAngleFromLeft(136, 120, false), SwipeDirection::Right}),
+    ::testing::Values(
+        StrokeCase{"Tap19px", {-19.0f, 0.0f}, std::nullopt},
+        StrokeCase{"Left20px", {-20.0f, 0.0f}, SwipeDirection::Left},
+        StrokeCase{"Left0deg", {-120.0f, 0.0f}, SwipeDirection::Left},
+        StrokeCase{"Right180deg", {120.0f, 0.0f}, SwipeDirection::Right},
+        StrokeCase{"Up90deg", {0.0f, 120.0f}, SwipeDirection::Up},
+        StrokeCase{"Down90deg", {0.0f, -120.0f}, SwipeDirection::Down},
+        StrokeCase{"DownLeft60deg", AtAngleFromLeft(60, 120, false), std::nullopt},
+        StrokeCase{"UpLeft60deg", AtAngleFromLeft(60, 120, true), SwipeDirection::Up},
+        StrokeCase{"DownLeft44deg", AtAngleFromLeft(44, 120, false), SwipeDirection::Left},
+        StrokeCase{"DownLeft68deg", AtAngleFromLeft(68, 120, false), SwipeDirection::Down},
+        StrokeCase{"DownRight136deg", AtAngleFromLeft(136, 120, false), SwipeDirection::Right}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerFixture, SwipesAndKeysReachTheRunnerAndInversoReversesThem) {
@@ -251,14 +255,18 @@ TEST_F(RunnerFixture, SwipesAndKeysReachTheRunnerAndInversoReversesThem) {
     struct Case {
         SwipeDirection dir;
         bool inverso;
-        int lane;      // expected lane after, from lane 1
-        bool jumped;   // hasJumpedFromGround
+        int lane;     // expected lane after, from lane 1
+        bool jumped;  // hasJumpedFromGround
         bool rolling;
     };
-    const Case cases[] = {{SwipeDirection::Up, false, 1, true, false},   {SwipeDirection::Down, false, 1, false, true},
-                          {SwipeDirection::Left, false, 0, false, false}, {SwipeDirection::Right, false, 2, false, false},
-                          {SwipeDirection::Up, true, 1, false, true},     {SwipeDirection::Down, true, 1, true, false},
-                          {SwipeDirection::Left, true, 2, false, false},  {SwipeDirection::Right, true, 0, false, false}};
+    const Case cases[] = {{SwipeDirection::Up, false, 1, true, false},
+                          {SwipeDirection::Down, false, 1, false, true},
+                          {SwipeDirection::Left, false, 0, false, false},
+                          {SwipeDirection::Right, false, 2, false, false},
+                          {SwipeDirection::Up, true, 1, false, true},
+                          {SwipeDirection::Down, true, 1, true, false},
+                          {SwipeDirection::Left, true, 2, false, false},
+                          {SwipeDirection::Right, true, 0, false, false}};
     for (const auto& c : cases) {
         runner->currentLane = 1;
         runner->isRolling = false;
@@ -266,7 +274,8 @@ TEST_F(RunnerFixture, SwipesAndKeysReachTheRunnerAndInversoReversesThem) {
         PlayerPowerManager::instance->isInversoEnabled = c.inverso;
         swipe->Swiped(c.dir);
         EXPECT_EQ(runner->currentLane, c.lane) << ToString(c.dir) << " inverso " << c.inverso;
-        EXPECT_EQ(runner->hasJumpedFromGround, c.jumped) << ToString(c.dir) << " inverso " << c.inverso;
+        EXPECT_EQ(runner->hasJumpedFromGround, c.jumped)
+            << ToString(c.dir) << " inverso " << c.inverso;
         EXPECT_EQ(runner->isRolling, c.rolling) << ToString(c.dir) << " inverso " << c.inverso;
         h.RunFor(1.0);  // land and settle
     }
@@ -294,7 +303,8 @@ TEST_F(RunnerFixture, StrokesCountOnlyWhilePlaying) {
     h.engine().BeginFrame(Harness::kFrame);
     h.engine().input().PointerDown({100, 100});
     h.engine().RunFrame();
-    EXPECT_EQ(swipe->touchStartingPos, glm::vec2(0.0f)) << "a press outside Playing keeps the old start";
+    EXPECT_EQ(swipe->touchStartingPos, glm::vec2(0.0f))
+        << "a press outside Playing keeps the old start";
     h.engine().BeginFrame(Harness::kFrame);
     h.engine().input().PointerUp({300, 100});
     h.engine().RunFrame();

@@ -13,10 +13,11 @@
 namespace dl::test {
 
 class Harness {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit Harness(std::uint32_t seed = 1) : prefs_(MakeMemoryPrefs()), engine_(quietLog(), *prefs_, seed) {
+    explicit Harness(std::uint32_t seed = 1)
+        : prefs_(MakeMemoryPrefs()), engine_(quietLog(), *prefs_, seed) {
         log_.AddListener([this](LogLevel level, std::string_view text) {
             lines.push_back(std::string(ToString(level)) + ": " + std::string(text));
         });
@@ -37,7 +38,7 @@ public:
 
     std::vector<std::string> lines;  // every log line, "level: text"
 
-private:
+  private:
     Log& quietLog() {
         log_.SetPrinting(false);
         return log_;

@@ -1,15 +1,15 @@
 #pragma once
 // Runs the real dashline binary for end-to-end checks, in a scratch directory of its own.
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 namespace dl::test {
 
@@ -19,7 +19,7 @@ struct RunResult {
 };
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() / ("dashline-test-" + std::to_string(rd()));
@@ -33,13 +33,15 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    [[nodiscard]] std::string operator/(const std::string& name) const {
+        return (path_ / name).string();
+    }
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(path_ / name) << text;
         return (path_ / name).string();
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -73,7 +75,8 @@ inline std::vector<nlohmann::json> ReadTrace(const std::string& path) {
     return records;
 }
 
-inline std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& trace, const std::string& name) {
+inline std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& trace,
+                                          const std::string& name) {
     std::vector<nlohmann::json> out;
     for (auto& r : trace) {
         if (r["kind"] == "event" && r["name"] == name) out.push_back(r);

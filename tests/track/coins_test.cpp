@@ -14,9 +14,9 @@ using test::TrackWorld;
 
 struct CoinCase {
     const char* name;
-    const char* center;               // the side lanes hold slanted trains: no coins there
-    std::set<float> rowStarts;        // z of each row's first coin, ahead of the block's origin
-    std::set<float> groups;           // z of each group, ahead of the block's origin
+    const char* center;         // the side lanes hold slanted trains: no coins there
+    std::set<float> rowStarts;  // z of each row's first coin, ahead of the block's origin
+    std::set<float> groups;     // z of each group, ahead of the block's origin
 };
 
 class BlockCoins : public ::testing::TestWithParam<CoinCase> {};

@@ -1,3 +1,5 @@
+#include "track/curved_world.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include "platform/engine.hpp"
 #include "platform/visual.hpp"
 #include "support/harness.hpp"
-#include "track/curved_world.hpp"
 
 namespace dl {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // A developer-panel pass without a window: it records the layout and answers with the slider
 // values and button clicks a test sets up.
 class ScriptedGui final : public DevGui {
-public:
+  public:
     std::map<std::string, float> sliderValues;  // by slider id: what the developer dragged it to
     int clickButton = -1;                       // which "0" button (in order) is clicked this pass
     std::vector<std::string> layout;
@@ -46,7 +47,7 @@ public:
         layout.clear();
     }
 
-private:
+  private:
     int buttons_ = 0;
 };
 
@@ -60,7 +61,8 @@ TEST(SetShaderOffsets, CopiesTheRunBendIntoTheSharedMaterialOnlyWhereThereIsARen
     track.AddComponent<MeshRenderer>().sharedMaterial = curved;
     track.AddComponent<SetShaderOffsets>();
     auto& coin = h.engine().CreateObject("Coin");
-    coin.AddComponent<MeshRenderer>().sharedMaterial = curved;  // drawn with it, but no SetShaderOffsets
+    coin.AddComponent<MeshRenderer>().sharedMaterial =
+        curved;  // drawn with it, but no SetShaderOffsets
     auto& bare = h.engine().CreateObject("No Renderer");
     bare.AddComponent<SetShaderOffsets>();
     auto& other = h.engine().CreateObject("Other");
@@ -70,12 +72,13 @@ TEST(SetShaderOffsets, CopiesTheRunBendIntoTheSharedMaterialOnlyWhereThereIsARen
     h.Step();
     EXPECT_EQ(curved->GetVector(kCurveProperty), gm.platformCurveAmount);
     // Shared: the coin bends with the track although only the track carries the component.
-    EXPECT_EQ(coin.GetComponent<MeshRenderer>()->sharedMaterial->GetVector(kCurveProperty), gm.platformCurveAmount);
+    EXPECT_EQ(coin.GetComponent<MeshRenderer>()->sharedMaterial->GetVector(kCurveProperty),
+              gm.platformCurveAmount);
     EXPECT_FALSE(untouched->HasProperty(kCurveProperty));
 }
 
 class CurvedControlsPanel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& cam = h.engine().CreateObject("Main Camera");
         cam.transform().SetPosition({3.0f, 9.0f, -15.0f});
@@ -98,9 +101,10 @@ protected:
 
 TEST_F(CurvedControlsPanel, LaysOutThreeRowsAndAppliesTheSlidersToMaterialsAndCamera) {
     Pass();
-    EXPECT_EQ(gui.layout, (std::vector<std::string>{"area 5,5 566x1014", "row", "label xOffset 100", "slider -20..20",
-                                                    "button 0 30", "row", "label yOffset 100", "slider -20..20", "button 0 30",
-                                                    "row", "label Cam pos 100", "slider -40..30", "end"}));
+    EXPECT_EQ(gui.layout, (std::vector<std::string>{
+                              "area 5,5 566x1014", "row", "label xOffset 100", "slider -20..20",
+                              "button 0 30", "row", "label yOffset 100", "slider -20..20",
+                              "button 0 30", "row", "label Cam pos 100", "slider -40..30", "end"}));
     // The starting values: no bend, the camera at z = -20 with its x and y kept.
     EXPECT_EQ(a->GetVector(kCurveProperty), glm::vec4(0.0f));
     EXPECT_EQ(controls->cam->transform().position(), glm::vec3(3.0f, 9.0f, -20.0f));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "support/process.hpp"
@@ -34,29 +33,33 @@ TEST_P(BrokenTrackFile, StopsTheGameWithStatusTwoAndOneLine) {
     const std::string name = block["name"];
     dir.Write("data/track.json", track.dump(2));
 
-    const auto r = test::RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db", "--data", dir / "data"});
+    const auto r = test::RunDashline(
+        {"--headless", "--seconds", "1", "--save", dir / "p.db", "--data", dir / "data"});
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_NE(r.out.find("track.json"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"" + name + "\""), std::string::npos) << r.out;
-    for (const auto& m : c.mentions) EXPECT_NE(r.out.find(m), std::string::npos) << m << " in: " << r.out;
+    for (const auto& m : c.mentions)
+        EXPECT_NE(r.out.find(m), std::string::npos) << m << " in: " << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, BrokenTrackFile,
-    ::testing::Values(BrokenBlock{"UnknownLetter", {{"center", "N N Q N"}}, {"center: slot 2", "\"Q\""}},
-                      BrokenBlock{"WrongLength", {{"right", "N N N N N N"}}, {"right: slot 4"}},
-                      BrokenBlock{"Unpassable",
-                                  {{"left", "N N T N"}, {"center", "N N T N"}, {"right", "N N T N"}},
-                                  {"slot 2", "no way through"}}),
+    ::testing::Values(
+        BrokenBlock{"UnknownLetter", {{"center", "N N Q N"}}, {"center: slot 2", "\"Q\""}},
+        BrokenBlock{"WrongLength", {{"right", "N N N N N N"}}, {"right: slot 4"}},
+        BrokenBlock{"Unpassable",
+                    {{"left", "N N T N"}, {"center", "N N T N"}, {"right", "N N T N"}},
+                    {"slot 2", "no way through"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the track laid in a headless run: blocks with their lanes and pickups with their places.
 std::vector<nlohmann::json> TrackEvents(std::uint32_t seed) {
     ScratchDir dir;
     const std::string script = dir.Write("in.txt", "0.5 start\n2.0 swipe left\n4.0 swipe right\n");
-    const auto r = test::RunDashline({"--headless", "--seconds", "20", "--seed", std::to_string(seed), "--save",
-                                      dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
+    const auto r =
+        test::RunDashline({"--headless", "--seconds", "20", "--seed", std::to_string(seed),
+                           "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<nlohmann::json> out;
     for (auto e : test::ReadTrace(dir / "t.jsonl")) {
@@ -69,8 +72,12 @@ std::vector<nlohmann::json> TrackEvents(std::uint32_t seed) {
 
 TEST(DashlineTrack, TheSameSeedLaysTheSameTrack) {
     const auto first = TrackEvents(11);
-    ASSERT_GE(std::count_if(first.begin(), first.end(), [](const auto& e) { return e["name"] == "block"; }), 4);
-    ASSERT_GE(std::count_if(first.begin(), first.end(), [](const auto& e) { return e["name"] == "pickup"; }), 1);
+    ASSERT_GE(std::count_if(first.begin(), first.end(),
+                            [](const auto& e) { return e["name"] == "block"; }),
+              4);
+    ASSERT_GE(std::count_if(first.begin(), first.end(),
+                            [](const auto& e) { return e["name"] == "pickup"; }),
+              1);
     EXPECT_EQ(TrackEvents(11), first);
     EXPECT_NE(TrackEvents(12), first);
 }

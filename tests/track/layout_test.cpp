@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"BarricadesEverywhere", "B B", "B B", "B B", std::nullopt},
         PassCase{"ThreeTrainsAbreast", "N T", "N T", "N T", 1},
         PassCase{"RampUpOntoTheCars", "S T T", "T T T", "T T T", std::nullopt},
-        PassCase{"RampInOneLaneRoofsAcrossTheOthers", "N T T N", "S T T N", "N T T N", std::nullopt},
+        PassCase{"RampInOneLaneRoofsAcrossTheOthers", "N T T N", "S T T N", "N T T N",
+                 std::nullopt},
         PassCase{"RampTooLateToReach", "T T", "T S", "T T", 0},
         // A ramp beside a train cannot be entered from the side.
         PassCase{"RampOnlyBesideATrain", "N N T", "T S T", "T T T", 2},
@@ -54,7 +55,8 @@ std::string TrackFile(const std::string& blocks, const std::string& extra = "") 
   "BlockManager": {"firstBlock": {"name": "Start", "left": "N", "center": "N", "right": "N"},
                    "blockPrefabs": [)" +
            blocks + R"(]},
-  "PowerUpGenerator": {"powerUps": [{"pickup": "Gem", "weight": 1})" + extra + "]}}";
+  "PowerUpGenerator": {"powerUps": [{"pickup": "Gem", "weight": 1})" +
+           extra + "]}}";
 }
 
 struct BadTrackCase {
@@ -75,7 +77,8 @@ TEST_P(BadTrack, IsRefusedWithTheFileTheBlockAndTheSlot) {
     } catch (const data::DataError& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find(path), std::string::npos) << message;
-        for (const auto& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << m << " in: " << message;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(message.find(m), std::string::npos) << m << " in: " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
     }
 }
@@ -83,31 +86,40 @@ TEST_P(BadTrack, IsRefusedWithTheFileTheBlockAndTheSlot) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadTrack,
     ::testing::Values(
-        BadTrackCase{"UnknownLetter",
-                     TrackFile(R"({"name": "Typo", "left": "N T X", "center": "N N N", "right": "N N N"})"),
-                     {"blockPrefabs[0]", "\"Typo\"", "left: slot 2", "unknown item \"X\""}},
-        BadTrackCase{"LaneTooShort",
-                     TrackFile(R"({"name": "Short", "left": "N N N", "center": "N N N", "right": "N N"})"),
-                     {"\"Short\"", "right: slot 2", "2 slots where left has 3"}},
+        BadTrackCase{
+            "UnknownLetter",
+            TrackFile(R"({"name": "Typo", "left": "N T X", "center": "N N N", "right": "N N N"})"),
+            {"blockPrefabs[0]", "\"Typo\"", "left: slot 2", "unknown item \"X\""}},
+        BadTrackCase{
+            "LaneTooShort",
+            TrackFile(R"({"name": "Short", "left": "N N N", "center": "N N N", "right": "N N"})"),
+            {"\"Short\"", "right: slot 2", "2 slots where left has 3"}},
         BadTrackCase{"LaneTooLong",
                      TrackFile(R"({"name": "Long", "left": "N", "center": "N B", "right": "N"})"),
                      {"\"Long\"", "center: slot 1"}},
-        BadTrackCase{"Unpassable",
-                     TrackFile(R"({"name": "Wall", "left": "N T", "center": "N T", "right": "N T"})"),
-                     {"\"Wall\"", "slot 1", "no way through"}},
-        BadTrackCase{"UnpassableFirstBlock",
-                     R"({"BlockManager": {"firstBlock": {"name": "Start", "left": "T", "center": "T", "right": "T"},
+        BadTrackCase{
+            "Unpassable",
+            TrackFile(R"({"name": "Wall", "left": "N T", "center": "N T", "right": "N T"})"),
+            {"\"Wall\"", "slot 1", "no way through"}},
+        BadTrackCase{
+            "UnpassableFirstBlock",
+            R"({"BlockManager": {"firstBlock": {"name": "Start", "left": "T", "center": "T", "right": "T"},
                          "blockPrefabs": []}, "PowerUpGenerator": {"powerUps": []}})",
-                     {"BlockManager.firstBlock", "\"Start\"", "slot 0"}},
-        BadTrackCase{"LongerThanASegment",
-                     TrackFile(R"({"name": "Endless", "left": "N N N N N N N N N", "center": "N N N N N N N N N",
+            {"BlockManager.firstBlock", "\"Start\"", "slot 0"}},
+        BadTrackCase{
+            "LongerThanASegment",
+            TrackFile(
+                R"({"name": "Endless", "left": "N N N N N N N N N", "center": "N N N N N N N N N",
                                    "right": "N N N N N N N N N"})"),
-                     {"\"Endless\"", "slot 8", "longer than a platform segment"}},
-        BadTrackCase{"CarsOfAnotherLength",
-                     TrackFile(R"({"name": "Stretch", "left": "N", "center": "N", "right": "N", "trainLength": 20})"),
-                     {"\"Stretch\"", "trainLength"}},
-        BadTrackCase{"UnknownPickup", TrackFile(R"({"name": "A", "left": "N", "center": "N", "right": "N"})",
-                                                R"(, {"pickup": "Shield", "weight": 1})"),
+            {"\"Endless\"", "slot 8", "longer than a platform segment"}},
+        BadTrackCase{
+            "CarsOfAnotherLength",
+            TrackFile(
+                R"({"name": "Stretch", "left": "N", "center": "N", "right": "N", "trainLength": 20})"),
+            {"\"Stretch\"", "trainLength"}},
+        BadTrackCase{"UnknownPickup",
+                     TrackFile(R"({"name": "A", "left": "N", "center": "N", "right": "N"})",
+                               R"(, {"pickup": "Shield", "weight": 1})"),
                      {"PowerUpGenerator.powerUps[1].pickup"}},
         BadTrackCase{"SameNameTwice",
                      TrackFile(R"({"name": "A", "left": "N", "center": "N", "right": "N"},
@@ -136,13 +148,16 @@ TEST(ShippedTrack, LoadsAndFitsTheRunnerAndTheCamera) {
     const scenes::TrackShapes shapes;
     const auto& gm = scene.gameManager;
     const float jumpApex = gm.jumpHeight * gm.jumpHeight / (2.0f * gm.gravity);
-    EXPECT_GT(shapes.roofHeight - shapes.roofClearance, jumpApex) << "a train cannot be jumped onto";
-    EXPECT_LT(shapes.largeBarricadeBottom, scene.runner.height) << "a standing runner hits a large barricade";
+    EXPECT_GT(shapes.roofHeight - shapes.roofClearance, jumpApex)
+        << "a train cannot be jumped onto";
+    EXPECT_LT(shapes.largeBarricadeBottom, scene.runner.height)
+        << "a standing runner hits a large barricade";
     EXPECT_GT(shapes.smallBarricadeHeight, 1.0f) << "a rolling runner hits a small one";
     // The segments ahead of the camera cover its view even when a check is a second late at the
     // fastest speed (the jetpack doubles the top speed).
     const float fastest = scene.runner.maxSpeed * gm.speedBoostDueToJetPack;
-    const float ahead = static_cast<float>(track.minNoOfPlatform - 1) * track.platformLength - fastest * 1.0f;
+    const float ahead =
+        static_cast<float>(track.minNoOfPlatform - 1) * track.platformLength - fastest * 1.0f;
     EXPECT_GE(ahead, scene.camera.farClipPlane);
 }
 

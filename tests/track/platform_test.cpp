@@ -22,7 +22,8 @@ TEST(PlatformRecycling, LaysSegmentsEndToEndThenMovesTheOneBehindToTheFront) {
     w.MoveCamera(0.0f);
 
     w.h.Step();
-    EXPECT_EQ(SegmentZs(w), (std::vector<float>{10.0f})) << "one segment at once, the next 0.1 s later";
+    EXPECT_EQ(SegmentZs(w), (std::vector<float>{10.0f}))
+        << "one segment at once, the next 0.1 s later";
     w.h.RunFor(0.08);
     EXPECT_EQ(SegmentZs(w).size(), 1u);
     w.h.RunFor(0.04);
@@ -64,11 +65,13 @@ TEST(PlatformRecycling, EveryPlacementGetsABlockAndThenTheOfferOfAPickupAtTheNex
     const auto trace = test::ReadTrace(w.dir / "trace.jsonl");
     std::vector<std::string> order;
     for (const auto& r : trace) {
-        if (r["kind"] == "event" && (r["name"] == "segment" || r["name"] == "pickup" || r["name"] == "block"))
+        if (r["kind"] == "event" &&
+            (r["name"] == "segment" || r["name"] == "pickup" || r["name"] == "block"))
             order.push_back(r["name"].get<std::string>());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"segment", "block", "pickup", "segment", "block", "segment", "block",
-                                               "segment", "block", "segment", "block"}))
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"segment", "block", "pickup", "segment", "block", "segment",
+                                        "block", "segment", "block", "segment", "block"}))
         << "the gate stays closed after the first pickup";
     const auto pickups = w.Events("pickup");
     ASSERT_EQ(pickups.size(), 1u);

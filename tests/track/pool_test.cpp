@@ -60,7 +60,8 @@ TEST_F(PoolFixture, ReusesTheLowestFreeCopyWhereItWasLeft) {
     first.SetActive(false);
     third.SetActive(false);
     EXPECT_EQ(&pool->GetObject(), &first) << "copies 0 and 2 free: copy 0 comes back";
-    EXPECT_EQ(first.transform().position(), glm::vec3(5.0f, 0.0f, 42.0f)) << "until its caller moves it";
+    EXPECT_EQ(first.transform().position(), glm::vec3(5.0f, 0.0f, 42.0f))
+        << "until its caller moves it";
     EXPECT_FALSE(first.activeSelf());
     EXPECT_EQ(pool->objectArrayList.size(), 3u) << "no copy made while one was free";
 }
@@ -110,10 +111,10 @@ TEST(CoinGroupReuse, AReissuedGroupHasAllItsCoinsBackInPlace) {
         }
     }
     ASSERT_GE(coins.size(), 2u);
-    coins[0]->SetActive(false);                                  // collected
-    coins[1]->transform().SetPosition({40.0f, 3.0f, 12.0f});     // pulled by the magnet
+    coins[0]->SetActive(false);                               // collected
+    coins[1]->transform().SetPosition({40.0f, 3.0f, 12.0f});  // pulled by the magnet
     coins[1]->SetActive(false);
-    group.SetActive(false);                                      // fell behind the camera
+    group.SetActive(false);  // fell behind the camera
 
     ASSERT_EQ(&pool.GetObject(), &group);
     group.transform().SetPosition({5.0f, 10.0f, 300.0f});

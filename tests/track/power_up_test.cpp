@@ -58,7 +58,8 @@ TEST_F(PickupFixture, SpinsOnlyWhileTheGateIsClosed) {
     w.h.Step(2);  // its first frame
     const glm::quat start = Pickup()->transform().rotation();
     w.h.RunFor(0.5);
-    const float turned = glm::degrees(glm::angle(glm::inverse(start) * Pickup()->transform().rotation()));
+    const float turned =
+        glm::degrees(glm::angle(glm::inverse(start) * Pickup()->transform().rotation()));
     EXPECT_NEAR(turned, 60.0f, 2.5f) << "120 degrees per second about its up axis";
     gen().isPowerOnScreen = false;  // a power-up from a boost button ended
     const glm::quat stopped = Pickup()->transform().rotation();

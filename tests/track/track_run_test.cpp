@@ -40,8 +40,14 @@ std::vector<std::string> RunSeed(std::uint32_t seed) {
 
 TEST(SeededTrack, TheSameSeedLaysTheSameBlocksAndPickups) {
     const auto first = RunSeed(7);
-    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.find("\"block\"") != std::string::npos; }), 8);
-    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.find("\"pickup\"") != std::string::npos; }), 1);
+    EXPECT_GT(std::count_if(
+                  first.begin(), first.end(),
+                  [](const std::string& s) { return s.find("\"block\"") != std::string::npos; }),
+              8);
+    EXPECT_GT(std::count_if(
+                  first.begin(), first.end(),
+                  [](const std::string& s) { return s.find("\"pickup\"") != std::string::npos; }),
+              1);
     EXPECT_EQ(RunSeed(7), first);
     EXPECT_NE(RunSeed(8), first) << "the seed is what decides";
 }
@@ -57,9 +63,13 @@ std::vector<std::size_t> PoolCeilings(const data::TrackData& track) {
         std::map<ItemType, std::size_t> n;
         for (const auto& lane : b->lanes)
             for (ItemType it : lane) n[it] += 1;
-        const std::vector<std::size_t> counts{3 * (n[ItemType::None] + n[ItemType::Barigade]), n[ItemType::Train],
-                                              n[ItemType::Train], n[ItemType::Train], n[ItemType::SlantTrain],
-                                              n[ItemType::Barigade], n[ItemType::Barigade]};
+        const std::vector<std::size_t> counts{3 * (n[ItemType::None] + n[ItemType::Barigade]),
+                                              n[ItemType::Train],
+                                              n[ItemType::Train],
+                                              n[ItemType::Train],
+                                              n[ItemType::SlantTrain],
+                                              n[ItemType::Barigade],
+                                              n[ItemType::Barigade]};
         for (std::size_t k = 0; k < most.size(); ++k) most[k] = std::max(most[k], counts[k]);
     }
     for (auto& m : most) m *= static_cast<std::size_t>(track.minNoOfPlatform + 2);
@@ -68,7 +78,7 @@ std::vector<std::size_t> PoolCeilings(const data::TrackData& track) {
 
 std::vector<ObjectPooling*> Pools() {
     const auto* p = ObjectPoolingManager::instance;
-    return {p->coinPool, p->coinGroupPool, p->redTrainPool, p->greenTrainPool,
+    return {p->coinPool,       p->coinGroupPool,     p->redTrainPool,     p->greenTrainPool,
             p->slantTrainPool, p->smallBarigadePool, p->largeBarigadePool};
 }
 

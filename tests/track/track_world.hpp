@@ -41,13 +41,14 @@ inline data::TrackData SmallTrack() {
 }
 
 class TrackWorld {
-public:
+  public:
     explicit TrackWorld(data::TrackData track = SmallTrack(), std::uint32_t seed = 1) : h(seed) {
         data::SceneData scene;
         scene.track = std::move(track);
         h.engine().Build([&] {
             h.engine().CreateObject("UIController");
-            h.engine().CreateObject("GameManager").AddComponent<GameManager>().lanePositions = {-5.0f, 0.0f, 5.0f};
+            h.engine().CreateObject("GameManager").AddComponent<GameManager>().lanePositions = {
+                -5.0f, 0.0f, 5.0f};
             camera = &h.engine().CreateObject("Main Camera");
             camera->SetTag("MainCamera");
             camera->AddComponent<Camera>();

@@ -12,7 +12,7 @@ class Engine;
 class Log;
 
 class AudioOutput {
-public:
+  public:
     struct SourceState {
         bool playing = false;
         bool looping = false;
@@ -26,9 +26,11 @@ public:
 };
 
 class SilentAudio final : public AudioOutput {
-public:
+  public:
     void Update(Engine&) override {}
-    [[nodiscard]] std::optional<SourceState> StateOf(const AudioSource&) const override { return std::nullopt; }
+    [[nodiscard]] std::optional<SourceState> StateOf(const AudioSource&) const override {
+        return std::nullopt;
+    }
 };
 
 // OpenAL on the default device (or the named one). Where no device can be opened the game plays

@@ -15,14 +15,15 @@ namespace dl {
 namespace {
 
 class OpenAlOutput final : public AudioOutput {
-public:
+  public:
     OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
         // Every clip is made once, up front: synthesis takes a few milliseconds, never mid-run.
         for (const audio::ClipSpec& clip : audio::Clips()) {
             const std::vector<std::int16_t> samples = audio::Synthesize(clip.name);
             ALuint buffer = 0;
             alGenBuffers(1, &buffer);
-            alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
+            alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
+                         static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
                          audio::kSampleRate);
             buffers_.emplace(std::string(clip.name), buffer);
         }
@@ -81,11 +82,12 @@ public:
         return st;
     }
 
-private:
+  private:
     struct Entry {
         ObjectRef owner;
         ALuint id = 0;
-        int plays = 0;  // plays already heard; a source played before it was first seen still sounds
+        int plays =
+            0;  // plays already heard; a source played before it was first seen still sounds
         bool hasClip = false;
         bool seen = false;
     };

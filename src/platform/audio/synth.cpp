@@ -31,13 +31,13 @@ double Envelope(double t, double attack, double length) {
 }
 
 class Noise {
-public:
+  public:
     double Next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_ = 0x1234567u;
 };
 
@@ -70,7 +70,9 @@ std::vector<std::int16_t> Music(int rate) {
         const int tone = kChords[bar][step % 3] + (step % 6 >= 3 ? 12 : 0);
         v += 0.12 * Square(Note(tone) * t) * Envelope(eighth, 0.004, kBeat / 2 * 0.85);
         // Kick on beats 1 and 3, hat on the off-beats.
-        if (beat % 2 == 0) v += 0.35 * std::sin(kTwoPi * (60.0 + 90.0 * std::exp(-inBeat * 30)) * inBeat) * Envelope(inBeat, 0.002, 0.18);
+        if (beat % 2 == 0)
+            v += 0.35 * std::sin(kTwoPi * (60.0 + 90.0 * std::exp(-inBeat * 30)) * inBeat) *
+                 Envelope(inBeat, 0.002, 0.18);
         const double hat = noise.Next();
         if (eighth >= 0 && step % 2 == 1) v += 0.06 * hat * Envelope(eighth, 0.001, 0.05);
         return v;
@@ -94,14 +96,16 @@ const std::array<ClipSpec, 7>& Clips() noexcept {
 
 std::vector<std::int16_t> Synthesize(std::string_view clip, int rate) {
     const auto& clips = Clips();
-    const auto it = std::find_if(clips.begin(), clips.end(), [&](const ClipSpec& c) { return c.name == clip; });
+    const auto it =
+        std::find_if(clips.begin(), clips.end(), [&](const ClipSpec& c) { return c.name == clip; });
     if (it == clips.end() || rate <= 0) return {};
     const double len = it->seconds;
 
     if (clip == "gameMusic") return Music(rate);
     if (clip == "buttonTapSound") {
         return Render(len, rate, [&](double t) {
-            return 0.6 * std::sin(kTwoPi * 1200 * t) * Envelope(t, 0.002, len) + 0.2 * Square(2400 * t) * Envelope(t, 0.001, 0.015);
+            return 0.6 * std::sin(kTwoPi * 1200 * t) * Envelope(t, 0.002, len) +
+                   0.2 * Square(2400 * t) * Envelope(t, 0.001, 0.015);
         });
     }
     if (clip == "jumpSound") {
@@ -116,7 +120,8 @@ std::vector<std::int16_t> Synthesize(std::string_view clip, int rate) {
             const bool second = t >= 0.07;
             const double f = second ? Note(19) : Note(14);  // E6 after B5
             const double local = second ? t - 0.07 : t;
-            const double env = second ? Envelope(local, 0.002, len - 0.07) : Envelope(local, 0.002, 0.07);
+            const double env =
+                second ? Envelope(local, 0.002, len - 0.07) : Envelope(local, 0.002, 0.07);
             return 0.4 * (std::sin(kTwoPi * f * t) + 0.3 * Square(f * t)) * env;
         });
     }
@@ -144,7 +149,8 @@ std::vector<std::int16_t> Synthesize(std::string_view clip, int rate) {
     return Render(len, rate, [&](double t) {
         const double wobble = 0.7 + 0.3 * std::sin(kTwoPi * 6 * t);
         const double edge = std::min({1.0, t / 0.05, (len - t) / 0.05});
-        return 0.25 * (Saw(110 * t) + Saw(112.5 * t) + 0.5 * std::sin(kTwoPi * 220 * t)) * wobble * edge;
+        return 0.25 * (Saw(110 * t) + Saw(112.5 * t) + 0.5 * std::sin(kTwoPi * 220 * t)) * wobble *
+               edge;
     });
 }
 

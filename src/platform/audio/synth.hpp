@@ -21,6 +21,7 @@ struct ClipSpec {
 [[nodiscard]] const std::array<ClipSpec, 7>& Clips() noexcept;
 
 // The clip's samples at `sampleRate`; empty for a name that is not one of Clips().
-[[nodiscard]] std::vector<std::int16_t> Synthesize(std::string_view clip, int sampleRate = kSampleRate);
+[[nodiscard]] std::vector<std::int16_t> Synthesize(std::string_view clip,
+                                                   int sampleRate = kSampleRate);
 
 }  // namespace dl::audio

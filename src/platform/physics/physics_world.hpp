@@ -26,7 +26,7 @@
 namespace dl::physics {
 
 class PhysicsWorld {
-public:
+  public:
     // Buffers are sized for this many bodies up front so that steps do not allocate.
     explicit PhysicsWorld(std::size_t expectedBodies = 512);
 
@@ -92,7 +92,7 @@ public:
         glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
         std::uint32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Include) const;
 
-private:
+  private:
     // A trigger and a body inside it, each with its generation so a reused slot is a new pair.
     struct PairKey {
         BodyHandle trigger;

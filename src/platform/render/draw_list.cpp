@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -68,8 +67,10 @@ bool Spins(MeshKind k) {
         case MeshKind::PickupJetpack:
         case MeshKind::PickupMultiplier:
         case MeshKind::PickupInverso:
-        case MeshKind::PickupJump: return true;
-        default: return false;
+        case MeshKind::PickupJump:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -82,7 +83,8 @@ std::uint32_t MeshCatalog::Id(MeshKind kind, int variant) noexcept {
 }
 
 std::uint32_t MeshCatalog::CharacterPart(int variant, BodyPart part) noexcept {
-    return Table().characters + static_cast<std::uint32_t>(Wrap(variant, kCharacterCount)) * kBodyPartCount +
+    return Table().characters +
+           static_cast<std::uint32_t>(Wrap(variant, kCharacterCount)) * kBodyPartCount +
            static_cast<std::uint32_t>(part);
 }
 
@@ -92,7 +94,8 @@ std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
     const CatalogTable& t = Table();
     if (mesh >= t.characters) return 0;
     if (mesh >= t.first[static_cast<std::size_t>(MeshKind::Scenery)] &&
-        mesh < t.first[static_cast<std::size_t>(MeshKind::Scenery)] + static_cast<std::uint32_t>(VariantCount(MeshKind::Scenery))) {
+        mesh < t.first[static_cast<std::size_t>(MeshKind::Scenery)] +
+                   static_cast<std::uint32_t>(VariantCount(MeshKind::Scenery))) {
         // The ground field (variant 0) under everything, the rest of the scenery before it.
         return mesh == t.first[static_cast<std::size_t>(MeshKind::Scenery)] ? 4 : 2;
     }
@@ -106,9 +109,11 @@ CameraView ViewOf(const Camera& camera, float aspect) {
     v.position = t.position();
     v.forward = t.forward();
     v.farClip = camera.farClipPlane;
-    const glm::mat4 world = glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
     v.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(world);
-    v.projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+    v.projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane,
+                                    camera.farClipPlane);
     return v;
 }
 
@@ -127,37 +132,43 @@ float HorizonReach(float bend, float eyeHeight, float top) noexcept {
     // something `top` high rises above that horizon up to sqrt(top / k) further on.
     const float k = -bend;
     if (k <= 0.0f) return std::numeric_limits<float>::infinity();
-    return (std::sqrt(std::max(eyeHeight, 0.1f) / k) + std::sqrt(std::max(top, 0.0f) / k)) * 1.1f + 5.0f;
+    return (std::sqrt(std::max(eyeHeight, 0.1f) / k) + std::sqrt(std::max(top, 0.0f) / k)) * 1.1f +
+           5.0f;
 }
 
 void DrawListBuilder::AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
                                    std::uint32_t material, float dt) {
     // The animator sits on the model itself, or on the object that carries the model.
     Animator* animator = r.GetComponent<Animator>();
-    if (!animator && r.gameObject().parent()) animator = r.gameObject().parent()->GetComponent<Animator>();
+    if (!animator && r.gameObject().parent())
+        animator = r.gameObject().parent()->GetComponent<Animator>();
     PoseState idle;
     PoseState* state = &idle;
     if (animator) {
         PoseEntry& e = poses_[animator];
         const ObjectRef owner = animator->gameObject().ref();
         if (e.owner != owner) e = PoseEntry{owner, PoseState{}, false};
-        if (!e.seen) Advance(e.state, *animator, dt);  // once a frame, however many renderers share it
+        if (!e.seen)
+            Advance(e.state, *animator, dt);  // once a frame, however many renderers share it
         e.seen = true;
         state = &e.state;
     }
     static const std::array<CharacterModel, kCharacterCount> models = [] {
         std::array<CharacterModel, kCharacterCount> m;
-        for (int i = 0; i < kCharacterCount; ++i) m[static_cast<std::size_t>(i)] = BuildCharacter(i);
+        for (int i = 0; i < kCharacterCount; ++i)
+            m[static_cast<std::size_t>(i)] = BuildCharacter(i);
         return m;
     }();
     const int variant = Wrap(r.variant, kCharacterCount);
     const auto parts = PartMatrices(models[static_cast<std::size_t>(variant)], Evaluate(*state));
     for (std::size_t p = 0; p < kBodyPartCount; ++p) {
-        out.items.push_back({MeshCatalog::CharacterPart(variant, static_cast<BodyPart>(p)), material, place * parts[p], r.color});
+        out.items.push_back({MeshCatalog::CharacterPart(variant, static_cast<BodyPart>(p)),
+                             material, place * parts[p], r.color});
     }
 }
 
-void DrawListBuilder::AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world, std::uint32_t material) {
+void DrawListBuilder::AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
+                                std::uint32_t material) {
     EffectEntry& e = effects_[&r];
     const ObjectRef owner = r.gameObject().ref();
     // An effect's clock starts when it is first drawn.
@@ -170,13 +181,15 @@ void DrawListBuilder::AddEffect(DrawList& out, const MeshRenderer& r, const glm:
         if (age >= kBurstSeconds) return;
         const float life = age / kBurstSeconds;
         for (int i = 0; i < kBurstParticles; ++i) {
-            const glm::vec3 dir = glm::normalize(glm::vec3(Hash01(i * 5) * 2 - 1, Hash01(i * 5 + 1) * 1.2f + 0.3f,
-                                                           Hash01(i * 5 + 2) * 2 - 1));
+            const glm::vec3 dir = glm::normalize(glm::vec3(
+                Hash01(i * 5) * 2 - 1, Hash01(i * 5 + 1) * 1.2f + 0.3f, Hash01(i * 5 + 2) * 2 - 1));
             const float speed = (3.0f + 4.0f * Hash01(i * 5 + 3)) * s;
-            const glm::vec3 p = r.offset + dir * speed * age + glm::vec3(0, -6.0f * s * age * age, 0);
+            const glm::vec3 p =
+                r.offset + dir * speed * age + glm::vec3(0, -6.0f * s * age * age, 0);
             const float cube = 0.22f * s * (1.0f - life);
-            const glm::mat4 m = glm::scale(glm::rotate(glm::translate(world, p), age * 8.0f + static_cast<float>(i), dir),
-                                           glm::vec3(cube));
+            const glm::mat4 m = glm::scale(
+                glm::rotate(glm::translate(world, p), age * 8.0f + static_cast<float>(i), dir),
+                glm::vec3(cube));
             const float shade = 0.75f + 0.5f * Hash01(i * 5 + 4);
             out.items.push_back({mesh, material, m, {glm::vec3(r.color) * shade, r.color.a}});
         }
@@ -186,20 +199,25 @@ void DrawListBuilder::AddEffect(DrawList& out, const MeshRenderer& r, const glm:
     for (int i = 0; i < kSparkleParticles; ++i) {
         const float phase = std::fmod(age * 0.8f + static_cast<float>(i) / kSparkleParticles, 1.0f);
         const float angle = kTwoPi * static_cast<float>(i) / kSparkleParticles + age * 2.0f;
-        const glm::vec3 p = r.offset + glm::vec3(std::cos(angle) * s * 0.5f, (phase - 0.5f) * r.size.y, std::sin(angle) * s * 0.5f);
+        const glm::vec3 p =
+            r.offset + glm::vec3(std::cos(angle) * s * 0.5f, (phase - 0.5f) * r.size.y,
+                                 std::sin(angle) * s * 0.5f);
         const float size = 0.14f * s * std::sin(phase * 3.14159f);
-        out.items.push_back({mesh, material, glm::scale(glm::rotate(glm::translate(world, p), angle, {0, 1, 0}), glm::vec3(size)),
-                             r.color});
+        out.items.push_back(
+            {mesh, material,
+             glm::scale(glm::rotate(glm::translate(world, p), angle, {0, 1, 0}), glm::vec3(size)),
+             r.color});
     }
 }
 
-void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world, const CameraView& camera,
-                               std::uint32_t material) {
+void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
+                               const CameraView& camera, std::uint32_t material) {
     const glm::mat4 strip = glm::translate(world, r.offset);
     const glm::vec3 localCamera = glm::vec3(glm::inverse(strip) * glm::vec4(camera.position, 1.0f));
     const float zScale = std::max(glm::length(glm::vec3(strip[2])), 1e-6f);
     const float top = glm::vec3(strip * glm::vec4(0, r.size.y / 2, 0, 1)).y;
-    const float reach = std::min(camera.farClip, HorizonReach(out.bends[material], camera.position.y, top));
+    const float reach =
+        std::min(camera.farClip, HorizonReach(out.bends[material], camera.position.y, top));
     const float ahead = reach / zScale, behind = 2.0f * r.tileLength;
     const float start = -r.size.z / 2;
     const int tiles = static_cast<int>(std::ceil(r.size.z / r.tileLength));
@@ -210,8 +228,10 @@ void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::
     const std::uint32_t mesh = MeshCatalog::Id(r.mesh, r.variant);
     for (int k = first; k <= last; ++k) {
         const float z = start + (static_cast<float>(k) + 0.5f) * r.tileLength;
-        out.items.push_back({mesh, material, glm::scale(glm::translate(strip, {0, 0, z}), {r.size.x, r.size.y, r.tileLength}),
-                             r.color});
+        out.items.push_back(
+            {mesh, material,
+             glm::scale(glm::translate(strip, {0, 0, z}), {r.size.x, r.size.y, r.tileLength}),
+             r.color});
     }
 }
 
@@ -237,26 +257,35 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
         const glm::vec3 centre = glm::vec3(world * glm::vec4(r->offset, 1.0f));
         const float radius = glm::length(r->size * r->transform().lossyScale()) * 0.5f + 4.0f;
         const glm::vec3 toCentre = centre - camera.position;
-        if (glm::dot(toCentre, camera.forward) < -radius || glm::length(toCentre) > camera.farClip + radius) continue;
+        if (glm::dot(toCentre, camera.forward) < -radius ||
+            glm::length(toCentre) > camera.farClip + radius)
+            continue;
         // Beyond the curved world's horizon: hidden behind the ground.
-        if (toCentre.z - radius > HorizonReach(out.bends[material], camera.position.y, centre.y + radius)) continue;
+        if (toCentre.z - radius >
+            HorizonReach(out.bends[material], camera.position.y, centre.y + radius))
+            continue;
 
         switch (r->mesh) {
             case MeshKind::Character: {
-                const glm::mat4 place = glm::scale(glm::translate(world, r->offset), glm::vec3(r->size.y));
+                const glm::mat4 place =
+                    glm::scale(glm::translate(world, r->offset), glm::vec3(r->size.y));
                 AddCharacter(out, *r, place, material, dt);
                 break;
             }
             case MeshKind::Burst:
-            case MeshKind::MultiplierSparkles: AddEffect(out, *r, world, material); break;
+            case MeshKind::MultiplierSparkles:
+                AddEffect(out, *r, world, material);
+                break;
             default: {
                 glm::mat4 m = glm::translate(world, r->offset);
                 if (Spins(r->mesh)) {
                     const bool coin = r->mesh == MeshKind::Coin;
-                    if (!coin) m = glm::translate(m, {0, 0.12f * r->size.y * std::sin(t * 3.0f), 0});
+                    if (!coin)
+                        m = glm::translate(m, {0, 0.12f * r->size.y * std::sin(t * 3.0f), 0});
                     m = glm::rotate(m, t * (coin ? 3.5f : 2.0f), {0, 1, 0});
                 }
-                out.items.push_back({MeshCatalog::Id(r->mesh, r->variant), material, glm::scale(m, r->size), r->color});
+                out.items.push_back({MeshCatalog::Id(r->mesh, r->variant), material,
+                                     glm::scale(m, r->size), r->color});
                 break;
             }
         }

@@ -4,12 +4,11 @@
 // Characters become posed parts, coins and pickups spin, long strips repeat only near the camera,
 // and effects turn into their particles. The GL side only sorts, uploads and draws the list.
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
@@ -26,7 +25,7 @@ namespace dl::render {
 
 // Every mesh the renderer holds gets a fixed id: each kind's variants, then the characters' parts.
 class MeshCatalog {
-public:
+  public:
     [[nodiscard]] static std::uint32_t Id(MeshKind kind, int variant) noexcept;
     [[nodiscard]] static std::uint32_t CharacterPart(int variant, BodyPart part) noexcept;
     [[nodiscard]] static std::uint32_t Count() noexcept;
@@ -79,12 +78,12 @@ inline constexpr int kBurstParticles = 24;
 inline constexpr int kSparkleParticles = 12;
 
 class DrawListBuilder {
-public:
+  public:
     // Appends this frame's items. Animation and effects run on game time, so they stand still
     // while the game is paused.
     void Build(Engine& engine, const CameraView& camera, DrawList& out);
 
-private:
+  private:
     struct PoseEntry {
         ObjectRef owner;
         PoseState state;
@@ -97,10 +96,12 @@ private:
     };
 
     std::uint32_t MaterialIndex(DrawList& out, const MaterialPtr& material);
-    void AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place, std::uint32_t material, float dt);
-    void AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world, std::uint32_t material);
-    void AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world, const CameraView& camera,
-                  std::uint32_t material);
+    void AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
+                      std::uint32_t material, float dt);
+    void AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
+                   std::uint32_t material);
+    void AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
+                  const CameraView& camera, std::uint32_t material);
 
     std::unordered_map<const Animator*, PoseEntry> poses_;
     std::unordered_map<const MeshRenderer*, EffectEntry> effects_;

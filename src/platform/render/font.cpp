@@ -1,10 +1,10 @@
 #include "platform/render/font.hpp"
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-
-#include <stb_truetype.h>
 
 namespace dl::render {
 
@@ -24,14 +24,16 @@ std::optional<std::size_t> Slot(char32_t c) {
 
 }  // namespace
 
-std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, float pixelHeight, std::string* why) {
+std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, float pixelHeight,
+                                         std::string* why) {
     auto fail = [&](std::string reason) -> std::optional<FontAtlas> {
         if (why) *why = path.string() + ": " + std::move(reason);
         return std::nullopt;
     };
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be read");
-    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
@@ -48,7 +50,8 @@ std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, floa
     stbtt_pack_context pc;
     // Glyphs fill all but the last rows; padding keeps neighbours from bleeding into each other
     // when the atlas is minified.
-    if (!stbtt_PackBegin(&pc, a.bitmap_.data(), a.width_, a.height_ - kWhiteRows, a.width_, 4, nullptr)) {
+    if (!stbtt_PackBegin(&pc, a.bitmap_.data(), a.width_, a.height_ - kWhiteRows, a.width_, 4,
+                         nullptr)) {
         return fail("cannot be packed");
     }
     stbtt_pack_range ranges[2] = {};
@@ -65,7 +68,8 @@ std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, floa
     if (!ok) return fail("does not fit the glyph atlas");
 
     for (int y = a.height_ - kWhiteRows; y < a.height_; ++y) {
-        for (int x = 0; x < kWhiteRows; ++x) a.bitmap_[static_cast<std::size_t>(y * a.width_ + x)] = 255;
+        for (int x = 0; x < kWhiteRows; ++x)
+            a.bitmap_[static_cast<std::size_t>(y * a.width_ + x)] = 255;
     }
 
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
@@ -84,7 +88,8 @@ std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, floa
 
 glm::vec2 FontAtlas::whiteUv() const noexcept {
     return {static_cast<float>(kWhiteRows) * 0.5f / static_cast<float>(width_),
-            (static_cast<float>(height_) - static_cast<float>(kWhiteRows) * 0.5f) / static_cast<float>(height_)};
+            (static_cast<float>(height_) - static_cast<float>(kWhiteRows) * 0.5f) /
+                static_cast<float>(height_)};
 }
 
 bool FontAtlas::Has(char32_t c) const { return Slot(c).has_value() && *Slot(c) < glyphs_.size(); }
@@ -99,7 +104,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
+        int extra = b < 0x80           ? 0
+                    : (b >> 5) == 0x6  ? 1
+                    : (b >> 4) == 0xe  ? 2
+                    : (b >> 3) == 0x1e ? 3
+                                       : -1;
         if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= text.size())) {
             out.push_back(0xfffd);
             ++i;
@@ -150,12 +159,14 @@ float LineWidth(const FontAtlas& atlas, std::u32string_view line, float scale) {
 float MeasureText(const FontAtlas& atlas, std::string_view text, float fontSize) {
     const float scale = fontSize / atlas.pixelHeight();
     float widest = 0;
-    ForEachLine(DecodeUtf8(text), [&](std::u32string_view line) { widest = std::max(widest, LineWidth(atlas, line, scale)); });
+    ForEachLine(DecodeUtf8(text), [&](std::u32string_view line) {
+        widest = std::max(widest, LineWidth(atlas, line, scale));
+    });
     return widest;
 }
 
-void LayoutText(const FontAtlas& atlas, std::string_view text, float fontSize, TextAlign align, glm::vec2 boxSize,
-                std::vector<GlyphQuad>& out) {
+void LayoutText(const FontAtlas& atlas, std::string_view text, float fontSize, TextAlign align,
+                glm::vec2 boxSize, std::vector<GlyphQuad>& out) {
     out.clear();
     if (atlas.pixelHeight() <= 0 || fontSize <= 0) return;
     const float scale = fontSize / atlas.pixelHeight();
@@ -163,13 +174,17 @@ void LayoutText(const FontAtlas& atlas, std::string_view text, float fontSize, T
     int lines = 0;
     ForEachLine(decoded, [&](std::u32string_view) { ++lines; });
     const float lineHeight = atlas.lineHeight() * scale;
-    const float textHeight = (atlas.ascent() + atlas.descent()) * scale + lineHeight * static_cast<float>(lines - 1);
+    const float textHeight =
+        (atlas.ascent() + atlas.descent()) * scale + lineHeight * static_cast<float>(lines - 1);
     float baseline = textHeight / 2 - atlas.ascent() * scale;
-    const float invW = 1.0f / static_cast<float>(atlas.width()), invH = 1.0f / static_cast<float>(atlas.height());
+    const float invW = 1.0f / static_cast<float>(atlas.width()),
+                invH = 1.0f / static_cast<float>(atlas.height());
 
     ForEachLine(decoded, [&](std::u32string_view line) {
         const float width = LineWidth(atlas, line, scale);
-        float pen = align == TextAlign::Left ? -boxSize.x / 2 : align == TextAlign::Right ? boxSize.x / 2 - width : -width / 2;
+        float pen = align == TextAlign::Left    ? -boxSize.x / 2
+                    : align == TextAlign::Right ? boxSize.x / 2 - width
+                                                : -width / 2;
         for (char32_t c : line) {
             const FontAtlas::Glyph& g = atlas.GlyphFor(c);
             if (g.x1 > g.x0 && g.y1 > g.y0) {

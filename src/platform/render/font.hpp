@@ -4,12 +4,11 @@
 // tested without a display; the renderer only uploads the atlas bitmap and draws the quads.
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/ui.hpp"
 
@@ -21,13 +20,14 @@ struct GlyphQuad {
 };
 
 class FontAtlas {
-public:
+  public:
     // Where the font is looked for when no path is given.
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Bakes printable ASCII and Latin-1 at `pixelHeight`; nullopt (and the reason) when the file
     // cannot be read or is not a font.
-    static std::optional<FontAtlas> Load(const std::filesystem::path& path, float pixelHeight, std::string* why);
+    static std::optional<FontAtlas> Load(const std::filesystem::path& path, float pixelHeight,
+                                         std::string* why);
 
     [[nodiscard]] int width() const noexcept { return width_; }
     [[nodiscard]] int height() const noexcept { return height_; }
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] float lineHeight() const noexcept { return ascent_ + descent_ + lineGap_; }
 
     struct Glyph {
-        std::uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas rectangle
+        std::uint16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;    // atlas rectangle
         float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;  // quad relative to the pen, pixels, y down
         float advance = 0;
     };
@@ -49,7 +49,7 @@ public:
     [[nodiscard]] const Glyph& GlyphFor(char32_t codepoint) const;
     [[nodiscard]] bool Has(char32_t codepoint) const;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::vector<std::uint8_t> bitmap_;
@@ -61,8 +61,8 @@ private:
 
 // Lays out `text` (lines split at '\n') at `fontSize` reference units, aligned within a box of
 // `boxSize` centred on the origin and centred vertically. Spaces advance the pen without a quad.
-void LayoutText(const FontAtlas& atlas, std::string_view text, float fontSize, TextAlign align, glm::vec2 boxSize,
-                std::vector<GlyphQuad>& out);
+void LayoutText(const FontAtlas& atlas, std::string_view text, float fontSize, TextAlign align,
+                glm::vec2 boxSize, std::vector<GlyphQuad>& out);
 
 // The width of the widest line, in reference units.
 [[nodiscard]] float MeasureText(const FontAtlas& atlas, std::string_view text, float fontSize);

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -87,15 +86,16 @@ struct Instance {
 };
 
 class GlRenderer final : public Renderer {
-public:
-    explicit GlRenderer(std::optional<FontAtlas> atlas) : atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
+  public:
+    explicit GlRenderer(std::optional<FontAtlas> atlas)
+        : atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
     ~GlRenderer() override;
 
     bool Init(std::string& error);
     void Render(Engine& engine, glm::ivec2 framebufferSize) override;
     bool Capture(RgbaImage& out) override;
 
-private:
+  private:
     void DrawSky();
     void DrawWorld(Engine& engine);
     void DrawInterface(Engine& engine);
@@ -117,8 +117,9 @@ private:
     GLuint worldProgram_ = 0, uiProgram_ = 0;
     GLuint worldVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
-    GLint uViewProjection_ = -1, uCameraPosition_ = -1, uQOffset_ = -1, uLightDirection_ = -1, uSkyAmbient_ = -1,
-          uGroundAmbient_ = -1, uLightColor_ = -1, uFogRange_ = -1, uFogColor_ = -1, uReferenceSize_ = -1, uDepth_ = -1, uAtlas_ = -1;
+    GLint uViewProjection_ = -1, uCameraPosition_ = -1, uQOffset_ = -1, uLightDirection_ = -1,
+          uSkyAmbient_ = -1, uGroundAmbient_ = -1, uLightColor_ = -1, uFogRange_ = -1,
+          uFogColor_ = -1, uReferenceSize_ = -1, uDepth_ = -1, uAtlas_ = -1;
     std::size_t instanceCapacity_ = 0, uiCapacity_ = 0;
     Letterbox viewport_;
     glm::ivec2 framebuffer_{0};
@@ -165,7 +166,8 @@ bool GlRenderer::Init(std::string& error) {
     };
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKind::Count); ++k) {
         const auto kind = static_cast<MeshKind>(k);
-        for (int v = 0; v < VariantCount(kind); ++v) add(MeshCatalog::Id(kind, v), BuildMesh(kind, v));
+        for (int v = 0; v < VariantCount(kind); ++v)
+            add(MeshCatalog::Id(kind, v), BuildMesh(kind, v));
     }
     for (int c = 0; c < kCharacterCount; ++c) {
         const CharacterModel model = BuildCharacter(c);
@@ -178,16 +180,21 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(worldVao_);
     glGenBuffers(1, &meshVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          Offset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          Offset(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          Offset(offsetof(Vertex, color)));
     glGenBuffers(1, &meshIbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &instanceVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -202,11 +209,14 @@ bool GlRenderer::Init(std::string& error) {
     glGenBuffers(1, &uiVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, color)));
     glBindVertexArray(0);
 
     // The atlas: glyph coverage, with a solid block for untextured shapes. Without a font, a single
@@ -215,8 +225,8 @@ bool GlRenderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (atlas_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas_->bitmap().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas_->bitmap().data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         batch_.whiteUv = atlas_->whiteUv();
@@ -243,15 +253,20 @@ void GlRenderer::DrawSky() {
     const float w = Input::kScreenWidth, h = Input::kScreenHeight;
     const glm::vec2 uv = batch_.whiteUv;
     const glm::vec4 top{kSkyTop, 1}, horizon{kHaze, 1};
-    sky_.assign({{{0, 0}, uv, horizon}, {{w, 0}, uv, horizon}, {{w, h}, uv, top},
-                 {{0, 0}, uv, horizon}, {{w, h}, uv, top}, {{0, h}, uv, top}});
+    sky_.assign({{{0, 0}, uv, horizon},
+                 {{w, 0}, uv, horizon},
+                 {{w, h}, uv, top},
+                 {{0, 0}, uv, horizon},
+                 {{w, h}, uv, top},
+                 {{0, h}, uv, top}});
     glUseProgram(uiProgram_);
     glUniform2f(uReferenceSize_, w, h);
     glUniform1f(uDepth_, 1.0f);
     glUniform1i(uAtlas_, 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_.size() * sizeof(UiVertex)), sky_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_.size() * sizeof(UiVertex)),
+                 sky_.data(), GL_STREAM_DRAW);
     uiCapacity_ = 0;  // the buffer now holds only the sky
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sky_.size()));
 }
@@ -284,7 +299,8 @@ void GlRenderer::DrawWorld(Engine& engine) {
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
@@ -326,10 +342,13 @@ void GlRenderer::DrawWorld(Engine& engine) {
         if (range.count > 0) {
             const std::size_t base = i * sizeof(Instance);
             for (GLuint c = 0; c < 4; ++c) {
-                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + c * sizeof(glm::vec4)));
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      Offset(base + c * sizeof(glm::vec4)));
             }
-            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(base + offsetof(Instance, color)));
-            glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, Offset(range.firstIndex * sizeof(std::uint32_t)),
+            glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  Offset(base + offsetof(Instance, color)));
+            glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                                    Offset(range.firstIndex * sizeof(std::uint32_t)),
                                     static_cast<GLsizei>(j - i));
         }
         i = j;
@@ -354,7 +373,8 @@ void GlRenderer::DrawInterface(Engine& engine) {
     const std::size_t bytes = batch_.vertices.size() * sizeof(UiVertex);
     if (bytes > uiCapacity_) {
         uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices.size()));
@@ -371,8 +391,10 @@ void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
-    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f), h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
-    const auto y = static_cast<GLint>(static_cast<float>(framebufferSize.y) - viewport_.origin.y - viewport_.size.y + 0.5f);
+    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f),
+               h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
+    const auto y = static_cast<GLint>(static_cast<float>(framebufferSize.y) - viewport_.origin.y -
+                                      viewport_.size.y + 0.5f);
     glViewport(x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -392,8 +414,10 @@ void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
 bool GlRenderer::Capture(RgbaImage& out) {
     if (!drawn_) return false;
     const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
-    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f), h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
-    const auto y = static_cast<GLint>(static_cast<float>(framebuffer_.y) - viewport_.origin.y - viewport_.size.y + 0.5f);
+    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f),
+               h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
+    const auto y = static_cast<GLint>(static_cast<float>(framebuffer_.y) - viewport_.origin.y -
+                                      viewport_.size.y + 0.5f);
     out.width = w;
     out.height = h;
     out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -414,8 +438,10 @@ bool GlRenderer::Capture(RgbaImage& out) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log, std::string* why) {
-    const std::filesystem::path fontPath = options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;
+std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
+                                           std::string* why) {
+    const std::filesystem::path fontPath =
+        options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;
     std::string fontError;
     std::optional<FontAtlas> atlas = FontAtlas::Load(fontPath, options.fontPixelHeight, &fontError);
     if (!atlas) log.Error("text: font " + fontError + "; texts are not drawn (see --font)");

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace dl::render {
 
@@ -60,7 +59,9 @@ void MeshData::AddBox(const glm::mat4& m, glm::vec4 color) {
     AddQuad(p[0], p[2], p[3], p[1], color);  // -z
 }
 
-void MeshData::AddBox(glm::vec3 centre, glm::vec3 size, glm::vec4 color) { AddBox(Place(centre, size), color); }
+void MeshData::AddBox(glm::vec3 centre, glm::vec3 size, glm::vec4 color) {
+    AddBox(Place(centre, size), color);
+}
 
 void MeshData::AddCylinder(const glm::mat4& m, int segments, glm::vec4 color) {
     segments = std::max(segments, 3);
@@ -70,8 +71,10 @@ void MeshData::AddCylinder(const glm::mat4& m, int segments, glm::vec4 color) {
         const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
         const glm::vec3 d0{0.5f * std::cos(a0), 0, -0.5f * std::sin(a0)};
         const glm::vec3 d1{0.5f * std::cos(a1), 0, -0.5f * std::sin(a1)};
-        const glm::vec3 b0 = Apply(m, d0 + glm::vec3(0, -0.5f, 0)), b1 = Apply(m, d1 + glm::vec3(0, -0.5f, 0));
-        const glm::vec3 t0 = Apply(m, d0 + glm::vec3(0, 0.5f, 0)), t1 = Apply(m, d1 + glm::vec3(0, 0.5f, 0));
+        const glm::vec3 b0 = Apply(m, d0 + glm::vec3(0, -0.5f, 0)),
+                        b1 = Apply(m, d1 + glm::vec3(0, -0.5f, 0));
+        const glm::vec3 t0 = Apply(m, d0 + glm::vec3(0, 0.5f, 0)),
+                        t1 = Apply(m, d1 + glm::vec3(0, 0.5f, 0));
         AddQuad(b0, b1, t1, t0, color);
         AddTriangle(top, t0, t1, color);
         AddTriangle(bottom, b1, b0, color);
@@ -95,9 +98,9 @@ void MeshData::AddWedge(const glm::mat4& m, glm::vec4 color) {
     const glm::vec3 a = Apply(m, {-0.5f, -0.5f, -0.5f}), b = Apply(m, {0.5f, -0.5f, -0.5f});
     const glm::vec3 c = Apply(m, {-0.5f, -0.5f, 0.5f}), d = Apply(m, {0.5f, -0.5f, 0.5f});
     const glm::vec3 e = Apply(m, {-0.5f, 0.5f, 0.5f}), f = Apply(m, {0.5f, 0.5f, 0.5f});
-    AddQuad(a, b, d, c, color);  // bottom: seen from below
-    AddQuad(a, e, f, b, color);  // the slope
-    AddQuad(c, d, f, e, color);  // the back wall at +z
+    AddQuad(a, b, d, c, color);   // bottom: seen from below
+    AddQuad(a, e, f, b, color);   // the slope
+    AddQuad(c, d, f, e, color);   // the back wall at +z
     AddTriangle(a, c, e, color);  // -x side
     AddTriangle(b, f, d, color);  // +x side
 }
@@ -108,7 +111,8 @@ void MeshData::AddSphere(const glm::mat4& m, int rings, int segments, glm::vec4 
     auto at = [&](int r, int s) {
         const float lat = kPi * static_cast<float>(r) / static_cast<float>(rings);
         const float lon = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        return Apply(m, {0.5f * std::sin(lat) * std::cos(lon), 0.5f * std::cos(lat), -0.5f * std::sin(lat) * std::sin(lon)});
+        return Apply(m, {0.5f * std::sin(lat) * std::cos(lon), 0.5f * std::cos(lat),
+                         -0.5f * std::sin(lat) * std::sin(lon)});
     };
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
@@ -126,8 +130,8 @@ void MeshData::AddSphere(const glm::mat4& m, int rings, int segments, glm::vec4 
 
 void MeshData::AddOctahedron(const glm::mat4& m, glm::vec4 color) {
     const glm::vec3 top = Apply(m, {0, 0.5f, 0}), bottom = Apply(m, {0, -0.5f, 0});
-    const glm::vec3 ring[4] = {Apply(m, {0.5f, 0, 0}), Apply(m, {0, 0, -0.5f}), Apply(m, {-0.5f, 0, 0}),
-                               Apply(m, {0, 0, 0.5f})};
+    const glm::vec3 ring[4] = {Apply(m, {0.5f, 0, 0}), Apply(m, {0, 0, -0.5f}),
+                               Apply(m, {-0.5f, 0, 0}), Apply(m, {0, 0, 0.5f})};
     for (int i = 0; i < 4; ++i) {
         const glm::vec3 a = ring[i], b = ring[(i + 1) % 4];
         AddTriangle(a, b, top, color);
@@ -141,10 +145,12 @@ void MeshData::Append(const MeshData& other, const glm::mat4& m) {
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
     const auto base = static_cast<std::uint32_t>(vertices.size());
     for (const Vertex& v : other.vertices) {
-        vertices.push_back({Apply(m, v.position), glm::normalize(normalMatrix * v.normal), v.color});
+        vertices.push_back(
+            {Apply(m, v.position), glm::normalize(normalMatrix * v.normal), v.color});
     }
     for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
-        const std::uint32_t a = other.indices[i], b = other.indices[i + 1], c = other.indices[i + 2];
+        const std::uint32_t a = other.indices[i], b = other.indices[i + 1],
+                            c = other.indices[i + 2];
         if (mirrored) {
             indices.insert(indices.end(), {base + a, base + c, base + b});
         } else {
@@ -155,7 +161,8 @@ void MeshData::Append(const MeshData& other, const glm::mat4& m) {
 
 Bounds MeshData::bounds() const {
     if (vertices.empty()) return {};
-    Bounds b{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+    Bounds b{glm::vec3(std::numeric_limits<float>::max()),
+             glm::vec3(std::numeric_limits<float>::lowest())};
     for (const Vertex& v : vertices) {
         b.min = glm::min(b.min, v.position);
         b.max = glm::max(b.max, v.position);
@@ -181,12 +188,14 @@ glm::mat4 Place(glm::vec3 centre, glm::vec3 size) {
 
 glm::mat4 Place(glm::vec3 centre, glm::vec3 size, glm::vec3 eulerDegrees) {
     const glm::quat q(glm::radians(eulerDegrees));
-    return glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), size);
+    return glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(q) *
+           glm::scale(glm::mat4(1.0f), size);
 }
 
 glm::vec4 Rgb(int hex, float alpha) {
-    return {static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
-            static_cast<float>(hex & 0xff) / 255.0f, alpha};
+    return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+            static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
+            alpha};
 }
 
 }  // namespace dl::render

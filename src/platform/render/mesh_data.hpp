@@ -3,11 +3,10 @@
 // per vertex. Everything the renderer draws is made of these; nothing here touches GL, so the
 // builders can be tested without a display.
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace dl::render {
 
@@ -25,7 +24,7 @@ struct Bounds {
 
 // Triangles wind counter-clockwise seen from outside, so (b - a) x (c - a) points outwards.
 class MeshData {
-public:
+  public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
 
@@ -37,7 +36,8 @@ public:
     void AddCylinder(const glm::mat4& m, int segments, glm::vec4 color);
     // A cone along y: base radius 0.5 at y = -0.5, apex at y = 0.5.
     void AddCone(const glm::mat4& m, int segments, glm::vec4 color);
-    // A wedge: the unit cube with its top sloping from y = -0.5 at z = -0.5 up to y = 0.5 at z = 0.5.
+    // A wedge: the unit cube with its top sloping from y = -0.5 at z = -0.5 up to y = 0.5 at z =
+    // 0.5.
     void AddWedge(const glm::mat4& m, glm::vec4 color);
     // A low sphere of radius 0.5 (latitude rings x longitude segments), flat shaded.
     void AddSphere(const glm::mat4& m, int rings, int segments, glm::vec4 color);

@@ -1,9 +1,8 @@
 #include "platform/render/meshes.hpp"
 
 #include <cmath>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace dl::render {
 
@@ -23,7 +22,8 @@ glm::mat4 AlongZ(glm::vec3 centre, float diameter, float length) {
 // Darker or lighter, keeping the colour opaque.
 glm::vec4 Shade(glm::vec4 c, float f) { return {glm::vec3(c) * f, c.a}; }
 
-// Small deterministic hash, so the scenery varies from building to building but never from run to run.
+// Small deterministic hash, so the scenery varies from building to building but never from run to
+// run.
 float Hash01(int i) {
     unsigned x = static_cast<unsigned>(i) * 2654435761u;
     x ^= x >> 13;
@@ -35,12 +35,14 @@ float Hash01(int i) {
 // Cars are 3 wide, 7.5 high (two decks: the roof is out of a jump's reach) and 18 long.
 MeshData Train(glm::vec4 body, glm::vec4 stripe) {
     MeshData m;
-    const glm::vec4 frame = Rgb(0x34353b), roof = Rgb(0xc4c7cc), glass = Rgb(0x1c2a3a), light = Rgb(0xfff1a8);
+    const glm::vec4 frame = Rgb(0x34353b), roof = Rgb(0xc4c7cc), glass = Rgb(0x1c2a3a),
+                    light = Rgb(0xfff1a8);
     const float half = 9.0f;
     m.AddBox({0, 0.5f, 0}, {2.6f, 0.6f, 17.6f}, frame);
     for (float bogie : {-6.0f, 6.0f}) {
         m.AddBox({0, 0.5f, bogie}, {2.2f, 0.4f, 3.2f}, frame);
-        for (float w : {-1.0f, 1.0f}) m.AddCylinder(AlongX({0, 0.45f, bogie + w}, 0.9f, 2.7f), 8, Rgb(0x202125));
+        for (float w : {-1.0f, 1.0f})
+            m.AddCylinder(AlongX({0, 0.45f, bogie + w}, 0.9f, 2.7f), 8, Rgb(0x202125));
     }
     m.AddBox({0, 3.9f, 0}, {3.0f, 6.4f, 18.0f}, body);
     m.AddBox({0, 7.25f, 0}, {2.7f, 0.35f, 17.6f}, roof);
@@ -50,7 +52,8 @@ MeshData Train(glm::vec4 body, glm::vec4 stripe) {
     for (float side : {-1.0f, 1.0f}) {
         for (int i = 0; i < 6; ++i) {
             const float z = -7.5f + 3.0f * static_cast<float>(i);
-            for (float deck : {3.2f, 5.9f}) m.AddBox({side * 1.51f, deck, z}, {0.05f, 1.3f, 2.1f}, glass);
+            for (float deck : {3.2f, 5.9f})
+                m.AddBox({side * 1.51f, deck, z}, {0.05f, 1.3f, 2.1f}, glass);
         }
         m.AddBox({side * 1.515f, 2.6f, 0}, {0.04f, 2.4f, 1.4f}, Shade(body, 0.7f));
     }
@@ -58,7 +61,8 @@ MeshData Train(glm::vec4 body, glm::vec4 stripe) {
         m.AddBox({0, 5.4f, end * (half + 0.01f)}, {2.3f, 1.5f, 0.05f}, glass);
         m.AddBox({0, 2.9f, end * (half + 0.01f)}, {1.2f, 2.6f, 0.05f}, Shade(body, 0.75f));
         m.AddBox({0, 1.0f, end * (half + 0.02f)}, {2.8f, 0.35f, 0.05f}, frame);
-        for (float x : {-1.0f, 1.0f}) m.AddBox({x, 1.7f, end * (half + 0.04f)}, {0.45f, 0.35f, 0.06f}, light);
+        for (float x : {-1.0f, 1.0f})
+            m.AddBox({x, 1.7f, end * (half + 0.04f)}, {0.45f, 0.35f, 0.06f}, light);
     }
     return m;
 }
@@ -75,7 +79,9 @@ MeshData SlantTrain() {
     const float slope = glm::degrees(std::atan2(7.5f, 18.0f));
     for (int i = 1; i < 10; ++i) {
         const float t = static_cast<float>(i) / 10.0f;
-        m.AddBox(Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, 0.1f, 0.4f}, {-slope, 0, 0}), stripe);
+        m.AddBox(
+            Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, 0.1f, 0.4f}, {-slope, 0, 0}),
+            stripe);
     }
     for (float z : {4.0f, 7.0f}) m.AddCylinder(AlongX({0, 0.45f, z}, 0.9f, 2.7f), 8, Rgb(0x202125));
     m.AddBox({0, 3.75f, 9.01f}, {2.6f, 6.8f, 0.05f}, Rgb(0xc77f00));
@@ -86,7 +92,8 @@ MeshData SlantTrain() {
 // board across the top half of its posts, with room to roll under it.
 MeshData Barricade(bool large) {
     MeshData m;
-    const glm::vec4 red = Rgb(0xd7263d), white = Rgb(0xf4f4f4), post = Rgb(0x8a8f98), amber = Rgb(0xffb000);
+    const glm::vec4 red = Rgb(0xd7263d), white = Rgb(0xf4f4f4), post = Rgb(0x8a8f98),
+                    amber = Rgb(0xffb000);
     const float height = large ? 2.3f : 1.2f;
     for (float x : {-1.6f, 1.6f}) {
         m.AddBox({x, height / 2, 0}, {0.22f, height, 0.22f}, post);
@@ -156,7 +163,8 @@ MeshData JetpackShape(bool flames) {
         m.AddCone(Place({x, 0.85f, 0}, {0.45f, 0.3f, 0.45f}), kRound, band);
         m.AddCylinder(Place({x, 0.35f, 0}, {0.48f, 0.12f, 0.48f}), kRound, band);
         m.AddCone(Place({x, -0.42f, 0}, {0.3f, 0.25f, 0.3f}, {180, 0, 0}), 8, nozzle);
-        if (flames) m.AddCone(Place({x, -0.8f, 0}, {0.26f, 0.5f, 0.26f}, {180, 0, 0}), 6, Rgb(0xffa31a));
+        if (flames)
+            m.AddCone(Place({x, -0.8f, 0}, {0.26f, 0.5f, 0.26f}, {180, 0, 0}), 6, Rgb(0xffa31a));
     }
     m.AddBox({0, 0.3f, 0}, {0.3f, 0.6f, 0.3f}, nozzle);
     return m;
@@ -223,7 +231,9 @@ MeshData JumpShoes() {
     m.AddBox({0, 0.17f, 0.05f}, {0.5f, 0.08f, 0.85f}, sole);
     for (int i = 0; i < 4; ++i) {
         const float y = 0.05f - 0.13f * static_cast<float>(i);
-        m.AddBox(Place({i % 2 ? 0.08f : -0.08f, y, 0.05f}, {0.4f, 0.06f, 0.08f}, {0, 0, i % 2 ? 20.0f : -20.0f}), spring);
+        m.AddBox(Place({i % 2 ? 0.08f : -0.08f, y, 0.05f}, {0.4f, 0.06f, 0.08f},
+                       {0, 0, i % 2 ? 20.0f : -20.0f}),
+                 spring);
     }
     return m;
 }
@@ -253,7 +263,8 @@ MeshData Hoverboard() {
 MeshData TrackSegment() {
     MeshData m;
     const float length = 10.0f;
-    const glm::vec4 gravel = Rgb(0x8c8375), ballast = Rgb(0x6f6a62), sleeper = Rgb(0x6b4a2f), rail = Rgb(0xb4b9c1);
+    const glm::vec4 gravel = Rgb(0x8c8375), ballast = Rgb(0x6f6a62), sleeper = Rgb(0x6b4a2f),
+                    rail = Rgb(0xb4b9c1);
     m.AddBox({0, 0.04f, 0}, {15.0f, 0.08f, length}, gravel);
     for (float lane : {-5.0f, 0.0f, 5.0f}) {
         m.AddBox({lane, 0.13f, 0}, {3.8f, 0.12f, length}, ballast);
@@ -276,7 +287,8 @@ MeshData GroundField() {
     for (int side = -1; side <= 1; side += 2) {
         for (int band = 0; band < 4; ++band) {
             const float x0 = 8.0f + 18.0f * static_cast<float>(band);
-            m.AddBox({static_cast<float>(side) * (x0 + 9.0f), -0.25f, 0}, {18.0f, 0.5f, length}, grass[(band + (side > 0)) % 2]);
+            m.AddBox({static_cast<float>(side) * (x0 + 9.0f), -0.25f, 0}, {18.0f, 0.5f, length},
+                     grass[(band + (side > 0)) % 2]);
         }
         // A gravel shoulder along the track.
         m.AddBox({static_cast<float>(side) * 8.5f, -0.2f, 0}, {1.0f, 0.6f, length}, Rgb(0x9a8f80));
@@ -289,7 +301,8 @@ MeshData GroundField() {
 MeshData Buildings() {
     MeshData m;
     const float length = 40.0f;
-    const glm::vec4 palette[5] = {Rgb(0xe9c46a), Rgb(0xf4a261), Rgb(0x8ecae6), Rgb(0xd8d8d8), Rgb(0xc9ada7)};
+    const glm::vec4 palette[5] = {Rgb(0xe9c46a), Rgb(0xf4a261), Rgb(0x8ecae6), Rgb(0xd8d8d8),
+                                  Rgb(0xc9ada7)};
     const glm::vec4 glass = Rgb(0x2c3e50);
     int n = 0;
     for (int side = -1; side <= 1; side += 2) {
@@ -303,7 +316,8 @@ MeshData Buildings() {
             m.AddBox({x, h + 0.3f, z}, {w + 0.4f, 0.6f, d + 0.4f}, Shade(c, 0.8f));
             // Window bands on the face that looks at the track.
             const float face = x - static_cast<float>(side) * (w / 2 + 0.03f);
-            for (float y = 2.5f; y < h - 1.0f; y += 3.0f) m.AddBox({face, y, z}, {0.06f, 1.1f, d - 2.0f}, glass);
+            for (float y = 2.5f; y < h - 1.0f; y += 3.0f)
+                m.AddBox({face, y, z}, {0.06f, 1.1f, d - 2.0f}, glass);
         }
     }
     return m;
@@ -319,7 +333,8 @@ MeshData PolesAndFence() {
         m.AddBox({s * 8.2f, 6.8f, 0}, {2.6f, 0.2f, 0.2f}, pole);
         m.AddBox({s * 7.0f, 6.6f, 0}, {0.5f, 0.25f, 0.35f}, lamp);
         for (int i = 0; i < 4; ++i) {
-            m.AddBox({s * 11.0f, 0.6f, -length / 2 + 5.0f * static_cast<float>(i) + 2.5f}, {0.18f, 1.2f, 0.18f}, fence);
+            m.AddBox({s * 11.0f, 0.6f, -length / 2 + 5.0f * static_cast<float>(i) + 2.5f},
+                     {0.18f, 1.2f, 0.18f}, fence);
         }
         m.AddBox({s * 11.0f, 0.9f, 0}, {0.08f, 0.12f, length}, fence);
         m.AddBox({s * 11.0f, 0.5f, 0}, {0.08f, 0.12f, length}, fence);
@@ -346,7 +361,16 @@ MeshData Trees() {
 
 // --- characters ---
 
-enum class Headwear : std::uint8_t { Cap, Ponytail, Beanie, Hood, Antenna, Mohawk, Headphones, Crown };
+enum class Headwear : std::uint8_t {
+    Cap,
+    Ponytail,
+    Beanie,
+    Hood,
+    Antenna,
+    Mohawk,
+    Headphones,
+    Crown
+};
 
 struct CharacterLook {
     std::string_view name;
@@ -359,14 +383,22 @@ struct CharacterLook {
 constexpr float kHip = 0.45f, kNeck = 0.76f, kShoulder = 0.72f;
 
 const CharacterLook kLooks[kCharacterCount] = {
-    {"Dash", 0.32f, 0.18f, 0.085f, false, Rgb(0xe0ac69), Rgb(0x2f6fd6), Rgb(0x2b3a55), Rgb(0xf2f2f2), Rgb(0xd62828), Headwear::Cap},
-    {"Mia", 0.28f, 0.16f, 0.075f, true, Rgb(0xf1c27d), Rgb(0xff5d8f), Rgb(0x6a4c93), Rgb(0xffffff), Rgb(0x5a3825), Headwear::Ponytail},
-    {"Brick", 0.42f, 0.24f, 0.11f, false, Rgb(0x8d5524), Rgb(0x2a9d4a), Rgb(0x264653), Rgb(0x1d1d1d), Rgb(0xf77f00), Headwear::Beanie},
-    {"Rain", 0.30f, 0.18f, 0.08f, true, Rgb(0xffdbac), Rgb(0xffd60a), Rgb(0x3d5a80), Rgb(0x2b2d42), Rgb(0xffd60a), Headwear::Hood},
-    {"Bolt", 0.36f, 0.22f, 0.095f, false, Rgb(0xaab2bd), Rgb(0x8d99ae), Rgb(0x5c677d), Rgb(0x33415c), Rgb(0x00e5ff), Headwear::Antenna},
-    {"Spike", 0.31f, 0.18f, 0.08f, false, Rgb(0xc68642), Rgb(0x1f1f1f), Rgb(0x4a4e69), Rgb(0xb5179e), Rgb(0xef233c), Headwear::Mohawk},
-    {"Echo", 0.32f, 0.2f, 0.085f, true, Rgb(0xe0ac69), Rgb(0x7b2cbf), Rgb(0x22223b), Rgb(0x72efdd), Rgb(0x111111), Headwear::Headphones},
-    {"Regal", 0.33f, 0.19f, 0.085f, false, Rgb(0xf1c27d), Rgb(0xf8f9fa), Rgb(0x9d0208), Rgb(0x3c1518), Rgb(0xffc300), Headwear::Crown},
+    {"Dash", 0.32f, 0.18f, 0.085f, false, Rgb(0xe0ac69), Rgb(0x2f6fd6), Rgb(0x2b3a55),
+     Rgb(0xf2f2f2), Rgb(0xd62828), Headwear::Cap},
+    {"Mia", 0.28f, 0.16f, 0.075f, true, Rgb(0xf1c27d), Rgb(0xff5d8f), Rgb(0x6a4c93), Rgb(0xffffff),
+     Rgb(0x5a3825), Headwear::Ponytail},
+    {"Brick", 0.42f, 0.24f, 0.11f, false, Rgb(0x8d5524), Rgb(0x2a9d4a), Rgb(0x264653),
+     Rgb(0x1d1d1d), Rgb(0xf77f00), Headwear::Beanie},
+    {"Rain", 0.30f, 0.18f, 0.08f, true, Rgb(0xffdbac), Rgb(0xffd60a), Rgb(0x3d5a80), Rgb(0x2b2d42),
+     Rgb(0xffd60a), Headwear::Hood},
+    {"Bolt", 0.36f, 0.22f, 0.095f, false, Rgb(0xaab2bd), Rgb(0x8d99ae), Rgb(0x5c677d),
+     Rgb(0x33415c), Rgb(0x00e5ff), Headwear::Antenna},
+    {"Spike", 0.31f, 0.18f, 0.08f, false, Rgb(0xc68642), Rgb(0x1f1f1f), Rgb(0x4a4e69),
+     Rgb(0xb5179e), Rgb(0xef233c), Headwear::Mohawk},
+    {"Echo", 0.32f, 0.2f, 0.085f, true, Rgb(0xe0ac69), Rgb(0x7b2cbf), Rgb(0x22223b), Rgb(0x72efdd),
+     Rgb(0x111111), Headwear::Headphones},
+    {"Regal", 0.33f, 0.19f, 0.085f, false, Rgb(0xf1c27d), Rgb(0xf8f9fa), Rgb(0x9d0208),
+     Rgb(0x3c1518), Rgb(0xffc300), Headwear::Crown},
 };
 
 void AddHeadwear(MeshData& m, const CharacterLook& l, float headTop) {
@@ -381,11 +413,14 @@ void AddHeadwear(MeshData& m, const CharacterLook& l, float headTop) {
             m.AddBox(Place({0, headTop - 0.1f, -0.14f}, {0.07f, 0.2f, 0.07f}, {-25, 0, 0}), l.hat);
             break;
         case Headwear::Beanie:
-            m.AddSphere(Place({0, headTop - 0.01f, 0}, {hw + 0.04f, 0.16f, hw + 0.04f}), 3, 8, l.hat);
-            m.AddSphere(Place({0, headTop + 0.08f, 0}, {0.06f, 0.06f, 0.06f}), 2, 6, Shade(l.hat, 1.1f));
+            m.AddSphere(Place({0, headTop - 0.01f, 0}, {hw + 0.04f, 0.16f, hw + 0.04f}), 3, 8,
+                        l.hat);
+            m.AddSphere(Place({0, headTop + 0.08f, 0}, {0.06f, 0.06f, 0.06f}), 2, 6,
+                        Shade(l.hat, 1.1f));
             break;
         case Headwear::Hood:
-            m.AddCone(Place({0, headTop + 0.02f, -0.01f}, {hw + 0.08f, 0.16f, hw + 0.08f}), 8, l.hat);
+            m.AddCone(Place({0, headTop + 0.02f, -0.01f}, {hw + 0.08f, 0.16f, hw + 0.08f}), 8,
+                      l.hat);
             m.AddBox({0, headTop - 0.12f, -0.1f}, {hw + 0.06f, 0.22f, 0.05f}, l.hat);
             break;
         case Headwear::Antenna:
@@ -395,20 +430,25 @@ void AddHeadwear(MeshData& m, const CharacterLook& l, float headTop) {
             break;
         case Headwear::Mohawk:
             for (int i = 0; i < 4; ++i) {
-                m.AddCone(Place({0, headTop + 0.04f, 0.08f - 0.055f * static_cast<float>(i)}, {0.04f, 0.12f, 0.06f}), 4, l.hat);
+                m.AddCone(Place({0, headTop + 0.04f, 0.08f - 0.055f * static_cast<float>(i)},
+                                {0.04f, 0.12f, 0.06f}),
+                          4, l.hat);
             }
             break;
         case Headwear::Headphones:
             m.AddBox({0, headTop + 0.015f, 0}, {hw + 0.06f, 0.03f, 0.04f}, l.hat);
             for (float x : {-1.0f, 1.0f}) {
-                m.AddCylinder(AlongX({x * (hw / 2 + 0.02f), headTop - 0.09f, 0}, 0.1f, 0.05f), 8, l.shoes);
+                m.AddCylinder(AlongX({x * (hw / 2 + 0.02f), headTop - 0.09f, 0}, 0.1f, 0.05f), 8,
+                              l.shoes);
             }
             break;
         case Headwear::Crown:
             m.AddCylinder(Place({0, headTop + 0.03f, 0}, {hw, 0.06f, hw}), 8, l.hat);
             for (int i = 0; i < 5; ++i) {
                 const float a = 2 * kPi * static_cast<float>(i) / 5.0f;
-                m.AddCone(Place({0.085f * std::cos(a), headTop + 0.09f, 0.085f * std::sin(a)}, {0.04f, 0.07f, 0.04f}), 4, l.hat);
+                m.AddCone(Place({0.085f * std::cos(a), headTop + 0.09f, 0.085f * std::sin(a)},
+                                {0.04f, 0.07f, 0.04f}),
+                          4, l.hat);
             }
             break;
     }
@@ -418,9 +458,12 @@ void AddHeadwear(MeshData& m, const CharacterLook& l, float headTop) {
 
 int VariantCount(MeshKind kind) noexcept {
     switch (kind) {
-        case MeshKind::Character: return kCharacterCount;
-        case MeshKind::Scenery: return 4;
-        default: return 1;
+        case MeshKind::Character:
+            return kCharacterCount;
+        case MeshKind::Scenery:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -437,29 +480,69 @@ MeshData BuildNaturalMesh(MeshKind kind, int variant) {
             for (auto& part : c.parts) m.Append(part.mesh, glm::mat4(1.0f));
             break;
         }
-        case MeshKind::TrainRed: m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de)); break;
-        case MeshKind::TrainGreen: m = Train(Rgb(0x2f9e44), Rgb(0xffd166)); break;
-        case MeshKind::SlantTrain: m = SlantTrain(); break;
-        case MeshKind::BarricadeSmall: m = Barricade(false); break;
-        case MeshKind::BarricadeLarge: m = Barricade(true); break;
-        case MeshKind::Coin: m = Coin(); break;
-        case MeshKind::CoinGroup: m = CoinGroup(); break;
-        case MeshKind::PickupMagnet:
-        case MeshKind::Magnet: m = MagnetShape(); break;
-        case MeshKind::PickupJetpack: m = JetpackShape(false); break;
-        case MeshKind::Jetpack: m = JetpackShape(true); break;
-        case MeshKind::PickupMultiplier: m = Multiplier(); break;
-        case MeshKind::PickupInverso: m = Inverso(); break;
-        case MeshKind::PickupJump: m = JumpShoes(); break;
-        case MeshKind::Gem: m = Gem(); break;
-        case MeshKind::Hoverboard: m = Hoverboard(); break;
-        case MeshKind::TrackSegment: m = TrackSegment(); break;
-        case MeshKind::Scenery:
-            m = variant == 0 ? GroundField() : variant == 1 ? Buildings() : variant == 2 ? PolesAndFence() : Trees();
+        case MeshKind::TrainRed:
+            m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de));
             break;
-        case MeshKind::Burst: m.AddBox(glm::mat4(1.0f), Rgb(0xffffff)); break;
-        case MeshKind::MultiplierSparkles: m.AddOctahedron(glm::mat4(1.0f), Rgb(0xffffff)); break;
-        case MeshKind::Count: break;
+        case MeshKind::TrainGreen:
+            m = Train(Rgb(0x2f9e44), Rgb(0xffd166));
+            break;
+        case MeshKind::SlantTrain:
+            m = SlantTrain();
+            break;
+        case MeshKind::BarricadeSmall:
+            m = Barricade(false);
+            break;
+        case MeshKind::BarricadeLarge:
+            m = Barricade(true);
+            break;
+        case MeshKind::Coin:
+            m = Coin();
+            break;
+        case MeshKind::CoinGroup:
+            m = CoinGroup();
+            break;
+        case MeshKind::PickupMagnet:
+        case MeshKind::Magnet:
+            m = MagnetShape();
+            break;
+        case MeshKind::PickupJetpack:
+            m = JetpackShape(false);
+            break;
+        case MeshKind::Jetpack:
+            m = JetpackShape(true);
+            break;
+        case MeshKind::PickupMultiplier:
+            m = Multiplier();
+            break;
+        case MeshKind::PickupInverso:
+            m = Inverso();
+            break;
+        case MeshKind::PickupJump:
+            m = JumpShoes();
+            break;
+        case MeshKind::Gem:
+            m = Gem();
+            break;
+        case MeshKind::Hoverboard:
+            m = Hoverboard();
+            break;
+        case MeshKind::TrackSegment:
+            m = TrackSegment();
+            break;
+        case MeshKind::Scenery:
+            m = variant == 0   ? GroundField()
+                : variant == 1 ? Buildings()
+                : variant == 2 ? PolesAndFence()
+                               : Trees();
+            break;
+        case MeshKind::Burst:
+            m.AddBox(glm::mat4(1.0f), Rgb(0xffffff));
+            break;
+        case MeshKind::MultiplierSparkles:
+            m.AddOctahedron(glm::mat4(1.0f), Rgb(0xffffff));
+            break;
+        case MeshKind::Count:
+            break;
     }
     return m;
 }
@@ -502,9 +585,12 @@ CharacterModel BuildCharacter(int variant) {
     c.parts[static_cast<std::size_t>(BodyPart::Torso)].pivot = {0, kHip, 0};
     torso.AddBox({0, (kHip + kNeck) / 2, 0}, {tw, kNeck - kHip, td}, l.shirt);
     torso.AddBox({0, kHip + 0.03f, 0}, {tw + 0.01f, 0.06f, td + 0.01f}, l.pants);
-    torso.AddBox({0, kNeck - 0.04f, -td / 2 - 0.005f}, {tw * 0.6f, 0.1f, 0.01f}, Shade(l.shirt, 0.8f));
-    if (l.headwear == Headwear::Crown) torso.AddBox({0, kHip + 0.12f, -td / 2 - 0.03f}, {tw + 0.06f, 0.32f, 0.03f}, Rgb(0xb5179e));
-    if (l.headwear == Headwear::Antenna) torso.AddBox({0, kHip + 0.17f, td / 2 + 0.005f}, {tw * 0.5f, 0.1f, 0.01f}, l.hat);
+    torso.AddBox({0, kNeck - 0.04f, -td / 2 - 0.005f}, {tw * 0.6f, 0.1f, 0.01f},
+                 Shade(l.shirt, 0.8f));
+    if (l.headwear == Headwear::Crown)
+        torso.AddBox({0, kHip + 0.12f, -td / 2 - 0.03f}, {tw + 0.06f, 0.32f, 0.03f}, Rgb(0xb5179e));
+    if (l.headwear == Headwear::Antenna)
+        torso.AddBox({0, kHip + 0.17f, td / 2 + 0.005f}, {tw * 0.5f, 0.1f, 0.01f}, l.hat);
 
     MeshData& head = c.parts[static_cast<std::size_t>(BodyPart::Head)].mesh;
     c.parts[static_cast<std::size_t>(BodyPart::Head)].pivot = {0, kNeck, 0};
@@ -515,21 +601,26 @@ CharacterModel BuildCharacter(int variant) {
     } else {
         head.AddBox({0, headY, 0}, glm::vec3(headSize), l.skin);
     }
-    for (float x : {-0.045f, 0.045f}) head.AddBox({x, headY + 0.02f, headSize / 2 + 0.004f}, {0.03f, 0.035f, 0.01f}, Rgb(0x1b1b1b));
+    for (float x : {-0.045f, 0.045f})
+        head.AddBox({x, headY + 0.02f, headSize / 2 + 0.004f}, {0.03f, 0.035f, 0.01f},
+                    Rgb(0x1b1b1b));
     AddHeadwear(head, l, headY + headSize / 2);
 
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.0f : 1.0f;
-        auto& arm = c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::ArmLeft : BodyPart::ArmRight)];
+        auto& arm =
+            c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::ArmLeft : BodyPart::ArmRight)];
         const float ax = s * (tw / 2 + limb / 2 + 0.005f);
         arm.pivot = {ax, kShoulder, 0};
         arm.mesh.AddBox({ax, kShoulder - 0.09f, 0}, {limb, 0.2f, limb}, l.shirt);
         arm.mesh.AddBox({ax, kShoulder - 0.24f, 0}, {limb * 0.9f, 0.12f, limb * 0.9f}, l.skin);
 
-        auto& leg = c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::LegLeft : BodyPart::LegRight)];
+        auto& leg =
+            c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::LegLeft : BodyPart::LegRight)];
         const float lx = s * (tw / 4 + 0.005f);
         leg.pivot = {lx, kHip, 0};
-        leg.mesh.AddBox({lx, kHip / 2 + 0.03f, 0}, {tw / 2 - 0.02f, kHip - 0.06f, limb * 1.2f}, l.pants);
+        leg.mesh.AddBox({lx, kHip / 2 + 0.03f, 0}, {tw / 2 - 0.02f, kHip - 0.06f, limb * 1.2f},
+                        l.pants);
         leg.mesh.AddBox({lx, 0.03f, 0.02f}, {tw / 2 - 0.01f, 0.06f, limb * 1.2f + 0.06f}, l.shoes);
     }
     return c;

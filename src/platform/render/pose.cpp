@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,10 +30,12 @@ bool ClipOfState(std::string_view name, Clip& out) {
         std::string_view name;
         Clip clip;
     };
-    static constexpr Entry kStates[] = {{"Run", Clip::Run},         {"Jump", Clip::Jump},     {"Roll", Clip::Roll},
-                                        {"Die", Clip::Die},         {"Death", Clip::Die},     {"Flying", Clip::Flying},
-                                        {"Idle", Clip::Idle},       {"wave", Clip::Idle},     {"JetPack", Clip::JetPack},
-                                        {"HoverBoard", Clip::HoverBoard}};
+    static constexpr Entry kStates[] = {
+        {"Run", Clip::Run},         {"Jump", Clip::Jump},
+        {"Roll", Clip::Roll},       {"Die", Clip::Die},
+        {"Death", Clip::Die},       {"Flying", Clip::Flying},
+        {"Idle", Clip::Idle},       {"wave", Clip::Idle},
+        {"JetPack", Clip::JetPack}, {"HoverBoard", Clip::HoverBoard}};
     for (const Entry& e : kStates) {
         if (e.name == name) {
             out = e.clip;
@@ -45,14 +46,16 @@ bool ClipOfState(std::string_view name, Clip& out) {
 }
 
 glm::mat4 Turn(glm::vec3 pivot, glm::vec3 eulerDegrees) {
-    return glm::translate(glm::mat4(1.0f), pivot) * glm::mat4_cast(glm::quat(glm::radians(eulerDegrees))) *
+    return glm::translate(glm::mat4(1.0f), pivot) *
+           glm::mat4_cast(glm::quat(glm::radians(eulerDegrees))) *
            glm::translate(glm::mat4(1.0f), -pivot);
 }
 
 }  // namespace
 
 std::string_view ToString(Clip clip) noexcept {
-    static constexpr std::string_view kNames[] = {"Idle", "Run", "Jump", "Roll", "Die", "JetPack", "HoverBoard", "Flying"};
+    static constexpr std::string_view kNames[] = {"Idle", "Run",     "Jump",       "Roll",
+                                                  "Die",  "JetPack", "HoverBoard", "Flying"};
     return kNames[static_cast<std::size_t>(clip)];
 }
 
@@ -82,7 +85,8 @@ void Advance(PoseState& s, Animator& animator, float dt) {
     if (s.clip != Clip::Die) {
         const bool flying = animator.GetBool("JetPack");
         const bool board = animator.GetBool("HoverBoat");
-        const bool running = s.clip == Clip::Run || s.clip == Clip::JetPack || s.clip == Clip::HoverBoard;
+        const bool running =
+            s.clip == Clip::Run || s.clip == Clip::JetPack || s.clip == Clip::HoverBoard;
         if (flying && s.clip != Clip::Flying && (running || s.clip == Clip::Idle)) {
             Start(s, Clip::JetPack);
         } else if (!flying && board && running) {
@@ -186,8 +190,11 @@ Pose Evaluate(const PoseState& s) {
 
 std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model, const Pose& pose) {
     // The root turns about the model's middle so that a roll spins in place.
-    const glm::mat4 root = glm::translate(glm::mat4(1.0f), pose.rootOffset) * Turn({0, 0.45f, 0}, pose.rootEuler);
-    auto partTurn = [&](BodyPart b) { return Turn(model.parts[Index(b)].pivot, pose.joints[Index(b)]); };
+    const glm::mat4 root =
+        glm::translate(glm::mat4(1.0f), pose.rootOffset) * Turn({0, 0.45f, 0}, pose.rootEuler);
+    auto partTurn = [&](BodyPart b) {
+        return Turn(model.parts[Index(b)].pivot, pose.joints[Index(b)]);
+    };
     const glm::mat4 torso = root * partTurn(BodyPart::Torso);
     std::array<glm::mat4, kBodyPartCount> out{};
     out[Index(BodyPart::Torso)] = torso;

@@ -3,10 +3,9 @@
 // played states, and the joint angles of each clip as functions of time. The renderer keeps one
 // PoseState per animator and asks for the pose every frame.
 #include <array>
-#include <string_view>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "platform/render/meshes.hpp"
 
@@ -36,14 +35,16 @@ struct PoseState {
 void Advance(PoseState& state, Animator& animator, float dt);
 
 struct Pose {
-    glm::vec3 rootOffset{0.0f};  // in model units (the model is one unit tall)
-    glm::vec3 rootEuler{0.0f};   // degrees, about the model's middle
+    glm::vec3 rootOffset{0.0f};                      // in model units (the model is one unit tall)
+    glm::vec3 rootEuler{0.0f};                       // degrees, about the model's middle
     std::array<glm::vec3, kBodyPartCount> joints{};  // degrees, per BodyPart
 };
 
 [[nodiscard]] Pose Evaluate(const PoseState& state);
 
-// Each part's transform in model space: torso, head and arms turn with the body, legs from the hips.
-[[nodiscard]] std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model, const Pose& pose);
+// Each part's transform in model space: torso, head and arms turn with the body, legs from the
+// hips.
+[[nodiscard]] std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model,
+                                                                 const Pose& pose);
 
 }  // namespace dl::render

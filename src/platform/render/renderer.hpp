@@ -3,11 +3,10 @@
 // runs and tests use the do-nothing twin.
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace dl {
 class Engine;
@@ -32,7 +31,7 @@ struct RendererOptions {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws the scene and its interface into a framebuffer of this size (pixels), letterboxed.
     // The animation of models advances here, on the frame's game-time step.
@@ -43,13 +42,14 @@ public:
 
 // Draws nothing, for headless runs.
 class NullRenderer final : public Renderer {
-public:
+  public:
     void Render(Engine&, glm::ivec2) override {}
     bool Capture(RgbaImage&) override { return false; }
 };
 
 // The OpenGL ES 3.0 renderer; a GL context must be current. Null (and the reason) when the
 // context cannot run it. A missing font is logged once and texts are left out.
-std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log, std::string* why);
+std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
+                                           std::string* why);
 
 }  // namespace dl::render

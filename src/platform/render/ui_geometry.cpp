@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "platform/render/meshes.hpp"
@@ -18,10 +17,12 @@ float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
 // Triangles of a convex outline as a fan from its first point.
 void Fan(const std::vector<glm::vec2>& outline, glm::vec4 tint, std::vector<ShapeTriangle>& out) {
-    for (std::size_t i = 1; i + 1 < outline.size(); ++i) out.push_back({outline[0], outline[i], outline[i + 1], tint});
+    for (std::size_t i = 1; i + 1 < outline.size(); ++i)
+        out.push_back({outline[0], outline[i], outline[i + 1], tint});
 }
 
-void Disc(glm::vec2 centre, glm::vec2 radius, int segments, glm::vec4 tint, std::vector<ShapeTriangle>& out) {
+void Disc(glm::vec2 centre, glm::vec2 radius, int segments, glm::vec4 tint,
+          std::vector<ShapeTriangle>& out) {
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
@@ -30,7 +31,8 @@ void Disc(glm::vec2 centre, glm::vec2 radius, int segments, glm::vec4 tint, std:
     }
 }
 
-void Ring(glm::vec2 radius, float thickness, int segments, glm::vec4 tint, std::vector<ShapeTriangle>& out) {
+void Ring(glm::vec2 radius, float thickness, int segments, glm::vec4 tint,
+          std::vector<ShapeTriangle>& out) {
     const glm::vec2 inner = glm::max(radius - glm::vec2(thickness), glm::vec2(0.0f));
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
@@ -43,8 +45,10 @@ void Ring(glm::vec2 radius, float thickness, int segments, glm::vec4 tint, std::
 
 void Rect(glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<ShapeTriangle>& out) {
     const glm::vec2 h = size * 0.5f;
-    out.push_back({centre + glm::vec2(-h.x, -h.y), centre + glm::vec2(h.x, -h.y), centre + glm::vec2(h.x, h.y), tint});
-    out.push_back({centre + glm::vec2(-h.x, -h.y), centre + glm::vec2(h.x, h.y), centre + glm::vec2(-h.x, h.y), tint});
+    out.push_back({centre + glm::vec2(-h.x, -h.y), centre + glm::vec2(h.x, -h.y),
+                   centre + glm::vec2(h.x, h.y), tint});
+    out.push_back({centre + glm::vec2(-h.x, -h.y), centre + glm::vec2(h.x, h.y),
+                   centre + glm::vec2(-h.x, h.y), tint});
 }
 
 // A flat figure of a character in its own colours: legs, body, arms, head and headwear.
@@ -59,9 +63,12 @@ const Figure& FigureOf(int variant) {
         std::array<Figure, kCharacterCount> f;
         for (int i = 0; i < kCharacterCount; ++i) {
             const CharacterModel m = BuildCharacter(i);
-            auto first = [&](BodyPart p) { return m.parts[static_cast<std::size_t>(p)].mesh.vertices.front().color; };
+            auto first = [&](BodyPart p) {
+                return m.parts[static_cast<std::size_t>(p)].mesh.vertices.front().color;
+            };
             Figure& g = f[static_cast<std::size_t>(i)];
-            g.torsoWidth = m.parts[static_cast<std::size_t>(BodyPart::Torso)].mesh.bounds().size().x;
+            g.torsoWidth =
+                m.parts[static_cast<std::size_t>(BodyPart::Torso)].mesh.bounds().size().x;
             g.legs = first(BodyPart::LegLeft);
             g.torso = first(BodyPart::Torso);
             g.arms = first(BodyPart::ArmLeft);
@@ -70,7 +77,8 @@ const Figure& FigureOf(int variant) {
         }
         return f;
     }();
-    return figures[static_cast<std::size_t>(((variant % kCharacterCount) + kCharacterCount) % kCharacterCount)];
+    return figures[static_cast<std::size_t>(((variant % kCharacterCount) + kCharacterCount) %
+                                            kCharacterCount)];
 }
 
 void CharacterFigure(int variant, glm::vec2 size, std::vector<ShapeTriangle>& out) {
@@ -102,25 +110,30 @@ void UiBatch::AddRect(glm::vec2 centre, glm::vec2 size, glm::vec4 color) {
     AddTriangle(centre - h, centre + h, centre + glm::vec2(-h.x, h.y), color);
 }
 
-void UiBatch::AddTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
+void UiBatch::AddTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                              glm::vec4 color) {
     // The atlas's v runs down while reference y runs up: the quad's top takes uvMin.y.
-    const UiVertex bl{{min.x, min.y}, {uvMin.x, uvMax.y}, color}, br{{max.x, min.y}, {uvMax.x, uvMax.y}, color};
-    const UiVertex tr{{max.x, max.y}, {uvMax.x, uvMin.y}, color}, tl{{min.x, max.y}, {uvMin.x, uvMin.y}, color};
+    const UiVertex bl{{min.x, min.y}, {uvMin.x, uvMax.y}, color},
+        br{{max.x, min.y}, {uvMax.x, uvMax.y}, color};
+    const UiVertex tr{{max.x, max.y}, {uvMax.x, uvMin.y}, color},
+        tl{{min.x, max.y}, {uvMin.x, uvMin.y}, color};
     vertices.insert(vertices.end(), {bl, br, tr, bl, tr, tl});
 }
 
 float UiBatch::Area() const {
     float area = 0;
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        area += std::abs(Cross(vertices[i + 1].position - vertices[i].position, vertices[i + 2].position - vertices[i].position)) / 2;
+        area += std::abs(Cross(vertices[i + 1].position - vertices[i].position,
+                               vertices[i + 2].position - vertices[i].position)) /
+                2;
     }
     return area;
 }
 
-constexpr std::string_view kSprites[] = {"",       "rect",    "rounded", "circle",     "ring",   "coin",
-                                         "gem",    "pause",   "play",    "star",       "score",  "best",
-                                         "bar",    "magnet",  "jetpack", "multiplier", "inverso", "jump",
-                                         "hoverboard", "character"};
+constexpr std::string_view kSprites[] = {
+    "",        "rect",       "rounded", "circle", "ring",       "coin",     "gem",
+    "pause",   "play",       "star",    "score",  "best",       "bar",      "magnet",
+    "jetpack", "multiplier", "inverso", "jump",   "hoverboard", "character"};
 
 bool IsKnownSprite(std::string_view s) noexcept {
     for (std::string_view k : kSprites) {
@@ -137,7 +150,8 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
     if (sprite == "rounded") {
         const float r = std::min({12.0f, h.x * 0.5f, h.y * 0.5f});
         std::vector<glm::vec2> outline;
-        const glm::vec2 corners[4] = {{h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}, {h.x - r, -h.y + r}};
+        const glm::vec2 corners[4] = {
+            {h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}, {h.x - r, -h.y + r}};
         for (int c = 0; c < 4; ++c) {
             for (int k = 0; k <= 4; ++k) {
                 const float a = kPi / 2 * (static_cast<float>(c) + static_cast<float>(k) / 4.0f);
@@ -154,9 +168,15 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
         Ring(h * 0.72f, std::min(h.x, h.y) * 0.12f, 28, {0.85f, 0.6f, 0.05f, 1.0f}, out);
         Rect({0, 0}, {size.x * 0.12f, size.y * 0.42f}, {1.0f, 0.95f, 0.7f, 1.0f}, out);
     } else if (sprite == "gem") {
-        Fan({{0, h.y * 0.55f}, {-h.x * 0.7f, h.y * 0.55f}, {-h.x, h.y * 0.15f}, {0, -h.y}, {h.x, h.y * 0.15f}, {h.x * 0.7f, h.y * 0.55f}},
+        Fan({{0, h.y * 0.55f},
+             {-h.x * 0.7f, h.y * 0.55f},
+             {-h.x, h.y * 0.15f},
+             {0, -h.y},
+             {h.x, h.y * 0.15f},
+             {h.x * 0.7f, h.y * 0.55f}},
             {0.3f, 0.88f, 1.0f, 1.0f}, out);
-        Fan({{0, h.y * 0.15f}, {-h.x, h.y * 0.15f}, {0, -h.y}, {h.x, h.y * 0.15f}}, {0.12f, 0.62f, 0.84f, 1.0f}, out);
+        Fan({{0, h.y * 0.15f}, {-h.x, h.y * 0.15f}, {0, -h.y}, {h.x, h.y * 0.15f}},
+            {0.12f, 0.62f, 0.84f, 1.0f}, out);
     } else if (sprite == "pause") {
         Rect({-h.x * 0.4f, 0}, {size.x * 0.28f, size.y}, plain, out);
         Rect({h.x * 0.4f, 0}, {size.x * 0.28f, size.y}, plain, out);
@@ -171,12 +191,21 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
         for (int i = 0; i < 10; ++i) out.push_back({{0, 0}, rim[i], rim[(i + 1) % 10], plain});
     } else if (sprite == "score") {
         Disc({0, 0}, h, 24, {0.2f, 0.7f, 0.95f, 1.0f}, out);
-        Fan({{0, h.y * 0.65f}, {-h.x * 0.5f, 0}, {-h.x * 0.18f, 0}, {-h.x * 0.18f, -h.y * 0.6f}, {h.x * 0.18f, -h.y * 0.6f},
-             {h.x * 0.18f, 0}, {h.x * 0.5f, 0}},
+        Fan({{0, h.y * 0.65f},
+             {-h.x * 0.5f, 0},
+             {-h.x * 0.18f, 0},
+             {-h.x * 0.18f, -h.y * 0.6f},
+             {h.x * 0.18f, -h.y * 0.6f},
+             {h.x * 0.18f, 0},
+             {h.x * 0.5f, 0}},
             plain, out);
     } else if (sprite == "best") {
         const glm::vec4 gold{1.0f, 0.78f, 0.15f, 1.0f};
-        Fan({{-h.x * 0.7f, h.y * 0.8f}, {-h.x * 0.45f, -h.y * 0.1f}, {h.x * 0.45f, -h.y * 0.1f}, {h.x * 0.7f, h.y * 0.8f}}, gold, out);
+        Fan({{-h.x * 0.7f, h.y * 0.8f},
+             {-h.x * 0.45f, -h.y * 0.1f},
+             {h.x * 0.45f, -h.y * 0.1f},
+             {h.x * 0.7f, h.y * 0.8f}},
+            gold, out);
         Rect({0, -h.y * 0.35f}, {size.x * 0.16f, size.y * 0.4f}, gold, out);
         Rect({0, -h.y * 0.82f}, {size.x * 0.7f, size.y * 0.18f}, {0.85f, 0.6f, 0.1f, 1.0f}, out);
     } else if (sprite == "bar") {
@@ -189,7 +218,8 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
         Rect({-h.x * 0.55f, h.y * 0.72f}, {size.x * 0.3f, size.y * 0.22f}, tip, out);
         Rect({h.x * 0.55f, h.y * 0.72f}, {size.x * 0.3f, size.y * 0.22f}, tip, out);
         for (int i = 0; i < 8; ++i) {
-            const float a0 = kPi + kPi * static_cast<float>(i) / 8.0f, a1 = kPi + kPi * static_cast<float>(i + 1) / 8.0f;
+            const float a0 = kPi + kPi * static_cast<float>(i) / 8.0f,
+                        a1 = kPi + kPi * static_cast<float>(i + 1) / 8.0f;
             const glm::vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
             const glm::vec2 outer = h * glm::vec2(0.85f, 0.7f), inner = h * glm::vec2(0.25f, 0.2f);
             const glm::vec2 c{0, -h.y * 0.1f};
@@ -200,7 +230,10 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
         const glm::vec4 tank{0.82f, 0.84f, 0.88f, 1.0f}, flame{1.0f, 0.6f, 0.1f, 1.0f};
         for (float x : {-0.42f, 0.42f}) {
             Rect({h.x * x, h.y * 0.2f}, {size.x * 0.36f, size.y * 0.7f}, tank, out);
-            out.push_back({{h.x * (x - 0.15f), -h.y * 0.45f}, {h.x * (x + 0.15f), -h.y * 0.45f}, {h.x * x, -h.y}, flame});
+            out.push_back({{h.x * (x - 0.15f), -h.y * 0.45f},
+                           {h.x * (x + 0.15f), -h.y * 0.45f},
+                           {h.x * x, -h.y},
+                           flame});
         }
     } else if (sprite == "multiplier") {
         BuildSprite("star", size, out);
@@ -211,14 +244,18 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
     } else if (sprite == "inverso") {
         const glm::vec4 orange{1.0f, 0.55f, 0.1f, 1.0f}, blue{0.1f, 0.6f, 1.0f, 1.0f};
         Rect({h.x * 0.15f, h.y * 0.4f}, {size.x * 0.6f, size.y * 0.2f}, orange, out);
-        out.push_back({{-h.x, h.y * 0.4f}, {-h.x * 0.4f, h.y * 0.05f}, {-h.x * 0.4f, h.y * 0.75f}, orange});
+        out.push_back(
+            {{-h.x, h.y * 0.4f}, {-h.x * 0.4f, h.y * 0.05f}, {-h.x * 0.4f, h.y * 0.75f}, orange});
         Rect({-h.x * 0.15f, -h.y * 0.4f}, {size.x * 0.6f, size.y * 0.2f}, blue, out);
-        out.push_back({{h.x, -h.y * 0.4f}, {h.x * 0.4f, -h.y * 0.75f}, {h.x * 0.4f, -h.y * 0.05f}, blue});
+        out.push_back(
+            {{h.x, -h.y * 0.4f}, {h.x * 0.4f, -h.y * 0.75f}, {h.x * 0.4f, -h.y * 0.05f}, blue});
     } else if (sprite == "jump") {
         const glm::vec4 green{0.2f, 0.8f, 0.35f, 1.0f}, spring{0.75f, 0.78f, 0.82f, 1.0f};
         out.push_back({{0, h.y}, {-h.x * 0.7f, h.y * 0.2f}, {h.x * 0.7f, h.y * 0.2f}, green});
         Rect({0, h.y * 0.0f}, {size.x * 0.35f, size.y * 0.4f}, green, out);
-        for (int i = 0; i < 3; ++i) Rect({0, -h.y * (0.35f + 0.22f * static_cast<float>(i))}, {size.x * 0.7f, size.y * 0.07f}, spring, out);
+        for (int i = 0; i < 3; ++i)
+            Rect({0, -h.y * (0.35f + 0.22f * static_cast<float>(i))},
+                 {size.x * 0.7f, size.y * 0.07f}, spring, out);
     } else if (sprite == "hoverboard") {
         const glm::vec4 deck{1.0f, 0.31f, 0.6f, 1.0f}, stripe{0.2f, 0.88f, 1.0f, 1.0f};
         Disc({-h.x * 0.6f, 0}, {h.x * 0.4f, h.y * 0.3f}, 12, deck, out);
@@ -233,8 +270,8 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
     }
 }
 
-void FillClipper::Emit(UiBatch& batch, const ShapeTriangle& t, const HalfPlane* planes, int count, glm::vec2 centre,
-                       glm::vec4 color) {
+void FillClipper::Emit(UiBatch& batch, const ShapeTriangle& t, const HalfPlane* planes, int count,
+                       glm::vec2 centre, glm::vec4 color) {
     a_.assign({t.a, t.b, t.c});
     for (int i = 0; i < count && !a_.empty(); ++i) {
         // Sutherland-Hodgman against one half-plane.
@@ -242,18 +279,20 @@ void FillClipper::Emit(UiBatch& batch, const ShapeTriangle& t, const HalfPlane* 
         const HalfPlane& p = planes[i];
         for (std::size_t k = 0; k < a_.size(); ++k) {
             const glm::vec2 s = a_[k], e = a_[(k + 1) % a_.size()];
-            const float ds = glm::dot(s, p.normal) - p.offset, de = glm::dot(e, p.normal) - p.offset;
+            const float ds = glm::dot(s, p.normal) - p.offset,
+                        de = glm::dot(e, p.normal) - p.offset;
             if (ds >= 0) b_.push_back(s);
             if ((ds >= 0) != (de >= 0)) b_.push_back(s + (e - s) * (ds / (ds - de)));
         }
         a_.swap(b_);
     }
     const glm::vec4 c = color * t.tint;
-    for (std::size_t i = 1; i + 1 < a_.size(); ++i) batch.AddTriangle(centre + a_[0], centre + a_[i], centre + a_[i + 1], c);
+    for (std::size_t i = 1; i + 1 < a_.size(); ++i)
+        batch.AddTriangle(centre + a_[0], centre + a_[i], centre + a_[i + 1], c);
 }
 
-void FillClipper::Add(UiBatch& batch, const std::vector<ShapeTriangle>& shape, glm::vec2 centre, glm::vec2 size,
-                      FillMethod method, float amount, glm::vec4 color) {
+void FillClipper::Add(UiBatch& batch, const std::vector<ShapeTriangle>& shape, glm::vec2 centre,
+                      glm::vec2 size, FillMethod method, float amount, glm::vec4 color) {
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (method != FillMethod::None && amount <= 0.0f) return;
     if (method == FillMethod::None || amount >= 1.0f) {

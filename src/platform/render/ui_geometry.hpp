@@ -2,11 +2,10 @@
 // Interface geometry in reference units: coloured, optionally textured triangles gathered into one
 // batch per frame, the procedural sprite shapes, and the fill of images (a shape clipped to the
 // filled part of its rectangle). No GL here.
-#include <string_view>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string_view>
+#include <vector>
 
 #include "platform/ui.hpp"
 
@@ -19,7 +18,7 @@ struct UiVertex {
 };
 
 class UiBatch {
-public:
+  public:
     // The atlas texel that is fully covered: untextured shapes sample it.
     glm::vec2 whiteUv{0.0f};
     std::vector<UiVertex> vertices;  // three per triangle
@@ -27,7 +26,8 @@ public:
     void Clear() noexcept { vertices.clear(); }
     void AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color);
     void AddRect(glm::vec2 centre, glm::vec2 size, glm::vec4 color);
-    void AddTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    void AddTexturedRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                         glm::vec4 color);
     // Total area covered, for tests (overlaps count twice).
     [[nodiscard]] float Area() const;
 };
@@ -48,17 +48,17 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
 // Appends `shape` at `centre`, keeping only the filled part: Horizontal fills from the left,
 // Vertical from the bottom, Radial360 clockwise from twelve o'clock. FillMethod::None draws all.
 class FillClipper {
-public:
-    void Add(UiBatch& batch, const std::vector<ShapeTriangle>& shape, glm::vec2 centre, glm::vec2 size,
-             FillMethod method, float amount, glm::vec4 color);
+  public:
+    void Add(UiBatch& batch, const std::vector<ShapeTriangle>& shape, glm::vec2 centre,
+             glm::vec2 size, FillMethod method, float amount, glm::vec4 color);
 
-private:
+  private:
     struct HalfPlane {
         glm::vec2 normal;
         float offset;  // keeps points with dot(p, normal) >= offset
     };
-    void Emit(UiBatch& batch, const ShapeTriangle& t, const HalfPlane* planes, int count, glm::vec2 centre,
-              glm::vec4 color);
+    void Emit(UiBatch& batch, const ShapeTriangle& t, const HalfPlane* planes, int count,
+              glm::vec2 centre, glm::vec4 color);
 
     std::vector<glm::vec2> a_, b_;  // scratch polygons, reused every call
 };

@@ -36,13 +36,15 @@ glm::vec4 UiPainter::ButtonColor(const Button& b) noexcept {
 }
 
 const std::vector<GlyphQuad>& UiPainter::Glyphs(const Widget& w, std::optional<unsigned> revision,
-                                                std::string_view text, float fontSize, TextAlign align, glm::vec2 box) {
+                                                std::string_view text, float fontSize,
+                                                TextAlign align, glm::vec2 box) {
     CachedText& c = cache_[&w];
     c.seen = true;
     const ObjectRef owner = w.gameObject().ref();
     // A Text says when it changed; other widgets' strings are compared.
     const bool changed = revision ? c.revision != *revision : c.label != text;
-    const bool stale = c.owner != owner || changed || c.fontSize != fontSize || c.align != align || c.box != box;
+    const bool stale =
+        c.owner != owner || changed || c.fontSize != fontSize || c.align != align || c.box != box;
     if (stale) {
         c.owner = owner;
         if (revision) {
@@ -59,10 +61,11 @@ const std::vector<GlyphQuad>& UiPainter::Glyphs(const Widget& w, std::optional<u
     return c.quads;
 }
 
-void UiPainter::DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre, glm::vec2 scale,
-                           glm::vec4 color) {
+void UiPainter::DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre,
+                           glm::vec2 scale, glm::vec4 color) {
     for (const GlyphQuad& q : quads) {
-        batch.AddTexturedRect(centre + q.min * scale, centre + q.max * scale, q.uvMin, q.uvMax, color);
+        batch.AddTexturedRect(centre + q.min * scale, centre + q.max * scale, q.uvMin, q.uvMax,
+                              color);
     }
 }
 
@@ -82,40 +85,54 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
         if (w->isActiveAndEnabled()) widgets_.push_back({EffectiveLayer(*w), w});
     }
     // Higher layers over lower ones; creation order within a layer.
-    std::stable_sort(widgets_.begin(), widgets_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(widgets_.begin(), widgets_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     for (const auto& entry : widgets_) {
         Widget* w = entry.second;
         const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize(), scale = Scale2(*w);
         if (auto* text = dynamic_cast<Text*>(w)) {
             if (!atlas_ || text->text().empty() || w->color.a <= 0) continue;
-            DrawGlyphs(batch, Glyphs(*w, text->revision(), text->text(), text->fontSize, text->align, w->size), centre, scale,
-                       w->color);
+            DrawGlyphs(
+                batch,
+                Glyphs(*w, text->revision(), text->text(), text->fontSize, text->align, w->size),
+                centre, scale, w->color);
         } else if (auto* image = dynamic_cast<Image*>(w)) {
             if (w->color.a <= 0) continue;
-            DrawShape(batch, image->sprite, centre, size, image->fillMethod, image->fillAmount, w->color);
+            DrawShape(batch, image->sprite, centre, size, image->fillMethod, image->fillAmount,
+                      w->color);
         } else if (auto* button = dynamic_cast<Button*>(w)) {
             const glm::vec4 body = ButtonColor(*button);
             // Pressed buttons sink a little, as if pushed into the screen.
-            const glm::vec2 at = centre + (button->pressed && button->interactable ? glm::vec2(0, -3) : glm::vec2(0));
+            const glm::vec2 at =
+                centre +
+                (button->pressed && button->interactable ? glm::vec2(0, -3) : glm::vec2(0));
             const glm::vec2 drawn = button->pressed && button->interactable ? size * 0.97f : size;
             if (button->interactable && !button->pressed) {
-                DrawShape(batch, "rounded", centre + glm::vec2(0, -4), size, FillMethod::None, 1, {0, 0, 0, 0.25f * body.a});
+                DrawShape(batch, "rounded", centre + glm::vec2(0, -4), size, FillMethod::None, 1,
+                          {0, 0, 0, 0.25f * body.a});
             }
             DrawShape(batch, "rounded", at, drawn, FillMethod::None, 1, body);
             if (atlas_ && !button->label.empty()) {
                 const float fontSize = std::min(w->size.y * 0.45f, 40.0f);
-                const glm::vec4 ink = Luma(button->color) > 0.6f ? glm::vec4(0.1f, 0.1f, 0.12f, body.a) : glm::vec4(1, 1, 1, body.a);
-                DrawGlyphs(batch, Glyphs(*w, std::nullopt, button->label, fontSize, TextAlign::Center, w->size), at, scale, ink);
+                const glm::vec4 ink = Luma(button->color) > 0.6f
+                                          ? glm::vec4(0.1f, 0.1f, 0.12f, body.a)
+                                          : glm::vec4(1, 1, 1, body.a);
+                DrawGlyphs(
+                    batch,
+                    Glyphs(*w, std::nullopt, button->label, fontSize, TextAlign::Center, w->size),
+                    at, scale, ink);
             }
         } else if (auto* field = dynamic_cast<InputField*>(w)) {
-            DrawShape(batch, "rounded", centre, size, FillMethod::None, 1, {0.2f, 0.2f, 0.25f, w->color.a});
+            DrawShape(batch, "rounded", centre, size, FillMethod::None, 1,
+                      {0.2f, 0.2f, 0.25f, w->color.a});
             DrawShape(batch, "rounded", centre, size - glm::vec2(6), FillMethod::None, 1, w->color);
             if (atlas_ && !field->text.empty()) {
                 const float fontSize = std::min(w->size.y * 0.5f, 36.0f);
                 const glm::vec2 box = w->size - glm::vec2(24, 0);
-                DrawGlyphs(batch, Glyphs(*w, std::nullopt, field->text, fontSize, TextAlign::Left, box), centre, scale,
-                           {0.1f, 0.1f, 0.12f, w->color.a});
+                DrawGlyphs(batch,
+                           Glyphs(*w, std::nullopt, field->text, fontSize, TextAlign::Left, box),
+                           centre, scale, {0.1f, 0.1f, 0.12f, w->color.a});
             }
         } else if (w->color.a > 0) {
             // A plain widget is a panel.

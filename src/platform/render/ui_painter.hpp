@@ -1,11 +1,12 @@
 #pragma once
 // Turns the scene's live widgets into one interface batch: panels, images with their fill, buttons
 // with pressed and disabled looks, input fields and texts. A widget inside another widget is never
-// drawn under it: it takes at least the layer of the widgets it sits in. Glyph quads are laid out again only when
-// a text's revision (or its font size, alignment or box) changes; moving a widget just moves them.
+// drawn under it: it takes at least the layer of the widgets it sits in. Glyph quads are laid out
+// again only when a text's revision (or its font size, alignment or box) changes; moving a widget
+// just moves them.
 #include <optional>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/game_object.hpp"
@@ -20,7 +21,7 @@ class Engine;
 namespace dl::render {
 
 class UiPainter {
-public:
+  public:
     // Without an atlas texts are skipped and everything else is drawn.
     explicit UiPainter(const FontAtlas* atlas) : atlas_(atlas) {}
 
@@ -34,7 +35,7 @@ public:
     // The layer a widget is drawn at: its own, raised to that of any widget it sits in.
     [[nodiscard]] static int EffectiveLayer(const Widget& widget);
 
-private:
+  private:
     struct CachedText {
         ObjectRef owner;
         unsigned revision = 0;
@@ -46,11 +47,13 @@ private:
         bool seen = false;
     };
 
-    const std::vector<GlyphQuad>& Glyphs(const Widget& w, std::optional<unsigned> revision, std::string_view text,
-                                         float fontSize, TextAlign align, glm::vec2 box);
-    void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre, glm::vec2 scale, glm::vec4 color);
-    void DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size, FillMethod method,
-                   float amount, glm::vec4 color);
+    const std::vector<GlyphQuad>& Glyphs(const Widget& w, std::optional<unsigned> revision,
+                                         std::string_view text, float fontSize, TextAlign align,
+                                         glm::vec2 box);
+    void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre,
+                    glm::vec2 scale, glm::vec4 color);
+    void DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size,
+                   FillMethod method, float amount, glm::vec4 color);
 
     const FontAtlas* atlas_;
     std::unordered_map<const Widget*, CachedText> cache_;

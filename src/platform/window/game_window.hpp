@@ -3,10 +3,9 @@
 // into the game's Input, and the developer panels. Only the window path uses it; headless runs
 // have no window at all.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 namespace dl {
 
@@ -21,7 +20,7 @@ struct WindowOptions {
 };
 
 class GameWindow {
-public:
+  public:
     virtual ~GameWindow() = default;
 
     [[nodiscard]] virtual bool ShouldClose() const = 0;

@@ -22,11 +22,13 @@ namespace {
 
 std::string gLastGlfwError;
 
-extern "C" void OnGlfwError(int, const char* description) { gLastGlfwError = description ? description : "unknown"; }
+extern "C" void OnGlfwError(int, const char* description) {
+    gLastGlfwError = description ? description : "unknown";
+}
 
 // The developer panels' controls on Dear ImGui. Controls in a horizontal group share a line.
 class ImGuiDevGui final : public DevGui {
-public:
+  public:
     glm::vec2 screen{0.0f};
 
     void NewPass() { ids_ = 0; }
@@ -39,8 +41,9 @@ public:
         ImGui::PushID(ids_++);
         // A see-through area: the game stays visible and clickable between the controls.
         ImGui::Begin("##area", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBringToFrontOnFocus);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
+                         ImGuiWindowFlags_NoBringToFrontOnFocus);
     }
     void EndArea() override {
         ImGui::End();
@@ -62,7 +65,8 @@ public:
         at.y += ImGui::GetStyle().FramePadding.y;  // where the aligned text sits
         const ImVec2 extent = ImGui::CalcTextSize(text.data(), text.data() + text.size());
         const float plate = width > 0 ? width - 8.0f : extent.x;
-        ImGui::GetWindowDrawList()->AddRectFilled({at.x - 4, at.y - 2}, {at.x + plate + 4, at.y + extent.y + 2},
+        ImGui::GetWindowDrawList()->AddRectFilled({at.x - 4, at.y - 2},
+                                                  {at.x + plate + 4, at.y + extent.y + 2},
                                                   IM_COL32(0, 0, 0, 150), 4.0f);
         ImGui::TextUnformatted(text.data(), text.data() + text.size());
         if (width > 0 && horizontal_) {
@@ -90,7 +94,7 @@ public:
         return clicked;
     }
 
-private:
+  private:
     void Place() {
         if (horizontal_ && !first_ && !placed_) ImGui::SameLine();
         first_ = false;
@@ -102,7 +106,7 @@ private:
 };
 
 class GlfwWindow final : public GameWindow {
-public:
+  public:
     ~GlfwWindow() override {
         if (imgui_) {
             ImGui_ImplOpenGL3_Shutdown();
@@ -134,8 +138,11 @@ public:
         glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {
             Self(w).OnMouseButton(button, action);
         });
-        glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w).OnCursor(x, y); });
-        glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { Self(w).OnKey(key, action); });
+        glfwSetCursorPosCallback(window_,
+                                 [](GLFWwindow* w, double x, double y) { Self(w).OnCursor(x, y); });
+        glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
+            Self(w).OnKey(key, action);
+        });
         glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
             if (Self(w).onFocus_) Self(w).onFocus_(focused == GLFW_TRUE);
         });
@@ -154,7 +161,9 @@ public:
 
     [[nodiscard]] bool ShouldClose() const override { return glfwWindowShouldClose(window_); }
 
-    void SetFocusListener(std::function<void(bool)> listener) override { onFocus_ = std::move(listener); }
+    void SetFocusListener(std::function<void(bool)> listener) override {
+        onFocus_ = std::move(listener);
+    }
 
     void PollInput(Input& input) override {
         glfwPollEvents();
@@ -190,8 +199,10 @@ public:
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
 
-private:
-    static GlfwWindow& Self(GLFWwindow* w) { return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+  private:
+    static GlfwWindow& Self(GLFWwindow* w) {
+        return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
+    }
 
     static bool Fail(std::string* why, const std::string& what) {
         if (why) *why = what + (gLastGlfwError.empty() ? "" : " (" + gLastGlfwError + ")");
@@ -201,7 +212,8 @@ private:
     glm::vec2 Reference(double x, double y) const {
         int w = 0, h = 0;
         glfwGetWindowSize(window_, &w, &h);
-        return WindowToReference({static_cast<float>(x), static_cast<float>(y)}, {static_cast<float>(w), static_cast<float>(h)});
+        return WindowToReference({static_cast<float>(x), static_cast<float>(y)},
+                                 {static_cast<float>(w), static_cast<float>(h)});
     }
 
     void OnMouseButton(int button, int action) {

@@ -5,7 +5,6 @@
 // A second click close in time and place to the first is a double tap.
 #include <bitset>
 #include <deque>
-
 #include <glm/vec2.hpp>
 
 #include "platform/input.hpp"
@@ -21,7 +20,7 @@ struct WindowEvent {
 };
 
 class InputQueue {
-public:
+  public:
     static constexpr double kDoubleClickSeconds = 0.35;
     static constexpr float kDoubleClickDistance = 40.0f;  // reference units
 
@@ -29,7 +28,7 @@ public:
     void Apply(Input& input);
     [[nodiscard]] std::size_t pending() const noexcept { return pending_.size(); }
 
-private:
+  private:
     std::deque<WindowEvent> pending_;
     double lastPressTime_ = -1e9;
     glm::vec2 lastPressPos_{0.0f};

@@ -6,16 +6,25 @@ namespace dl {
 
 std::optional<Key> KeyFromGlfw(int k) noexcept {
     switch (k) {
-        case GLFW_KEY_SPACE: return Key::Space;
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_UP: return Key::Up;
-        case GLFW_KEY_DOWN: return Key::Down;
-        case GLFW_KEY_F12: return Key::F12;
-        default: break;
+        case GLFW_KEY_SPACE:
+            return Key::Space;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_LEFT:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+            return Key::Right;
+        case GLFW_KEY_UP:
+            return Key::Up;
+        case GLFW_KEY_DOWN:
+            return Key::Down;
+        case GLFW_KEY_F12:
+            return Key::F12;
+        default:
+            break;
     }
-    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z) return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
+    if (k >= GLFW_KEY_A && k <= GLFW_KEY_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - GLFW_KEY_A));
     return std::nullopt;
 }
 
