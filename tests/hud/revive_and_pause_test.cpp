@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/game.hpp"
@@ -7,8 +8,10 @@
 #include "hud/ui_controller.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
+#include "scenes/play_links.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
@@ -19,6 +22,15 @@ namespace dl {
 namespace {
 
 using test::Harness;
+
+// The play scene's links with the rewarded video under the test's control.
+struct VideoLinks : scenes::PlayLinks {
+    using PlayLinks::PlayLinks;
+    bool available = false;
+    bool requested = false;
+    [[nodiscard]] bool RewardedVideoAvailable() const override { return available; }
+    void CallRewardedAd() override { requested = true; }
+};
 
 struct FlowFixture : ::testing::Test {
     Harness h;
@@ -50,11 +62,18 @@ struct FlowFixture : ::testing::Test {
         return group;
     }
     std::string TextOf(const char* name) { return Ui(name)->GetComponent<Text>()->text(); }
+    VideoLinks& Video(bool available) {
+        auto links = std::make_unique<VideoLinks>(h.engine(), *ui);
+        links->available = available;
+        VideoLinks& held = *links;
+        gm->SetLinks(std::move(links));
+        return held;
+    }
 };
 
 TEST_F(FlowFixture, NoGemsNoVideoEndsTheRunWhenTheRingIsFullAndBanksCoinsOnce) {
     Load(0);
-    gm->links.rewardedVideoAvailable = [] { return false; };
+    Video(false);
     GamePlayGUI::instance->coinsCollected = 37;
     int coinChanges = 0;
     int lastCoins = h.prefs().GetInt("Coins");
@@ -118,13 +137,11 @@ TEST_F(FlowFixture, GemReviveSpendsOneGemAndPlaysOnAfterTheCountdownWithTheGroup
 
 TEST_F(FlowFixture, VideoReviveStartsTheCountdownAtOnce) {
     Load(0);
-    bool videoRequested = false;
-    gm->links.rewardedVideoAvailable = [] { return true; };
-    gm->links.callRewardedAd = [&] { videoRequested = true; };
+    const VideoLinks& video = Video(true);
     Crash();
     h.RunFor(0.2);
     gm->saveMe();
-    EXPECT_TRUE(videoRequested);
+    EXPECT_TRUE(video.requested);
     EXPECT_TRUE(Shown("countDown"));
     EXPECT_EQ(TextOf("countDown"), "3");
     EXPECT_FALSE(gm->OfferRunning());

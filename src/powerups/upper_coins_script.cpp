@@ -1,10 +1,10 @@
-#include "track/upper_coins_script.hpp"
+#include "powerups/upper_coins_script.hpp"
+
+#include <algorithm>
 
 #include "core/game_manager.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
-#include "powerups/player_power_manager.hpp"
-#include "runner/player_script.hpp"
 #include "track/object_pooling.hpp"
 #include "track/object_pooling_manager.hpp"
 
@@ -23,22 +23,13 @@ void UpperCoinsScript::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void UpperCoinsScript::Start() {
-    if (PlayerPowerManager* ppm = PlayerPowerManager::instance) {
-        started_ = ppm->jetpackStarted().Connect([ppm] {
-            if (instance) ppm->StartCoroutine(instance->CreateJetpackCoins());
-        });
-    }
-}
-
-Task UpperCoinsScript::CreateJetpackCoins() {
+Task UpperCoinsScript::CreateJetpackCoins(int runnerLane, float runnerZ) {
     const GameManager* gm = GameManager::instance;
-    const PlayerScript* runner = PlayerScript::instance;
     ObjectPoolingManager* pools = ObjectPoolingManager::instance;
-    if (!gm || !runner || !pools || !pools->coinPool) co_return;
+    if (!gm || !pools || !pools->coinPool) co_return;
     int count = 0;
-    float x = gm->lanePositions[static_cast<std::size_t>(runner->currentLane)];
-    float z = runner->transform().position().z + kAheadOfRunner;
+    float x = gm->lanePositions[static_cast<std::size_t>(std::clamp(runnerLane, 0, 2))];
+    float z = runnerZ + kAheadOfRunner;
     const int total = gm->numberOfUpperCoins;
     const float height = gm->jetPackHeight;
     const float gap = gm->gapBetweenCoins;
@@ -69,20 +60,11 @@ void JumpCoinsScript::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void JumpCoinsScript::Start() {
-    if (PlayerPowerManager* ppm = PlayerPowerManager::instance) {
-        started_ = ppm->jumpStarted().Connect([] {
-            if (instance) instance->createJumpCoins();
-        });
-    }
-}
-
-void JumpCoinsScript::createJumpCoins() {
+void JumpCoinsScript::createJumpCoins(float runnerZ) {
     const GameManager* gm = GameManager::instance;
-    const PlayerScript* runner = PlayerScript::instance;
-    if (!gm || !runner || !gm->jumpCoins) return;
-    engine().Instantiate(*gm->jumpCoins, {gm->lanePositions[0], gm->jumpHeight_P,
-                                          runner->transform().position().z + kAheadOfRunner});
+    if (!gm || !gm->jumpCoins) return;
+    engine().Instantiate(*gm->jumpCoins,
+                         {gm->lanePositions[0], gm->jumpHeight_P, runnerZ + kAheadOfRunner});
 }
 
 }  // namespace dl

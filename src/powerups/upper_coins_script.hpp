@@ -18,15 +18,15 @@ class UpperCoinsScript : public Component {
     static constexpr float kSwitchX = 12.0f;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
-    // Run on the power-up effects' component, which owns the line while it is laid.
-    Task CreateJetpackCoins();
+    // Lays the line from the runner's lane and distance. Run on the power-up effects' component,
+    // which owns the line while it is laid.
+    Task CreateJetpackCoins(int runnerLane, float runnerZ);
     float getCoinXPos(float x);
 
-  private:
-    ScopedConnection started_;
+    // The jetpack's start, connected by the scene builder, which knows where the runner is.
+    ScopedConnection jetpackStarted;
 };
 
 class JumpCoinsScript : public Component {
@@ -35,13 +35,13 @@ class JumpCoinsScript : public Component {
     static constexpr float kAheadOfRunner = 20.0f;
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
-    void createJumpCoins();
+    // Lays the coins ahead of the runner's distance.
+    void createJumpCoins(float runnerZ);
 
-  private:
-    ScopedConnection started_;
+    // The jump power-up's start, connected by the scene builder.
+    ScopedConnection jumpStarted;
 };
 
 }  // namespace dl
