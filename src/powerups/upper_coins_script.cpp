@@ -11,10 +11,7 @@
 namespace dl {
 
 namespace {
-const LaunchReset launchReset{[] {
-    UpperCoinsScript::instance = nullptr;
-    JumpCoinsScript::instance = nullptr;
-}};
+const LaunchReset launchReset{[] { UpperCoinsScript::instance = nullptr; }};
 }  // namespace
 
 void UpperCoinsScript::Awake() { instance = this; }
@@ -52,19 +49,6 @@ float UpperCoinsScript::getCoinXPos(float x) {
     if (!gm) return x;
     if (x != kSwitchX) return gm->lanePositions[1];
     return engine().random().Range(0, 2) == 1 ? gm->lanePositions[2] : gm->lanePositions[0];
-}
-
-void JumpCoinsScript::Awake() { instance = this; }
-
-void JumpCoinsScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-void JumpCoinsScript::createJumpCoins(float runnerZ) {
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->jumpCoins) return;
-    engine().Instantiate(*gm->jumpCoins,
-                         {gm->lanePositions[0], gm->jumpHeight_P, runnerZ + kAheadOfRunner});
 }
 
 }  // namespace dl

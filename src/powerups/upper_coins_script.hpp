@@ -1,7 +1,6 @@
 #pragma once
-// The coins that come with a flight: a long line high above the track when the jetpack starts,
-// switching lane every ten coins, and a ready-made set of coins ahead when the jump power-up
-// starts.
+// The coins that come with the jetpack: a long line high above the track, switching lane every ten
+// coins.
 #include "platform/component.hpp"
 #include "platform/signal.hpp"
 #include "platform/task.hpp"
@@ -27,21 +26,6 @@ class UpperCoinsScript : public Component {
 
     // The jetpack's start, connected by the scene builder, which knows where the runner is.
     ScopedConnection jetpackStarted;
-};
-
-class JumpCoinsScript : public Component {
-  public:
-    static inline JumpCoinsScript* instance = nullptr;
-    static constexpr float kAheadOfRunner = 20.0f;
-
-    void Awake() override;
-    void OnDestroy() override;
-
-    // Lays the coins ahead of the runner's distance.
-    void createJumpCoins(float runnerZ);
-
-    // The jump power-up's start, connected by the scene builder.
-    ScopedConnection jumpStarted;
 };
 
 }  // namespace dl
