@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
@@ -200,6 +202,42 @@ TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {
     h.Step(2);
     EXPECT_EQ(h.engine().activeSceneName(), "Main Menu") << "restart reloads the current scene";
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
+}
+
+// Every key the game writes on the way through a run is one of the registry's, so a misspelt key
+// cannot quietly start a new balance.
+TEST_F(FlowFixture, EveryKeyWrittenDuringARunIsInTheRegistry) {
+    std::set<std::string> written;
+    h.prefs().SetWriteListener(
+        [&](std::string_view key, const PrefValue&) { written.emplace(key); });
+    Load(3);
+    PlayerPowerManager& powers = *PlayerPowerManager::instance;
+    powers.OnGemsCollected();
+    for (auto start : {&PlayerPowerManager::EnableMagnet, &PlayerPowerManager::EnableJetPack,
+                       &PlayerPowerManager::EnableMultiplier, &PlayerPowerManager::EnableInverso,
+                       &PlayerPowerManager::EnableJump})
+        (powers.*start)();
+    h.RunFor(8.0);
+    powers.StartCoroutine(powers.EnableHoverBoat());
+    GamePlayGUI::instance->coinsCollected = GamePlayGUI::kHoverboardBonusAt - 1;
+    GamePlayGUI::instance->OnCoinCollected();
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    h.RunFor(20.0);
+    Crash();
+    h.RunFor(0.3);
+    gm->saveMe();
+    h.RunFor(3.0);
+    Crash();
+    h.RunFor(5.0);
+    ASSERT_TRUE(Shown("gameOverPanel"));
+
+    for (const char* key : {"gemsCount", "Coins", "Best Score", "Hover Board", "Jetpacks"})
+        EXPECT_TRUE(written.count(key)) << key << " was expected to be written";
+    for (const std::string& key : written)
+        EXPECT_TRUE(FindStoredKey(key).has_value()) << "\"" << key << "\" is not in the registry";
+    for (const PrefEntry& e : h.prefs().Dump())
+        EXPECT_TRUE(FindStoredKey(e.key).has_value()) << "\"" << e.key << "\" is stored";
 }
 
 }  // namespace
