@@ -58,7 +58,7 @@ class GameManager : public Component, public GameManagerTuning {
 
     // Revive offer: the ring fills while the player may revive.
     static constexpr float kRingStep = 0.03f;
-    static constexpr float kRingHalfPeriod = 0.05f;
+    static constexpr double kRingHalfPeriod = 0.05;
     static constexpr float kReviveDigit = 0.5f;
     static constexpr float kPanelHideDelay = 0.25f;
     static constexpr float kReviveExtraPowerTime = 5.0f;
@@ -80,6 +80,8 @@ class GameManager : public Component, public GameManagerTuning {
     Task SaveMePopupE();
     Task GameOverAfterRewardNotAvailable();
     [[nodiscard]] bool OfferRunning() const;
+    // True from a crash until a revive begins or the run ends: while the player may revive.
+    [[nodiscard]] bool OfferOpen() const;
 
     // Run started: first the run model ("Run" animation), then the HUD.
     [[nodiscard]] Sink<> runStartedModel() { return runStartedModel_.sink(); }
@@ -97,6 +99,11 @@ class GameManager : public Component, public GameManagerTuning {
     Task PopupShow(GameObject* popup);
     Task PopupHide(GameObject* popup);
 
+    enum class Offer { Closed, Open, Reviving, Over };
+    Offer offer_ = Offer::Closed;
+    // The ring's half steps are due at the crash's game time plus whole half periods.
+    double ringStart_ = 0.0;
+    int ringHalfSteps_ = 0;
     std::unique_ptr<RunLinks> links_;
     TaskHandle offerCountdown_;
     Signal<> runStartedModel_;

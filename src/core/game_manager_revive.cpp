@@ -24,6 +24,9 @@ void GameManager::OnCrashedShowOffer() {
     GameObject* panel = widgets.saveMe.get();
     PanelTweens::Show(panel, true);
     PanelTweens::Enter(panel);
+    offer_ = Offer::Open;
+    ringStart_ = engine().time().time();
+    ringHalfSteps_ = 0;
     offerCountdown_ = StartCoroutine(saveMeEvent());
 }
 
@@ -31,24 +34,31 @@ bool GameManager::OfferRunning() const { return engine().scheduler().IsRunning(o
 
 Task GameManager::saveMeEvent() {
     Show(widgets.pauseButton, false);
-    co_await WaitForSeconds{kRingHalfPeriod};
+    // Each half step is due a fixed time after the crash, so the ring lasts as long at any frame
+    // rate instead of rounding every wait up to whole frames.
+    co_await WaitUntilGameTime{ringStart_ + kRingHalfPeriod * ++ringHalfSteps_};
     Image* ring = widgets.fillParent;
     if (!ring || ring->fillAmount >= 1.0f) {
         GameOver();
         co_return;
     }
     ring->SetFill(ring->fillAmount + kRingStep);
-    co_await WaitForSeconds{kRingHalfPeriod};
+    co_await WaitUntilGameTime{ringStart_ + kRingHalfPeriod * ++ringHalfSteps_};
     offerCountdown_ = StartCoroutine(saveMeEvent());
 }
 
+bool GameManager::OfferOpen() const { return offer_ == Offer::Open; }
+
 void GameManager::saveMe() {
+    // One revive per offer: a second tap, or a tap once the run has ended, does nothing.
+    if (offer_ != Offer::Open) return;
     Prefs& prefs = engine().prefs();
     if (keys::GemsCount.Read(prefs) >= 1) {
         const int gems = links().InRunGems() - 1;
         links().SetInRunGems(gems);
         keys::GemsCount.Write(prefs, gems);
         SetText(widgets.GemText, gems);
+        offer_ = Offer::Reviving;
         Show(widgets.countDown, true);
         Show(widgets.pauseButton, false);
         StartCoroutine(countDownOnSaveMe());
@@ -67,6 +77,8 @@ void GameManager::saveMe() {
 }
 
 void GameManager::SaveMeAfterRewardRevive() {
+    if (offer_ != Offer::Open) return;
+    offer_ = Offer::Reviving;
     Show(widgets.countDown, true);
     Show(widgets.pauseButton, false);
     StartCoroutine(countDownOnSaveMe());
@@ -81,6 +93,7 @@ Task GameManager::countDownOnSaveMe() {
         co_await WaitForSeconds{kReviveDigit};
     }
     Show(widgets.countDown, false);
+    offer_ = Offer::Closed;
     Game::gameState = GameState::Playing;
     links().PlayRunAnimation();
     Show(widgets.pauseButton, true);
@@ -125,6 +138,8 @@ Task GameManager::GameOverAfterRewardNotAvailable() {
 }
 
 void GameManager::GameOver() {
+    if (offer_ == Offer::Over) return;
+    offer_ = Offer::Over;
     Show(widgets.countDown, false);
     StartCoroutine(SaveMePopupE());
     GameObject* over = widgets.gameOverPanel.get();

@@ -240,5 +240,48 @@ TEST_F(FlowFixture, EveryKeyWrittenDuringARunIsInTheRegistry) {
         EXPECT_TRUE(FindStoredKey(e.key).has_value()) << "\"" << e.key << "\" is stored";
 }
 
+// The ring's steps are due at fixed game times after the crash, so the offer lasts 3.45 s whatever
+// the frame rate (it used to round every 0.05 s wait up to whole frames: 4.6 s at 30 fps).
+struct RingAtFrameRate : FlowFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(RingAtFrameRate, LastsTheSame) {
+    Load(0);
+    Video(false);
+    const double dt = 1.0 / GetParam();
+    Crash();
+    const double crashAt = h.engine().time().time();
+    while (!Shown("gameOverPanel") && h.engine().time().time() - crashAt < 8) h.Step(1, dt);
+    const double lasted = h.engine().time().time() - crashAt;
+    EXPECT_GE(lasted, 3.45 - 1e-6);
+    EXPECT_LT(lasted, 3.45 + dt + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, RingAtFrameRate, ::testing::Values(24, 30, 50, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(FlowFixture, ASecondReviveTapOrATapAfterTheEndDoesNothing) {
+    Load(3);
+    Crash();
+    h.RunFor(0.3);
+    gm->saveMe();
+    h.RunFor(0.1);
+    gm->saveMe();
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 2) << "one gem for one revive";
+    EXPECT_FALSE(gm->OfferOpen());
+    h.RunFor(1.6);
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+
+    // A crash whose ring fills, then a tap while the offer panel is still closing.
+    Crash();
+    while (!Shown("gameOverPanel")) h.Step();
+    const int coins = h.prefs().GetInt("Coins");
+    gm->saveMe();
+    gm->SaveMeAfterRewardRevive();
+    h.RunFor(3.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 2);
+    EXPECT_EQ(h.prefs().GetInt("Coins"), coins) << "banked once";
+}
+
 }  // namespace
 }  // namespace dl
