@@ -64,7 +64,7 @@ TEST(IncludeRules, EachWrongIncludeIsNamedWithItsFileAndLine) {
     }
 }
 
-// Fails, naming every breach, until the game's folders include only downward.
+// The game's own sources, every breach named.
 TEST(Layering, TheGameSourcesIncludeOnlyDownwardAndBackendHeadersStayInTheirBackends) {
     const auto found = CheckIncludes(kSource / "src", DashlineRules());
     EXPECT_TRUE(found.empty()) << found.size() << " breaches (order: platform < core < ads < menus"
