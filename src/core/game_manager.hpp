@@ -4,6 +4,7 @@
 #include <array>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/run_links.hpp"
@@ -41,8 +42,9 @@ class GameManager : public Component, public GameManagerTuning {
     const Template* explodeParticle = nullptr;
     const Template* multiplierParticle = nullptr;
     const Template* jumpCoins = nullptr;
-    // The obstacle group the runner crashed into; hidden when a revive resumes the run.
-    ObjectRef destroyOnSaveMe;
+    // The obstacle group the runner crashed into (a barricade, or every car of a train); hidden
+    // when a revive resumes the run.
+    std::vector<ObjectRef> destroyOnSaveMe;
     // The in-run interface of the revive and game-over flow, handed over by the scene builder.
     RunWidgets widgets;
 

@@ -98,7 +98,9 @@ Task GameManager::countDownOnSaveMe() {
     links().PlayRunAnimation();
     Show(widgets.pauseButton, true);
     if (Image* ring = widgets.fillParent) ring->SetFill(0.0f);
-    if (GameObject* group = destroyOnSaveMe.get()) group->SetActive(false);
+    for (const ObjectRef& part : destroyOnSaveMe) {
+        if (GameObject* o = part.get()) o->SetActive(false);
+    }
     GameObject* runner = links().Runner();
     if (explodeParticle && runner)
         engine().Instantiate(*explodeParticle, runner->transform().position(),

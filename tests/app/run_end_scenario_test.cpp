@@ -122,6 +122,22 @@ TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
     EXPECT_FALSE(PanelShown(trace, "rewardedNotAvailablePopup"));
 }
 
+TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
+    const auto plain = Run("no-video", "", "plain");
+    const auto over = PanelShown(plain, "gameOverPanel");
+    ASSERT_TRUE(over);
+    for (const char* button : {"RestartButton", "HomeButton"}) {
+        std::ostringstream press;
+        press << *over + 1.0 << " press " << button << "\n";
+        const auto trace = Run("no-video", press.str(), button);
+        bool hidden = false;
+        for (auto& e : Events(trace, "ad"))
+            hidden |= e["op"] == "banner hidden" && e["placement"] == "failure" &&
+                      e["rt"].get<double>() > *over;
+        EXPECT_TRUE(hidden) << button;
+    }
+}
+
 // Both runs start with three stored gems.
 struct GemRunEnd : RunEnd {
     void SetUp() override {

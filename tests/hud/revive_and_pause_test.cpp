@@ -18,7 +18,9 @@
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
+#include "track/block_script.hpp"
 #include "track/gem_generator.hpp"
+#include "track/item_type.hpp"
 
 namespace dl {
 namespace {
@@ -281,6 +283,28 @@ TEST_F(FlowFixture, ASecondReviveTapOrATapAfterTheEndDoesNothing) {
     EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
     EXPECT_EQ(h.prefs().GetInt("gemsCount"), 2);
     EXPECT_EQ(h.prefs().GetInt("Coins"), coins) << "banked once";
+}
+
+// A gem revive in a train's lane clears the whole train, not just the car that was hit: the next
+// car would end the run again right after the countdown.
+TEST_F(FlowFixture, AReviveClearsTheWholeTrainTheRunnerCrashedInto) {
+    Load(3);
+    auto& block = h.engine().CreateObject("Three Cars");
+    block.transform().SetPosition({0.0f, 0.0f, runner->transform().position().z + 20.0f});
+    auto& layout = block.AddComponent<BlockScript>();
+    layout.leftLaneItem = {ItemType::None, ItemType::None, ItemType::None};
+    layout.centerLaneItem = {ItemType::Train, ItemType::Train, ItemType::Train};
+    layout.rightLaneItem = layout.leftLaneItem;
+    while (Game::gameState.get() == GameState::Playing && h.engine().time().time() < 30) h.Step();
+    ASSERT_EQ(Game::gameState.get(), GameState::GameOver);
+    ASSERT_EQ(gm->destroyOnSaveMe.size(), 3u) << "the train's three cars";
+    h.RunFor(0.3);
+    gm->saveMe();
+    h.RunFor(1.6);
+    ASSERT_EQ(Game::gameState.get(), GameState::Playing);
+    for (const ObjectRef& car : gm->destroyOnSaveMe) EXPECT_FALSE(car->activeSelf());
+    h.RunFor(2.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing) << "no second car in the way";
 }
 
 }  // namespace
