@@ -220,6 +220,42 @@ TEST(AdsManager, RewardedVideoCompletionReachesOnlyTheCurrentListenerOnce) {
     }
 }
 
+// The run controller asks for its revive videos as a caller that is no listener, so the manager
+// never asks for the next one: the service caches it again after each video closes.
+TEST(AdsManager, EveryRewardedVideoIsCachedAgainAfterItClosesUnlessThereAreNone) {
+    struct Case {
+        const char* name;
+        AdsMode mode;
+        bool closeEarly;
+        bool videos;
+    };
+    const Case cases[] = {
+        {"watched to the end", AdsMode::All, false, true},
+        {"closed early", AdsMode::All, true, true},
+        {"no video stays no video", AdsMode::NoVideo, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w(c.mode);
+        w.LoadAndWaitUntilReady();
+        for (int video = 1; video <= 3; ++video) {
+            SCOPED_TRACE("video " + std::to_string(video));
+            EXPECT_EQ(w.ads().CallRewardedAd(&w.other()), c.videos);
+            if (c.closeEarly) {
+                w.h.RunFor(1.0);
+                w.local().CloseCard();
+            }
+            w.h.RunFor(5.1);
+            EXPECT_FALSE(w.local().showing());
+            w.h.RunFor(0.6);  // a load's time after the close
+            EXPECT_EQ(IsRewardedVideoAvailable(w.h.engine()), c.videos);
+        }
+        EXPECT_EQ(w.Count("shown"), c.videos ? 3 : 0);
+        // The manager's own requests are unchanged: the first load, and one per missing video.
+        EXPECT_EQ(w.Count("LOAD_REWARDED"), c.videos ? 1 : 4);
+    }
+}
+
 TEST(AdsManager, NoVideoShowsTheNoticeAndAsksForAnother) {
     AdsWorld w(AdsMode::NoVideo);
     w.LoadAndWaitUntilReady();

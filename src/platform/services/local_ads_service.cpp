@@ -151,6 +151,9 @@ void LocalAdsService::EndCard(bool watchedToTheEnd) {
     if (GameObject* card = card_.get()) card->SetActive(false);
     if (watchedToTheEnd && ended.kind == AdKind::RewardedVideo)
         Post(0.0, Note::Completed, ended.kind, ended.placement);
+    // The next video is fetched at once, watched or not; with no fill the load fails as any would.
+    if (ended.kind == AdKind::RewardedVideo)
+        Load(ended.kind, ended.placement, ScreenOrientation::Portrait);
     Post(0.0, Note::Closed, ended.kind, std::move(ended.placement));
 }
 

@@ -4,8 +4,10 @@
 // a close button; banners are a strip at the bottom naming their placement. Everything is made of
 // widgets under the services object, so the renderer draws them and the event system clicks them.
 //
-// A shown advert is used up: the next show of that kind needs another load. Nothing reloads by
-// itself; that is the ads manager's job.
+// A shown advert is used up: the next show of that kind needs another load. Interstitials and
+// app-open adverts are reloaded by the ads manager; a rewarded video is cached again by the service
+// itself once it closes, as mediation services do, since the game asks for another only after a
+// video that paid a listener.
 #include <array>
 #include <optional>
 #include <set>
