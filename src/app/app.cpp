@@ -48,9 +48,11 @@ int Main(int argc, char** argv) {
     cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
         ->check(CLI::Range(1e-4, 1.0))
         ->capture_default_str();
-    cli.add_option("--ads", opt.ads, "Test aid: what the stand-in ads service has available")
-        ->check(CLI::IsMember({"all", "none", "no-video"}))
-        ->capture_default_str();
+    cli.add_option("--ads", opt.ads,
+                   "Test aid: what the stand-in ads service has available (all: every advert, "
+                   "with no frequency cap; without the option: all, at most one interstitial "
+                   "per minute or as data/ads.json says)")
+        ->check(CLI::IsMember({"all", "none", "no-video"}));
 
     cli.add_flag("--dev", opt.dev, "Developer panels in the window (the curved-world sliders)");
     std::vector<std::string> shot;

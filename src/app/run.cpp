@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_settings.hpp"
 #include "app/dev_panels.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
@@ -64,8 +65,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
+    services::ServicesConfig serviceConfig;
     try {
         sceneData = data::LoadSceneData(o.dataDir);
+        serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
         sceneData.runner.invulnerable = o.invulnerable;
         if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
     } catch (const std::exception& e) {
@@ -97,8 +100,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     beforeTrace = false;
 
     // The outside services, as stand-ins; a headless run never starts a browser.
-    services::ServicesConfig serviceConfig;
     serviceConfig.ads = services::ParseAdsMode(o.ads).value_or(services::AdsMode::All);
+    // Asked for by name, "all" means every advert asked for, with no frequency cap.
+    if (o.ads == "all") serviceConfig.adsSettings.interstitialCapSeconds = 0.0f;
     serviceConfig.analyticsFile =
         std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;

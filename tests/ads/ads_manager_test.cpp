@@ -347,6 +347,56 @@ TEST(AdsManager, APlacementSwitchedOffShowsNothingThereOnly) {
     EXPECT_EQ(shows[1]["shown"], true);
 }
 
+// Interstitials asked for at every pause and game over: the service shows one per cap period of
+// real time, at any placement, and the manager's requests and trace go on as before.
+TEST(AdsManager, TheFrequencyCapShowsOneInterstitialPerPeriodOfRealTime) {
+    struct Case {
+        const char* name;
+        float cap;
+        double after;  // real seconds between the two requests
+        bool secondShown;
+    };
+    const Case cases[] = {
+        {"within the default cap", 60.0f, 30.0, false},
+        {"once the cap is over", 60.0f, 60.0, true},
+        {"a shorter cap from the data", 10.0f, 12.0, true},
+        {"no cap", 0.0f, 5.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services::LocalAdsSettings settings;
+        settings.interstitialCapSeconds = c.cap;
+        AdsWorld w(AdsMode::All, settings);
+        w.LoadAndWaitUntilReady();
+        w.h.engine().time().SetTimeScale(1e-7f);  // a paused run does not hold the cap's clock
+        w.ads().CallInterstitialAd(AdPlacement::Pause);
+        ASSERT_TRUE(w.local().showing());
+        w.h.RunFor(c.after, 0.05);
+        ASSERT_FALSE(w.local().showing());
+
+        w.ads().CallInterstitialAd(AdPlacement::Failure);
+        EXPECT_EQ(w.local().showing().has_value(), c.secondShown);
+        EXPECT_TRUE(w.ads().otherAdCalled);
+        const auto shows = w.AdOps("SHOW_INTERTITIAL");
+        ASSERT_EQ(shows.size(), 2u);
+        EXPECT_EQ(shows[1]["placement"], "failure");
+        EXPECT_EQ(shows[1]["shown"], c.secondShown);
+        EXPECT_EQ(shows[1].value("capped", false), !c.secondShown);
+        EXPECT_EQ(w.Count("capped"), c.secondShown ? 0 : 1);
+        if (c.secondShown) continue;
+
+        // Refused, not used up: the same advert is shown once the cap allows, and videos and
+        // app-open adverts were never capped.
+        EXPECT_TRUE(w.local().IsAvailable(AdKind::Interstitial, "failure"));
+        EXPECT_TRUE(w.ads().CallRewardedAd(&w.listener()));
+        w.local().CloseCard();
+        w.h.RunFor(60.0 - c.after, 0.05);
+        w.ads().CallInterstitialAd(AdPlacement::Pause);
+        EXPECT_TRUE(w.local().showing());
+        EXPECT_EQ(w.Count("LOAD_INTERSTITIAL"), 2) << "the first, then one after the close";
+    }
+}
+
 TEST(AdsManager, TheCardCountsDownInRealTimeSwallowsClicksAndCloses) {
     AdsWorld w;
     // A game button in the middle of the screen, under the card.
