@@ -33,7 +33,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# The game alone: the tests wait for `make test`.
+run: configure
+	cmake --build --preset $(PRESET) --target dashline
 	./$(BUILD_DIR)/src/app/dashline $(ARGS)
 
 test: build
