@@ -4,8 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dl::app {
+
+// A picture of the window to save at real time `at`.
+struct TimedScreenshot {
+    double at = 0.0;
+    std::string path;
+};
 
 struct Options {
     bool headless = false;
@@ -22,9 +29,8 @@ struct Options {
     // the interstitial frequency cap of the data's ads.json.
     std::string ads;
     // Window-side options; headless runs ignore the ones that need a picture.
-    bool dev = false;  // developer panels (the curved-world sliders)
-    std::optional<double> screenshotAt;
-    std::string screenshotPath;
+    bool dev = false;                          // developer panels (the curved-world sliders)
+    std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;
 };

@@ -127,6 +127,33 @@ TEST(AdsOption, ABadAdsFileIsRefusedWithItsFileAndField) {
     }
 }
 
+// The advert card's close button answers to its documented names while the card is shown.
+TEST(AdsOption, AScriptClosesTheAdvertCardByName) {
+    for (const char* name : {"closeAd", "AdCardClose"}) {
+        SCOPED_TRACE(name);
+        ScratchDir dir;
+        const auto script = dir.Write("in.txt", std::string("0.5 start\n1 press onPauseClicked\n"
+                                                            "2 press ") +
+                                                    name + "\n");
+        auto r = RunDashline({"--headless", "--seconds", "2.5", "--input", script, "--trace",
+                              dir / "t.jsonl", "--save", dir / "p.db"});
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto trace = ReadTrace(dir / "t.jsonl");
+        bool pressed = false;
+        for (auto& e : Events(trace, "input")) {
+            if (e["action"] != std::string("press ") + name) continue;
+            pressed = true;
+            EXPECT_FALSE(e.contains("ignored")) << e.dump();
+        }
+        EXPECT_TRUE(pressed);
+        double closed = -1;
+        for (auto& e : Events(trace, "ad"))
+            if (e["op"] == "closed" && e["format"] == "interstitial")
+                closed = e["rt"].get<double>();
+        EXPECT_NEAR(closed, 2.0, 0.02) << "closed by the press, not by its countdown";
+    }
+}
+
 TEST(AdsOption, AnUnknownModeIsRefusedWithStatus2) {
     auto r = RunDashline({"--headless", "--ads", "some", "--seconds", "0"});
     EXPECT_EQ(r.status, 2);
