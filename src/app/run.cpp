@@ -16,12 +16,13 @@
 #include "app/trace_records.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
-#include "runner/player_collision_detector.hpp"
+#include "runner/game_play_gui.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -197,9 +198,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     std::printf(
         "dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
         static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
-        std::string(ToString(Game::gameState)).c_str(), gm ? gm->currentScore() : 0,
+        std::string(ToString(Game::gameState)).c_str(), gm ? gm->links().CurrentScore() : 0,
         GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
-        prefs->GetInt(keys::GemsCount), prefs->GetInt(keys::BestScore));
+        keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
     return 0;
 }

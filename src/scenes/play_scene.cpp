@@ -1,7 +1,11 @@
 #include "scenes/play_scene.hpp"
 
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "ads/ads_manager.hpp"
-#include "ads/analytics_events.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -10,18 +14,22 @@
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
+#include "powerups/jump_coins_script.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "powerups/upper_coins_script.hpp"
+#include "runner/android_script.hpp"
 #include "runner/camera_follow_script.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
+#include "scenes/play_links.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
 #include "track/gem_generator.hpp"
-#include "track/upper_coins_script.hpp"
 
 namespace dl::scenes {
 
@@ -47,19 +55,37 @@ const Template& ExplodeParticle() {
     static const Template t = EffectTemplate("explodeParticle", MeshKind::Burst, 1.0f);
     return t;
 }
-// The jump power-up's coins: three lanes of coins under the flight ceiling, laid from the copy's
-// origin (lane 0, at the jump height) forward.
+// The jump power-up's coins, in all three lanes along the path the flying runner takes: it climbs
+// at a fifth of its forward speed up to the flight ceiling and keeps the speed it had, so the path
+// rises one unit in five and the flight is that speed times the power-up's time long. The copy
+// stands at lane 0, at the jump height, 20 units ahead of the runner; its coins are laid from
+// there to the flight's end, each with its look at the runner's middle.
 const Template& JumpCoins() {
     static const Template t{
         "JumpCoins", [](GameObject& root) {
-            const Template coin = MakeCoinTemplate();
+            const GameManagerTuning& tuning = GameManager::Tuning();
+            const PlayerScript* runner = PlayerScript::instance;
+            const glm::vec3 from = runner ? runner->transform().position() : glm::vec3(0.0f);
+            // Where createJumpCoins puts the copy; the coins are laid relative to it.
+            const glm::vec3 origin{tuning.lanePositions[0], tuning.jumpHeight_P,
+                                   from.z + JumpCoinsScript::kAheadOfRunner};
+            const float speed = runner ? runner->speed : tuning.playerStartSpeed;
+            const float flight = speed * static_cast<float>(tuning.powerDuration);
+            const float ceiling = std::max(from.y, tuning.jetPackHeight);
+            const TrackShapes shapes;
+            const float lookAboveFeet = 1.0f;  // the middle of the runner's two-unit body
+            const Template coin = MakeCoinTemplate(shapes);
             Engine& e = root.engine();
-            for (int lane = 0; lane < 3; ++lane) {
-                for (int k = 0; k < 12; ++k) {
+            for (float ahead = origin.z - from.z; ahead <= flight;
+                 ahead += tuning.gapBetweenCoins) {
+                const float feet = std::min(from.y + PlayerScript::kClimbFactor * ahead, ceiling);
+                for (std::size_t lane = 0; lane < tuning.lanePositions.size(); ++lane) {
                     auto& c = e.CreateObject("Coin", &root);
                     coin.build(c);
-                    c.transform().SetLocalPosition({5.0f * static_cast<float>(lane), -12.5f,
-                                                    10.0f + 6.0f * static_cast<float>(k)});
+                    c.transform().SetLocalPosition(glm::vec3(tuning.lanePositions[lane],
+                                                             feet + lookAboveFeet - shapes.coinLift,
+                                                             from.z + ahead) -
+                                                   origin);
                 }
             }
         }};
@@ -163,48 +189,20 @@ void BuildGround(Engine& engine) {
         AddCurvedStrip(ground, MeshKind::Scenery, variant, top, box.size.z);
 }
 
-// The run controller's reach into the rest of the game, resolved when used.
-AdPlacement PlacementNamed(std::string_view name) {
-    return ParseAdPlacement(name).value_or(AdPlacement::Default);
-}
-
-void WireRunLinks(RunLinks& l, Engine& engine) {
-    l.inRunGems = [] { return GemGenerator::instance ? GemGenerator::instance->gemsCount : 0; };
-    l.setInRunGems = [](int n) {
-        if (GemGenerator::instance) GemGenerator::instance->gemsCount = n;
-    };
-    l.coinsCollected = [] {
-        return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
-    };
-    l.selectedCharacter = [] { return MainMenuController::_index; };
-    l.playRunAnimation = [] {
-        if (PlayerAnimationController::instance)
-            PlayerAnimationController::instance->PlayRunAnimation();
-    };
-    l.runner = []() -> GameObject* {
-        return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr;
-    };
-
-    l.rewardedVideoAvailable = [&engine] {
-        return IsRewardedVideoAvailable(engine, AdPlacement::Reward);
-    };
-    l.adsManagerExists = [] { return AdsManager::Instance != nullptr; };
-    l.callRewardedAd = [] {
-        if (AdsManager::Instance) AdsManager::Instance->CallRewardedAd(GameManager::instance);
-    };
-    l.showBanner = [](std::string_view placement) {
-        if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(PlacementNamed(placement));
-    };
-    l.callInterstitialAd = [](std::string_view placement) {
-        if (AdsManager::Instance)
-            AdsManager::Instance->CallInterstitialAd(PlacementNamed(placement));
-    };
-    l.hideBanner = [] {
-        if (AdsManager::Instance) AdsManager::Instance->HIDE_BANNER();
-    };
-    l.levelProgression = [&engine](std::string_view param, std::string_view value) {
-        Analytics::LogEvent(engine, Analytics::kLevelProgression, param, value);
-    };
+// The flight coins start from where the runner is; the power-ups, below the runner, are told by
+// the scene.
+void WireFlightCoins(PlayerPowerManager& powers, UpperCoinsScript& upper, JumpCoinsScript& jump,
+                     GameObject& runner) {
+    const ObjectRef runnerRef = runner.ref();
+    upper.jetpackStarted = powers.jetpackStarted().Connect([&powers, &upper, runnerRef] {
+        const auto* r = runnerRef ? runnerRef->GetComponent<PlayerScript>() : nullptr;
+        if (r)
+            powers.StartCoroutine(
+                upper.CreateJetpackCoins(r->currentLane, r->transform().position().z));
+    });
+    jump.jumpStarted = powers.jumpStarted().Connect([&jump, runnerRef] {
+        if (runnerRef) jump.createJumpCoins(runnerRef->transform().position().z);
+    });
 }
 
 }  // namespace
@@ -213,19 +211,23 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
     // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
-    BuildHud(engine);
+    const Hud hud = BuildHud(engine);
+    if (const std::string_view missing = hud.run.FirstMissing(); !missing.empty())
+        throw std::logic_error("the play scene's interface has no \"" + std::string(missing) +
+                               "\" for the run controller");
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     static_cast<GameManagerTuning&>(gm) = data.gameManager;
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
     gm.jumpCoins = &JumpCoins();
-    WireRunLinks(gm.links, engine);
+    gm.widgets = hud.run;
+    gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui));
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
-    engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
+    auto& powers = engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
     engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
-    engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
-    engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
+    auto& upper = engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
+    auto& jump = engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
     auto& menu = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
@@ -235,6 +237,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     menu._playerScript.push_back(runner.FindChild("Character0")->ref());
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     BuildCamera(engine, data.camera, runner);
+    WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);
 }
 
