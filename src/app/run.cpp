@@ -101,6 +101,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (beforeTrace) early.emplace_back(level, std::string(text));
     });
     std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log);
+    ReportNegativeBalances(*prefs, log);
 
     Engine engine(log, *prefs, o.seed);
     Trace& trace = engine.trace();

@@ -3,32 +3,38 @@
 #include <array>
 #include <charconv>
 
+#include "platform/log.hpp"
+
 namespace dl {
 
 namespace {
+constexpr StoredKeyInfo Row(const IntKey& key) {
+    return {.name = key.name, .type = StoredType::Int, .balance = key.balance};
+}
+
 constexpr std::array kRegistry{
-    StoredKeyInfo{keys::BestScore.name, StoredType::Int},
-    StoredKeyInfo{keys::BoostPower.name, StoredType::Int},
-    StoredKeyInfo{keys::MegnetPower.name, StoredType::Int},
-    StoredKeyInfo{keys::GemsCount.name, StoredType::Int},
-    StoredKeyInfo{keys::Coins.name, StoredType::Int},
-    StoredKeyInfo{keys::IsMute.name, StoredType::Int},
-    StoredKeyInfo{keys::IsBought.name, StoredType::Int},
-    StoredKeyInfo{keys::PlayerIndex.name, StoredType::Int},
+    Row(keys::BestScore),
+    Row(keys::BoostPower),
+    Row(keys::MegnetPower),
+    Row(keys::GemsCount),
+    Row(keys::Coins),
+    Row(keys::IsMute),
+    Row(keys::IsBought),
+    Row(keys::PlayerIndex),
     StoredKeyInfo{keys::PlayerIndex.name, StoredType::Int, true, keys::kCharacterCount},
-    StoredKeyInfo{keys::HoverBoard.name, StoredType::Int},
-    StoredKeyInfo{keys::Jetpacks.name, StoredType::Int},
-    StoredKeyInfo{keys::Magnets.name, StoredType::Int},
-    StoredKeyInfo{keys::FirstTimeBoostsGiven.name, StoredType::Int},
+    Row(keys::HoverBoard),
+    Row(keys::Jetpacks),
+    Row(keys::Magnets),
+    Row(keys::FirstTimeBoostsGiven),
     StoredKeyInfo{keys::MTime.name, StoredType::String},
-    StoredKeyInfo{keys::MDay.name, StoredType::Int},
-    StoredKeyInfo{keys::FirstDailyReward.name, StoredType::Int},
-    StoredKeyInfo{keys::ShowConsent.name, StoredType::Int},
-    StoredKeyInfo{keys::SetConsent.name, StoredType::Int},
-    StoredKeyInfo{keys::ComingFromOtherScene.name, StoredType::Int},
-    StoredKeyInfo{keys::ShowRateUs.name, StoredType::Int},
-    StoredKeyInfo{keys::IsCSFirst.name, StoredType::Int},
-    StoredKeyInfo{keys::Screenshot.name, StoredType::Int},
+    Row(keys::MDay),
+    Row(keys::FirstDailyReward),
+    Row(keys::ShowConsent),
+    Row(keys::SetConsent),
+    Row(keys::ComingFromOtherScene),
+    Row(keys::ShowRateUs),
+    Row(keys::IsCSFirst),
+    Row(keys::Screenshot),
 };
 
 // The names of a pattern row: the prefix, then 0 ... count-1 in decimal with no leading zeros.
@@ -63,6 +69,19 @@ std::optional<StoredKeyInfo> FindStoredKey(std::string_view key) {
         if (row.pattern ? MatchesPattern(row, key) : row.name == key) return row;
     }
     return std::nullopt;
+}
+
+int ReportNegativeBalances(const Prefs& prefs, Log& log) {
+    std::string found;
+    int n = 0;
+    for (const StoredKeyInfo& row : kRegistry) {
+        if (!row.balance || !prefs.HasKey(row.name)) continue;
+        const std::int32_t v = prefs.GetInt(row.name, 0);
+        if (v >= 0) continue;
+        found += (n++ ? ", " : "") + std::string(row.name) + " " + std::to_string(v);
+    }
+    if (n > 0) log.Error("settings store: balances below zero read as 0: " + found);
+    return n;
 }
 
 }  // namespace dl

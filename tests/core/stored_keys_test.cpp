@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
 namespace dl {
@@ -45,6 +48,28 @@ TEST(StoredKeys, ReadersGetTheirDefaultsWhenTheKeyIsAbsent) {
     keys::PlayerIndexOwned(5).Write(*prefs, 1);
     EXPECT_EQ(prefs->GetInt("PlayerIndex5"), 1);
     EXPECT_EQ(keys::PlayerIndexOwned(5).name, "PlayerIndex5");
+}
+
+TEST(StoredKeys, BalancesNeverReadBelowZeroAndSayOnceWhenTheStoreHoldsOne) {
+    auto prefs = MakeMemoryPrefs();
+    Log log;
+    log.SetPrinting(false);
+    std::vector<std::string> lines;
+    log.AddListener([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+    EXPECT_EQ(ReportNegativeBalances(*prefs, log), 0);
+    prefs->SetInt("Coins", -40);
+    prefs->SetInt("gemsCount", -1);
+    prefs->SetInt("Jetpacks", std::numeric_limits<std::int32_t>::min());
+    prefs->SetInt("M_Day", -2);  // not a balance: read as stored
+    EXPECT_EQ(keys::Coins.Read(*prefs), 0);
+    EXPECT_EQ(keys::GemsCount.ReadOr(*prefs, keys::kHolderGems), 0);
+    EXPECT_EQ(keys::Jetpacks.Read(*prefs), 0);
+    EXPECT_EQ(keys::MDay.Read(*prefs), -2);
+    EXPECT_EQ(ReportNegativeBalances(*prefs, log), 3);
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* name : {"Coins -40", "gemsCount -1", "Jetpacks -2147483648"})
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("M_Day"), std::string::npos);
 }
 
 }  // namespace
