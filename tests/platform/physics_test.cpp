@@ -312,6 +312,9 @@ TEST_F(PhysicsCharacter, FastMovesStopAtThinWallsInsteadOfPassingThrough) {
          {0.0f, 20.0f, 0.0f}, {2.0f, 0.1f, 2.0f}, 1, 20.1f},
         {"pressing a wall far down the track", {0.0f, 0.0f, 19990.0f}, {0.0f, 0.0f, 2.0f}, 30,
          {0.0f, 1.0f, 20000.5f}, {2.0f, 1.0f, 0.25f}, 2, 19999.75f},
+        // More sub-steps than an int holds: the count is capped before it is converted.
+        {"a move of 1e30 units into a wall", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1e30f}, 1,
+         {0.0f, 1.0f, 20.0f}, {2.0f, 1.0f, 0.5f}, 2, 19.0f},
     };
     // clang-format on
     for (const Case& c : cases) {

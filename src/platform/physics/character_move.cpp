@@ -281,8 +281,9 @@ CollisionFlags PhysicsWorld::Move(BodyHandle character, glm::vec3 displacement) 
 
     const float longest =
         std::max({std::abs(displacement.x), std::abs(displacement.y), std::abs(displacement.z)});
-    const int steps =
-        std::clamp(static_cast<int>(std::ceil(longest / kMaxSubStep)), 1, kMaxSubSteps);
+    // Capped as a float: a long move would overflow the int it becomes.
+    const int steps = static_cast<int>(
+        std::clamp(std::ceil(longest / kMaxSubStep), 1.0f, static_cast<float>(kMaxSubSteps)));
     const glm::vec3 part = displacement / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         const Aabb before = m.Box();
