@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -114,7 +115,13 @@ class CliRefuses : public ::testing::TestWithParam<BadStartCase> {};
 TEST_P(CliRefuses, WithStatusTwoAndOneClearLine) {
     const auto& c = GetParam();
     ScratchDir dir;
-    std::vector<std::string> args = {"--headless", "--seconds", "1", "--save", dir / "p.db"};
+    std::vector<std::string> args = {"--headless"};
+    // The case's own --seconds or --save stands alone: CLI11 refuses an option given twice.
+    for (const std::string option : {"--seconds", "--save"}) {
+        if (std::find(c.args.begin(), c.args.end(), option) != c.args.end()) continue;
+        args.push_back(option);
+        args.push_back(option == "--save" ? dir / "p.db" : "1");
+    }
     if (!c.script.empty()) {
         args.push_back("--input");
         args.push_back(dir.Write("in.txt", c.script));
@@ -130,6 +137,11 @@ TEST_P(CliRefuses, WithStatusTwoAndOneClearLine) {
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // Short and printable, whatever the input held.
+    EXPECT_LT(r.out.size(), 400u);
+    EXPECT_TRUE(std::all_of(r.out.begin(), r.out.end(), [](char ch) {
+        return ch == '\n' || (ch >= 0x20 && ch < 0x7f);
+    })) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +170,40 @@ INSTANTIATE_TEST_SUITE_P(
                      "GameManager.lanePositions"},
         BadStartCase{"DataNotJson", {}, "", "{", "not valid JSON"},
         BadStartCase{
-            "MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"}),
+            "MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"},
+        // Numbers that are no time at all: a run that would never end or never start.
+        BadStartCase{"SecondsNan", {"--seconds", "nan"}, "", "", "--seconds: expected seconds"},
+        BadStartCase{"SecondsInf", {"--seconds", "inf"}, "", "", "--seconds: expected seconds"},
+        BadStartCase{"FrameStepNan", {"--frame-step", "nan"}, "", "", "--frame-step: expected"},
+        BadStartCase{"ScreenshotAtNan",
+                     {"--screenshot-at", "nan", "x.png"},
+                     "",
+                     "",
+                     "--screenshot-at: \"nan\""},
+        BadStartCase{"EmptySave", {"--save", ""}, "", "", "--save: expected a path"},
+        BadStartCase{"EmptyTrace", {"--trace", ""}, "", "", "--trace: expected a path"},
+        BadStartCase{"EndlessScript",
+                     {"--input", "/dev/zero"},
+                     "",
+                     "",
+                     "/dev/zero: cannot be read (not a regular file)"},
+        BadStartCase{"ScriptIsADirectory",
+                     {"--input", "/"},
+                     "",
+                     "",
+                     "/: cannot be read (not a regular file)"},
+        BadStartCase{"ScriptTimeNan", {}, "nan start\n", "", "in.txt:1: expected a time"},
+        BadStartCase{"ScriptPositionInf", {}, "1 tap inf 3\n", "", "in.txt:1: expected a position"},
+        BadStartCase{"ScriptControlBytes",
+                     {},
+                     "1 \x1b[2J\x1b]0;owned\x07" + std::string(10 << 20, 'x') + "\n",
+                     "",
+                     "in.txt:1: the line is"},
+        BadStartCase{"ScriptControlBytesInAWord",
+                     {},
+                     "1 key \x1b[2J\x07\n",
+                     "",
+                     "unknown key \"\\x1b[2J\\x07\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, HelpListsEveryOptionAndVersionPrints) {
