@@ -24,6 +24,7 @@
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
+#include "scenes/splash_scene.hpp"
 
 namespace dl::app {
 
@@ -31,14 +32,8 @@ namespace {
 
 ScriptHooks MakeHooks(Engine& engine) {
     ScriptHooks hooks;
-    hooks.start = [&engine]() -> std::optional<std::string> {
-        // Until the menu exists, a run starts straight through the run controller.
-        GameManager* gm = GameManager::instance;
-        if (!gm || !gm->isActiveAndEnabled()) return "no run controller in the scene";
-        if (Game::gameState != GameState::Start) return "the run is not at its start";
-        scenes::StartRunFromMenu(engine);
-        return std::nullopt;
-    };
+    // A run starts the way a player starts one: with the menu's play button.
+    hooks.start = [&engine] { return scenes::PressPlay(engine); };
     hooks.press = [&engine](const std::string& name) { return PressButton(engine, name); };
     hooks.quit = [&engine] { engine.Quit(); };
     return hooks;
@@ -59,7 +54,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             o.headless = true;
             if (o.inputPath.empty())
                 o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
-            if (!o.seconds) o.seconds = 10.0;
+            if (!o.seconds) o.seconds = 20.0;
         }
     }
     data::SceneData sceneData;
@@ -72,10 +67,6 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::cerr << "dashline: " << e.what() << "\n";
         return 2;
     }
-    // Until the menu's play button exists, a window without a script starts each run by itself,
-    // half a second after the play scene loads (at launch, and after restart or home).
-    const bool autoStart = window && o.inputPath.empty();
-
     Log log;
     // Lines logged before the trace is open are replayed into it.
     std::vector<std::pair<LogLevel, std::string>> early;
@@ -118,13 +109,6 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
     }
 
-    double autoStartAt = autoStart ? 0.5 : -1.0;
-    ScopedConnection autoStartConn;
-    if (autoStart) {
-        autoStartConn = engine.sceneLoaded().Connect(
-            [&](const std::string&) { autoStartAt = engine.time().realtimeSinceStartup() + 0.5; });
-    }
-
     // Coming back to the foreground may show an app-open advert.
     frontend->SetFocusListener([&engine](bool focused) {
         if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
@@ -133,7 +117,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     ScopedConnection devPanels;
     if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
     scenes::RegisterScenes(engine, sceneData);
-    engine.LoadSceneNow("Game Play");
+    engine.LoadSceneNow(scenes::kSplashScene);
     ScriptPlayer player(std::move(script), MakeHooks(engine));
 
     // Screenshots go next to the settings store.
@@ -157,10 +141,6 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         engine.BeginFrame(step);
         frontend->Poll(engine.input());
         player.Feed(engine);
-        if (autoStartAt >= 0.0 && engine.time().realtimeSinceStartup() >= autoStartAt) {
-            autoStartAt = -1.0;
-            if (Game::gameState == GameState::Start) scenes::StartRunFromMenu(engine);
-        }
         engine.RunFrame();
         if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         frontend->Present(engine);

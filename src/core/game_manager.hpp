@@ -92,8 +92,6 @@ class GameManager : public Component, public GameManagerTuning {
     // A widget of the in-run interface, by its field name.
     [[nodiscard]] GameObject* Ui(std::string_view name) const;
     void ShowUi(std::string_view name, bool on) const;
-    Task PopupShow(GameObject* popup);
-    Task PopupHide(GameObject* popup);
 
     TaskHandle offerCountdown_;
     Signal<> runStartedModel_;

@@ -107,27 +107,12 @@ Task GameManager::SaveMePopupE() {
     PanelTweens::Show(panel, false);
 }
 
-Task GameManager::PopupShow(GameObject* popup) {
-    if (!popup) co_return;
-    const ObjectRef ref = popup->ref();
-    PanelTweens::Show(popup, true);
-    co_await WaitForSecondsRealtime{0.5f};
-    if (ref) PanelTweens::Enter(ref.get());
-}
-
-Task GameManager::PopupHide(GameObject* popup) {
-    if (!popup) co_return;
-    const ObjectRef ref = popup->ref();
-    PanelTweens::ExitAtOnce(popup);
-    co_await WaitForSecondsRealtime{0.5f};
-    PanelTweens::Show(ref.get(), false);
-}
-
 Task GameManager::GameOverAfterRewardNotAvailable() {
     GameObject* popup = Ui("rewardedNotAvailablePopup");
-    StartCoroutine(PopupShow(popup));
+    const ObjectRef ref = popup ? popup->ref() : ObjectRef{};
+    if (links.popupEnable) links.popupEnable(popup);
     co_await WaitForSecondsRealtime{2.0f};
-    StartCoroutine(PopupHide(popup));
+    if (links.popupDisable) links.popupDisable(ref.get());
     co_await WaitForSecondsRealtime{1.0f};
 }
 

@@ -16,6 +16,9 @@ struct RunLinks {
     std::function<int()> selectedCharacter;
     std::function<void()> playRunAnimation;
     std::function<GameObject*()> runner;
+    // The menu's timed popups: shown, then their entrance; their exit, then hidden.
+    std::function<void(GameObject* popup)> popupEnable;
+    std::function<void(GameObject* popup)> popupDisable;
 
     // The ads mediation service itself: is a rewarded video ready at the reward placement?
     std::function<bool()> rewardedVideoAvailable;

@@ -40,7 +40,7 @@ struct PowerFixture : ::testing::Test {
         ASSERT_NE(ppm, nullptr);
     }
     void Start() {
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         h.Step();
     }
     // Game seconds a flag stays set after `start`, measured frame by frame.

@@ -41,7 +41,7 @@ struct RunnerFixture : ::testing::Test {
         ASSERT_NE(model, nullptr);
     }
     void StartRun() {
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         h.Step(3);  // settle on the ground
     }
     glm::vec3 Pos() const { return runner->transform().position(); }
