@@ -13,7 +13,8 @@ using test::ReadTrace;
 using test::RunDashline;
 using test::ScratchDir;
 
-// What the stand-in ads service has loaded and failed to load after a few seconds, by --ads mode.
+// What the stand-in ads service has loaded and failed to load once the play scene (which holds the
+// ads manager) has been up a few seconds, by --ads mode.
 TEST(AdsOption, EachModeDecidesWhatTheServiceCanLoad) {
     struct Case {
         const char* mode;
@@ -27,7 +28,7 @@ TEST(AdsOption, EachModeDecidesWhatTheServiceCanLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ScratchDir dir;
-        auto r = RunDashline({"--headless", "--ads", c.mode, "--seconds", "3", "--trace",
+        auto r = RunDashline({"--headless", "--ads", c.mode, "--seconds", "8", "--trace",
                               dir / "t.jsonl", "--save", dir / "p.db"});
         ASSERT_EQ(r.status, 0) << r.out;
         std::set<std::string> loaded, failed;

@@ -158,7 +158,7 @@ TEST_F(PowerFixture, FirstStartGiftIsGivenOnceAndTheMenuCountAgrees) {
         << "the menu reads the stock after the gift";
     h.prefs().SetInt("Hover Board", 5);
     h.engine().ReloadScene();
-    h.Step(2);
+    h.Step(3);  // the load, the loading screen, the menu's start-up
     EXPECT_EQ(h.prefs().GetInt("Hover Board"), 5) << "nothing granted on a later start";
     EXPECT_EQ(MainMenuController::instance->HoverCount, 5);
 }
@@ -241,9 +241,9 @@ namespace {
 
 // Lays every kind of pickup in the runner's lane and lets it run into them through the physics.
 TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
-    Start();
     // A clear road: no obstacle blocks.
     if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    Start();
     std::vector<const Template*> kinds;
     for (const Template* t : PowerUpGenerator::instance->powerUps) {
         if (std::find(kinds.begin(), kinds.end(), t) == kinds.end()) kinds.push_back(t);
