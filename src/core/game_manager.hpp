@@ -2,11 +2,13 @@
 // The run controller: moves a run through its states and holds the tuning values that the runner,
 // the track and the power-ups read.
 #include <array>
-#include <functional>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/run_links.hpp"
+#include "core/run_widgets.hpp"
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "platform/signal.hpp"
@@ -40,20 +42,25 @@ class GameManager : public Component, public GameManagerTuning {
     const Template* explodeParticle = nullptr;
     const Template* multiplierParticle = nullptr;
     const Template* jumpCoins = nullptr;
-    // The obstacle group the runner crashed into; hidden when a revive resumes the run.
-    ObjectRef destroyOnSaveMe;
-    // The scene object named "UIController", found just before the first frame.
-    ObjectRef uiController;
+    // The obstacle group the runner crashed into (a barricade, or every car of a train); hidden
+    // when a revive resumes the run.
+    std::vector<ObjectRef> destroyOnSaveMe;
+    // The in-run interface of the revive and game-over flow, handed over by the scene builder.
+    RunWidgets widgets;
 
-    // What the run reports back; they read 0 until the HUD and the gem generator provide them.
-    std::function<int()> currentScore = [] { return 0; };
-    std::function<int()> inRunGems = [] { return 0; };
-    // Everything else the revive and game-over flow reaches; filled in by the play scene.
-    RunLinks links;
+    // The scene's tuning, or the defaults when there is no run controller (a bare runner).
+    [[nodiscard]] static const GameManagerTuning& Tuning() noexcept;
+
+    // What the run reaches outside the run core; the play scene sets it when it is built. Until
+    // then every answer is "nothing there".
+    void SetLinks(std::unique_ptr<RunLinks> links) noexcept;
+    [[nodiscard]] RunLinks& links() const noexcept;
+    // The run controller's links, or "nothing there" when there is no run controller.
+    [[nodiscard]] static RunLinks& CurrentLinks() noexcept;
 
     // Revive offer: the ring fills while the player may revive.
     static constexpr float kRingStep = 0.03f;
-    static constexpr float kRingHalfPeriod = 0.05f;
+    static constexpr double kRingHalfPeriod = 0.05;
     static constexpr float kReviveDigit = 0.5f;
     static constexpr float kPanelHideDelay = 0.25f;
     static constexpr float kReviveExtraPowerTime = 5.0f;
@@ -75,6 +82,8 @@ class GameManager : public Component, public GameManagerTuning {
     Task SaveMePopupE();
     Task GameOverAfterRewardNotAvailable();
     [[nodiscard]] bool OfferRunning() const;
+    // True from a crash until a revive begins or the run ends: while the player may revive.
+    [[nodiscard]] bool OfferOpen() const;
 
     // Run started: first the run model ("Run" animation), then the HUD.
     [[nodiscard]] Sink<> runStartedModel() { return runStartedModel_.sink(); }
@@ -89,10 +98,13 @@ class GameManager : public Component, public GameManagerTuning {
 
   private:
     void OnCrashedShowOffer();
-    // A widget of the in-run interface, by its field name.
-    [[nodiscard]] GameObject* Ui(std::string_view name) const;
-    void ShowUi(std::string_view name, bool on) const;
 
+    enum class Offer { Closed, Open, Reviving, Over };
+    Offer offer_ = Offer::Closed;
+    // The ring's half steps are due at the crash's game time plus whole half periods.
+    double ringStart_ = 0.0;
+    int ringHalfSteps_ = 0;
+    std::unique_ptr<RunLinks> links_;
     TaskHandle offerCountdown_;
     Signal<> runStartedModel_;
     Signal<> runStartedHud_;

@@ -11,17 +11,9 @@
 namespace dl {
 
 namespace {
-RunLinks* Links() { return GameManager::instance ? &GameManager::instance->links : nullptr; }
-bool AdsManagerExists() {
-    RunLinks* l = Links();
-    return l && l->adsManagerExists && l->adsManagerExists();
-}
-void HideBanner() {
-    if (RunLinks* l = Links(); l && l->hideBanner) l->hideBanner();
-}
-void LevelProgression(std::string_view param) {
-    if (RunLinks* l = Links(); l && l->levelProgression) l->levelProgression(param, "Level1");
-}
+RunLinks& Links() { return GameManager::CurrentLinks(); }
+void HideBanner() { Links().HideBanner(); }
+void LevelProgression(std::string_view param) { Links().LevelProgression(param, "Level1"); }
 }  // namespace
 
 void UIController::ShowRunIcons(bool on) {
@@ -50,11 +42,10 @@ void UIController::onPauseClicked() {
         Show(powerUpImage2, false);
         Show(HoverBoatBar, false);
     }
-    if (AdsManagerExists()) {
+    if (Links().AdsManagerExists()) {
         engine().log().Debug("ads yahn");
-        RunLinks* l = Links();
-        if (l->showBanner) l->showBanner("pause");
-        if (l->callInterstitialAd) l->callInterstitialAd("pause");
+        Links().ShowBanner("pause");
+        Links().CallInterstitialAd("pause");
     }
 }
 
@@ -124,12 +115,18 @@ void UIController::onRestartClicked() {
     HideBanner();
 }
 
+// Every way into a new run takes the failure or pause banner down: the ads manager outlives the
+// scene, and its banner with it.
 void UIController::RestartButtonClicked() {
     engine().log().Debug("Restart");
+    HideBanner();
     engine().ReloadScene();
 }
 
-void UIController::MainMenuButtonClicked() { engine().LoadScene("Main Menu"); }
+void UIController::MainMenuButtonClicked() {
+    HideBanner();
+    engine().LoadScene("Main Menu");
+}
 
 void UIController::OKBtn() {
     if (GameObject* popup = gemsPopUp.get()) popup->SetActive(false);

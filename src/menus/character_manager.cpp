@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
-#include "menus/menu_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
@@ -34,9 +34,7 @@ void Interactable(Button* b, bool on) {
     if (b) b->interactable = on;
 }
 
-std::string_view OwnedKey(int character) {
-    return menu_keys::PlayerOwned[static_cast<std::size_t>(character)];
-}
+IntKey OwnedKey(int character) { return keys::PlayerIndexOwned(character); }
 }  // namespace
 
 std::optional<std::string_view> CharacterManager::MissingReference() const {
@@ -63,20 +61,20 @@ std::optional<std::string_view> CharacterManager::MissingReference() const {
 
 bool CharacterManager::Owned(const Prefs& prefs, int character) {
     if (!InRange(character)) return false;
-    return character == 0 || prefs.GetInt(OwnedKey(character)) == 1;
+    return character == 0 || OwnedKey(character).Read(prefs) == 1;
 }
 
 void CharacterManager::Start() {
     Prefs& prefs = engine().prefs();
-    isBought = prefs.GetInt(menu_keys::IsBought);
-    coinsCount = prefs.GetInt(menu_keys::Coins);
+    isBought = keys::IsBought.Read(prefs);
+    coinsCount = keys::Coins.Read(prefs);
     PanelTweens::Show(characterSelectionPanel.get(), true);
     Interactable(back, false);
-    prefs.SetInt(OwnedKey(0), 1);
-    currentUnlockedPlayer = prefs.GetInt(menu_keys::PlayerIndex);
+    OwnedKey(0).Write(prefs, 1);
+    currentUnlockedPlayer = keys::PlayerIndex.Read(prefs);
     // A value from outside the eight (a store edited by hand) opens on the first character.
     if (!InRange(currentUnlockedPlayer)) currentUnlockedPlayer = 0;
-    if (coinsText) coinsText->SetText(prefs.GetInt(menu_keys::Coins));
+    if (coinsText) coinsText->SetText(keys::Coins.Read(prefs));
     currentSelectedPlayer = currentUnlockedPlayer;
     UpdateButtons();
 }
@@ -87,7 +85,7 @@ void CharacterManager::DisableBtns() {
 
 void CharacterManager::UpdateButtons() {
     DisableBtns();
-    const int flag = InRange(temp) ? engine().prefs().GetInt(OwnedKey(temp)) : -1;
+    const int flag = InRange(temp) ? OwnedKey(temp).Read(engine().prefs()) : -1;
     if (flag == 1) {
         Show(selectBtn, true);
         if (GameObject* buy = Entry(coinsBtns, temp)) buy->SetActive(false);
@@ -162,15 +160,15 @@ void CharacterManager::BuyCharacter(int coins) {
     if (!InRange(character) || coins <= 0) return;
     Prefs& prefs = engine().prefs();
     // The balance as stored now: another screen may have paid or spent coins since start-up.
-    coinsCount = prefs.GetInt(menu_keys::Coins);
+    coinsCount = keys::Coins.Read(prefs);
     if (coinsCount < coins) {
         PanelTweens::Show(CS_PopUp.get(), true);
         return;
     }
     const int left = coinsCount - coins;
     prefs.Transaction([&] {
-        prefs.SetInt(menu_keys::Coins, left);
-        prefs.SetInt(OwnedKey(character), 1);
+        keys::Coins.Write(prefs, left);
+        OwnedKey(character).Write(prefs, 1);
     });
     coinsCount = left;
     if (GameObject* buy = Entry(coinsBtns, character)) buy->SetActive(false);
@@ -183,7 +181,7 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
     Prefs& prefs = engine().prefs();
     // Bought already: never charged twice.
     if (Owned(prefs, character)) return;
-    coinsCount = prefs.GetInt(menu_keys::Coins);
+    coinsCount = keys::Coins.Read(prefs);
     if (coinsCount < price) {
         PanelTweens::Show(CS_PopUp.get(), true);
         Interactable(back, false);
@@ -194,10 +192,10 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
     // Paid and owned like any purchase, and recorded as the fixed-price purchase.
     const int left = coinsCount - price;
     prefs.Transaction([&] {
-        prefs.SetInt(menu_keys::Coins, left);
-        prefs.SetInt(OwnedKey(character), 1);
-        prefs.SetInt(menu_keys::PlayerIndex, currentSelectedPlayer);
-        prefs.SetInt(menu_keys::IsBought, bought);
+        keys::Coins.Write(prefs, left);
+        OwnedKey(character).Write(prefs, 1);
+        keys::PlayerIndex.Write(prefs, currentSelectedPlayer);
+        keys::IsBought.Write(prefs, bought);
     });
     coinsCount = left;
     isBought = bought;

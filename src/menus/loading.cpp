@@ -1,6 +1,6 @@
 #include "menus/loading.hpp"
 
-#include "menus/menu_keys.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 #include "platform/panel_tweens.hpp"
@@ -17,7 +17,7 @@ const LaunchReset launchReset{[] {
 void loading::Start() {
     if (!isFirst) {
         StartCoroutine(start());
-    } else if (engine().prefs().GetInt(menu_keys::IsCSFirst) == 1) {
+    } else if (keys::IsCSFirst.Read(engine().prefs()) == 1) {
         DirectCS();
     } else {
         DirectHS();
@@ -31,7 +31,7 @@ Task loading::start() {
     PanelTweens::Show(mainMenuController.get(), true);
     isFirst = true;
     // Also clears a request left in the store by an earlier run of the app.
-    engine().prefs().SetInt(menu_keys::IsCSFirst, isCSFirst);
+    keys::IsCSFirst.Write(engine().prefs(), isCSFirst);
 }
 
 void loading::DirectHS() {
@@ -43,7 +43,7 @@ void loading::DirectCS() {
     PanelTweens::Show(&gameObject(), false);
     PanelTweens::Show(mainMenuController.get(), true);
     PanelTweens::Show(characterManager.get(), true);
-    engine().prefs().SetInt(menu_keys::IsCSFirst, 0);
+    keys::IsCSFirst.Write(engine().prefs(), 0);
 }
 
 }  // namespace dl

@@ -6,8 +6,8 @@
 #include "ads/analytics_events.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "menus/character_manager.hpp"
-#include "menus/menu_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
@@ -57,8 +57,8 @@ std::optional<std::string_view> MainMenuController::MissingReference() const {
         {static_cast<bool>(tipsPanel), "tipsPanel"},
         {static_cast<bool>(mainCamera), "mainCamera"},
         {static_cast<bool>(MainMenuCamera), "MainMenuCamera"},
-        {initialCharacter.size() == menu_keys::kCharacterCount, "initialCharacter"},
-        {_playerScript.size() == menu_keys::kCharacterCount, "_playerScript"},
+        {initialCharacter.size() == keys::kCharacterCount, "initialCharacter"},
+        {_playerScript.size() == keys::kCharacterCount, "_playerScript"},
         {cameraFollow != nullptr, "cameraFollow"},
         {swipeInput != nullptr, "swipeInput"},
         {countDown != nullptr, "countDown"},
@@ -71,8 +71,8 @@ std::optional<std::string_view> MainMenuController::MissingReference() const {
 }
 
 int MainMenuController::StartingCharacter(int picked, const Prefs& prefs) {
-    if (picked <= 0 || picked >= menu_keys::kCharacterCount) return 0;
-    return prefs.GetInt(menu_keys::PlayerOwned[static_cast<std::size_t>(picked)]) == 1 ? picked : 0;
+    if (picked <= 0 || picked >= keys::kCharacterCount) return 0;
+    return keys::PlayerIndexOwned(picked).Read(prefs) == 1 ? picked : 0;
 }
 
 void MainMenuController::Start() {
@@ -84,7 +84,7 @@ void MainMenuController::Start() {
         PanelTweens::Show(panel, true);
         PanelTweens::Enter(panel);
     }
-    HoverCount = prefs.GetInt(menu_keys::HoverBoard, menu_keys::kHoverBoardAtMenuStart);
+    HoverCount = keys::HoverBoard.ReadOr(prefs, keys::kMenuHoverBoards);
 
     // The run model and the selection agree on one owned character before any run.
     _index = StartingCharacter(_index, prefs);
@@ -93,7 +93,7 @@ void MainMenuController::Start() {
         runModelChosen_.Emit(*model);
     }
     CharacterManager::currentSelectedPlayer = _index;
-    for (int i = 0; i < menu_keys::kCharacterCount; ++i) {
+    for (int i = 0; i < keys::kCharacterCount; ++i) {
         if (i == _index) continue;
         if (GameObject* other = Entry(_playerScript, i)) other->SetActive(false);
         if (GameObject* other = Entry(initialCharacter, i)) other->SetActive(false);
@@ -103,7 +103,7 @@ void MainMenuController::Start() {
         if (auto* animator = model->GetComponentInChildren<Animator>(true)) animator->Play("wave");
     }
 
-    const int mute = prefs.GetInt(menu_keys::IsMute);
+    const int mute = keys::IsMute.Read(prefs);
     if (mute == 0 || mute == 1) ShowMusicButtons(mute == 1);
     // A player who switched sound off hears nothing from the first frame, music included.
     if (mute == 1) MuteAll(true);
@@ -152,18 +152,24 @@ void MainMenuController::onSelectCharacterClick() {
 
 void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }
 
+void MainMenuController::AddHoverBoards(int n) {
+    HoverCount += n;
+    keys::HoverBoard.Write(engine().prefs(), HoverCount);
+    if (hoverCount) hoverCount->SetText(HoverCount);
+}
+
 void MainMenuController::UpdateCoins() {
-    ShowAll(coinsText, Counter(engine().prefs().GetInt(menu_keys::Coins), "00"));
+    ShowAll(coinsText, Counter(keys::Coins.Read(engine().prefs()), "00"));
 }
 void MainMenuController::UpdateGems() {
-    ShowAll(gemsText, Counter(engine().prefs().GetInt(menu_keys::GemsCount), "00"));
+    ShowAll(gemsText, Counter(keys::GemsCount.Read(engine().prefs()), "00"));
 }
 
 void MainMenuController::UpdateAllBoosts() {
     Prefs& p = engine().prefs();
-    ShowAll(hoverboardCountText, Counter(p.GetInt(menu_keys::HoverBoard), "0"));
-    ShowAll(jetpackCountText, Counter(p.GetInt(menu_keys::Jetpacks), "0"));
-    ShowAll(magnetCountText, Counter(p.GetInt(menu_keys::Magnets), "0"));
+    ShowAll(hoverboardCountText, Counter(keys::HoverBoard.Read(p), "0"));
+    ShowAll(jetpackCountText, Counter(keys::Jetpacks.Read(p), "0"));
+    ShowAll(magnetCountText, Counter(keys::Magnets.Read(p), "0"));
 }
 
 void MainMenuController::playRunAnim() {

@@ -1,8 +1,8 @@
 // The main menu's panels over the main panel: settings (sound, the player's name), tips, the
 // timed popups, and the store links.
 #include "core/sound_fx_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
-#include "menus/menu_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/panel_tweens.hpp"
 #include "platform/services/platform_services.hpp"
@@ -67,7 +67,7 @@ void MainMenuController::MuteAll(bool mute) {
 }
 
 void MainMenuController::OnMusicOnOff(bool value) {
-    engine().prefs().SetInt(menu_keys::IsMute, value ? 1 : 0);
+    keys::IsMute.Write(engine().prefs(), value ? 1 : 0);
     ShowMusicButtons(value);
     MuteAll(value);
 }
