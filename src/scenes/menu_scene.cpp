@@ -58,8 +58,8 @@ GameObject& BuildMenuCamera(Engine& e) {
     camera.farClipPlane = 300.0f;
     cam.AddComponent<Animator>().SetBool("inSelection", false);
     auto& views = cam.AddComponent<MenuCameraViews>();
-    views.menuView = {kMenuStage + glm::vec3(0.0f, 2.6f, 7.0f), {10.0f, 180.0f, 0.0f}};
-    views.selectionView = {kSelectionStage + glm::vec3(0.0f, 2.2f, 5.2f), {9.0f, 180.0f, 0.0f}};
+    views.menuView = {kMenuStage + glm::vec3(0.0f, 2.8f, 8.5f), {8.0f, 180.0f, 0.0f}};
+    views.selectionView = {kSelectionStage + glm::vec3(0.0f, 2.4f, 6.5f), {7.0f, 180.0f, 0.0f}};
     return cam;
 }
 
@@ -67,7 +67,7 @@ GameObject& BuildMenuCamera(Engine& e) {
 Text& Counter(Engine& e, GameObject& parent, const std::string& name, const char* sprite,
               glm::vec2 at) {
     MakeImage(e, parent, name + "Icon", sprite, at, {40, 40});
-    return MakeText(e, parent, name, at + glm::vec2(62, 0), 28, "0", TextAlign::Left, 90);
+    return MakeText(e, parent, name, at + glm::vec2(72, 0), 28, "0", TextAlign::Left, 90);
 }
 
 struct MainPanelParts {
@@ -169,9 +169,7 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
                             glm::vec4(0.0f), kMenuLayer);
     cm.characterSelectionPanel = panel.ref();
     MakePanel(e, panel, "SelectionHeader", {0, 427}, {576, 170}, kHeader, kMenuLayer, true);
-    MakeImage(e, panel, "SelectionCoinsIcon", "coin", {-250, 470}, {40, 40});
-    cm.coinsText =
-        &MakeText(e, panel, "SelectionCoins", {-188, 470}, 28, "0", TextAlign::Left, 120);
+    cm.coinsText = &Counter(e, panel, "SelectionCoins", "coin", {-250, 470});
     auto& title = MakeText(e, panel, "SelectionTitle", {0, 395}, 40, "Characters");
     title.color = kGold;
     cm.nameText = &MakeText(e, panel, "CharacterName", {0, 290}, 40, "");
