@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/balance.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
@@ -54,7 +55,7 @@ void GameManager::saveMe() {
     if (offer_ != Offer::Open) return;
     Prefs& prefs = engine().prefs();
     if (keys::GemsCount.Read(prefs) >= 1) {
-        const int gems = links().InRunGems() - 1;
+        const int gems = AddToBalance(links().InRunGems(), -1);
         links().SetInRunGems(gems);
         keys::GemsCount.Write(prefs, gems);
         SetText(widgets.GemText, gems);
@@ -143,7 +144,7 @@ void GameManager::GameOver() {
         Show(w, false);
 
     Prefs& prefs = engine().prefs();
-    const int coins = keys::Coins.Read(prefs) + links().CoinsCollected();
+    const int coins = AddToBalance(keys::Coins.Read(prefs), links().CoinsCollected());
     SetText(widgets.scoreText, links().CurrentScore());
     SetText(widgets.gem_Text, keys::GemsCount.Read(prefs));
     SetText(widgets.coin_Text, coins);

@@ -4,6 +4,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
+#include "core/balance.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
@@ -153,7 +154,7 @@ void MainMenuController::onSelectCharacterClick() {
 void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }
 
 void MainMenuController::AddHoverBoards(int n) {
-    HoverCount += n;
+    HoverCount = AddToBalance(HoverCount, n);
     keys::HoverBoard.Write(engine().prefs(), HoverCount);
     if (hoverCount) hoverCount->SetText(HoverCount);
 }

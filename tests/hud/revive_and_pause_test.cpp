@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
+#include "menus/main_menu_controller.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/game_play_gui.hpp"
@@ -305,6 +307,24 @@ TEST_F(FlowFixture, AReviveClearsTheWholeTrainTheRunnerCrashedInto) {
     for (const ObjectRef& car : gm->destroyOnSaveMe) EXPECT_FALSE(car->activeSelf());
     h.RunFor(2.0);
     EXPECT_EQ(Game::gameState.get(), GameState::Playing) << "no second car in the way";
+}
+
+// Banking coins, a gem pickup and a won hoverboard onto a full balance keep it full.
+TEST_F(FlowFixture, FullBalancesStayFull) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    Load(0);
+    Video(false);
+    GemGenerator::instance->gemsCount = kMax;
+    PlayerPowerManager::instance->OnGemsCollected();
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), kMax);
+    MainMenuController::instance->HoverCount = kMax;
+    GamePlayGUI::instance->coinsCollected = GamePlayGUI::kHoverboardBonusAt - 1;
+    GamePlayGUI::instance->OnCoinCollected();
+    EXPECT_EQ(h.prefs().GetInt("Hover Board"), kMax);
+    h.prefs().SetInt("Coins", kMax);
+    Crash();
+    while (!Shown("gameOverPanel")) h.Step();
+    EXPECT_EQ(h.prefs().GetInt("Coins"), kMax);
 }
 
 }  // namespace
