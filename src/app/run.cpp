@@ -34,10 +34,24 @@ namespace {
 
 ScriptHooks MakeHooks(Engine& engine) {
     ScriptHooks hooks;
-    // A run starts the way a player starts one: with the menu's play button.
-    hooks.start = [&engine] { return scenes::PressPlay(engine); };
-    hooks.press = [&engine](const std::string& name) { return PressButton(engine, name); };
+    // A run starts the way a player starts one: with the menu's play button, which a
+    // full-screen advert covers like every other button.
+    hooks.press = [&engine](const std::string& name) -> std::optional<std::string> {
+        // A full-screen advert covers every button but its own.
+        const auto* s = services::Find(engine);
+        const Button* b = FindButton(engine, name);
+        if (s && s->GameSuspended() && b) {
+            const GameObject* o = &b->gameObject();
+            while (o && o != &s->gameObject()) o = o->parent();
+            if (!o) return "a full-screen advert covers it";
+        }
+        return PressButton(engine, name);
+    };
+    hooks.start = [press = hooks.press] { return press(scenes::kPlayButton); };
     hooks.quit = [&engine] { engine.Quit(); };
+    hooks.focus = [&engine](bool focused) {
+        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
+    };
     return hooks;
 }
 
@@ -98,7 +112,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     serviceConfig.analyticsFile =
         std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;
-    services::Install(engine, serviceConfig);
+    services::PlatformServices& platformServices = services::Install(engine, serviceConfig);
 
     std::unique_ptr<Frontend> frontend;
     if (window) {
@@ -135,7 +149,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
 
     while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
         const double step = frontend->NextStep();
-        if (o.seconds && engine.time().realtimeSinceStartup() + step > *o.seconds + 1e-9) break;
+        if (o.seconds && engine.time().appTime() + step > *o.seconds + 1e-9) break;
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame)
@@ -143,15 +157,26 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             frameStart = now;
             firstFrame = false;
         }
-        engine.BeginFrame(step);
+        // Under a full-screen advert the game is suspended, as on a phone: no game frame runs
+        // and the game's clocks stand still; the advert counts down and takes the pointer.
+        const bool suspended = platformServices.GameSuspended();
+        if (suspended) {
+            engine.BeginSuspendedFrame(step);
+        } else {
+            engine.BeginFrame(step);
+        }
         frontend->Poll(engine.input());
         player.Feed(engine);
-        engine.RunFrame();
-        if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
+        if (suspended) {
+            platformServices.SuspendedFrame();
+        } else {
+            engine.RunFrame();
+            if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
+        }
         frontend->Present(engine);
 
         while (nextShot < o.screenshots.size() &&
-               engine.time().realtimeSinceStartup() >= o.screenshots[nextShot].at) {
+               engine.time().appTime() >= o.screenshots[nextShot].at) {
             std::string why;
             if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why))
                 std::cerr << "dashline: --screenshot-at: " << why << "\n";

@@ -87,6 +87,10 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             needArgs(1, "press NAME");
         } else if (e.action == "type") {
             if (e.args.empty()) throw fail("usage: T type TEXT");
+        } else if (e.action == "focus") {
+            needArgs(1, "focus on|off");
+            if (e.args[0] != "on" && e.args[0] != "off")
+                throw fail("expected focus on or off, got \"" + e.args[0] + "\"");
         } else if (e.action == "doubletap" || e.action == "start" || e.action == "quit") {
             needArgs(0, e.action.c_str());
         } else {
@@ -116,7 +120,8 @@ void ScriptPlayer::Feed(Engine& engine) {
     pendingUps_.clear();
     for (auto k : pendingKeyUps_) input.KeyUp(k);
     pendingKeyUps_.clear();
-    const double now = engine.time().realtimeSinceStartup();
+    // Script times are the app's: they go on while an advert suspends the game.
+    const double now = engine.time().appTime();
     while (next_ < events_.size() && events_[next_].t <= now + 1e-9)
         Apply(engine, events_[next_++]);
 }
@@ -152,6 +157,8 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         ignored = hooks_.start ? hooks_.start() : std::optional<std::string>("no run controller");
     } else if (e.action == "quit") {
         if (hooks_.quit) hooks_.quit();
+    } else if (e.action == "focus") {
+        if (hooks_.focus) hooks_.focus(e.args[0] == "on");
     }
     std::vector<TraceField> fields = {{"action", e.text}};
     if (ignored) fields.push_back({"ignored", *ignored});

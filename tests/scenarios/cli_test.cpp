@@ -18,8 +18,9 @@ using test::ScratchDir;
 TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
     ScratchDir dir;
     const auto script = dir.Write("in.txt", "# start the run\n" + test::StartScript());
-    auto r = RunDashline({"--headless", "--seconds", "12", "--trace", dir / "t.jsonl", "--save",
-                          dir / "p.db", "--input", script});
+    // No adverts: nothing suspends the game between play and the run.
+    auto r = RunDashline({"--headless", "--ads", "none", "--seconds", "12", "--trace",
+                          dir / "t.jsonl", "--save", dir / "p.db", "--input", script});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto states = Events(trace, "state");
@@ -185,7 +186,7 @@ TEST(Cli, HelpListsEveryOptionAndVersionPrints) {
 TEST(Cli, TheSummaryLineShowsTheStoredGems) {
     ScratchDir dir;
     const auto plain = dir.Write("plain.txt", test::StartScript());
-    auto fresh = RunDashline({"--headless", "--seconds", "22", "--save", dir / "fresh.db",
+    auto fresh = RunDashline({"--headless", "--seconds", "26", "--save", dir / "fresh.db",
                               "--input", plain, "--trace", dir / "plain.jsonl"});
     ASSERT_EQ(fresh.status, 0) << fresh.out;
     EXPECT_NE(fresh.out.find(", gems 0,"), std::string::npos) << fresh.out;

@@ -15,7 +15,8 @@ TEST(LongRun, TenMinutesKeepTheLiveObjectsBounded) {
     ScratchDir dir;
     const auto script = dir.Write("in.txt", test::StartScript());
     auto r =
-        RunDashline({"--headless", "--invulnerable", "--seconds", "600", "--trace-every", "1800",
+        // Four seconds more than ten minutes make up for play's advert, under which no frame runs.
+        RunDashline({"--headless", "--invulnerable", "--seconds", "604", "--trace-every", "1800",
                      "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<std::pair<double, long>> objects;  // (minute, live objects)

@@ -26,7 +26,7 @@ std::optional<double> FirstPanel(const std::vector<nlohmann::json>& trace, const
 TEST(MenuScenario, LaunchShowsTheMenuAfterSplashFadeAndLoadingThenPlayStartsTheRun) {
     ScratchDir dir;
     const auto script = dir.Write("in.txt", test::StartScript());
-    auto r = RunDashline({"--headless", "--seconds", "12", "--save", dir / "p.db", "--input",
+    auto r = RunDashline({"--headless", "--seconds", "15", "--save", dir / "p.db", "--input",
                           script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
@@ -75,7 +75,8 @@ TEST(MenuScenario, LaunchShowsTheMenuAfterSplashFadeAndLoadingThenPlayStartsTheR
     double playing = -1;
     for (auto& e : Events(trace, "state"))
         if (e["to"] == "Playing") playing = e["rt"].get<double>();
-    EXPECT_NEAR(playing - pressed, 2.1, 1.0 / 60 + 1e-6);
+    // The game waits out play's interstitial, then counts down.
+    EXPECT_NEAR(playing - pressed, test::kPlayCardSeconds + 2.1, 2.0 / 60 + 1e-6);
 }
 
 TEST(MenuScenario, WithNoScriptTheHeadlessGameWaitsInTheMenu) {
@@ -116,9 +117,10 @@ TEST(MenuScenario, EveryMenuButtonAnswersToPressByName) {
         script << t << " press " << b << "\n";
         t += 0.7;  // past the closing panels' half second
     }
-    auto r =
-        RunDashline({"--headless", "--seconds", std::to_string(t + 3.0), "--save", dir / "p.db",
-                     "--input", dir.Write("in.txt", script.str()), "--trace", dir / "t.jsonl"});
+    // No adverts: the characters' interstitial would cover the buttons for a while.
+    auto r = RunDashline({"--headless", "--ads", "none", "--seconds", std::to_string(t + 3.0),
+                          "--save", dir / "p.db", "--input", dir.Write("in.txt", script.str()),
+                          "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto inputs = Events(trace, "input");

@@ -71,8 +71,9 @@ TEST(PurchaseKill, AHundredKillsAtRandomMomentsNeverLeaveHalfAPurchase) {
     ScratchDir dir;
     const std::string script = dir.Write("buy.txt", kScript);
     auto args = [&](const std::string& db) {
-        return std::vector<std::string>{"--headless", "--seconds", "9.7", "--save",
-                                        db,           "--input",   script};
+        // No adverts: the characters' interstitial would hold the purchase back.
+        return std::vector<std::string>{"--headless", "--ads", "none",    "--seconds", "9.7",
+                                        "--save",     db,      "--input", script};
     };
     auto fresh = [&](const std::string& db) {
         ASSERT_EQ(

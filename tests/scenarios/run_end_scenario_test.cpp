@@ -23,7 +23,7 @@ struct RunEnd : ::testing::Test {
     std::vector<nlohmann::json> Run(const std::string& ads, const std::string& extraScript,
                                     const std::string& trace) {
         const auto script = dir.Write("in.txt", test::StartScript(extraScript));
-        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "25",
+        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "38",
                               "--save", dir / (trace + ".db"), "--input", script, "--trace",
                               dir / (trace + ".jsonl")});
         EXPECT_EQ(r.status, 0) << r.out;
@@ -109,16 +109,23 @@ TEST_F(RunEnd, GemReviveLeavesTwoGemsAndPlaysOnAfterTheCountdown) {
     }
 }
 
+// The revive's countdown starts with the press, in game time; the video's card suspends the game
+// for its five seconds, so the run goes on only once the player is back.
 TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
     const auto trace = CrashAndPressSaveMe("all");
-    double pressed = 0, playing = 0;
-    for (auto& e : Events(trace, "input"))
-        if (e["action"] == "press saveMe") pressed = e["rt"].get<double>();
-    for (auto& e : Events(trace, "state"))
-        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed)
-            playing = e["rt"].get<double>();
-    EXPECT_NEAR(playing - pressed, 1.5, 0.03)
-        << "the countdown starts with the press, not after the video";
+    double pressed = 0, playing = 0, pressedGame = 0, playingGame = 0;
+    for (auto& e : Events(trace, "input")) {
+        if (e["action"] != "press saveMe") continue;
+        pressed = e["rt"].get<double>();
+        pressedGame = e["t"].get<double>();
+    }
+    for (auto& e : Events(trace, "state")) {
+        if (e["to"] != "Playing" || e["rt"].get<double>() <= pressed) continue;
+        playing = e["rt"].get<double>();
+        playingGame = e["t"].get<double>();
+    }
+    EXPECT_NEAR(playingGame - pressedGame, 1.5, 0.03) << "the countdown starts with the press";
+    EXPECT_NEAR(playing - pressed, 5.0 + 1.5, 0.03) << "the game stood still behind the video";
     bool videoAsked = false;
     for (auto& e : Events(trace, "ad")) videoAsked |= e["op"] == "CallRewardedAd";
     EXPECT_TRUE(videoAsked);
@@ -157,9 +164,14 @@ TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
     const auto plain = Run("no-video", "", "plain");
     const auto over = PanelShown(plain, "gameOverPanel");
     ASSERT_TRUE(over);
+    // The game over's interstitial, when the cap lets it follow play's, covers the panel until it
+    // closes.
+    double advertClosed = *over;
+    for (auto& e : Events(plain, "ad"))
+        if (e["op"] == "closed" && e["rt"].get<double>() > *over) advertClosed = e["rt"];
     for (const char* button : {"RestartButton", "HomeButton"}) {
         std::ostringstream press;
-        press << *over + 1.0 << " press " << button << "\n";
+        press << advertClosed + 0.5 << " press " << button << "\n";
         const auto trace = Run("no-video", press.str(), button);
         bool hidden = false;
         for (auto& e : Events(trace, "ad"))

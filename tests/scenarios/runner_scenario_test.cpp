@@ -26,8 +26,8 @@ TEST(RunnerScenario, ScriptedRunSpeedsUpJumpsAndChangesLanes) {
                                                               "15.7 swipe left\n"
                                                               "16.2 swipe left\n"
                                                               "16.7 swipe left\n"));
-    auto r = RunDashline({"--headless", "--seconds", "17.7", "--save", dir / "p.db", "--input",
-                          script, "--trace", dir / "t.jsonl"});
+    auto r = RunDashline({"--headless", "--ads", "none", "--seconds", "17.7", "--save",
+                          dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto frames = Frames(trace);

@@ -10,7 +10,10 @@ inline constexpr double kMenuShownAt = 9.0;
 inline constexpr double kCountdownSeconds = 2.1;
 // A script's `start` a little after the menu shows, and when its run begins.
 inline constexpr double kStartAt = kMenuShownAt + 0.1;
+// With no advert card between play and the countdown (--ads none, or the card closed at once).
 inline constexpr double kRunStartsAt = kStartAt + kCountdownSeconds;
+// Play's interstitial suspends the game this long when adverts are on.
+inline constexpr double kPlayCardSeconds = 3.0;
 
 // "T start\n" at kStartAt, then `rest`.
 inline std::string StartScript(const std::string& rest = "") {
