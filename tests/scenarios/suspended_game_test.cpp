@@ -30,7 +30,7 @@ struct Suspended : ::testing::Test {
     static double When(const std::vector<nlohmann::json>& events, const char* field,
                        const char* value) {
         for (auto& e : events)
-            if (e[field] == value) return e["rt"].get<double>();
+            if (e.contains(field) && e[field] == value) return e["rt"].get<double>();
         return -1;
     }
 };
@@ -82,7 +82,8 @@ TEST_F(Suspended, LosingTheFocusPausesTheRunAsThePauseButtonDoes) {
     // The pause's interstitial counts as the advert of this return: no app-open advert follows.
     EXPECT_NEAR(When(Events(trace, "ad"), "placement", "pause"), 3.0, 0.02);
     bool appOpen = false;
-    for (auto& e : Events(trace, "ad")) appOpen |= e["format"] == "app open" && e["op"] == "shown";
+    for (auto& e : Events(trace, "ad"))
+        appOpen |= e.value("format", "") == "app open" && e["op"] == "shown";
     EXPECT_FALSE(appOpen);
     EXPECT_EQ(When(Events(trace, "state"), "to", "GameOver"), -1) << "no crash while away";
 }
