@@ -31,7 +31,8 @@ struct Suspended : ::testing::Test {
     static double When(const std::vector<nlohmann::json>& events, const char* field,
                        const char* value, double after = 0.0) {
         for (auto& e : events)
-            if (e[field] == value && e["rt"].get<double>() >= after) return e["rt"].get<double>();
+            if (e.contains(field) && e[field] == value && e["rt"].get<double>() >= after)
+                return e["rt"].get<double>();
         return -1;
     }
     // Play from the menu, and its interstitial closed at once.
@@ -85,7 +86,8 @@ TEST_F(Suspended, LosingTheFocusPausesTheRunAsThePauseButtonDoes) {
     // return: no app-open advert follows.
     EXPECT_NEAR(When(Events(trace, "ad"), "placement", "pause"), 14.0, 0.02);
     bool appOpen = false;
-    for (auto& e : Events(trace, "ad")) appOpen |= e["format"] == "app open" && e["op"] == "shown";
+    for (auto& e : Events(trace, "ad"))
+        appOpen |= e.value("format", "") == "app open" && e["op"] == "shown";
     EXPECT_FALSE(appOpen);
     EXPECT_EQ(When(Events(trace, "state"), "to", "GameOver"), -1) << "no crash while away";
 }
