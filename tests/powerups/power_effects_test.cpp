@@ -29,22 +29,11 @@ namespace {
 
 using test::Harness;
 
-struct PowerFixture : ::testing::Test {
-    Harness h;
-    PlayerPowerManager* ppm = nullptr;
-    PlayerScript* runner = nullptr;
-    UIController* ui = nullptr;
-
+struct PowerFixture : test::PlaySceneFixture {
     void SetUp() override { Load(); }
-    void Load() {
-        test::LoadPlayScene(h);
-        ppm = PlayerPowerManager::instance;
-        runner = PlayerScript::instance;
-        ui = h.engine().Find("UIController")->GetComponent<UIController>();
-        ASSERT_NE(ppm, nullptr);
-    }
+    void Load() { LoadScene(); }
     void Start() {
-        test::PlayFromMenu(h);
+        Play();
         h.Step();
     }
     // Game seconds a flag stays set after `start`, measured frame by frame.
