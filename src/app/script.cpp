@@ -101,6 +101,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
         } else if (e.action == "press") {
             needArgs(1, "press NAME");
+        } else if (e.action == "type") {
+            if (e.args.empty()) throw fail("usage: T type TEXT");
         } else if (e.action == "focus") {
             needArgs(1, "focus on|off");
             if (e.args[0] != "on" && e.args[0] != "off")
@@ -172,6 +174,11 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         const Key k = *KeyFromName(e.args[0]);
         input.KeyDown(k);
         pendingKeyUps_.push_back(k);
+    } else if (e.action == "type") {
+        // The words as written, one space between them, to whichever text field has the keyboard.
+        std::string text;
+        for (const auto& a : e.args) text += (text.empty() ? "" : " ") + a;
+        input.AddText(text);
     } else if (e.action == "press") {
         ignored = hooks_.press ? hooks_.press(e.args[0]) : std::optional<std::string>("no buttons");
     } else if (e.action == "start") {

@@ -25,7 +25,7 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptEvent {
     double t = 0.0;
-    std::string action;             // swipe, drag, tap, doubletap, key, press, start, quit, focus
+    std::string action;  // swipe, drag, tap, doubletap, key, type, press, start, quit, focus
     std::vector<std::string> args;  // as written
     std::string text;               // the action and its arguments, for the trace
     int line = 0;

@@ -90,6 +90,8 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
     top.Finish();
     CheckJumpCoins(data.gameManager, data.runner, path.string());
     data.track = LoadTrackData(dir / "track.json");
+    // The menus keep their defaults when the directory has no file for them.
+    if (std::filesystem::exists(dir / "menus.json")) data.menus = LoadMenuData(dir / "menus.json");
     return data;
 }
 

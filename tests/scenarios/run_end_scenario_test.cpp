@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -21,8 +22,8 @@ struct RunEnd : ::testing::Test {
     // Each run has its own store, named after its trace.
     std::vector<nlohmann::json> Run(const std::string& ads, const std::string& extraScript,
                                     const std::string& trace) {
-        const auto script = dir.Write("in.txt", "0.5 start\n" + extraScript);
-        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "24",
+        const auto script = dir.Write("in.txt", test::StartScript(extraScript));
+        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "38",
                               "--save", dir / (trace + ".db"), "--input", script, "--trace",
                               dir / (trace + ".jsonl")});
         EXPECT_EQ(r.status, 0) << r.out;
@@ -49,7 +50,7 @@ struct RunEnd : ::testing::Test {
     // Presses "saveMe" half a second after the crash that a plain run shows.
     std::vector<nlohmann::json> CrashAndPressSaveMe(const std::string& ads) {
         const double crash = FirstCrash(Run(ads, "", "plain"));
-        EXPECT_GT(crash, 0.5);
+        EXPECT_GT(crash, test::kRunStartsAt);
         std::ostringstream press;
         press << crash + 0.5 << " press saveMe\n";
         return Run(ads, press.str(), "pressed");
@@ -72,11 +73,13 @@ TEST_F(RunEnd, NoGemsNoVideoShowsThePopupAndEndsWhenTheRingIsFull) {
         last = v;
     }
     EXPECT_EQ(changes.size(), 1u);
+    // One event for play in the menu, one for the game over.
     const auto analytics = Events(trace, "analytics");
-    ASSERT_EQ(analytics.size(), 1u);
-    EXPECT_EQ(analytics[0]["param"], "Failed");
-    EXPECT_EQ(analytics[0]["value"], "Level1");
-    EXPECT_GE(analytics[0]["rt"].get<double>(), *over);
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(analytics[0]["param"], "Started");
+    EXPECT_EQ(analytics[1]["param"], "Failed");
+    EXPECT_EQ(analytics[1]["value"], "Level1");
+    EXPECT_GE(analytics[1]["rt"].get<double>(), *over);
 }
 
 TEST_F(RunEnd, GemReviveLeavesTwoGemsAndPlaysOnAfterTheCountdown) {
@@ -161,11 +164,11 @@ TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
     const auto plain = Run("no-video", "", "plain");
     const auto over = PanelShown(plain, "gameOverPanel");
     ASSERT_TRUE(over);
-    // The game over's interstitial covers the panel until it closes.
-    double advertClosed = -1;
+    // The game over's interstitial, when the cap lets it follow play's, covers the panel until it
+    // closes.
+    double advertClosed = *over;
     for (auto& e : Events(plain, "ad"))
         if (e["op"] == "closed" && e["rt"].get<double>() > *over) advertClosed = e["rt"];
-    ASSERT_GT(advertClosed, *over);
     for (const char* button : {"RestartButton", "HomeButton"}) {
         std::ostringstream press;
         press << advertClosed + 0.5 << " press " << button << "\n";

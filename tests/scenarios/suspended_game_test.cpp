@@ -21,33 +21,36 @@ struct Suspended : ::testing::Test {
 
     std::vector<nlohmann::json> Run(const std::string& script, const std::string& name) {
         auto r =
-            RunDashline({"--headless", "--seed", "1", "--ads", "all", "--seconds", "20", "--save",
+            RunDashline({"--headless", "--seed", "1", "--ads", "all", "--seconds", "34", "--save",
                          dir / (name + ".db"), "--input", dir.Write(name + ".txt", script),
                          "--trace", dir / (name + ".jsonl")});
         EXPECT_EQ(r.status, 0) << r.out;
         return ReadTrace(dir / (name + ".jsonl"));
     }
+    // The first event with that field's value at `after` or later.
     static double When(const std::vector<nlohmann::json>& events, const char* field,
-                       const char* value) {
+                       const char* value, double after = 0.0) {
         for (auto& e : events)
-            if (e[field] == value) return e["rt"].get<double>();
+            if (e.contains(field) && e[field] == value && e["rt"].get<double>() >= after)
+                return e["rt"].get<double>();
         return -1;
     }
+    // Play from the menu, and its interstitial closed at once.
+    static constexpr const char* kStart = "9.1 start\n9.2 press closeAd\n";
 };
 
 TEST_F(Suspended, NoGameFrameRunsBehindARewardedVideo) {
     double crash = -1;
-    for (auto& e : Events(Run("0.5 start\n", "plain"), "state"))
+    for (auto& e : Events(Run(kStart, "plain"), "state"))
         if (e["to"] == "GameOver" && crash < 0) crash = e["rt"].get<double>();
-    ASSERT_GT(crash, 0.5);
+    ASSERT_GT(crash, 9.2);
     std::ostringstream script;
-    script << "0.5 start\n"
-           << crash + 0.5 << " press saveMe\n"
+    script << kStart << crash + 0.5 << " press saveMe\n"
            << crash + 2.0 << " press onPauseClicked\n";
     const auto trace = Run(script.str(), "video");
     const auto ads = Events(trace, "ad");
-    const double shown = When(ads, "op", "shown");
-    const double closed = When(ads, "op", "closed");
+    const double shown = When(ads, "op", "shown", crash);
+    const double closed = When(ads, "op", "closed", shown);
     ASSERT_GT(shown, crash);
     EXPECT_NEAR(closed - shown, 5.0, 0.02) << "the card counts down on the app's clock";
 
@@ -72,17 +75,19 @@ TEST_F(Suspended, NoGameFrameRunsBehindARewardedVideo) {
 }
 
 TEST_F(Suspended, LosingTheFocusPausesTheRunAsThePauseButtonDoes) {
-    const auto trace = Run("0.5 start\n3 focus off\n4 focus on\n", "focus");
+    const auto trace = Run(std::string(kStart) + "14 focus off\n15 focus on\n", "focus");
     const double paused = When(Events(trace, "state"), "to", "Pause");
-    EXPECT_NEAR(paused, 3.0, 0.02);
+    EXPECT_NEAR(paused, 14.0, 0.02);
     bool panel = false;
     for (auto& e : Events(trace, "panel"))
         panel |= e["panel"] == "pausePanel" && e["shown"] == true;
     EXPECT_TRUE(panel);
-    // The pause's interstitial counts as the advert of this return: no app-open advert follows.
-    EXPECT_NEAR(When(Events(trace, "ad"), "placement", "pause"), 3.0, 0.02);
+    // An interstitial (play's, the pause's is capped after it) counts as the advert of this
+    // return: no app-open advert follows.
+    EXPECT_NEAR(When(Events(trace, "ad"), "placement", "pause"), 14.0, 0.02);
     bool appOpen = false;
-    for (auto& e : Events(trace, "ad")) appOpen |= e["format"] == "app open" && e["op"] == "shown";
+    for (auto& e : Events(trace, "ad"))
+        appOpen |= e.value("format", "") == "app open" && e["op"] == "shown";
     EXPECT_FALSE(appOpen);
     EXPECT_EQ(When(Events(trace, "state"), "to", "GameOver"), -1) << "no crash while away";
 }

@@ -12,10 +12,6 @@
 namespace dl {
 namespace {
 
-bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 struct Rgb {
     double r = 0, g = 0, b = 0;
 };
@@ -66,28 +62,18 @@ class Picture {
 };
 
 TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
+    if (!test::XvfbAvailable()) {
         GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
     }
     test::ScratchDir dir;
     const std::string shot = dir / "shot.png";
     const std::string early = dir / "early.png";  // a second picture, asked for after the first
     const std::string demo = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
-    // No sound device on purpose (OpenAL is told of none); leak reports from the GL driver under
-    // the sanitizers are not ours.
-    std::string cmd =
-        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
-        "'-screen 0 640x1100x24' " +
-        test::Quote(DASHLINE_BINARY) + " --seconds 6 --input " + test::Quote(demo) +
-        " --screenshot-at 5 " + test::Quote(shot) + " --screenshot-at 2 " + test::Quote(early) +
-        " --save " + test::Quote(dir / "p.db") + " --fps-report 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const test::RunResult r = test::RunDashlineInWindow(
+        {"--seconds", "14", "--input", demo, "--screenshot-at", "13.5", shot, "--screenshot-at",
+         "12.5", early, "--save", dir / "p.db", "--fps-report"});
+    const std::string& out = r.out;
+    ASSERT_EQ(r.status, 0) << out;
     EXPECT_EQ(out.find("headless demo"), std::string::npos) << "the window did not open:\n" << out;
 
     // The game ran and said once that it has no sound.
