@@ -181,6 +181,26 @@ int CannotWrite(std::ostream& err, const std::filesystem::path& savePath) {
     return 1;
 }
 
+// The store's own line about a failed write speaks of the game's session; the command says what
+// it means here instead, once.
+template <class Writes>
+void QuietWrite(Log& log, const Writes& writes) {
+    const bool printing = log.printing();
+    log.SetPrinting(false);
+    writes();
+    log.SetPrinting(printing);
+}
+
+// 0 when the change reached the disk; otherwise one line with the reason, and 1. A commit that
+// failed left the file as it was.
+int WriteStatus(const Prefs& prefs, std::ostream& err, const std::filesystem::path& savePath) {
+    const std::string why = prefs.WriteFailure();
+    if (why.empty()) return 0;
+    err << "dashline prefs: the settings store " << savePath.string() << " could not be written ("
+        << why << "); nothing was changed\n";
+    return 1;
+}
+
 }  // namespace
 
 int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& savePath,
@@ -203,8 +223,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         if (!prefs->IsPersistent()) return CannotWrite(err, savePath);
         // The holder's values as a new launch has them, whatever this process did before.
         Game::ResetForLaunch();
-        Game::Reset(*prefs);
-        return 0;
+        QuietWrite(log, [&] { Game::Reset(*prefs); });
+        return WriteStatus(*prefs, err, savePath);
     }
 
     if (command == "get") {
@@ -225,18 +245,20 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         if (const auto problem = ParseSet(args, request)) return Usage(err, *problem);
         auto prefs = OpenPrefs(savePath, log);
         if (!prefs->IsPersistent()) return CannotWrite(err, savePath);
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::int32_t>)
-                    prefs->SetInt(request.key, v);
-                else if constexpr (std::is_same_v<T, float>)
-                    prefs->SetFloat(request.key, v);
-                else
-                    prefs->SetString(request.key, v);
-            },
-            request.value);
-        return 0;
+        QuietWrite(log, [&] {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::int32_t>)
+                        prefs->SetInt(request.key, v);
+                    else if constexpr (std::is_same_v<T, float>)
+                        prefs->SetFloat(request.key, v);
+                    else
+                        prefs->SetString(request.key, v);
+                },
+                request.value);
+        });
+        return WriteStatus(*prefs, err, savePath);
     }
 
     return Usage(err, "unknown command \"" + command + "\"");

@@ -53,6 +53,10 @@ class Prefs {
     // no file can be written: its writes are lost when the program ends.
     [[nodiscard]] virtual bool IsPersistent() const noexcept { return false; }
 
+    // Why a write since the store was opened did not reach the disk (the first such reason: the
+    // disk is full, say), or empty when every write did. A store in memory never fails.
+    [[nodiscard]] virtual std::string WriteFailure() const { return {}; }
+
     // Called after each write (and once with an empty key and value 0 after DeleteAll).
     void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 

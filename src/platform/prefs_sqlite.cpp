@@ -340,6 +340,7 @@ class SqlitePrefs final : public Prefs {
     [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
     [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
     [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
+    [[nodiscard]] std::string WriteFailure() const override { return writeFailure_; }
 
     void SetInt(std::string_view key, std::int32_t value) override {
         Store(key, 0, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
@@ -446,6 +447,7 @@ class SqlitePrefs final : public Prefs {
 
     // One line per run of failures, not one per frame while the disk stays full.
     void Failure(std::string_view what, std::string_view key) {
+        if (writeFailure_.empty()) writeFailure_ = sqlite3_errmsg(db_.get());
         if (failing_) return;
         failing_ = true;
         std::string line = "settings store " + name_ + ": could not " + std::string(what);
@@ -460,9 +462,10 @@ class SqlitePrefs final : public Prefs {
     std::unique_ptr<Prefs> cache_;
     // Declared after db_ so that they are finalized before it closes.
     StmtPtr upsert_, deleteAll_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_;
-    int depth_ = 0;         // nesting of Transaction calls
-    bool broken_ = false;   // the current transaction was abandoned on disk
-    bool failing_ = false;  // the last disk write failed and was logged
+    int depth_ = 0;             // nesting of Transaction calls
+    bool broken_ = false;       // the current transaction was abandoned on disk
+    bool failing_ = false;      // the last disk write failed and was logged
+    std::string writeFailure_;  // why the first failed write failed
 };
 
 [[nodiscard]] std::unique_ptr<Prefs> MakeStore(Opened& opened, const std::string& name, Log& log,

@@ -85,6 +85,32 @@ TEST(Cli, PrefsSetGetAndResetThroughTheBinary) {
               "gemsCount\tint\t2\nisBought\tint\t0\nisMute\tint\t0\n");
 }
 
+// A trace the disk refuses: the run goes on to its end and fails it, with one line for the trace.
+TEST(Cli, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
+    ScratchDir dir;
+    auto r = RunDashline(
+        {"--headless", "--seconds", "1", "--save", dir / "p.db", "--trace", "/dev/full"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("dashline: --trace /dev/full: could not be written (No space left on "
+                         "device)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("dashline: 60 frames"), std::string::npos) << "the run went on\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+}
+
+// Bytes that are no text in a script's button name reach the trace replaced, not as a crash.
+TEST(Cli, AButtonNameThatIsNoTextIsTracedReplaced) {
+    ScratchDir dir;
+    const std::string script = dir.Write("in.txt", "0.5 press \xff\xfe\n");
+    auto r = RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db", "--input", script,
+                          "--trace", dir / "t.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto inputs = Events(ReadTrace(dir / "t.jsonl"), "input");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0]["action"], "press \xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST(Cli, BrokenStoreIsSetAsideAndTheGameStartsFresh) {
     ScratchDir dir;
     {
