@@ -229,6 +229,12 @@ void Engine::DoLoadScene(std::size_t index) {
         if (auto* o = ref.get()) DestroyNow(*o);
     }
     std::erase(order_, nullptr);
+    // What is kept goes back to the coordinates its scene was built in, as the new one is.
+    if (worldOrigin_ != glm::dvec3(0.0)) {
+        pendingShift_ = glm::vec3(worldOrigin_);
+        ApplyWorldShift();
+        worldOrigin_ = glm::dvec3(0.0);
+    }
     activeScene_ = scenes_[index].name;
     activeSceneIndex_ = static_cast<int>(index);
     Build([&] { scenes_[index].builder(*this); });
@@ -330,7 +336,10 @@ void Engine::EndOfFrame() {
     if (requestedScene_ >= 0) {
         const auto index = static_cast<std::size_t>(requestedScene_);
         requestedScene_ = -1;
+        pendingShift_ = {};
         DoLoadScene(index);
+    } else if (pendingShift_ != glm::vec3(0.0f)) {
+        ApplyWorldShift();
     }
 }
 
