@@ -9,6 +9,15 @@ class UIController;
 
 namespace dl::scenes {
 
+// Every HUD widget keeps this far from the screen's edges, clear of rounded corners, notches and
+// the status bar.
+inline constexpr float kHudSafeMargin = 20.0f;
+
+// The HUD's drawing layers: counters and icons (layer 0) under the panels, a panel's buttons
+// over it.
+inline constexpr int kPanelLayer = 5;
+inline constexpr int kPanelButtonLayer = 6;
+
 struct Hud {
     GameObject& root;  // the object named "UIController"
     UIController& ui;
