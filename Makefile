@@ -39,5 +39,10 @@ run: build
 test: build
 	ctest --preset $(PRESET)
 
+# The unit tests only: no runs of the binary, no ten-minute runs, no window.
+.PHONY: test-quick
+test-quick: build
+	ctest --preset $(PRESET) -L unit
+
 clean:
 	rm -rf build

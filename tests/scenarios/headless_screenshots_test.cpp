@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/process.hpp"
+
+namespace dl {
+namespace {
+
+TEST(HeadlessScreenshots, AreRefusedWithAReasonAndTheRunGoesOn) {
+    test::ScratchDir dir;
+    auto r = test::RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db",
+                                "--screenshot-at", "0.5", dir / "s.png"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("no picture can be made with --headless"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
+    auto bad = test::RunDashline({"--headless", "--screenshot-at", "soon", dir / "s.png"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("--screenshot-at"), std::string::npos) << bad.out;
+}
+
+}  // namespace
+}  // namespace dl
