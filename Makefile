@@ -5,11 +5,13 @@ export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_f
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
 
+# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
-	libgtest-dev libgmock-dev
+	libgtest-dev libgmock-dev \
+	xvfb xauth
 
 .PHONY: all deps configure build run test clean
 
@@ -33,7 +35,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# The game alone: the tests wait for `make test`.
+run: configure
+	cmake --build --preset $(PRESET) --target dashline
 	./$(BUILD_DIR)/src/app/dashline $(ARGS)
 
 test: build

@@ -122,6 +122,34 @@ TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
     EXPECT_FALSE(PanelShown(trace, "rewardedNotAvailablePopup"));
 }
 
+// No gems, so each revive is a video; the first video is closed early (its revive was granted when
+// it started), and the next crash still finds a video to revive with.
+TEST_F(RunEnd, TwoVideoRevivesInOneLaunchBothGetAVideo) {
+    const double crash = FirstCrash(Run("all", "", "plain"));
+    ASSERT_GT(crash, 0.5);
+    std::ostringstream first;
+    first << crash + 0.5 << " press saveMe\n" << crash + 1.0 << " press closeAd\n";
+    double again = -1;
+    for (auto& e : Events(Run("all", first.str(), "first"), "state"))
+        if (e["to"] == "GameOver" && e["rt"].get<double>() > crash + 0.5 && again < 0)
+            again = e["rt"].get<double>();
+    ASSERT_GT(again, crash + 0.5) << "the revived run crashes again";
+
+    std::ostringstream both;
+    both << first.str() << again + 0.5 << " press saveMe\n";
+    const auto trace = Run("all", both.str(), "second");
+    std::vector<double> started;
+    for (auto& e : Events(trace, "ad"))
+        if (e["op"] == "CallRewardedAd" && e["started"] == true) started.push_back(e["rt"]);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_NEAR(started[1], again + 0.5, 0.02);
+    EXPECT_FALSE(PanelShown(trace, "rewardedNotAvailablePopup"));
+    bool playingAgain = false;
+    for (auto& e : Events(trace, "state"))
+        playingAgain |= e["to"] == "Playing" && e["rt"].get<double>() > started[1];
+    EXPECT_TRUE(playingAgain);
+}
+
 TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
     const auto plain = Run("no-video", "", "plain");
     const auto over = PanelShown(plain, "gameOverPanel");
