@@ -322,6 +322,7 @@ Hud BuildHud(Engine& engine) {
 
     ui.countDown = &MakeText(engine, root, "countDown", {kScreenWidth / 2.0f, 540}, 120, 200,
                              TextAlign::Center, false);
+    ui.countDown->layer = kCountdownLayer;
 
     RunWidgets run;
     run.pauseButton = ui.pauseButton;
