@@ -29,6 +29,7 @@
 #include "scenes/play_links.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
+#include "track/destroy_when_passed.hpp"
 #include "track/gem_generator.hpp"
 
 namespace dl::scenes {
@@ -88,6 +89,8 @@ const Template& JumpCoins() {
                                                    origin);
                 }
             }
+            // Nothing else removes the copy: it goes once the camera is past its last coin.
+            root.AddComponent<DestroyWhenPassed>();
         }};
     return t;
 }
