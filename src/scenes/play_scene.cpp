@@ -19,7 +19,9 @@
 #include "powerups/upper_coins_script.hpp"
 #include "runner/android_script.hpp"
 #include "runner/camera_follow_script.hpp"
+#include "runner/camera_shake.hpp"
 #include "runner/game_play_gui.hpp"
+#include "runner/model_lean.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
@@ -121,7 +123,7 @@ void BuildSounds(Engine& engine) {
     fx.hoverSound = source("hoverSound");
 }
 
-GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
+GameObject& BuildRunner(Engine& engine, const data::RunnerData& d, float laneChangeSpeed) {
     auto& player = engine.CreateObject("Player");
     player.SetTag("Player");
     auto& body = player.AddComponent<CharacterController>();
@@ -141,6 +143,9 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     model.AddComponent<Animator>();
     model.AddComponent<PlayerAnimationController>();
     AddLook(model, MeshKind::Character, glm::vec3(d.height));
+    auto& lean = model.AddComponent<ModelLean>();
+    lean.maxDegrees = d.leanDegrees;
+    lean.fullLeanSpeed = laneChangeSpeed;
     runner.playerFBX = model.ref();
     auto& magnet = engine.CreateObject("Magnet", &player);
     AddLook(magnet, MeshKind::Magnet, {0.7f, 0.7f, 0.25f}, {0.75f, 1.1f, 0.45f});
@@ -177,6 +182,12 @@ void BuildCamera(Engine& engine, const data::CameraData& d, GameObject& runner) 
     follow.horizontalSpeed = d.horizontalSpeed;
     follow.SetEnabled(false);
     cam.AddComponent<SwipeControl>().SetEnabled(false);
+    // The crash shakes the picture, not the camera.
+    auto& shake = cam.AddComponent<CameraShake>();
+    shake.seconds = d.shakeSeconds;
+    shake.amplitude = d.shakeAmplitude;
+    if (auto* detector = runner.GetComponent<PlayerCollisionDetector>())
+        shake.crashed = detector->crashed().Connect([&shake] { shake.Shake(); });
 }
 
 void BuildGround(Engine& engine) {
@@ -236,7 +247,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     BuildSounds(engine);
     BuildGround(engine);
-    auto& runner = BuildRunner(engine, data.runner);
+    auto& runner = BuildRunner(engine, data.runner, data.gameManager.playerLeftRightSpeed);
     menu._playerScript.push_back(runner.FindChild("Character0")->ref());
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     BuildCamera(engine, data.camera, runner);
