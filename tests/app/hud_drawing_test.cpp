@@ -25,8 +25,7 @@ struct HudDrawing : ::testing::Test {
 
     void SetUp() override {
         test::LoadPlayScene(h);
-        scenes::StartRunFromMenu(h.engine());
-        h.Step();
+        test::PlayFromMenu(h);
     }
     void SetText(const char* name, const char* value) {
         Text* t = test::HudWidget<Text>(h.engine(), name);
@@ -72,6 +71,7 @@ TEST_F(HudDrawing, TheResumeCountdownDrawsOverThePausePanelAndEveryOtherPanel) {
     UIController* ui = h.engine().Find("UIController")->GetComponent<UIController>();
     ui->onPauseClicked();
     h.RunFor(1.0);
+    test::CloseAdvertCard(h.engine());
     ui->onResumeClicked();
     h.RunFor(0.3);
     ASSERT_TRUE(ui->pausePanel->activeSelf()) << "the panel stays up through the countdown";
@@ -107,6 +107,8 @@ TEST_F(HudDrawing, TheCountdownsGlyphsAreTheLastThingPaintedOverThePausePanel) {
     UIController* ui = h.engine().Find("UIController")->GetComponent<UIController>();
     ui->onPauseClicked();
     h.RunFor(1.0);
+    // The pause's advert card, over everything while it is up, is closed first.
+    test::CloseAdvertCard(h.engine());
     ui->onResumeClicked();
     h.Step();
     ASSERT_EQ(ui->countDown->text(), "3");

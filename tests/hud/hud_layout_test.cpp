@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
 #include "platform/ui.hpp"
@@ -42,8 +43,7 @@ struct HudLayout : ::testing::Test {
         h.prefs().SetInt("Best Score", 500);
         test::LoadPlayScene(h);
         ui = h.engine().Find("UIController")->GetComponent<UIController>();
-        scenes::StartRunFromMenu(h.engine());
-        h.Step();
+        test::PlayFromMenu(h);
     }
 };
 
@@ -112,12 +112,15 @@ TEST_F(HudLayout, PauseAndGameOverLeaveNoBareNumbersOverTheTrack) {
     EXPECT_FALSE(shownTexts().empty()) << "the run shows its counters";
     ui->onPauseClicked();
     h.RunFor(1.0);
+    test::CloseAdvertCard(h.engine());
     EXPECT_EQ(shownTexts(), std::vector<std::string>{});
     ui->onResumeClicked();
     h.RunFor(3.0);
+    ASSERT_EQ(Game::gameState.get(), GameState::Playing);
     GameManager::instance->GameIsOver();
     GameManager::instance->GameOver();
     h.RunFor(1.0);
+    test::CloseAdvertCard(h.engine());
     EXPECT_EQ(shownTexts(), std::vector<std::string>{});
 }
 

@@ -22,19 +22,14 @@ namespace {
 
 using test::Harness;
 
-struct ContactFixture : ::testing::Test {
-    Harness h;
-    PlayerScript* runner = nullptr;
+struct ContactFixture : test::PlaySceneFixture {
     PlayerCollisionDetector* detector = nullptr;
-    PlayerPowerManager* ppm = nullptr;
     int saves = 0;
 
     void SetUp() override {
-        test::LoadPlayScene(h);
-        runner = PlayerScript::instance;
+        LoadScene();
         detector = runner->GetComponent<PlayerCollisionDetector>();
-        ppm = PlayerPowerManager::instance;
-        scenes::StartRunFromMenu(h.engine());
+        Play();
         h.Step();
         h.prefs().SetWriteListener(
             [this](std::string_view key, const PrefValue&) { saves += key == "gemsCount"; });

@@ -38,9 +38,9 @@ struct RunView {
     explicit RunView(const data::SceneData& d) {
         test::LoadPlayScene(h, d);
         runner = PlayerScript::instance;
-        camera = h.engine().Find("Main Camera");
-        scenes::StartRunFromMenu(h.engine());
-        h.RunFor(1.0);  // the camera has risen to its height
+        test::PlayFromMenu(h);
+        camera = h.engine().Find("Main Camera");  // the menu hands it over on play
+        h.RunFor(1.0);                            // it has risen to its height
     }
     [[nodiscard]] glm::vec3 Pos() const { return runner->transform().position(); }
 

@@ -58,4 +58,13 @@ W* HudWidget(Engine& engine, std::string_view name) {
     return nullptr;
 }
 
+// Closes the advert card if one is up (pause and game over ask for an interstitial; the game is
+// suspended under it).
+inline void CloseAdvertCard(Engine& engine) {
+    Button* close = FindButton(engine, "closeAd");
+    if (close && close->gameObject().activeInHierarchy()) {
+        EXPECT_FALSE(close->Click());
+    }
+}
+
 }  // namespace dl::test
