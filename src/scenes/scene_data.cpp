@@ -42,6 +42,7 @@ void ReadRunner(ObjectReader& r, RunnerData& d) {
     r.Optional("height", d.height, Positive(50));
     r.Optional("stepOffset", d.stepOffset, Between(0, 10));
     r.Optional("slopeLimit", d.slopeLimit, Range{0, 90, false, "a number of degrees"});
+    r.Optional("leanDegrees", d.leanDegrees, Range{0, 45, false, "a number of degrees"});
     r.Finish();
     if (d.height < 2.0f * d.radius) r.Fail("height", "at least twice the radius");
 }
@@ -52,6 +53,8 @@ void ReadCamera(ObjectReader& r, CameraData& d) {
     r.Optional("horizontalSpeed", d.horizontalSpeed, Between(0, 1000));
     r.Optional("fieldOfView", d.fieldOfView, Range{0, 179, true, "a number of degrees"});
     r.Optional("farClipPlane", d.farClipPlane, Range{1, 100000, true, "a distance"});
+    r.Optional("shakeSeconds", d.shakeSeconds, Range{0, 2, false, "a number of seconds"});
+    r.Optional("shakeAmplitude", d.shakeAmplitude, Range{0, 2, false, "a distance"});
     r.Finish();
 }
 
