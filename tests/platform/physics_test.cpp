@@ -326,6 +326,21 @@ TEST_F(PhysicsCharacter, FastMovesStopAtThinWallsInsteadOfPassingThrough) {
     }
 }
 
+// A move nothing stops ends where start + displacement rounds to, whatever the number of sub-steps:
+// summing equal parts would round the same way every frame and make a long run drift.
+TEST_F(PhysicsCharacter, AFreeMoveEndsOneRoundingFromStartPlusDisplacement) {
+    for (const float start : {65.3f, 300.0f, 1000.5f, 19999.1f}) {
+        for (const float d : {1.0000321f, 0.7f, 3.3f, 15.9f}) {
+            world.SetPosition(runner, {0.0f, 0.0f, start});
+            world.Move(runner, {0.0f, 0.0f, d});
+            EXPECT_EQ(Pos().z, start + d) << start << " + " << d;
+            world.Move(runner, {-d, 0.0f, 0.0f});
+            EXPECT_EQ(Pos().x, -d) << d << " sideways";
+            world.SetPosition(runner, {0.0f, 0.0f, 0.0f});
+        }
+    }
+}
+
 TEST_F(PhysicsCharacter, TeleportIntoABoxIsUndoneTheShortWayOnTheNextMove) {
     // The lane slide sets x directly and may push the body 0.2 into a train's side.
     world.CreateBody(MakeBoxDef({2.0f, 2.0f, 0.0f}, {0.5f, 2.0f, 10.0f}));
