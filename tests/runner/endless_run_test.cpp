@@ -60,5 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EndlessCase{"FromFarDownTheTrack", 200000.0f, 10.0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What is left behind still goes when the world has moved since it was made: a super jump's coin
+// set made before a move.
+struct LeftBehind : test::PlaySceneFixture {};
+
+TEST_F(LeftBehind, ASetMadeBeforeTheWorldMovesGoesOncePassed) {
+    data::SceneData d = test::GameData();
+    d.runner.invulnerable = true;
+    LoadScene(d);
+    Play();
+    while (runner->transform().position().z < 300.0f) h.Step();
+    ppm->EnableJump();
+    GameObject* set = h.engine().Find("JumpCoins");
+    ASSERT_NE(set, nullptr);
+    const ObjectRef ref = set->ref();
+    const double madeAt = h.engine().worldOrigin().z;
+    h.RunFor(30.0);
+    EXPECT_GT(h.engine().worldOrigin().z, madeAt) << "the world moved meanwhile";
+    EXPECT_FALSE(ref) << "the set stays forever";
+}
+
 }  // namespace
 }  // namespace dl
