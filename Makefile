@@ -53,5 +53,13 @@ test: build
 test-quick: build
 	@set -o pipefail; ctest --preset $(PRESET) -L unit | awk -f tests/ctest-lines.awk
 
+# Hours of game time the soak plays (a day unless told).
+SOAK_HOURS ?= 24
+
+# Long checks, not part of make test: a day of game time headless (objects, memory, precision).
+.PHONY: soak
+soak: build
+	./$(BUILD_DIR)/tests/dashline_soak --hours $(SOAK_HOURS)
+
 clean:
 	rm -rf build
