@@ -284,14 +284,45 @@ GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {
 }
 
 void Engine::RegisterCollider(BodyComponent& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
-        colliders_.push_back(&c);
+    if (c.registration_ != 0) return;
+    c.registration_ = ++registrations_;
+    c.gameObject().liveBodies_.push_back(&c);
+    if (!c.syncPending_) {
+        c.syncPending_ = true;
+        syncQueue_.push_back(&c);
+    }
 }
 
-void Engine::UnregisterCollider(BodyComponent& c) { std::erase(colliders_, &c); }
+void Engine::UnregisterCollider(BodyComponent& c) {
+    if (c.registration_ == 0) return;
+    c.registration_ = 0;
+    std::erase(c.gameObject().liveBodies_, &c);
+    if (c.syncPending_) {
+        c.syncPending_ = false;
+        std::erase(syncQueue_, &c);
+    }
+}
+
+void Engine::NoteMoved(GameObject& object) {
+    for (BodyComponent* c : object.liveBodies_) {
+        if (c->syncPending_) continue;
+        c->syncPending_ = true;
+        syncQueue_.push_back(c);
+    }
+}
 
 void Engine::PhysicsStep() {
-    for (BodyComponent* c : colliders_) c->SyncBody();
+    if (!syncQueue_.empty()) {
+        std::sort(syncQueue_.begin(), syncQueue_.end(),
+                  [](const BodyComponent* a, const BodyComponent* b) {
+                      return a->registration_ < b->registration_;
+                  });
+        for (BodyComponent* c : syncQueue_) {
+            c->syncPending_ = false;
+            c->SyncBody();
+        }
+        syncQueue_.clear();
+    }
     physics_.Step();
     physics_.TakeTriggerEvents(triggerEvents_);
     // Delivered after the step, in the order found; a participant that went away or was

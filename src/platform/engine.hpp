@@ -124,9 +124,12 @@ class Engine {
     [[nodiscard]] physics::PhysicsWorld& physics() noexcept { return physics_; }
     // The object a body's user data names, or null if it is gone.
     [[nodiscard]] GameObject* ObjectOfBody(std::uint64_t userData) const noexcept;
-    // Colliders register while live so their bodies follow their transforms each step.
+    // Colliders register while live so their bodies follow their transforms: a registered one is
+    // synced at the next step, and again at the first step after its transform moved.
     void RegisterCollider(BodyComponent& c);
     void UnregisterCollider(BodyComponent& c);
+    // The transform of an object with registered colliders went stale.
+    void NoteMoved(GameObject& object);
 
   private:
     friend class GameObject;
@@ -177,7 +180,10 @@ class Engine {
     void PhysicsStep();
 
     physics::PhysicsWorld physics_;
-    std::vector<BodyComponent*> colliders_;
+    // Registered colliders waiting for a sync; synced in the order they were registered, so that
+    // new bodies are made in that order.
+    std::vector<BodyComponent*> syncQueue_;
+    std::uint64_t registrations_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<physics::TriggerEvent> triggerEvents_;
     double fixedAccumulator_ = 0.0;

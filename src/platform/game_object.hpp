@@ -14,6 +14,7 @@
 
 namespace dl {
 
+class BodyComponent;
 class Engine;
 class GameObject;
 
@@ -83,6 +84,8 @@ class GameObject {
     [[nodiscard]] ObjectRef ref() const noexcept;
     // Set once Destroy was asked for; the object goes at the end of the frame.
     [[nodiscard]] bool destroyPending() const noexcept { return destroyPending_; }
+    // Whether colliders of this object are registered with the engine (they follow the transform).
+    [[nodiscard]] bool HasLiveBodies() const noexcept { return !liveBodies_.empty(); }
 
   private:
     friend class Engine;
@@ -103,6 +106,7 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<BodyComponent*> liveBodies_;
 };
 
 template <class T, class... Args>
