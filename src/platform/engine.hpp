@@ -43,6 +43,37 @@ struct Template {
 
 using SceneBuilder = std::function<void(Engine&)>;
 
+// The live components of one registered type, in creation order of their objects; a view of the
+// engine's list, valid until the next lifecycle change.
+template <class T>
+class LiveView {
+  public:
+    explicit LiveView(const std::vector<Component*>* items) noexcept : items_(items) {}
+    class iterator {
+      public:
+        explicit iterator(Component* const* at) noexcept : at_(at) {}
+        T* operator*() const noexcept { return static_cast<T*>(*at_); }
+        iterator& operator++() noexcept {
+            ++at_;
+            return *this;
+        }
+        friend bool operator==(const iterator&, const iterator&) = default;
+
+      private:
+        Component* const* at_;
+    };
+    [[nodiscard]] iterator begin() const noexcept {
+        return iterator(items_ ? items_->data() : nullptr);
+    }
+    [[nodiscard]] iterator end() const noexcept {
+        return iterator(items_ ? items_->data() + items_->size() : nullptr);
+    }
+    [[nodiscard]] std::size_t size() const noexcept { return items_ ? items_->size() : 0; }
+
+  private:
+    const std::vector<Component*>* items_;
+};
+
 class Camera;
 class BodyComponent;
 
@@ -84,6 +115,13 @@ class Engine {
     // The same into a buffer the caller keeps, so a lookup made every frame allocates nothing.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    // The live components of T, a type that lists them by declaring `using RegisteredAs = T;`
+    // (its subclasses are listed with it): no scan of the scene.
+    template <class T>
+    [[nodiscard]] LiveView<T> Live() const noexcept {
+        const std::size_t slot = RegistrySlot<T>();
+        return LiveView<T>(slot < registries_.size() ? &registries_[slot] : nullptr);
+    }
     [[nodiscard]] std::size_t ObjectCount() const noexcept { return liveObjects_; }
     [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
 
@@ -147,12 +185,19 @@ class Engine {
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component& c);
     void RefreshLive(Component& c);
+    // The object's activeInHierarchy changed: its components join or leave the frame's passes.
+    void OnActivation(GameObject& object);
+    void UpdatePasses(Component& c);
+    static bool InPassOrder(const Component* a, const Component* b) noexcept;
+    static void Insert(std::vector<Component*>& list, Component& c);
+    static void Remove(std::vector<Component*>& list, Component& c);
+    static constexpr std::size_t kNoRegistry = static_cast<std::size_t>(-1);
     void RefreshLiveTree(GameObject& root);
     void DestroyNow(GameObject& object);
     void DoLoadScene(std::size_t index);
     void EndOfFrame();
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    static void ForEachLive(const std::vector<Component*>& pass, Fn&& fn);
 
     Log& log_;
     Prefs& prefs_;
@@ -166,7 +211,14 @@ class Engine {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
     std::size_t liveObjects_ = 0;
-    std::vector<Component*> pass_;  // reused every pass
+    std::uint64_t nextSequence_ = 0;
+    // Components of active objects that override each hook, and those of active objects not
+    // started yet, kept in pass order as objects change; each frame works on copies taken at its
+    // start, so that what changes during the frame waits for the next one.
+    std::vector<Component*> fixedList_, frameList_, lateList_, startList_;
+    std::vector<Component*> fixedPass_, framePass_, latePass_, startPass_;
+    // Live components of each registered type (by RegistrySlot), in pass order.
+    std::vector<std::vector<Component*>> registries_;
     std::vector<Component*> pendingAwake_;
     std::vector<ObjectRef> pendingDestroy_;
     int buildDepth_ = 0;

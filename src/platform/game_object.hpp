@@ -90,7 +90,8 @@ class GameObject {
   private:
     friend class Engine;
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
+                         std::size_t registry);
     void RefreshActiveInHierarchy(bool parentActive);
 
     Engine* engine_;
@@ -98,6 +99,7 @@ class GameObject {
     std::string tag_ = "Untagged";
     std::uint32_t index_;
     std::uint32_t generation_;
+    std::uint64_t sequence_ = 0;  // creation order among all objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
@@ -114,7 +116,10 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    AttachComponent(std::move(owned));
+    std::size_t registry = static_cast<std::size_t>(-1);
+    if constexpr (requires { typename T::RegisteredAs; })
+        registry = RegistrySlot<typename T::RegisteredAs>();
+    AttachComponent(std::move(owned), Component::HooksOf<T>(), registry);
     return ref;
 }
 

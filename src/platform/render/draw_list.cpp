@@ -244,8 +244,7 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
     for (auto& [k, e] : poses_) e.seen = false;
     for (auto& [k, e] : effects_) e.seen = false;
 
-    engine.FindObjectsOfType(renderers_);
-    for (MeshRenderer* r : renderers_) {
+    for (MeshRenderer* r : engine.Live<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         const glm::mat4 world = WorldMatrix(r->transform());
         const std::uint32_t material = MaterialIndex(out, r->sharedMaterial);

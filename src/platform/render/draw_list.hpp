@@ -105,7 +105,6 @@ class DrawListBuilder {
 
     std::unordered_map<const Animator*, PoseEntry> poses_;
     std::unordered_map<const MeshRenderer*, EffectEntry> effects_;
-    std::vector<MeshRenderer*> renderers_;  // reused every frame
     double gameTime_ = 0.0;
 };
 

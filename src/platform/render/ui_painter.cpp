@@ -80,8 +80,7 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
     for (auto& [w, c] : cache_) c.seen = false;
 
     widgets_.clear();
-    engine.FindObjectsOfType(found_);
-    for (Widget* w : found_) {
+    for (Widget* w : engine.Live<Widget>()) {
         if (w->isActiveAndEnabled()) widgets_.push_back({EffectiveLayer(*w), w});
     }
     // Higher layers over lower ones; creation order within a layer.
