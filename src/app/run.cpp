@@ -20,7 +20,7 @@
 #include "platform/prefs.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
-#include "runner/player_collision_detector.hpp"
+#include "runner/game_play_gui.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -191,7 +191,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     std::printf(
         "dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
         static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
-        std::string(ToString(Game::gameState)).c_str(), gm ? gm->currentScore() : 0,
+        std::string(ToString(Game::gameState)).c_str(), gm ? gm->links().CurrentScore() : 0,
         GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0, Game::GemsCount,
         prefs->GetInt("Best Score"));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/prefs.hpp"
+#include "core/stored_keys.hpp"
 
 namespace dl::app {
 
@@ -20,12 +20,12 @@ bool SaveScreenshot(Frontend& frontend, const std::filesystem::path& path, std::
 std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, Prefs& prefs,
                                                             const std::filesystem::path& dir,
                                                             std::string* why) {
-    const int n = prefs.GetInt(kScreenshotKey, kFirstScreenshot);
+    const int n = keys::Screenshot.Read(prefs);
     std::error_code ec;
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     const std::filesystem::path path = dir / ("screenshot-" + std::to_string(n) + ".png");
     if (!SaveScreenshot(frontend, path, why)) return std::nullopt;
-    prefs.SetInt(kScreenshotKey, n + 1);
+    keys::Screenshot.Write(prefs, n + 1);
     return path;
 }
 

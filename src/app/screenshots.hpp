@@ -13,10 +13,6 @@ class Prefs;
 
 namespace dl::app {
 
-// The settings-store key that numbers the F12 screenshots, and its first value.
-inline constexpr const char* kScreenshotKey = "Screenshot";
-inline constexpr int kFirstScreenshot = 1;
-
 // Saves the shown picture as <dir>/screenshot-<n>.png, n being the stored "Screenshot" number,
 // and stores n + 1. Nothing is stored when no picture could be saved.
 std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, Prefs& prefs,

@@ -7,7 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "powerups/player_power_manager.hpp"
-#include "runner/player_collision_detector.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_script.hpp"
 #include "track/gem_generator.hpp"
 
@@ -63,7 +63,7 @@ void TraceRecorder::Frame() {
         rec["grounded"] = runner->controller && runner->controller->isGrounded();
     }
     const nlohmann::ordered_json rest = {
-        {"score", gm ? gm->currentScore() : 0},
+        {"score", gm ? gm->links().CurrentScore() : 0},
         {"coins", GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0},
         {"gems", GemGenerator::instance ? GemGenerator::instance->gemsCount : 0},
         {"timeScale", time.timeScale()},

@@ -1,5 +1,6 @@
 #include "core/game.hpp"
 
+#include "core/stored_keys.hpp"
 #include "platform/launch.hpp"
 
 namespace dl {
@@ -23,30 +24,30 @@ GameStateField& GameStateField::operator=(GameState to) {
 void Game::SetStateListener(StateListener listener) { Listener() = std::move(listener); }
 
 void Game::LoadGameSettings(Prefs& prefs) {
-    bestScore = prefs.GetInt(keys::BestScore, 0);
-    boostPowerCount = prefs.GetInt(keys::BoostPower, 0);
-    MegnetPowerCount = prefs.GetInt(keys::MegnetPower, 0);
-    GemsCount = prefs.GetInt(keys::GemsCount, 2);
-    Coins = prefs.GetInt(keys::Coins, 0);
-    IsMute = prefs.GetInt(keys::IsMute, 0);
-    IsBought = prefs.GetInt(keys::IsBought, 0);
+    bestScore = keys::BestScore.Read(prefs);
+    boostPowerCount = keys::BoostPower.Read(prefs);
+    MegnetPowerCount = keys::MegnetPower.Read(prefs);
+    GemsCount = keys::GemsCount.ReadOr(prefs, keys::kHolderGems);
+    Coins = keys::Coins.Read(prefs);
+    IsMute = keys::IsMute.Read(prefs);
+    IsBought = keys::IsBought.Read(prefs);
 }
 
 void Game::SaveGameSettings(Prefs& prefs) {
     // The menus change "Coins", "isMute" and "isBought" in the store without touching the holder,
     // so the copies loaded at scene start may be stale: take the stored values before writing.
-    Coins = prefs.GetInt(keys::Coins, Coins);
-    IsMute = prefs.GetInt(keys::IsMute, IsMute);
-    IsBought = prefs.GetInt(keys::IsBought, IsBought);
+    Coins = keys::Coins.ReadOr(prefs, Coins);
+    IsMute = keys::IsMute.ReadOr(prefs, IsMute);
+    IsBought = keys::IsBought.ReadOr(prefs, IsBought);
     // One commit: a crash in the middle must not leave half of the holder written.
     prefs.Transaction([&] {
-        prefs.SetInt(keys::BestScore, bestScore);
-        prefs.SetInt(keys::BoostPower, boostPowerCount);
-        prefs.SetInt(keys::MegnetPower, MegnetPowerCount);
-        prefs.SetInt(keys::GemsCount, GemsCount);
-        prefs.SetInt(keys::Coins, Coins);
-        prefs.SetInt(keys::IsMute, IsMute);
-        prefs.SetInt(keys::IsBought, IsBought);
+        keys::BestScore.Write(prefs, bestScore);
+        keys::BoostPower.Write(prefs, boostPowerCount);
+        keys::MegnetPower.Write(prefs, MegnetPowerCount);
+        keys::GemsCount.Write(prefs, GemsCount);
+        keys::Coins.Write(prefs, Coins);
+        keys::IsMute.Write(prefs, IsMute);
+        keys::IsBought.Write(prefs, IsBought);
     });
 }
 

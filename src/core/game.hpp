@@ -53,15 +53,4 @@ class Game {
 
 [[nodiscard]] std::string_view ToString(GameState state) noexcept;
 
-// The stored keys of the holder, in the order they are saved.
-namespace keys {
-inline constexpr std::string_view BestScore = "Best Score";
-inline constexpr std::string_view BoostPower = "Boost Power";
-inline constexpr std::string_view MegnetPower = "Megnet Power";
-inline constexpr std::string_view GemsCount = "gemsCount";
-inline constexpr std::string_view Coins = "Coins";
-inline constexpr std::string_view IsMute = "isMute";
-inline constexpr std::string_view IsBought = "isBought";
-}  // namespace keys
-
 }  // namespace dl

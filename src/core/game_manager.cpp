@@ -18,13 +18,27 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     Game::gameState = GameState::Start;
-    GameObject* ui = engine().Find("UIController");
-    if (ui) {
-        uiController = ui->ref();
-    } else {
-        engine().log().Error("the scene has no object named \"UIController\"");
-    }
     Game::LoadGameSettings(engine().prefs());
+}
+
+const GameManagerTuning& GameManager::Tuning() noexcept {
+    static const GameManagerTuning defaults{};
+    return instance ? static_cast<const GameManagerTuning&>(*instance) : defaults;
+}
+
+void GameManager::SetLinks(std::unique_ptr<RunLinks> links) noexcept { links_ = std::move(links); }
+
+namespace {
+RunLinks& NothingThere() {
+    static RunLinks nothing;
+    return nothing;
+}
+}  // namespace
+
+RunLinks& GameManager::links() const noexcept { return links_ ? *links_ : NothingThere(); }
+
+RunLinks& GameManager::CurrentLinks() noexcept {
+    return instance ? instance->links() : NothingThere();
 }
 
 void GameManager::StartGame() {
@@ -54,8 +68,8 @@ void GameManager::GameIsOver() {
     crashedReviveOffer_.Emit();
     Game::gameState = GameState::GameOver;
     crashedHud_.Emit();
-    Game::bestScore = std::max(currentScore(), Game::bestScore);
-    Game::GemsCount = inRunGems();
+    Game::bestScore = std::max(links().CurrentScore(), Game::bestScore);
+    Game::GemsCount = links().InRunGems();
     Game::SaveGameSettings(engine().prefs());
 }
 

@@ -2,11 +2,12 @@
 // The run controller: moves a run through its states and holds the tuning values that the runner,
 // the track and the power-ups read.
 #include <array>
-#include <functional>
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "core/game.hpp"
 #include "core/run_links.hpp"
+#include "core/run_widgets.hpp"
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "platform/signal.hpp"
@@ -42,14 +43,18 @@ class GameManager : public Component, public GameManagerTuning {
     const Template* jumpCoins = nullptr;
     // The obstacle group the runner crashed into; hidden when a revive resumes the run.
     ObjectRef destroyOnSaveMe;
-    // The scene object named "UIController", found just before the first frame.
-    ObjectRef uiController;
+    // The in-run interface of the revive and game-over flow, handed over by the scene builder.
+    RunWidgets widgets;
 
-    // What the run reports back; they read 0 until the HUD and the gem generator provide them.
-    std::function<int()> currentScore = [] { return 0; };
-    std::function<int()> inRunGems = [] { return 0; };
-    // Everything else the revive and game-over flow reaches; filled in by the play scene.
-    RunLinks links;
+    // The scene's tuning, or the defaults when there is no run controller (a bare runner).
+    [[nodiscard]] static const GameManagerTuning& Tuning() noexcept;
+
+    // What the run reaches outside the run core; the play scene sets it when it is built. Until
+    // then every answer is "nothing there".
+    void SetLinks(std::unique_ptr<RunLinks> links) noexcept;
+    [[nodiscard]] RunLinks& links() const noexcept;
+    // The run controller's links, or "nothing there" when there is no run controller.
+    [[nodiscard]] static RunLinks& CurrentLinks() noexcept;
 
     // Revive offer: the ring fills while the player may revive.
     static constexpr float kRingStep = 0.03f;
@@ -89,12 +94,10 @@ class GameManager : public Component, public GameManagerTuning {
 
   private:
     void OnCrashedShowOffer();
-    // A widget of the in-run interface, by its field name.
-    [[nodiscard]] GameObject* Ui(std::string_view name) const;
-    void ShowUi(std::string_view name, bool on) const;
     Task PopupShow(GameObject* popup);
     Task PopupHide(GameObject* popup);
 
+    std::unique_ptr<RunLinks> links_;
     TaskHandle offerCountdown_;
     Signal<> runStartedModel_;
     Signal<> runStartedHud_;

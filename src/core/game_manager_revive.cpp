@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
 #include "platform/ui.hpp"
 
@@ -10,19 +11,17 @@ namespace dl {
 
 namespace {
 constexpr const char* kLevel = "Level1";  // every run is level 1
-}
 
-GameObject* GameManager::Ui(std::string_view name) const {
-    GameObject* root = uiController.get();
-    return root ? root->FindDescendant(name) : nullptr;
+void Show(Widget* w, bool on) {
+    if (w) w->gameObject().SetActive(on);
 }
-
-void GameManager::ShowUi(std::string_view name, bool on) const {
-    if (GameObject* o = Ui(name)) o->SetActive(on);
+void SetText(Text* t, int value) {
+    if (t) t->SetText(value);
 }
+}  // namespace
 
 void GameManager::OnCrashedShowOffer() {
-    GameObject* panel = Ui("saveMe");
+    GameObject* panel = widgets.saveMe.get();
     PanelTweens::Show(panel, true);
     PanelTweens::Enter(panel);
     offerCountdown_ = StartCoroutine(saveMeEvent());
@@ -31,10 +30,9 @@ void GameManager::OnCrashedShowOffer() {
 bool GameManager::OfferRunning() const { return engine().scheduler().IsRunning(offerCountdown_); }
 
 Task GameManager::saveMeEvent() {
-    ShowUi("pauseButton", false);
+    Show(widgets.pauseButton, false);
     co_await WaitForSeconds{kRingHalfPeriod};
-    Image* ring = nullptr;
-    if (GameObject* o = Ui("fillParent")) ring = o->GetComponent<Image>();
+    Image* ring = widgets.fillParent;
     if (!ring || ring->fillAmount >= 1.0f) {
         GameOver();
         co_return;
@@ -46,21 +44,19 @@ Task GameManager::saveMeEvent() {
 
 void GameManager::saveMe() {
     Prefs& prefs = engine().prefs();
-    if (prefs.GetInt("gemsCount") >= 1) {
-        const int gems = (links.inRunGems ? links.inRunGems() : 0) - 1;
-        if (links.setInRunGems) links.setInRunGems(gems);
-        prefs.SetInt("gemsCount", gems);
-        if (GameObject* t = Ui("GemText")) {
-            if (auto* text = t->GetComponent<Text>()) text->SetText(gems);
-        }
-        ShowUi("countDown", true);
-        ShowUi("pauseButton", false);
+    if (keys::GemsCount.Read(prefs) >= 1) {
+        const int gems = links().InRunGems() - 1;
+        links().SetInRunGems(gems);
+        keys::GemsCount.Write(prefs, gems);
+        SetText(widgets.GemText, gems);
+        Show(widgets.countDown, true);
+        Show(widgets.pauseButton, false);
         StartCoroutine(countDownOnSaveMe());
         StartCoroutine(SaveMePopupE());
         StopCoroutine(offerCountdown_);
-    } else if (links.rewardedVideoAvailable && links.rewardedVideoAvailable()) {
+    } else if (links().RewardedVideoAvailable()) {
         // The revive does not wait for the video to be watched to the end.
-        if (links.callRewardedAd) links.callRewardedAd();
+        links().CallRewardedAd();
         StopCoroutine(offerCountdown_);
         SaveMeAfterRewardRevive();
         StartCoroutine(SaveMePopupE());
@@ -71,29 +67,26 @@ void GameManager::saveMe() {
 }
 
 void GameManager::SaveMeAfterRewardRevive() {
-    ShowUi("countDown", true);
-    ShowUi("pauseButton", false);
+    Show(widgets.countDown, true);
+    Show(widgets.pauseButton, false);
     StartCoroutine(countDownOnSaveMe());
     StartCoroutine(SaveMePopupE());
     StopCoroutine(offerCountdown_);
 }
 
 Task GameManager::countDownOnSaveMe() {
-    Text* digits = nullptr;
-    if (GameObject* o = Ui("countDown")) digits = o->GetComponent<Text>();
+    Text* digits = widgets.countDown;
     for (int i = 3; i >= 1; --i) {
-        if (digits) digits->SetText(i);
+        SetText(digits, i);
         co_await WaitForSeconds{kReviveDigit};
     }
-    ShowUi("countDown", false);
+    Show(widgets.countDown, false);
     Game::gameState = GameState::Playing;
-    if (links.playRunAnimation) links.playRunAnimation();
-    ShowUi("pauseButton", true);
-    if (GameObject* o = Ui("fillParent")) {
-        if (auto* ring = o->GetComponent<Image>()) ring->SetFill(0.0f);
-    }
+    links().PlayRunAnimation();
+    Show(widgets.pauseButton, true);
+    if (Image* ring = widgets.fillParent) ring->SetFill(0.0f);
     if (GameObject* group = destroyOnSaveMe.get()) group->SetActive(false);
-    GameObject* runner = links.runner ? links.runner() : nullptr;
+    GameObject* runner = links().Runner();
     if (explodeParticle && runner)
         engine().Instantiate(*explodeParticle, runner->transform().position(),
                              glm::quat(1, 0, 0, 0), runner);
@@ -101,10 +94,10 @@ Task GameManager::countDownOnSaveMe() {
 }
 
 Task GameManager::SaveMePopupE() {
-    GameObject* panel = Ui("saveMe");
+    GameObject* panel = widgets.saveMe.get();
     PanelTweens::Exit(panel);
     co_await WaitForSeconds{kPanelHideDelay};
-    PanelTweens::Show(panel, false);
+    PanelTweens::Show(widgets.saveMe.get(), false);
 }
 
 Task GameManager::PopupShow(GameObject* popup) {
@@ -124,7 +117,7 @@ Task GameManager::PopupHide(GameObject* popup) {
 }
 
 Task GameManager::GameOverAfterRewardNotAvailable() {
-    GameObject* popup = Ui("rewardedNotAvailablePopup");
+    GameObject* popup = widgets.rewardedNotAvailablePopup.get();
     StartCoroutine(PopupShow(popup));
     co_await WaitForSecondsRealtime{2.0f};
     StartCoroutine(PopupHide(popup));
@@ -132,38 +125,34 @@ Task GameManager::GameOverAfterRewardNotAvailable() {
 }
 
 void GameManager::GameOver() {
-    ShowUi("countDown", false);
+    Show(widgets.countDown, false);
     StartCoroutine(SaveMePopupE());
-    GameObject* over = Ui("gameOverPanel");
+    GameObject* over = widgets.gameOverPanel.get();
     PanelTweens::Show(over, true);
     PanelTweens::Enter(over);
-    if (GameObject* figures = engine().FindIncludingInactive("LevelFailedCharacters")) {
-        const int index = links.selectedCharacter ? links.selectedCharacter() : 0;
+    if (GameObject* figures = widgets.LevelFailedCharacters.get()) {
+        const int index = links().SelectedCharacter();
         const auto& kids = figures->children();
         if (index >= 0 && static_cast<std::size_t>(index) < kids.size())
             kids[static_cast<std::size_t>(index)]->SetActive(true);
     }
-    for (const char* name : {"scoreImage", "coinImage", "multiplierImage", "GemImage",
-                             "HighScoreImage", "speedMultiplier", "HighScore"})
-        ShowUi(name, false);
+    for (Widget* w : std::initializer_list<Widget*>{
+             widgets.scoreImage, widgets.coinImage, widgets.multiplierImage, widgets.GemImage,
+             widgets.HighScoreImage, widgets.speedMultiplier, widgets.HighScore})
+        Show(w, false);
 
     Prefs& prefs = engine().prefs();
-    auto setText = [this](const char* name, int value) {
-        if (GameObject* o = Ui(name)) {
-            if (auto* t = o->GetComponent<Text>()) t->SetText(value);
-        }
-    };
-    const int coins = prefs.GetInt("Coins") + (links.coinsCollected ? links.coinsCollected() : 0);
-    setText("scoreText", currentScore());
-    setText("gem_Text", prefs.GetInt("gemsCount"));
-    setText("coin_Text", coins);
+    const int coins = keys::Coins.Read(prefs) + links().CoinsCollected();
+    SetText(widgets.scoreText, links().CurrentScore());
+    SetText(widgets.gem_Text, keys::GemsCount.Read(prefs));
+    SetText(widgets.coin_Text, coins);
     // The run's coins are banked here, once.
-    prefs.SetInt("Coins", coins);
-    if (links.adsManagerExists && links.adsManagerExists()) {
-        if (links.showBanner) links.showBanner("failure");
-        if (links.callInterstitialAd) links.callInterstitialAd("failure");
+    keys::Coins.Write(prefs, coins);
+    if (links().AdsManagerExists()) {
+        links().ShowBanner("failure");
+        links().CallInterstitialAd("failure");
     }
-    if (links.levelProgression) links.levelProgression("Failed", kLevel);
+    links().LevelProgression("Failed", kLevel);
 }
 
 }  // namespace dl

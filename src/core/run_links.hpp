@@ -1,33 +1,39 @@
 #pragma once
-// What the run controller reaches outside the run core: the in-run gem and coin counts, the
-// adverts, the analytics events and the run animation. The play scene fills these in when it is
-// built; left empty, each reads as "nothing there" (0 gems, no ads manager, no video, no event).
-#include <functional>
+// What the run controller asks of the rest of the game: the run's figures, the runner, the adverts
+// and the analytics event. The play scene hands over its own; every answer of this base is the safe
+// "nothing there" (score 0, no gems, no adverts), which is what a bare controller gets.
 #include <string_view>
 
 namespace dl {
 
 class GameObject;
 
-struct RunLinks {
-    std::function<int()> inRunGems;
-    std::function<void(int)> setInRunGems;
-    std::function<int()> coinsCollected;
-    std::function<int()> selectedCharacter;
-    std::function<void()> playRunAnimation;
-    std::function<GameObject*()> runner;
+class RunLinks {
+  public:
+    virtual ~RunLinks() = default;
+
+    // The run's figures: the HUD's score, the in-run gems and the coins collected.
+    [[nodiscard]] virtual int CurrentScore() const { return 0; }
+    [[nodiscard]] virtual int InRunGems() const { return 0; }
+    virtual void SetInRunGems(int /*gems*/) {}
+    [[nodiscard]] virtual int CoinsCollected() const { return 0; }
+    [[nodiscard]] virtual int SelectedCharacter() const { return 0; }
+
+    // The runner and its run animation.
+    [[nodiscard]] virtual GameObject* Runner() const { return nullptr; }
+    virtual void PlayRunAnimation() {}
 
     // The ads mediation service itself: is a rewarded video ready at the reward placement?
-    std::function<bool()> rewardedVideoAvailable;
+    [[nodiscard]] virtual bool RewardedVideoAvailable() const { return false; }
     // The ads manager, when one exists. Placements by name: "pause", "failure", ...
-    std::function<bool()> adsManagerExists;
-    std::function<void()> callRewardedAd;
-    std::function<void(std::string_view placement)> showBanner;
-    std::function<void(std::string_view placement)> callInterstitialAd;
-    std::function<void()> hideBanner;
+    [[nodiscard]] virtual bool AdsManagerExists() const { return false; }
+    virtual void CallRewardedAd() {}
+    virtual void ShowBanner(std::string_view /*placement*/) {}
+    virtual void CallInterstitialAd(std::string_view /*placement*/) {}
+    virtual void HideBanner() {}
 
     // One "LevelProgression" event: parameter ("Started", "Failed", "Restart") and value.
-    std::function<void(std::string_view param, std::string_view value)> levelProgression;
+    virtual void LevelProgression(std::string_view /*param*/, std::string_view /*value*/) {}
 };
 
 }  // namespace dl

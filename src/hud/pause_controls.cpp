@@ -11,17 +11,9 @@
 namespace dl {
 
 namespace {
-RunLinks* Links() { return GameManager::instance ? &GameManager::instance->links : nullptr; }
-bool AdsManagerExists() {
-    RunLinks* l = Links();
-    return l && l->adsManagerExists && l->adsManagerExists();
-}
-void HideBanner() {
-    if (RunLinks* l = Links(); l && l->hideBanner) l->hideBanner();
-}
-void LevelProgression(std::string_view param) {
-    if (RunLinks* l = Links(); l && l->levelProgression) l->levelProgression(param, "Level1");
-}
+RunLinks& Links() { return GameManager::CurrentLinks(); }
+void HideBanner() { Links().HideBanner(); }
+void LevelProgression(std::string_view param) { Links().LevelProgression(param, "Level1"); }
 }  // namespace
 
 void UIController::ShowRunIcons(bool on) {
@@ -50,11 +42,10 @@ void UIController::onPauseClicked() {
         Show(powerUpImage2, false);
         Show(HoverBoatBar, false);
     }
-    if (AdsManagerExists()) {
+    if (Links().AdsManagerExists()) {
         engine().log().Debug("ads yahn");
-        RunLinks* l = Links();
-        if (l->showBanner) l->showBanner("pause");
-        if (l->callInterstitialAd) l->callInterstitialAd("pause");
+        Links().ShowBanner("pause");
+        Links().CallInterstitialAd("pause");
     }
 }
 

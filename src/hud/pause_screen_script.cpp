@@ -17,10 +17,7 @@ void MoveBoard(GameObject& board, glm::vec3 to, Ease ease) {
     Tweener::Move(board, std::move(t));
 }
 
-const LaunchReset launchReset{[] {
-    PauseScreenScript::instance = nullptr;
-    GameOverPopupScript::instance = nullptr;
-}};
+const LaunchReset launchReset{[] { PauseScreenScript::instance = nullptr; }};
 }  // namespace
 
 void PauseScreenScript::Start() {
@@ -55,17 +52,5 @@ void PauseScreenScript::RestartButtonClicked() {
 void PauseScreenScript::MainMenuButtonClicked() { RestartButtonClicked(); }
 
 void PauseScreenScript::DestroyPauseScreen() { engine().Destroy(gameObject(), kDestroyAfter); }
-
-void GameOverPopupScript::Awake() { instance = this; }
-
-void GameOverPopupScript::Start() { transform().SetPosition({-50.0f, 0.0f, 0.0f}); }
-
-void GameOverPopupScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-void GameOverPopupScript::RestartButtonClicked() { engine().ReloadScene(); }
-
-void GameOverPopupScript::MainMenuButtonClicked() { engine().LoadScene("Main Menu"); }
 
 }  // namespace dl

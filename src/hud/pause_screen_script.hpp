@@ -1,6 +1,5 @@
 #pragma once
-// Two boards that serve the pause and game-over actions with their own moves: a pause board that
-// slides in and out, and a game-over board with restart and menu buttons.
+// A board that serves the pause actions with its own moves: it slides in and out.
 #include "platform/component.hpp"
 
 namespace dl {
@@ -20,18 +19,6 @@ class PauseScreenScript : public Component {
     void RestartButtonClicked();
     void MainMenuButtonClicked();
     void DestroyPauseScreen();
-};
-
-class GameOverPopupScript : public Component {
-  public:
-    static inline GameOverPopupScript* instance = nullptr;
-
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
-
-    void RestartButtonClicked();
-    void MainMenuButtonClicked();
 };
 
 }  // namespace dl

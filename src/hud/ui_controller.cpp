@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_script.hpp"
 
 namespace dl {
@@ -23,18 +25,54 @@ void UIController::Start() {
     if (score_Text) score_Text->SetText("00");
     if (coinText) coinText->SetText("00");
     Prefs& prefs = engine().prefs();
-    highScore = prefs.GetInt("Best Score", 0);
+    highScore = keys::BestScore.Read(prefs);
     if (HighScore_MP) HighScore_MP->SetText(highScore);
-    if (GemText) GemText->SetText(prefs.GetInt("gemsCount"));
+    if (GemText) GemText->SetText(keys::GemsCount.Read(prefs));
     if (GameManager* gm = GameManager::instance) {
         started_ = gm->runStartedHud().Connect([this] { OnGameStart(); });
         crashed_ = gm->crashedHud().Connect([this] { OnCrashed(); });
-        gm->currentScore = [this] { return score; };
+    }
+    if (PlayerPowerManager* ppm = PlayerPowerManager::instance) {
+        powerStarted_ =
+            ppm->powerStarted().Connect([this](Power p, float d) { OnPowerStarted(p, d); });
+        powerEnded_ = ppm->powerEnded().Connect([this](Power p) { OnPowerEnded(p); });
+        gemsCollected_ = ppm->gemsCollected().Connect([this](int gems) {
+            if (GemText) GemText->SetText(gems);
+        });
+    }
+    if (GamePlayGUI* coins = GamePlayGUI::instance) {
+        coinsChanged_ = coins->coinsChanged().Connect([this](int n) {
+            if (coinText) coinText->SetText(n);
+        });
     }
 }
 
-void UIController::OnDestroy() {
-    if (GameManager* gm = GameManager::instance) gm->currentScore = [] { return 0; };
+void UIController::OnPowerStarted(Power power, float duration) {
+    switch (power) {
+        case Power::Magnet:
+            StartLerp(duration, MagnetIcon);
+            break;
+        case Power::JetPack:
+            StartLerp(duration, JetpackIcon);
+            break;
+        case Power::Multiplier:
+            if (speedMultiplier) speedMultiplier->SetText("x2");
+            StartLerp(duration, Multiplier);
+            break;
+        case Power::Inverso:
+            StartLerp(duration, Inverso);
+            break;
+        case Power::Jump:
+            StartCoroutine(EnablePowerUp(JumpIcon));
+            break;
+        case Power::HoverBoard:
+            StartCoroutine(enableAnotherPowerUp());
+            break;
+    }
+}
+
+void UIController::OnPowerEnded(Power power) {
+    if (power == Power::Multiplier && speedMultiplier) speedMultiplier->SetText("x1");
 }
 
 void UIController::Update() {
@@ -46,7 +84,7 @@ void UIController::Update() {
     score = std::max(0, static_cast<int>(std::trunc(s)));
     if (score_Text) score_Text->SetText(score);
     if (score > highScore) {
-        engine().prefs().SetInt("Best Score", score);
+        keys::BestScore.Write(engine().prefs(), score);
         Show(HighScore, false);
     }
     if (score < highScore && HighScore) HighScore->SetText(highScore - score);
@@ -93,7 +131,7 @@ Task UIController::enableAnotherPowerUp() {
     Show(powerUpImage2, true);
     Show(HoverBoatBar, true);
     if (!HoverBoatBar || HoverBoatBar->fillAmount <= 0.0f) {
-        if (PlayerPowerManager::instance) PlayerPowerManager::instance->isHoverboatEnabled = false;
+        if (PlayerPowerManager::instance) PlayerPowerManager::instance->HoverBoardTimeUp();
         if (HoverBoatBar) HoverBoatBar->SetFill(1.0f);
         Show(powerUpImage2, false);
         Show(HoverBoatBar, false);

@@ -7,6 +7,7 @@
 #include "platform/signal.hpp"
 #include "platform/task.hpp"
 #include "platform/ui.hpp"
+#include "powerups/player_power_manager.hpp"
 
 namespace dl {
 
@@ -59,7 +60,6 @@ class UIController : public Component {
     bool isLerping = false;
 
     void Start() override;
-    void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
 
@@ -83,10 +83,17 @@ class UIController : public Component {
 
   private:
     static void Show(Widget* w, bool on);
+    // The power-ups' timer bars and texts.
+    void OnPowerStarted(Power power, float duration);
+    void OnPowerEnded(Power power);
     Task ClosePausePanel();
     void ShowRunIcons(bool on);
     ScopedConnection started_;
     ScopedConnection crashed_;
+    ScopedConnection powerStarted_;
+    ScopedConnection powerEnded_;
+    ScopedConnection gemsCollected_;
+    ScopedConnection coinsChanged_;
 };
 
 }  // namespace dl

@@ -1,27 +1,11 @@
 #include "menus/canvas_button_controller.hpp"
 
+#include "menus/particle_effects.hpp"
 #include "platform/engine.hpp"
-#include "platform/launch.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
 
 namespace dl {
-
-namespace {
-const LaunchReset launchReset{[] { ParticleEffects::instance = nullptr; }};
-}  // namespace
-
-void ParticleEffects::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-GameObject& ParticleEffects::PlayTestEffect() {
-    GameObject& burst = engine().CreateObject("TestEffect", &gameObject());
-    // The renderer animates a burst from the moment it first draws it.
-    burst.AddComponent<MeshRenderer>().mesh = MeshKind::Burst;
-    engine().Destroy(burst, testEffectSeconds);
-    return burst;
-}
 
 void CanvasButtonController::Start() {
     for (GameObject* c : gameObject().children()) {

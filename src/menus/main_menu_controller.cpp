@@ -4,6 +4,7 @@
 
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
@@ -32,10 +33,10 @@ void MainMenuController::Start() {
     instance = this;
     if (GameManager::instance)
         runStarted_ = GameManager::instance->runStartedModel().Connect([this] { playRunAnim(); });
-    HoverCount = engine().prefs().GetInt("Hover Board", 3);
+    HoverCount = keys::HoverBoard.ReadOr(engine().prefs(), keys::kMenuHoverBoards);
     // A player who switched sound off hears nothing from the first frame, music included.
     if (SoundFxManager* fx = SoundFxManager::instance;
-        fx && engine().prefs().GetInt("isMute") == 1) {
+        fx && keys::IsMute.Read(engine().prefs()) == 1) {
         for (AudioSource* a :
              {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
               fx->gameOverSound, fx->whopSound, fx->hoverSound})
@@ -57,18 +58,24 @@ void MainMenuController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void MainMenuController::AddHoverBoards(int n) {
+    HoverCount += n;
+    keys::HoverBoard.Write(engine().prefs(), HoverCount);
+    if (hoverCount) hoverCount->SetText(HoverCount);
+}
+
 void MainMenuController::UpdateCoins() {
-    ShowAll(coinsText, Counter(engine().prefs().GetInt("Coins"), "00"));
+    ShowAll(coinsText, Counter(keys::Coins.Read(engine().prefs()), "00"));
 }
 void MainMenuController::UpdateGems() {
-    ShowAll(gemsText, Counter(engine().prefs().GetInt("gemsCount"), "00"));
+    ShowAll(gemsText, Counter(keys::GemsCount.Read(engine().prefs()), "00"));
 }
 
 void MainMenuController::UpdateAllBoosts() {
     Prefs& p = engine().prefs();
-    ShowAll(hoverboardCountText, Counter(p.GetInt("Hover Board"), "0"));
-    ShowAll(jetpackCountText, Counter(p.GetInt("Jetpacks"), "0"));
-    ShowAll(magnetCountText, Counter(p.GetInt("Magnets"), "0"));
+    ShowAll(hoverboardCountText, Counter(keys::HoverBoard.Read(p), "0"));
+    ShowAll(jetpackCountText, Counter(keys::Jetpacks.Read(p), "0"));
+    ShowAll(magnetCountText, Counter(keys::Magnets.Read(p), "0"));
 }
 
 }  // namespace dl

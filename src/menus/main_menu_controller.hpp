@@ -33,6 +33,8 @@ class MainMenuController : public Component {
     void UpdateCoins();
     void UpdateGems();
     void UpdateAllBoosts();
+    // Hoverboards won or spent (negative): the count in memory, the store and the counter.
+    void AddHoverBoards(int n);
     // Plays "Run" on the selected run model; the run controller's run-started notification.
     void playRunAnim();
 

@@ -3,13 +3,10 @@
 #include <string>
 
 #include "core/game_manager.hpp"
-#include "hud/ui_controller.hpp"
+#include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
-#include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
-#include "runner/player_animation_controller.hpp"
-#include "runner/player_script.hpp"
 #include "track/gem_generator.hpp"
 #include "track/power_up_generator.hpp"
 
@@ -18,17 +15,31 @@ namespace dl {
 namespace {
 const LaunchReset launchReset{[] { PlayerPowerManager::instance = nullptr; }};
 
-GameManager* Gm() { return GameManager::instance; }
-PlayerScript* Runner() { return PlayerScript::instance; }
-PlayerAnimationController* Anim() { return PlayerAnimationController::instance; }
-
 // Duration of the magnet, multiplier and inverso: longer after a revive.
 float LongDuration() {
-    const GameManager* gm = Gm();
-    return gm ? gm->saveMeDuration + static_cast<float>(gm->powerDuration) : 7.0f;
+    const float revive = GameManager::instance ? GameManager::instance->saveMeDuration : 0.0f;
+    return revive + static_cast<float>(GameManager::Tuning().powerDuration);
 }
-float BaseDuration() { return Gm() ? static_cast<float>(Gm()->powerDuration) : 7.0f; }
+float BaseDuration() { return static_cast<float>(GameManager::Tuning().powerDuration); }
 }  // namespace
+
+std::string_view ToString(Power power) noexcept {
+    switch (power) {
+        case Power::Magnet:
+            return "Magnet";
+        case Power::JetPack:
+            return "JetPack";
+        case Power::HoverBoard:
+            return "HoverBoard";
+        case Power::Multiplier:
+            return "Multiplier";
+        case Power::Inverso:
+            return "Inverso";
+        case Power::Jump:
+            return "Jump";
+    }
+    return "Magnet";
+}
 
 void PlayerPowerManager::Awake() { instance = this; }
 
@@ -37,17 +48,15 @@ void PlayerPowerManager::OnDestroy() {
 }
 
 void PlayerPowerManager::Start() {
-    if (GameObject* ui = engine().Find("UIController"))
-        uiController = ui->GetComponent<UIController>();
     // Runs before the menu's start-up reads "Hover Board" (the scene makes this object first), so
     // the menu's in-memory count starts from the granted stock.
     Prefs& prefs = engine().prefs();
-    if (prefs.GetInt("FirstTimeBoostsGiven", 0) == 0) {
+    if (keys::FirstTimeBoostsGiven.Read(prefs) == 0) {
         prefs.Transaction([&] {
-            prefs.SetInt("FirstTimeBoostsGiven", 1);
-            prefs.SetInt("Hover Board", 1);
-            prefs.SetInt("Jetpacks", 1);
-            prefs.SetInt("Magnets", 1);
+            keys::FirstTimeBoostsGiven.Write(prefs, 1);
+            keys::HoverBoard.Write(prefs, 1);
+            keys::Jetpacks.Write(prefs, 1);
+            keys::Magnets.Write(prefs, 1);
         });
         if (MainMenuController::instance) MainMenuController::instance->UpdateAllBoosts();
     }
@@ -63,23 +72,17 @@ void PlayerPowerManager::SetPowerOnScreen(bool on) {
     if (PowerUpGenerator::instance) PowerUpGenerator::instance->isPowerOnScreen = on;
 }
 
-void PlayerPowerManager::ShowAttachment(const ObjectRef& attachment, bool on) {
-    if (GameObject* o = attachment.get()) o->SetActive(on);
-}
-
-void PlayerPowerManager::SetModelBool(const char* name, bool value) {
-    if (Animator* a = Runner() ? Runner()->ModelAnimator() : nullptr) a->SetBool(name, value);
-}
-
-void PlayerPowerManager::PlayModelClip(const char* clip) {
-    if (Animator* a = Runner() ? Runner()->ModelAnimator() : nullptr) a->Play(clip);
+void PlayerPowerManager::Announce(Power power, bool on, float duration) {
+    if (on)
+        powerStarted_.Emit(power, duration);
+    else
+        powerEnded_.Emit(power);
 }
 
 void PlayerPowerManager::EnableMagnet() {
     SetPowerOnScreen(true);
-    if (Runner()) ShowAttachment(Runner()->magnetObject, true);
     const float d = LongDuration();
-    if (uiController) uiController->StartLerp(d, UIController::MagnetIcon);
+    Announce(Power::Magnet, true, d);
     isPowerUpEnable = true;
     isMagnetEnabled = true;
     ScheduleEnd("DisableMagnet", d, &PlayerPowerManager::DisableMagnet);
@@ -89,21 +92,15 @@ void PlayerPowerManager::EnableMagnet() {
 void PlayerPowerManager::DisableMagnet() {
     isPowerUpEnable = false;
     SetPowerOnScreen(false);
-    if (Runner()) ShowAttachment(Runner()->magnetObject, false);
+    Announce(Power::Magnet, false);
     isMagnetEnabled = false;
     engine().trace().Event("powerup", {{"power", "Magnet"}, {"on", false}});
 }
 
 void PlayerPowerManager::EnableJetPack() {
     SetPowerOnScreen(true);
-    PlayerScript* runner = Runner();
-    if (runner) runner->hasJumpedFromGround = true;
-    SetModelBool("JetPack", true);
-    if (runner && Gm()) runner->speedBoostDueToJetPack = Gm()->speedBoostDueToJetPack;
     const float d = BaseDuration() / kJetpackDivisor;
-    if (runner) ShowAttachment(runner->jetPackObject, true);
-    if (uiController) uiController->StartLerp(d, UIController::JetpackIcon);
-    if (runner) runner->isJetPackActive = 1;
+    Announce(Power::JetPack, true, d);
     isJetpackEnabled = true;
     isPowerUpEnable = true;
     ScheduleEnd("DisableJetPack", d, &PlayerPowerManager::DisableJetPack);
@@ -112,32 +109,19 @@ void PlayerPowerManager::EnableJetPack() {
 }
 
 void PlayerPowerManager::DisableJetPack() {
-    SetModelBool("JetPack", false);
-    PlayerScript* runner = Runner();
-    if (runner) runner->speedBoostDueToJetPack = 1.0f;
     SetPowerOnScreen(false);
     isJetpackEnabled = false;
     isJetPackJustTurnedOff = true;
     isPowerUpEnable = false;
-    if (runner) {
-        runner->isJetPackActive = 0;
-        ShowAttachment(runner->jetPackObject, false);
-    }
+    Announce(Power::JetPack, false);
     engine().trace().Event("powerup", {{"power", "JetPack"}, {"on", false}});
 }
 
 Task PlayerPowerManager::EnableHoverBoat() {
-    if (MainMenuController* menu = MainMenuController::instance) {
-        menu->HoverCount -= 1;
-        engine().prefs().SetInt("Hover Board", menu->HoverCount);
-        if (menu->hoverCount) menu->hoverCount->SetText(menu->HoverCount);
-    }
+    if (MainMenuController* menu = MainMenuController::instance) menu->AddHoverBoards(-1);
     SetPowerOnScreen(true);
-    SetModelBool("HoverBoat", true);
-    if (Runner()) ShowAttachment(Runner()->hoverBoatObject, true);
-    if (uiController) StartCoroutine(uiController->enableAnotherPowerUp());
+    Announce(Power::HoverBoard, true);
     isHoverboatEnabled = true;
-    if (Runner()) Runner()->isHoverBoatActive = 1;
     CancelInvoke("DisableHoverBoat");
     engine().trace().Event("powerup", {{"power", "HoverBoard"}, {"on", true}});
     // The HUD's bar clears the flag when it runs out.
@@ -146,28 +130,17 @@ Task PlayerPowerManager::EnableHoverBoat() {
 }
 
 void PlayerPowerManager::DisableHoverBoat() {
-    SetModelBool("HoverBoat", false);
     SetPowerOnScreen(false);
-    if (Runner()) {
-        ShowAttachment(Runner()->hoverBoatObject, false);
-        Runner()->isHoverBoatActive = 0;
-    }
+    Announce(Power::HoverBoard, false);
     engine().trace().Event("powerup", {{"power", "HoverBoard"}, {"on", false}});
 }
 
 void PlayerPowerManager::EnableMultiplier() {
     isPowerUpEnable = true;
-    if (Gm() && Gm()->multiplierParticle && Runner()) {
-        GameObject& fx =
-            engine().Instantiate(*Gm()->multiplierParticle, Runner()->transform().position(),
-                                 glm::quat(1, 0, 0, 0), &Runner()->gameObject());
-        engine().Destroy(fx, BaseDuration());
-    }
-    SetPowerOnScreen(true);
-    if (Gm()) Gm()->multiplierFactor = 4;
-    if (uiController && uiController->speedMultiplier) uiController->speedMultiplier->SetText("x2");
     const float d = LongDuration();
-    if (uiController) uiController->StartLerp(d, UIController::Multiplier);
+    Announce(Power::Multiplier, true, d);
+    SetPowerOnScreen(true);
+    if (GameManager::instance) GameManager::instance->multiplierFactor = 4;
     isMultiplierEnabled = true;
     ScheduleEnd("DisableMultiplier", d, &PlayerPowerManager::DisableMultiplier);
     engine().trace().Event("powerup", {{"power", "Multiplier"}, {"on", true}});
@@ -175,9 +148,8 @@ void PlayerPowerManager::EnableMultiplier() {
 
 void PlayerPowerManager::DisableMultiplier() {
     isPowerUpEnable = false;
-    if (uiController && uiController->speedMultiplier) uiController->speedMultiplier->SetText("x1");
-    if (Anim()) Anim()->PlayRunAnimationAfter(kRunAnimationAfterEnd);
-    if (Gm()) Gm()->multiplierFactor = 0;
+    Announce(Power::Multiplier, false);
+    if (GameManager::instance) GameManager::instance->multiplierFactor = 0;
     SetPowerOnScreen(false);
     isMultiplierEnabled = false;
     engine().trace().Event("powerup", {{"power", "Multiplier"}, {"on", false}});
@@ -188,14 +160,14 @@ void PlayerPowerManager::EnableInverso() {
     SetPowerOnScreen(true);
     isInversoEnabled = true;
     const float d = LongDuration();
-    if (uiController) uiController->StartLerp(d, UIController::Inverso);
+    Announce(Power::Inverso, true, d);
     ScheduleEnd("DisableInverso", d, &PlayerPowerManager::DisableInverso);
     engine().trace().Event("powerup", {{"power", "Inverso"}, {"on", true}});
 }
 
 void PlayerPowerManager::DisableInverso() {
     isPowerUpEnable = false;
-    if (Anim()) Anim()->PlayRunAnimationAfter(kRunAnimationAfterEnd);
+    Announce(Power::Inverso, false);
     SetPowerOnScreen(false);
     isInversoEnabled = false;
     engine().trace().Event("powerup", {{"power", "Inverso"}, {"on", false}});
@@ -205,11 +177,7 @@ void PlayerPowerManager::EnableJump() {
     jumpStarted_.Emit();
     isPowerUpEnable = true;
     SetPowerOnScreen(true);
-    if (Anim()) Anim()->CancelRunAnimation();
-    if (Runner()) Runner()->hasJumpedFromGround = true;
-    PlayModelClip("Flying");
-    if (uiController) StartCoroutine(uiController->EnablePowerUp(UIController::JumpIcon));
-    if (Runner()) Runner()->isJetPackActive = 1;
+    Announce(Power::Jump, true);
     isJetpackEnabled = true;
     ScheduleEnd("DisableJump", BaseDuration(), &PlayerPowerManager::DisableJump);
     engine().trace().Event("powerup", {{"power", "Jump"}, {"on", true}});
@@ -217,11 +185,10 @@ void PlayerPowerManager::EnableJump() {
 
 void PlayerPowerManager::DisableJump() {
     isPowerUpEnable = false;
-    PlayModelClip("Jump");
     SetPowerOnScreen(false);
     isJetPackJustTurnedOff = true;
     isJetpackEnabled = false;
-    if (Runner()) Runner()->isJetPackActive = 0;
+    Announce(Power::Jump, false);
     engine().trace().Event("powerup", {{"power", "Jump"}, {"on", false}});
 }
 
@@ -230,9 +197,9 @@ void PlayerPowerManager::OnGemsCollected() {
     GemGenerator* gems = GemGenerator::instance;
     if (!gems) return;
     gems->gemsCount += 1;
-    engine().prefs().SetInt("gemsCount", gems->gemsCount);
-    if (uiController && uiController->GemText) uiController->GemText->SetText(gems->gemsCount);
-    engine().log().Debug("Gems " + std::to_string(engine().prefs().GetInt("gemsCount")));
+    keys::GemsCount.Write(engine().prefs(), gems->gemsCount);
+    gemsCollected_.Emit(gems->gemsCount);
+    engine().log().Debug("Gems " + std::to_string(keys::GemsCount.Read(engine().prefs())));
 }
 
 std::vector<std::string_view> PlayerPowerManager::ActivePowerNames() const {
@@ -247,8 +214,6 @@ std::vector<std::string_view> PlayerPowerManager::ActivePowerNames() const {
     return on;
 }
 
-void PlayerPowerManager::resetRunAnim() {
-    if (Anim()) Anim()->PlayRunAnimation();
-}
+void PlayerPowerManager::resetRunAnim() { runAnimationRequested_.Emit(); }
 
 }  // namespace dl

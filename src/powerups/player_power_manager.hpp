@@ -1,7 +1,8 @@
 #pragma once
-// The power-up effects: switches the power-ups on and off and applies what each changes on the
-// runner, the HUD and the rest of the run. Ends are named delayed calls, so a repeated start
-// cancels the pending end and the power-up lasts its full time again from then.
+// The power-up effects: switches the power-ups on and off, keeps their flags and the pickup gate,
+// and announces each start and end; the runner and the HUD apply what a power-up changes on them.
+// Ends are named delayed calls, so a repeated start cancels the pending end and the power-up
+// lasts its full time again from then.
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,10 @@
 
 namespace dl {
 
-class UIController;
+enum class Power { Magnet, JetPack, HoverBoard, Multiplier, Inverso, Jump };
+
+// The trace's name of a power-up: "Magnet", "JetPack", "HoverBoard", ...
+[[nodiscard]] std::string_view ToString(Power power) noexcept;
 
 class PlayerPowerManager : public Component {
   public:
@@ -21,7 +25,6 @@ class PlayerPowerManager : public Component {
     static constexpr float kHoverboardEndDelay = 0.1f;
     static constexpr float kRunAnimationAfterEnd = 0.5f;
 
-    UIController* uiController = nullptr;
     bool isMagnetEnabled = false;
     bool isJetpackEnabled = false;  // a flight: the jetpack or the jump power-up
     bool isHoverboatEnabled = false;
@@ -51,6 +54,8 @@ class PlayerPowerManager : public Component {
     void DisableJump();
     void DisableHoverBoat();
     void resetRunAnim();
+    // The HUD's hoverboard bar has run out.
+    void HoverBoardTimeUp() { isHoverboatEnabled = false; }
 
     // The power-ups on now, by name ("Magnet", "JetPack", "HoverBoard", "Multiplier", "Inverso",
     // "Jump"), for the trace.
@@ -59,17 +64,27 @@ class PlayerPowerManager : public Component {
     // The coin placement lays the jetpack line and the jump coins on these.
     [[nodiscard]] Sink<> jetpackStarted() { return jetpackStarted_.sink(); }
     [[nodiscard]] Sink<> jumpStarted() { return jumpStarted_.sink(); }
+    // A power-up starts, with the time its timer bar shows (0 for those whose bar drains by
+    // itself: the jump and the hoverboard), and ends. Heard by the runner and the HUD.
+    [[nodiscard]] Sink<Power, float> powerStarted() { return powerStarted_.sink(); }
+    [[nodiscard]] Sink<Power> powerEnded() { return powerEnded_.sink(); }
+    // resetRunAnim asks the runner's animation for "Run".
+    [[nodiscard]] Sink<> runAnimationRequested() { return runAnimationRequested_.sink(); }
+    // A gem was picked up: the in-run gem count now.
+    [[nodiscard]] Sink<int> gemsCollected() { return gemsCollected_.sink(); }
 
   private:
     // Every start cancels its own pending end and schedules a fresh one.
     void ScheduleEnd(const char* name, float after, void (PlayerPowerManager::*end)());
     static void SetPowerOnScreen(bool on);
-    static void ShowAttachment(const ObjectRef& attachment, bool on);
-    void SetModelBool(const char* name, bool value);
-    void PlayModelClip(const char* clip);
+    void Announce(Power power, bool on, float duration = 0.0f);
 
     Signal<> jetpackStarted_;
     Signal<> jumpStarted_;
+    Signal<Power, float> powerStarted_;
+    Signal<Power> powerEnded_;
+    Signal<int> gemsCollected_;
+    Signal<> runAnimationRequested_;
 };
 
 }  // namespace dl

@@ -41,9 +41,15 @@ void PlayerScript::Start() {
     }
     if (!controller) controller = GetComponent<CharacterController>();
     previousLane = currentLane;
-    const GameManager* gm = GameManager::instance;
-    gravity = gm ? gm->gravity : 120.0f;
-    speed = gm ? gm->playerStartSpeed : 1.0f;
+    gravity = GameManager::Tuning().gravity;
+    speed = GameManager::Tuning().playerStartSpeed;
+    if (PlayerPowerManager* ppm = PlayerPowerManager::instance) {
+        powerStarted_ = ppm->powerStarted().Connect([this](Power p, float) { OnPowerStarted(p); });
+        powerEnded_ = ppm->powerEnded().Connect([this](Power p) { OnPowerEnded(p); });
+        runAnimationRequested_ = ppm->runAnimationRequested().Connect([] {
+            if (AnimationController()) AnimationController()->PlayRunAnimation();
+        });
+    }
 }
 
 void PlayerScript::Update() {
@@ -92,7 +98,7 @@ void PlayerScript::UpSwiped() {
     if (!controller || !controller->isGrounded()) return;
     PlaySwipeSound();
     jumpJustPressed = true;
-    moveDirection.y = GameManager::instance ? GameManager::instance->jumpHeight : 40.0f;
+    moveDirection.y = GameManager::Tuning().jumpHeight;
     if (AnimationController()) AnimationController()->CancelRunAnimation();
     Trigger("Jump");
     hasJumpedFromGround = true;
@@ -126,7 +132,7 @@ void PlayerScript::ChangeLane(int step, const char* op) {
 }
 
 void PlayerScript::jump() {
-    moveDirection.y = GameManager::instance ? GameManager::instance->jumpHeight_P : 40.0f;
+    moveDirection.y = GameManager::Tuning().jumpHeight_P;
     if (AnimationController()) AnimationController()->CancelRunAnimation();
     Trigger("Jump");
     hasJumpedFromGround = true;

@@ -6,6 +6,8 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics_components.hpp"
+#include "platform/signal.hpp"
+#include "powerups/player_power_manager.hpp"
 
 namespace dl {
 
@@ -58,10 +60,22 @@ class PlayerScript : public Component {
     [[nodiscard]] Animator* ModelAnimator() const;
 
   private:
+    // What a power-up changes on the runner: its attachments, flight and board flags, speed boost
+    // and model animation.
+    void OnPowerStarted(Power power);
+    void OnPowerEnded(Power power);
+    void ShowAttachment(const ObjectRef& attachment, bool on);
+    void SetModelBool(const char* name, bool value);
+    void PlayModelClip(const char* clip);
+
     void ChangeLane(int step, const char* op);
     void PlaySwipeSound();
     void Trigger(const char* name);
     void Command(const char* op);
+
+    ScopedConnection powerStarted_;
+    ScopedConnection powerEnded_;
+    ScopedConnection runAnimationRequested_;
 };
 
 }  // namespace dl

@@ -124,8 +124,4 @@ void SwipeControl::StartHoverboard() {
         StartCoroutine(ppm->EnableHoverBoat());
 }
 
-void AndroidScript::Update() {
-    if (engine().input().GetKeyDown(Key::Escape)) engine().Quit();
-}
-
 }  // namespace dl

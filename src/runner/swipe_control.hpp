@@ -36,10 +36,4 @@ class SwipeControl : public Component {
     void StartHoverboard();
 };
 
-// The phone's back key (escape) quits at once, in every state.
-class AndroidScript : public Component {
-  public:
-    void Update() override;
-};
-
 }  // namespace dl

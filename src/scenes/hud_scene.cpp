@@ -96,38 +96,40 @@ void BindRun(Button& b, const std::string& op, Fn fn) {
     });
 }
 
-void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
+void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& run) {
     const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.85f};
 
     // The revive offer: the ring fills while the player may spend a gem or watch a video.
     auto& saveMe = MakePanel(e, root, "saveMe", {288, 560}, {420, 360}, kPanel);
+    run.saveMe = saveMe.ref();
     MakeText(e, saveMe, "saveMeTitle", {0, 120}, 40).SetText("Save me!");
     auto& ring = Make<Image>(e, saveMe, "fillParent", {0, 10}, {150, 150});
     ring.fillMethod = FillMethod::Radial360;
     ring.fillAmount = 0.0f;
     ring.sprite = "ring";
+    run.fillParent = &ring;
     BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -120}), "saveMe",
             [](GameManager& gm) { gm.saveMe(); });
     PopIn(saveMe, 0.2f);
 
     auto& noVideo = MakePanel(e, root, "rewardedNotAvailablePopup", {288, 300}, {460, 110}, kPanel);
+    run.rewardedNotAvailablePopup = noVideo.ref();
     MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 26)
         .SetText("No video available. Please try later.");
     PopIn(noVideo, 0.3f);
 
     // The end of the run: figures, the selected character's figure, restart and home.
     auto& over = MakePanel(e, root, "gameOverPanel", {288, 520}, {480, 620}, kPanel);
+    run.gameOverPanel = over.ref();
     MakeText(e, over, "gameOverTitle", {0, 250}, 48).SetText("Game Over");
     MakeText(e, over, "scoreLabel", {-100, 160}, 28).SetText("Score");
-    auto& scoreText = MakeText(e, over, "scoreText", {100, 160}, 32);
+    run.scoreText = &MakeText(e, over, "scoreText", {100, 160}, 32);
     MakeText(e, over, "coinLabel", {-100, 110}, 28).SetText("Coins");
-    auto& coinText = MakeText(e, over, "coin_Text", {100, 110}, 32);
+    run.coin_Text = &MakeText(e, over, "coin_Text", {100, 110}, 32);
     MakeText(e, over, "gemLabel", {-100, 60}, 28).SetText("Gems");
-    auto& gemText = MakeText(e, over, "gem_Text", {100, 60}, 32);
-    (void)scoreText;
-    (void)coinText;
-    (void)gemText;
+    run.gem_Text = &MakeText(e, over, "gem_Text", {100, 60}, 32);
     auto& figures = e.CreateObject("LevelFailedCharacters", &over);
+    run.LevelFailedCharacters = figures.ref();
     figures.transform().SetLocalPosition({0, -60, 0});
     for (int i = 0; i < 8; ++i) {
         auto& fig = MakeIcon(e, figures, "LevelFailedCharacter" + std::to_string(i), "character",
@@ -172,7 +174,7 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui) {
 
 }  // namespace
 
-GameObject& BuildHud(Engine& engine) {
+Hud BuildHud(Engine& engine) {
     auto& canvas = engine.CreateObject("Canvas");
     auto& root = engine.CreateObject("UIController", &canvas);
     auto& ui = root.AddComponent<UIController>();
@@ -226,8 +228,19 @@ GameObject& BuildHud(Engine& engine) {
     ui.countDown = &MakeText(engine, root, "countDown", {288, 600}, 120, TextAlign::Center, false);
     pause.AddListener("onPauseClicked", [&ui] { ui.onPauseClicked(); });
 
-    BuildRunPanels(engine, root, ui);
-    return root;
+    RunWidgets run;
+    run.pauseButton = ui.pauseButton;
+    run.GemText = ui.GemText;
+    run.countDown = ui.countDown;
+    run.scoreImage = ui.scoreImage;
+    run.coinImage = ui.coinImage;
+    run.multiplierImage = ui.multiplierImage;
+    run.GemImage = ui.GemImage;
+    run.HighScoreImage = ui.HighScoreImage;
+    run.speedMultiplier = ui.speedMultiplier;
+    run.HighScore = ui.HighScore;
+    BuildRunPanels(engine, root, ui, run);
+    return Hud{root, ui, run};
 }
 
 }  // namespace dl::scenes

@@ -1,7 +1,10 @@
 #include "scenes/play_scene.hpp"
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+
 #include "ads/ads_manager.hpp"
-#include "ads/analytics_events.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -10,18 +13,22 @@
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
+#include "powerups/jump_coins_script.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "powerups/upper_coins_script.hpp"
+#include "runner/android_script.hpp"
 #include "runner/camera_follow_script.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
+#include "scenes/play_links.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
 #include "track/gem_generator.hpp"
-#include "track/upper_coins_script.hpp"
 
 namespace dl::scenes {
 
@@ -163,48 +170,20 @@ void BuildGround(Engine& engine) {
         AddCurvedStrip(ground, MeshKind::Scenery, variant, top, box.size.z);
 }
 
-// The run controller's reach into the rest of the game, resolved when used.
-AdPlacement PlacementNamed(std::string_view name) {
-    return ParseAdPlacement(name).value_or(AdPlacement::Default);
-}
-
-void WireRunLinks(RunLinks& l, Engine& engine) {
-    l.inRunGems = [] { return GemGenerator::instance ? GemGenerator::instance->gemsCount : 0; };
-    l.setInRunGems = [](int n) {
-        if (GemGenerator::instance) GemGenerator::instance->gemsCount = n;
-    };
-    l.coinsCollected = [] {
-        return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
-    };
-    l.selectedCharacter = [] { return MainMenuController::_index; };
-    l.playRunAnimation = [] {
-        if (PlayerAnimationController::instance)
-            PlayerAnimationController::instance->PlayRunAnimation();
-    };
-    l.runner = []() -> GameObject* {
-        return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr;
-    };
-
-    l.rewardedVideoAvailable = [&engine] {
-        return IsRewardedVideoAvailable(engine, AdPlacement::Reward);
-    };
-    l.adsManagerExists = [] { return AdsManager::Instance != nullptr; };
-    l.callRewardedAd = [] {
-        if (AdsManager::Instance) AdsManager::Instance->CallRewardedAd(GameManager::instance);
-    };
-    l.showBanner = [](std::string_view placement) {
-        if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(PlacementNamed(placement));
-    };
-    l.callInterstitialAd = [](std::string_view placement) {
-        if (AdsManager::Instance)
-            AdsManager::Instance->CallInterstitialAd(PlacementNamed(placement));
-    };
-    l.hideBanner = [] {
-        if (AdsManager::Instance) AdsManager::Instance->HIDE_BANNER();
-    };
-    l.levelProgression = [&engine](std::string_view param, std::string_view value) {
-        Analytics::LogEvent(engine, Analytics::kLevelProgression, param, value);
-    };
+// The flight coins start from where the runner is; the power-ups, below the runner, are told by
+// the scene.
+void WireFlightCoins(PlayerPowerManager& powers, UpperCoinsScript& upper, JumpCoinsScript& jump,
+                     GameObject& runner) {
+    const ObjectRef runnerRef = runner.ref();
+    upper.jetpackStarted = powers.jetpackStarted().Connect([&powers, &upper, runnerRef] {
+        const auto* r = runnerRef ? runnerRef->GetComponent<PlayerScript>() : nullptr;
+        if (r)
+            powers.StartCoroutine(
+                upper.CreateJetpackCoins(r->currentLane, r->transform().position().z));
+    });
+    jump.jumpStarted = powers.jumpStarted().Connect([&jump, runnerRef] {
+        if (runnerRef) jump.createJumpCoins(runnerRef->transform().position().z);
+    });
 }
 
 }  // namespace
@@ -213,19 +192,23 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
     // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
-    BuildHud(engine);
+    const Hud hud = BuildHud(engine);
+    if (const std::string_view missing = hud.run.FirstMissing(); !missing.empty())
+        throw std::logic_error("the play scene's interface has no \"" + std::string(missing) +
+                               "\" for the run controller");
     auto& gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     static_cast<GameManagerTuning&>(gm) = data.gameManager;
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
     gm.jumpCoins = &JumpCoins();
-    WireRunLinks(gm.links, engine);
+    gm.widgets = hud.run;
+    gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui));
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
-    engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
+    auto& powers = engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
     engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
-    engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
-    engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
+    auto& upper = engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
+    auto& jump = engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
     auto& menu = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
@@ -235,6 +218,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     menu._playerScript.push_back(runner.FindChild("Character0")->ref());
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     BuildCamera(engine, data.camera, runner);
+    WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);
 }
 

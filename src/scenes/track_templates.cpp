@@ -5,7 +5,7 @@
 #include "platform/physics_components.hpp"
 #include "platform/render/meshes.hpp"
 #include "platform/visual.hpp"
-#include "runner/player_collision_detector.hpp"
+#include "runner/coin_script.hpp"
 #include "scenes/materials.hpp"
 #include "track/block_script.hpp"
 #include "track/coin_group.hpp"

@@ -1,6 +1,6 @@
 #include "track/gem_generator.hpp"
 
-#include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 
@@ -12,10 +12,7 @@ const LaunchReset launchReset{[] { GemGenerator::instance = nullptr; }};
 
 void GemGenerator::Start() {
     instance = this;
-    gemsCount = engine().prefs().GetInt("gemsCount", 0);
-    // The run controller saves this count when the runner crashes.
-    if (GameManager::instance)
-        GameManager::instance->inRunGems = [] { return instance ? instance->gemsCount : 0; };
+    gemsCount = keys::GemsCount.Read(engine().prefs());
 }
 
 void GemGenerator::OnDestroy() {

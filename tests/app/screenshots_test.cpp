@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/frontend.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/prefs.hpp"
 #include "support/process.hpp"
 
@@ -34,13 +35,13 @@ TEST(NumberedScreenshots, TakeTheirNumberFromTheStoreAndCountOn) {
     ASSERT_TRUE(first) << why;
     EXPECT_EQ(first->filename(), "screenshot-1.png");
     EXPECT_TRUE(std::filesystem::exists(*first));
-    EXPECT_EQ(prefs->GetInt(kScreenshotKey), 2);
+    EXPECT_EQ(prefs->GetInt(keys::Screenshot.name), 2);
 
-    prefs->SetInt(kScreenshotKey, 41);
+    prefs->SetInt(keys::Screenshot.name, 41);
     auto next = SaveNumberedScreenshot(frontend, *prefs, dir.path() / "shots", &why);
     ASSERT_TRUE(next) << why;
     EXPECT_EQ(next->filename(), "screenshot-41.png");
-    EXPECT_EQ(prefs->GetInt(kScreenshotKey), 42);
+    EXPECT_EQ(prefs->GetInt(keys::Screenshot.name), 42);
 }
 
 TEST(NumberedScreenshots, NothingIsCountedWhenNoPictureIsSaved) {
@@ -54,7 +55,7 @@ TEST(NumberedScreenshots, NothingIsCountedWhenNoPictureIsSaved) {
     frontend.hasPicture = true;
     EXPECT_FALSE(
         SaveNumberedScreenshot(frontend, *prefs, "/proc/dashline-cannot-write-here", &why));
-    EXPECT_FALSE(prefs->HasKey(kScreenshotKey));
+    EXPECT_FALSE(prefs->HasKey(keys::Screenshot.name));
 }
 
 TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/game_manager.hpp"
+#include "platform/ui.hpp"
 #include "support/harness.hpp"
 
 namespace dl {
@@ -79,18 +81,28 @@ TEST(GameHolder, ResetLeavesExactlyTheHolderKeys) {
     EXPECT_FALSE(h.prefs().HasKey("PlayerIndex0"));
 }
 
-// A play scene with just the run controller and the interface object it looks for.
+// The run's figures as a test sets them.
+struct Figures : RunLinks {
+    int score = 0;
+    int gems = 0;
+    [[nodiscard]] int CurrentScore() const override { return score; }
+    [[nodiscard]] int InRunGems() const override { return gems; }
+};
+
+// A play scene with just the run controller.
 struct RunFixture : ::testing::Test {
     Harness h;
     GameManager* gm = nullptr;
+    Figures* figures = nullptr;
     std::vector<std::string> heard;
     std::vector<ScopedConnection> conns;
 
     void SetUp() override {
-        h.engine().Build([&] {
-            h.engine().CreateObject("UIController");
-            gm = &h.engine().CreateObject("GameManager").AddComponent<GameManager>();
-        });
+        h.engine().Build(
+            [&] { gm = &h.engine().CreateObject("GameManager").AddComponent<GameManager>(); });
+        auto links = std::make_unique<Figures>();
+        figures = links.get();
+        gm->SetLinks(std::move(links));
         conns.push_back(gm->runStartedModel().Connect([this] { heard.push_back("model"); }));
         conns.push_back(gm->runStartedHud().Connect([this] { heard.push_back("hud"); }));
         conns.push_back(gm->crashedReviveOffer().Connect([this] {
@@ -103,10 +115,9 @@ struct RunFixture : ::testing::Test {
     }
 };
 
-TEST_F(RunFixture, StartsInStartAndFindsTheInterface) {
+TEST_F(RunFixture, StartsInStart) {
     EXPECT_EQ(GameManager::instance, gm);
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
-    EXPECT_TRUE(gm->uiController);
 }
 
 TEST_F(RunFixture, StartGameNotifiesModelThenHudOnce) {
@@ -135,8 +146,8 @@ TEST_F(RunFixture, GameOverNotifiesAroundTheStateChangeAndSavesOnce) {
     h.prefs().SetInt("Best Score", 50);
     h.prefs().SetInt("gemsCount", 3);
     Game::LoadGameSettings(h.prefs());
-    gm->currentScore = [] { return 80; };
-    gm->inRunGems = [] { return 1; };
+    figures->score = 80;
+    figures->gems = 1;
     gm->StartGame();
     heard.clear();
     int writes = 0;
@@ -148,7 +159,7 @@ TEST_F(RunFixture, GameOverNotifiesAroundTheStateChangeAndSavesOnce) {
     EXPECT_EQ(h.prefs().GetInt("gemsCount"), 1);
     EXPECT_EQ(writes, 7);
 
-    gm->currentScore = [] { return 999; };
+    figures->score = 999;
     gm->GameIsOver();  // a second contact in the same moment
     EXPECT_EQ(writes, 7) << "nothing saved";
     EXPECT_EQ(heard.size(), 2u) << "no one notified";
@@ -158,7 +169,7 @@ TEST_F(RunFixture, GameOverNotifiesAroundTheStateChangeAndSavesOnce) {
 TEST_F(RunFixture, LowerScoreKeepsBestAndRestartPassesThroughStart) {
     h.prefs().SetInt("Best Score", 300);
     Game::LoadGameSettings(h.prefs());
-    gm->currentScore = [] { return 10; };
+    figures->score = 10;
     gm->StartGame();
     gm->GameIsOver();
     EXPECT_EQ(h.prefs().GetInt("Best Score"), 300);
@@ -176,13 +187,55 @@ TEST_F(RunFixture, LowerScoreKeepsBestAndRestartPassesThroughStart) {
     EXPECT_EQ(states, (std::vector<GameState>{GameState::Start, GameState::Playing}));
 }
 
-TEST(GameManagerScene, MissingInterfaceObjectIsLoggedNotFatal) {
+TEST(GameManagerScene, WithoutLinksOrWidgetsTheRunStillEndsSafely) {
     Harness h;
-    h.engine().CreateObject("GameManager").AddComponent<GameManager>();
+    auto& gm = h.engine().CreateObject("GameManager").AddComponent<GameManager>();
     h.Step();
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
-    ASSERT_EQ(h.lines.size(), 1u);
-    EXPECT_NE(h.lines[0].find("UIController"), std::string::npos);
+    EXPECT_EQ(gm.links().CurrentScore(), 0);
+    gm.StartGame();
+    gm.GameIsOver();
+    h.RunFor(4.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
+    EXPECT_TRUE(h.lines.empty());
+}
+
+TEST(RunWidgetsCheck, NamesTheFirstWidgetTheSceneDidNotGive) {
+    Harness h;
+    RunWidgets all;
+    auto object = [&](const char* name) { return h.engine().CreateObject(name).ref(); };
+    auto text = [&](const char* name) { return &h.engine().CreateObject(name).AddComponent<Text>(); };
+    auto image = [&](const char* name) {
+        return &h.engine().CreateObject(name).AddComponent<Image>();
+    };
+    all.saveMe = object("saveMe");
+    all.fillParent = image("fillParent");
+    all.countDown = text("countDown");
+    all.rewardedNotAvailablePopup = object("rewardedNotAvailablePopup");
+    all.pauseButton = &h.engine().CreateObject("pauseButton").AddComponent<Button>();
+    all.GemText = text("GemText");
+    all.scoreImage = image("scoreImage");
+    all.coinImage = image("coinImage");
+    all.multiplierImage = image("multiplierImage");
+    all.GemImage = image("GemImage");
+    all.HighScoreImage = image("HighScoreImage");
+    all.speedMultiplier = text("speedMultiplier");
+    all.HighScore = text("HighScore");
+    all.gameOverPanel = object("gameOverPanel");
+    all.scoreText = text("scoreText");
+    all.gem_Text = text("gem_Text");
+    all.coin_Text = text("coin_Text");
+    all.LevelFailedCharacters = object("LevelFailedCharacters");
+    EXPECT_EQ(all.FirstMissing(), "");
+
+    RunWidgets noRing = all;
+    noRing.fillParent = nullptr;
+    EXPECT_EQ(noRing.FirstMissing(), "fillParent");
+    RunWidgets noFigures = all;
+    h.engine().Destroy(*noFigures.LevelFailedCharacters.get());
+    h.Step();
+    EXPECT_EQ(noFigures.FirstMissing(), "LevelFailedCharacters") << "an object that went away";
+    EXPECT_EQ(RunWidgets{}.FirstMissing(), "saveMe");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "hud/game_over_popup_script.hpp"
 #include "hud/pause_screen_script.hpp"
 #include "support/harness.hpp"
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
+#include "scenes/play_links.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
@@ -19,6 +24,15 @@ namespace dl {
 namespace {
 
 using test::Harness;
+
+// The play scene's links with the rewarded video under the test's control.
+struct VideoLinks : scenes::PlayLinks {
+    using PlayLinks::PlayLinks;
+    bool available = false;
+    bool requested = false;
+    [[nodiscard]] bool RewardedVideoAvailable() const override { return available; }
+    void CallRewardedAd() override { requested = true; }
+};
 
 struct FlowFixture : ::testing::Test {
     Harness h;
@@ -50,11 +64,18 @@ struct FlowFixture : ::testing::Test {
         return group;
     }
     std::string TextOf(const char* name) { return Ui(name)->GetComponent<Text>()->text(); }
+    VideoLinks& Video(bool available) {
+        auto links = std::make_unique<VideoLinks>(h.engine(), *ui);
+        links->available = available;
+        VideoLinks& held = *links;
+        gm->SetLinks(std::move(links));
+        return held;
+    }
 };
 
 TEST_F(FlowFixture, NoGemsNoVideoEndsTheRunWhenTheRingIsFullAndBanksCoinsOnce) {
     Load(0);
-    gm->links.rewardedVideoAvailable = [] { return false; };
+    Video(false);
     GamePlayGUI::instance->coinsCollected = 37;
     int coinChanges = 0;
     int lastCoins = h.prefs().GetInt("Coins");
@@ -118,13 +139,11 @@ TEST_F(FlowFixture, GemReviveSpendsOneGemAndPlaysOnAfterTheCountdownWithTheGroup
 
 TEST_F(FlowFixture, VideoReviveStartsTheCountdownAtOnce) {
     Load(0);
-    bool videoRequested = false;
-    gm->links.rewardedVideoAvailable = [] { return true; };
-    gm->links.callRewardedAd = [&] { videoRequested = true; };
+    const VideoLinks& video = Video(true);
     Crash();
     h.RunFor(0.2);
     gm->saveMe();
-    EXPECT_TRUE(videoRequested);
+    EXPECT_TRUE(video.requested);
     EXPECT_TRUE(Shown("countDown"));
     EXPECT_EQ(TextOf("countDown"), "3");
     EXPECT_FALSE(gm->OfferRunning());
@@ -183,6 +202,42 @@ TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {
     h.Step(2);
     EXPECT_EQ(h.engine().activeSceneName(), "Main Menu") << "restart reloads the current scene";
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
+}
+
+// Every key the game writes on the way through a run is one of the registry's, so a misspelt key
+// cannot quietly start a new balance.
+TEST_F(FlowFixture, EveryKeyWrittenDuringARunIsInTheRegistry) {
+    std::set<std::string> written;
+    h.prefs().SetWriteListener(
+        [&](std::string_view key, const PrefValue&) { written.emplace(key); });
+    Load(3);
+    PlayerPowerManager& powers = *PlayerPowerManager::instance;
+    powers.OnGemsCollected();
+    for (auto start : {&PlayerPowerManager::EnableMagnet, &PlayerPowerManager::EnableJetPack,
+                       &PlayerPowerManager::EnableMultiplier, &PlayerPowerManager::EnableInverso,
+                       &PlayerPowerManager::EnableJump})
+        (powers.*start)();
+    h.RunFor(8.0);
+    powers.StartCoroutine(powers.EnableHoverBoat());
+    GamePlayGUI::instance->coinsCollected = GamePlayGUI::kHoverboardBonusAt - 1;
+    GamePlayGUI::instance->OnCoinCollected();
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    h.RunFor(20.0);
+    Crash();
+    h.RunFor(0.3);
+    gm->saveMe();
+    h.RunFor(3.0);
+    Crash();
+    h.RunFor(5.0);
+    ASSERT_TRUE(Shown("gameOverPanel"));
+
+    for (const char* key : {"gemsCount", "Coins", "Best Score", "Hover Board", "Jetpacks"})
+        EXPECT_TRUE(written.count(key)) << key << " was expected to be written";
+    for (const std::string& key : written)
+        EXPECT_TRUE(FindStoredKey(key).has_value()) << "\"" << key << "\" is not in the registry";
+    for (const PrefEntry& e : h.prefs().Dump())
+        EXPECT_TRUE(FindStoredKey(e.key).has_value()) << "\"" << e.key << "\" is stored";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(HudFixture, ScoreIsDistanceMinusTwoTruncatedPlusTheMultiplier) {
         EXPECT_EQ(ui->HighScore->text(), std::to_string(20 - c.score));
     }
     GameManager::instance->multiplierFactor = 0;
-    EXPECT_EQ(GameManager::instance->currentScore(), ui->score)
+    EXPECT_EQ(GameManager::instance->links().CurrentScore(), ui->score)
         << "the run controller reads the HUD's score";
 }
 

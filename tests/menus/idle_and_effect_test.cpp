@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menus/canvas_button_controller.hpp"
+#include "menus/particle_effects.hpp"
 #include "menus/play_random_animation.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"

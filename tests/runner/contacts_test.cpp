@@ -9,6 +9,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "scenes/play_scene.hpp"

@@ -1,0 +1,97 @@
+#pragma once
+// Every key the game keeps in the settings store, with its type and the value a reader gets when
+// the key is absent. Game code reads and writes the store only through these, so a misspelt key
+// fails to compile instead of silently making a new one.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/prefs.hpp"
+
+namespace dl {
+
+enum class StoredType { Int, Float, String };
+
+// An integer key. Most readers use `fallback`; the few that start an absent key elsewhere say so
+// with ReadOr, and the registry's comment names them.
+struct IntKey {
+    std::string_view name;
+    std::int32_t fallback = 0;
+
+    [[nodiscard]] std::int32_t Read(const Prefs& prefs) const {
+        return prefs.GetInt(name, fallback);
+    }
+    [[nodiscard]] std::int32_t ReadOr(const Prefs& prefs, std::int32_t absent) const {
+        return prefs.GetInt(name, absent);
+    }
+    void Write(Prefs& prefs, std::int32_t value) const { prefs.SetInt(name, value); }
+};
+
+struct StringKey {
+    std::string_view name;
+    std::string_view fallback{};
+
+    [[nodiscard]] std::string Read(const Prefs& prefs) const {
+        return prefs.GetString(name, fallback);
+    }
+    void Write(Prefs& prefs, std::string_view value) const { prefs.SetString(name, value); }
+};
+
+namespace keys {
+// The progress holder's seven, in the order the holder saves them.
+inline constexpr IntKey BestScore{"Best Score"};
+inline constexpr IntKey BoostPower{"Boost Power"};
+inline constexpr IntKey MegnetPower{"Megnet Power"};
+// Absent reads 0, except the holder's load, which starts a fresh install with kHolderGems.
+inline constexpr IntKey GemsCount{"gemsCount"};
+inline constexpr std::int32_t kHolderGems = 2;
+inline constexpr IntKey Coins{"Coins"};
+inline constexpr IntKey IsMute{"isMute"};
+inline constexpr IntKey IsBought{"isBought"};
+
+// Characters: the last one bought with a fixed price, and one ownership flag per character.
+inline constexpr IntKey PlayerIndex{"PlayerIndex"};
+inline constexpr int kCharacterCount = 8;
+[[nodiscard]] IntKey PlayerIndexOwned(int character);  // "PlayerIndex0" ... "PlayerIndex7"
+
+// Boost stock. Absent "Hover Board" reads 0, except at the menu's start-up, which shows
+// kMenuHoverBoards.
+inline constexpr IntKey HoverBoard{"Hover Board"};
+inline constexpr std::int32_t kMenuHoverBoards = 3;
+inline constexpr IntKey Jetpacks{"Jetpacks"};
+inline constexpr IntKey Magnets{"Magnets"};
+inline constexpr IntKey FirstTimeBoostsGiven{"FirstTimeBoostsGiven"};
+
+// Daily reward, rate-us and consent.
+// Read back in the one fixed form it is written in (local time, ISO 8601, to the second).
+inline constexpr StringKey MTime{"M_time", "2019-06-12T18:32:00"};
+inline constexpr IntKey MDay{"M_Day", 1};
+inline constexpr IntKey FirstDailyReward{"FirstDailyReward"};
+inline constexpr IntKey ShowConsent{"showConsent"};
+inline constexpr IntKey SetConsent{"setConsent"};
+inline constexpr IntKey ComingFromOtherScene{"Coming_From_OtherScene"};
+inline constexpr IntKey ShowRateUs{"ShowRateUs"};
+
+// Scene loading and the developer screenshot counter.
+inline constexpr IntKey IsCSFirst{"isCSFirst"};
+inline constexpr IntKey Screenshot{"Screenshot", 1};
+}  // namespace keys
+
+// One row of the registry. `pattern` rows stand for a family of keys: their name is a prefix
+// followed by a decimal number below `count`.
+struct StoredKeyInfo {
+    std::string_view name;
+    StoredType type;
+    bool pattern = false;
+    int count = 0;
+};
+
+// Every key above, once.
+[[nodiscard]] std::span<const StoredKeyInfo> StoredKeyRegistry();
+
+// The registry's row for `key`, if the game uses that key.
+[[nodiscard]] std::optional<StoredKeyInfo> FindStoredKey(std::string_view key);
+
+}  // namespace dl

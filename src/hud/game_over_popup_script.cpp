@@ -1,0 +1,24 @@
+#include "hud/game_over_popup_script.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/launch.hpp"
+
+namespace dl {
+
+namespace {
+const LaunchReset launchReset{[] { GameOverPopupScript::instance = nullptr; }};
+}  // namespace
+
+void GameOverPopupScript::Awake() { instance = this; }
+
+void GameOverPopupScript::Start() { transform().SetPosition({-50.0f, 0.0f, 0.0f}); }
+
+void GameOverPopupScript::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameOverPopupScript::RestartButtonClicked() { engine().ReloadScene(); }
+
+void GameOverPopupScript::MainMenuButtonClicked() { engine().LoadScene("Main Menu"); }
+
+}  // namespace dl

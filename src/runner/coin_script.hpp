@@ -1,0 +1,23 @@
+#pragma once
+// The coins' own behaviour on the track.
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+
+namespace dl {
+
+// On every coin: spins, and flies to the runner while the magnet has caught it and it is on screen.
+class CoinScript : public Component {
+  public:
+    static constexpr float kSpinDegreesPerSecond = 120.0f;
+
+    ObjectRef coinRenderer;  // the object whose visibility is tested; the coin itself when empty
+    float speed = 50.0f;
+    bool moveCoinTowardsPlayer = false;
+
+    void Start() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(GameObject& other) override;
+};
+
+}  // namespace dl

@@ -1,0 +1,74 @@
+#include "scenes/play_links.hpp"
+
+#include "ads/ads_manager.hpp"
+#include "ads/analytics_events.hpp"
+#include "core/game_manager.hpp"
+#include "hud/ui_controller.hpp"
+#include "menus/main_menu_controller.hpp"
+#include "runner/game_play_gui.hpp"
+#include "runner/player_animation_controller.hpp"
+#include "runner/player_script.hpp"
+#include "track/gem_generator.hpp"
+
+namespace dl::scenes {
+
+namespace {
+AdPlacement PlacementNamed(std::string_view name) {
+    return ParseAdPlacement(name).value_or(AdPlacement::Default);
+}
+}  // namespace
+
+PlayLinks::PlayLinks(Engine& engine, UIController& hud)
+    : engine_(engine), hudObject_(hud.gameObject().ref()), hud_(&hud) {}
+
+int PlayLinks::CurrentScore() const { return hudObject_ ? hud_->score : 0; }
+
+int PlayLinks::InRunGems() const {
+    return GemGenerator::instance ? GemGenerator::instance->gemsCount : 0;
+}
+
+void PlayLinks::SetInRunGems(int gems) {
+    if (GemGenerator::instance) GemGenerator::instance->gemsCount = gems;
+}
+
+int PlayLinks::CoinsCollected() const {
+    return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
+}
+
+int PlayLinks::SelectedCharacter() const { return MainMenuController::_index; }
+
+GameObject* PlayLinks::Runner() const {
+    return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr;
+}
+
+void PlayLinks::PlayRunAnimation() {
+    if (PlayerAnimationController::instance) PlayerAnimationController::instance->PlayRunAnimation();
+}
+
+bool PlayLinks::RewardedVideoAvailable() const {
+    return IsRewardedVideoAvailable(engine_, AdPlacement::Reward);
+}
+
+bool PlayLinks::AdsManagerExists() const { return AdsManager::Instance != nullptr; }
+
+void PlayLinks::CallRewardedAd() {
+    if (AdsManager::Instance) AdsManager::Instance->CallRewardedAd(GameManager::instance);
+}
+
+void PlayLinks::ShowBanner(std::string_view placement) {
+    if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(PlacementNamed(placement));
+}
+
+void PlayLinks::CallInterstitialAd(std::string_view placement) {
+    if (AdsManager::Instance) AdsManager::Instance->CallInterstitialAd(PlacementNamed(placement));
+}
+
+void PlayLinks::HideBanner() {
+    if (AdsManager::Instance) AdsManager::Instance->HIDE_BANNER();
+}
+
+void PlayLinks::LevelProgression(std::string_view param, std::string_view value) {
+    Analytics::LogEvent(engine_, Analytics::kLevelProgression, param, value);
+}
+
+}  // namespace dl::scenes

@@ -1,0 +1,40 @@
+#pragma once
+// The play scene's answers to the run controller: the run's figures from the HUD, the gem
+// generator and the coin counter, the runner, the adverts and the analytics event. Each answer is
+// looked up when asked, so a part that is gone reads as "nothing there".
+#include "core/run_links.hpp"
+#include "platform/game_object.hpp"
+
+namespace dl {
+class Engine;
+class UIController;
+}  // namespace dl
+
+namespace dl::scenes {
+
+class PlayLinks : public RunLinks {
+  public:
+    PlayLinks(Engine& engine, UIController& hud);
+
+    [[nodiscard]] int CurrentScore() const override;
+    [[nodiscard]] int InRunGems() const override;
+    void SetInRunGems(int gems) override;
+    [[nodiscard]] int CoinsCollected() const override;
+    [[nodiscard]] int SelectedCharacter() const override;
+    [[nodiscard]] GameObject* Runner() const override;
+    void PlayRunAnimation() override;
+    [[nodiscard]] bool RewardedVideoAvailable() const override;
+    [[nodiscard]] bool AdsManagerExists() const override;
+    void CallRewardedAd() override;
+    void ShowBanner(std::string_view placement) override;
+    void CallInterstitialAd(std::string_view placement) override;
+    void HideBanner() override;
+    void LevelProgression(std::string_view param, std::string_view value) override;
+
+  private:
+    Engine& engine_;
+    ObjectRef hudObject_;  // guards hud_
+    UIController* hud_;
+};
+
+}  // namespace dl::scenes
