@@ -26,8 +26,11 @@ TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs)
     prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
         trace.Event("store", {{"key", key}, {"value", ToTraceValue(value)}});
     });
-    Game::SetStateListener([&trace](GameState from, GameState to) {
+    Game::SetStateListener([&trace, &prefs](GameState from, GameState to) {
         trace.Event("state", {{"from", ToString(from)}, {"to", ToString(to)}});
+        // A state change (a pause, a crash, the end of a run) is a moment to keep: the store's
+        // held-back writes reach the disk.
+        prefs.Flush();
     });
     sceneConn_ = engine.sceneLoaded().Connect([&trace](const std::string& name) {
         trace.Event("scene", {{"scene", name}});

@@ -274,6 +274,8 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DoLoadScene(std::size_t index) {
+    // A scene change is a moment to keep: held-back store writes reach the disk.
+    prefs_.Flush();
     std::vector<ObjectRef> roots;
     for (auto* o : order_) {
         if (o && !o->parent_ && !o->keepOnLoad_) roots.push_back(o->ref());
@@ -339,6 +341,7 @@ void Engine::RunFrame() {
     scheduler_.Tick();
     ForEachLive(latePass_, [](Component& c) { c.LateUpdate(); });
     EndOfFrame();
+    prefs_.Poll();
 }
 
 GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {

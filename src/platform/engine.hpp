@@ -8,7 +8,8 @@
 //   3. Update
 //   4. timed sequences and delayed calls whose wait is over
 //   5. LateUpdate
-//   6. end of frame: destroys that were asked for, then a requested scene load
+//   6. end of frame: destroys that were asked for, then a requested scene load, then the store's
+//      held-back writes whose interval is over
 // Objects made during a frame get their Start at the next frame's step 1. Destroy never removes an
 // object in the middle of a pass; activation changes take effect at once, and a pass skips a
 // component that stopped being live before its turn.
