@@ -72,7 +72,8 @@ void TraceRecorder::Frame() {
         {"timeScale", time.timeScale()},
         {"powerups", PlayerPowerManager::instance ? PlayerPowerManager::instance->ActivePowerNames()
                                                   : std::vector<std::string_view>{}},
-        {"objects", engine_.ObjectCount()}};
+        {"objects", engine_.ActiveObjectCount()},
+        {"pooled", engine_.InactiveObjectCount()}};
     for (auto it = rest.begin(); it != rest.end(); ++it) rec[it.key()] = it.value();
     trace.Line(rec.dump());
 }

@@ -64,6 +64,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     obj.sequence_ = nextSequence_++;
     order_.push_back(&obj);
     ++liveObjects_;
+    ++activeObjects_;
     if (parent) obj.SetParent(parent, false);
     return obj;
 }
@@ -102,6 +103,10 @@ void Engine::OnComponentAdded(Component& c) {
 }
 
 void Engine::OnActivation(GameObject& object) {
+    if (object.activeInHierarchy_)
+        ++activeObjects_;
+    else
+        --activeObjects_;
     for (auto& c : object.components_) UpdatePasses(*c);
 }
 
@@ -196,6 +201,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::DestroyNow(GameObject& object) {
     // Leave the scene first (OnDisable), then say goodbye (OnDestroy), children before parents.
     object.destroyPending_ = true;
+    if (object.activeInHierarchy_) --activeObjects_;
     object.activeInHierarchy_ = false;
     for (auto& c : object.components_) {
         UpdatePasses(*c);

@@ -124,6 +124,11 @@ class Engine {
         return LiveView<T>(slot < registries_.size() ? &registries_[slot] : nullptr);
     }
     [[nodiscard]] std::size_t ObjectCount() const noexcept { return liveObjects_; }
+    // Of those, the ones active in the hierarchy, and the others (pooled copies, templates).
+    [[nodiscard]] std::size_t ActiveObjectCount() const noexcept { return activeObjects_; }
+    [[nodiscard]] std::size_t InactiveObjectCount() const noexcept {
+        return liveObjects_ - activeObjects_;
+    }
     [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
 
     // Runs `build` with lifecycle calls held back, then gives every new live component its Awake
@@ -212,6 +217,7 @@ class Engine {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
     std::size_t liveObjects_ = 0;
+    std::size_t activeObjects_ = 0;
     std::uint64_t nextSequence_ = 0;
     // Components of active objects that override each hook, and those of active objects not
     // started yet, kept in pass order as objects change; each frame works on copies taken at its

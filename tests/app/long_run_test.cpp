@@ -17,11 +17,12 @@ TEST(LongRun, TenMinutesKeepTheLiveObjectsBounded) {
         RunDashline({"--headless", "--invulnerable", "--seconds", "600", "--trace-every", "1800",
                      "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
-    std::vector<std::pair<double, long>> objects;  // (minute, live objects)
+    std::vector<std::pair<double, long>> objects;  // (minute, live and pooled objects)
     for (auto& rec : ReadTrace(dir / "t.jsonl")) {
         if (rec["kind"] != "frame") continue;
         EXPECT_EQ(rec["state"], "Playing");
-        objects.emplace_back(rec["rt"].get<double>() / 60.0, rec["objects"].get<long>());
+        objects.emplace_back(rec["rt"].get<double>() / 60.0,
+                             rec["objects"].get<long>() + rec["pooled"].get<long>());
     }
     ASSERT_EQ(objects.size(), 20u);
     // The pools fill while the speed climbs to its cap (two minutes); from then on the count
