@@ -9,16 +9,25 @@ DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
-	libgtest-dev libgmock-dev
+	libgtest-dev libgmock-dev libbenchmark-dev
+# Only `make bench` needs these: instruction counts and the window under a virtual display.
+BENCH_PACKAGES := valgrind xvfb xauth
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps bench-deps configure build run test bench clean
 
 all: build
 
 # Installs only what is missing, through sudo when not root.
 deps:
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(DEBIAN_PACKAGES)"
+
+bench-deps: deps
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(BENCH_PACKAGES)"
+
+.PHONY: install-missing
+install-missing:
 	@missing=""; \
-	for p in $(DEBIAN_PACKAGES); do \
+	for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -38,6 +47,11 @@ run: build
 
 test: build
 	ctest --preset $(PRESET)
+
+# Benchmarks: a table of the frame, store, physics and window figures (see docs/PERFORMANCE.md).
+bench: bench-deps configure
+	cmake --build --preset $(PRESET) --target bench
+	bench/run.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build

@@ -374,8 +374,10 @@ class SqlitePrefs final : public Prefs {
     }
 
     void Flush() override {
+        // No clock here: the store may be closing after whatever drives its clock has gone. The
+        // next write's interval counts from the last timed commit, which only makes it sooner.
         for (Held& h : held_) {
-            if (h.pending) Commit(h, Now());
+            if (h.pending) Commit(h, h.lastCommit);
         }
     }
 
