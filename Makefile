@@ -1,17 +1,21 @@
 # Set-up, build, run and test in one place: `make run` and `make test` work on a fresh Debian machine.
+# pipefail: a failing test run fails make even through the line folding.
+SHELL := /bin/bash
 PRESET ?= default
 # ccache can reuse objects built against the precompiled header only with these allowances.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
 
+# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
-	libgtest-dev libgmock-dev libbenchmark-dev
-# Only `make bench` needs these: instruction counts and the window under a virtual display.
-BENCH_PACKAGES := valgrind xvfb xauth
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	xvfb xauth
+# Only `make bench` needs this: instruction counts.
+BENCH_PACKAGES := valgrind
 
 .PHONY: all deps bench-deps configure build run test bench clean
 
@@ -42,11 +46,19 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# The game alone: the tests wait for `make test`.
+run: configure
+	cmake --build --preset $(PRESET) --target dashline
 	./$(BUILD_DIR)/src/app/dashline $(ARGS)
 
+# ctest's own lines are as wide as the longest test name; tests/ctest-lines.awk folds them.
 test: build
-	ctest --preset $(PRESET)
+	@set -o pipefail; ctest --preset $(PRESET) | awk -f tests/ctest-lines.awk
+
+# The unit tests only: no runs of the binary, no ten-minute runs, no window.
+.PHONY: test-quick
+test-quick: build
+	@set -o pipefail; ctest --preset $(PRESET) -L unit | awk -f tests/ctest-lines.awk
 
 # Benchmarks: a table of the frame, store, physics and window figures (see docs/PERFORMANCE.md).
 bench: bench-deps configure

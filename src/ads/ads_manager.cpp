@@ -145,7 +145,15 @@ void AdsManager::LOAD_APPOPEN(AdPlacement /*p*/) {
 void AdsManager::SHOW_INTERTITIAL(AdPlacement placeHolder) {
     auto* ads = Ads();
     const bool available = ads && ads->IsAvailable(AdKind::Interstitial, ToString(placeHolder));
-    TraceOp("SHOW_INTERTITIAL", placeHolder, "shown", available);
+    // The service refuses a show within its frequency cap; asked here only so the trace says why.
+    if (available && ads->IsCapped(AdKind::Interstitial, ToString(placeHolder))) {
+        engine().trace().Event("ad", {{"op", "SHOW_INTERTITIAL"},
+                                      {"placement", ToString(placeHolder)},
+                                      {"shown", false},
+                                      {"capped", true}});
+    } else {
+        TraceOp("SHOW_INTERTITIAL", placeHolder, "shown", available);
+    }
     if (!available) return;
     ads->Show(AdKind::Interstitial, ToString(placeHolder));
     otherAdCalled = true;

@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
@@ -48,15 +51,17 @@ int Main(int argc, char** argv) {
     cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
         ->check(CLI::Range(1e-4, 1.0))
         ->capture_default_str();
-    cli.add_option("--ads", opt.ads, "Test aid: what the stand-in ads service has available")
-        ->check(CLI::IsMember({"all", "none", "no-video"}))
-        ->capture_default_str();
+    cli.add_option("--ads", opt.ads,
+                   "Test aid: what the stand-in ads service has available (all: every advert, "
+                   "with no frequency cap; without the option: all, at most one interstitial "
+                   "per minute or as data/ads.json says)")
+        ->check(CLI::IsMember({"all", "none", "no-video"}));
 
     cli.add_flag("--dev", opt.dev, "Developer panels in the window (the curved-world sliders)");
-    std::vector<std::string> shot;
-    cli.add_option("--screenshot-at", shot,
-                   "Save the window's picture at real time T as a PNG (T FILE)")
-        ->expected(2)
+    std::vector<std::pair<std::string, std::string>> shots;
+    cli.add_option("--screenshot-at", shots,
+                   "Save the window's picture at real time T as a PNG (T FILE; give it again for "
+                   "more pictures)")
         ->type_name("T FILE");
     cli.add_flag("--fps-report", opt.fpsReport,
                  "Print the median and 95th-percentile frame time at the end");
@@ -64,8 +69,14 @@ int Main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
 
     std::vector<std::string> prefsArgs;
-    auto* prefs = cli.add_subcommand(
-        "prefs", "Read or change the settings store: dump | get KEY | set KEY VALUE | reset");
+    auto* prefs = cli.add_subcommand("prefs",
+                                     "Read or change the settings store: dump | get KEY | set "
+                                     "[--int|--float|--string] KEY VALUE | reset");
+    prefs->footer(
+        "set without a flag stores VALUE as an int if it is a whole 32-bit number, else as a\n"
+        "float if it is a finite number, else as a string; --int, --float or --string says\n"
+        "which, and -- ends the flags. reset deletes every key and writes the progress keys\n"
+        "afresh.");
     prefs->prefix_command();
     prefs->allow_extras();
 
@@ -77,17 +88,19 @@ int Main(int argc, char** argv) {
         return 2;
     }
 
-    if (!shot.empty()) {
+    for (const auto& [time, path] : shots) {
         char* end = nullptr;
-        const double t = std::strtod(shot[0].c_str(), &end);
-        if (end == shot[0].c_str() || *end != '\0' || t < 0) {
-            std::cerr << "dashline: --screenshot-at: \"" << shot[0]
+        const double t = std::strtod(time.c_str(), &end);
+        if (end == time.c_str() || *end != '\0' || !(t >= 0)) {
+            std::cerr << "dashline: --screenshot-at: \"" << time
                       << "\" is not a time in seconds (see --help)\n";
             return 2;
         }
-        opt.screenshotAt = t;
-        opt.screenshotPath = shot[1];
+        opt.screenshots.push_back({t, path});
     }
+    std::stable_sort(
+        opt.screenshots.begin(), opt.screenshots.end(),
+        [](const TimedScreenshot& a, const TimedScreenshot& b) { return a.at < b.at; });
     if (opt.savePath.empty()) opt.savePath = DefaultPrefsPath().string();
 
     if (*prefs) {

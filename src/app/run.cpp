@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_settings.hpp"
 #include "app/dev_panels.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
@@ -65,8 +66,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
+    services::ServicesConfig serviceConfig;
     try {
         sceneData = data::LoadSceneData(o.dataDir);
+        serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
         sceneData.runner.invulnerable = o.invulnerable;
         if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
     } catch (const std::exception& e) {
@@ -102,8 +105,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     beforeTrace = false;
 
     // The outside services, as stand-ins; a headless run never starts a browser.
-    services::ServicesConfig serviceConfig;
     serviceConfig.ads = services::ParseAdsMode(o.ads).value_or(services::AdsMode::All);
+    // Asked for by name, "all" means every advert asked for, with no frequency cap.
+    if (o.ads == "all") serviceConfig.adsSettings.interstitialCapSeconds = 0.0f;
     serviceConfig.analyticsFile =
         std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;
@@ -119,7 +123,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         frontend = std::move(window);
     } else {
         frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
-        if (o.screenshotAt)
+        if (!o.screenshots.empty())
             std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
     }
 
@@ -144,7 +148,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
 
     // Screenshots go next to the settings store.
     const std::filesystem::path dataDir = std::filesystem::path(o.savePath).parent_path();
-    bool shotTaken = !o.screenshotAt || o.headless;
+    std::size_t nextShot = o.headless ? o.screenshots.size() : 0;
     FrameTimes frameTimes;
     using Clock = std::chrono::steady_clock;
     Clock::time_point frameStart{};
@@ -171,11 +175,12 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         frontend->Present(engine);
 
-        if (!shotTaken && engine.time().realtimeSinceStartup() >= *o.screenshotAt) {
-            shotTaken = true;
+        while (nextShot < o.screenshots.size() &&
+               engine.time().realtimeSinceStartup() >= o.screenshots[nextShot].at) {
             std::string why;
-            if (!SaveScreenshot(*frontend, o.screenshotPath, &why))
+            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why))
                 std::cerr << "dashline: --screenshot-at: " << why << "\n";
+            ++nextShot;
         }
         if (!o.headless && engine.input().GetKeyDown(Key::F12)) {
             std::string why;
@@ -188,19 +193,20 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         frontend->Flip();
     }
     prefs->Flush();
-    if (!shotTaken)
-        std::cerr << "dashline: --screenshot-at: the run ended before " << *o.screenshotAt
-                  << " s\n";
+    if (nextShot < o.screenshots.size())
+        std::cerr << "dashline: --screenshot-at: the run ended before "
+                  << o.screenshots[nextShot].at << " s\n";
 
-    // One line about the run: the HUD's score, the coins picked up, the gems the progress holder
-    // has (loaded at scene start, saved at a crash) and the stored best score.
+    // One line about the run: the HUD's score, the coins picked up, and the stored gems and best
+    // score. The gems are the store's, as the revive offer reads them: the progress holder starts
+    // a fresh install at 2 gems that nobody owns.
     const GameManager* gm = GameManager::instance;
     std::printf(
         "dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
         static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
         std::string(ToString(Game::gameState)).c_str(), gm ? gm->links().CurrentScore() : 0,
-        GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0, Game::GemsCount,
-        prefs->GetInt("Best Score"));
+        GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
+        keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
     return 0;
 }

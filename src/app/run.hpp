@@ -4,8 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dl::app {
+
+// A picture of the window to save at real time `at`.
+struct TimedScreenshot {
+    double at = 0.0;
+    std::string path;
+};
 
 struct Options {
     bool headless = false;
@@ -18,11 +25,12 @@ struct Options {
     int traceEvery = 1;
     std::optional<double> seconds;
     double frameStep = 1.0 / 60.0;
-    std::string ads = "all";  // what the stand-in ads service has: all, none, no-video
+    // What the stand-in ads service has: all (uncapped), none, no-video; empty: everything, with
+    // the interstitial frequency cap of the data's ads.json.
+    std::string ads;
     // Window-side options; headless runs ignore the ones that need a picture.
-    bool dev = false;  // developer panels (the curved-world sliders)
-    std::optional<double> screenshotAt;
-    std::string screenshotPath;
+    bool dev = false;                          // developer panels (the curved-world sliders)
+    std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/run_links.hpp"
@@ -41,8 +42,9 @@ class GameManager : public Component, public GameManagerTuning {
     const Template* explodeParticle = nullptr;
     const Template* multiplierParticle = nullptr;
     const Template* jumpCoins = nullptr;
-    // The obstacle group the runner crashed into; hidden when a revive resumes the run.
-    ObjectRef destroyOnSaveMe;
+    // The obstacle group the runner crashed into (a barricade, or every car of a train); hidden
+    // when a revive resumes the run.
+    std::vector<ObjectRef> destroyOnSaveMe;
     // The in-run interface of the revive and game-over flow, handed over by the scene builder.
     RunWidgets widgets;
 
@@ -58,7 +60,7 @@ class GameManager : public Component, public GameManagerTuning {
 
     // Revive offer: the ring fills while the player may revive.
     static constexpr float kRingStep = 0.03f;
-    static constexpr float kRingHalfPeriod = 0.05f;
+    static constexpr double kRingHalfPeriod = 0.05;
     static constexpr float kReviveDigit = 0.5f;
     static constexpr float kPanelHideDelay = 0.25f;
     static constexpr float kReviveExtraPowerTime = 5.0f;
@@ -80,6 +82,8 @@ class GameManager : public Component, public GameManagerTuning {
     Task SaveMePopupE();
     Task GameOverAfterRewardNotAvailable();
     [[nodiscard]] bool OfferRunning() const;
+    // True from a crash until a revive begins or the run ends: while the player may revive.
+    [[nodiscard]] bool OfferOpen() const;
 
     // Run started: first the run model ("Run" animation), then the HUD.
     [[nodiscard]] Sink<> runStartedModel() { return runStartedModel_.sink(); }
@@ -97,6 +101,11 @@ class GameManager : public Component, public GameManagerTuning {
     Task PopupShow(GameObject* popup);
     Task PopupHide(GameObject* popup);
 
+    enum class Offer { Closed, Open, Reviving, Over };
+    Offer offer_ = Offer::Closed;
+    // The ring's half steps are due at the crash's game time plus whole half periods.
+    double ringStart_ = 0.0;
+    int ringHalfSteps_ = 0;
     std::unique_ptr<RunLinks> links_;
     TaskHandle offerCountdown_;
     Signal<> runStartedModel_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/balance.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
@@ -24,6 +25,9 @@ void GameManager::OnCrashedShowOffer() {
     GameObject* panel = widgets.saveMe.get();
     PanelTweens::Show(panel, true);
     PanelTweens::Enter(panel);
+    offer_ = Offer::Open;
+    ringStart_ = engine().time().time();
+    ringHalfSteps_ = 0;
     offerCountdown_ = StartCoroutine(saveMeEvent());
 }
 
@@ -31,24 +35,31 @@ bool GameManager::OfferRunning() const { return engine().scheduler().IsRunning(o
 
 Task GameManager::saveMeEvent() {
     Show(widgets.pauseButton, false);
-    co_await WaitForSeconds{kRingHalfPeriod};
+    // Each half step is due a fixed time after the crash, so the ring lasts as long at any frame
+    // rate instead of rounding every wait up to whole frames.
+    co_await WaitUntilGameTime{ringStart_ + kRingHalfPeriod * ++ringHalfSteps_};
     Image* ring = widgets.fillParent;
     if (!ring || ring->fillAmount >= 1.0f) {
         GameOver();
         co_return;
     }
     ring->SetFill(ring->fillAmount + kRingStep);
-    co_await WaitForSeconds{kRingHalfPeriod};
+    co_await WaitUntilGameTime{ringStart_ + kRingHalfPeriod * ++ringHalfSteps_};
     offerCountdown_ = StartCoroutine(saveMeEvent());
 }
 
+bool GameManager::OfferOpen() const { return offer_ == Offer::Open; }
+
 void GameManager::saveMe() {
+    // One revive per offer: a second tap, or a tap once the run has ended, does nothing.
+    if (offer_ != Offer::Open) return;
     Prefs& prefs = engine().prefs();
     if (keys::GemsCount.Read(prefs) >= 1) {
-        const int gems = links().InRunGems() - 1;
+        const int gems = AddToBalance(links().InRunGems(), -1);
         links().SetInRunGems(gems);
         keys::GemsCount.Write(prefs, gems);
         SetText(widgets.GemText, gems);
+        offer_ = Offer::Reviving;
         Show(widgets.countDown, true);
         Show(widgets.pauseButton, false);
         StartCoroutine(countDownOnSaveMe());
@@ -67,6 +78,8 @@ void GameManager::saveMe() {
 }
 
 void GameManager::SaveMeAfterRewardRevive() {
+    if (offer_ != Offer::Open) return;
+    offer_ = Offer::Reviving;
     Show(widgets.countDown, true);
     Show(widgets.pauseButton, false);
     StartCoroutine(countDownOnSaveMe());
@@ -81,11 +94,14 @@ Task GameManager::countDownOnSaveMe() {
         co_await WaitForSeconds{kReviveDigit};
     }
     Show(widgets.countDown, false);
+    offer_ = Offer::Closed;
     Game::gameState = GameState::Playing;
     links().PlayRunAnimation();
     Show(widgets.pauseButton, true);
     if (Image* ring = widgets.fillParent) ring->SetFill(0.0f);
-    if (GameObject* group = destroyOnSaveMe.get()) group->SetActive(false);
+    for (const ObjectRef& part : destroyOnSaveMe) {
+        if (GameObject* o = part.get()) o->SetActive(false);
+    }
     GameObject* runner = links().Runner();
     if (explodeParticle && runner)
         engine().Instantiate(*explodeParticle, runner->transform().position(),
@@ -125,6 +141,8 @@ Task GameManager::GameOverAfterRewardNotAvailable() {
 }
 
 void GameManager::GameOver() {
+    if (offer_ == Offer::Over) return;
+    offer_ = Offer::Over;
     Show(widgets.countDown, false);
     StartCoroutine(SaveMePopupE());
     GameObject* over = widgets.gameOverPanel.get();
@@ -142,7 +160,7 @@ void GameManager::GameOver() {
         Show(w, false);
 
     Prefs& prefs = engine().prefs();
-    const int coins = keys::Coins.Read(prefs) + links().CoinsCollected();
+    const int coins = AddToBalance(keys::Coins.Read(prefs), links().CoinsCollected());
     SetText(widgets.scoreText, links().CurrentScore());
     SetText(widgets.gem_Text, keys::GemsCount.Read(prefs));
     SetText(widgets.coin_Text, coins);

@@ -115,12 +115,18 @@ void UIController::onRestartClicked() {
     HideBanner();
 }
 
+// Every way into a new run takes the failure or pause banner down: the ads manager outlives the
+// scene, and its banner with it.
 void UIController::RestartButtonClicked() {
     engine().log().Debug("Restart");
+    HideBanner();
     engine().ReloadScene();
 }
 
-void UIController::MainMenuButtonClicked() { engine().LoadScene("Main Menu"); }
+void UIController::MainMenuButtonClicked() {
+    HideBanner();
+    engine().LoadScene("Main Menu");
+}
 
 void UIController::OKBtn() {
     if (GameObject* popup = gemsPopUp.get()) popup->SetActive(false);

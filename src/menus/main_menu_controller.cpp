@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/balance.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
@@ -59,7 +60,7 @@ void MainMenuController::OnDestroy() {
 }
 
 void MainMenuController::AddHoverBoards(int n) {
-    HoverCount += n;
+    HoverCount = AddToBalance(HoverCount, n);
     keys::HoverBoard.Write(engine().prefs(), HoverCount);
     if (hoverCount) hoverCount->SetText(HoverCount);
 }

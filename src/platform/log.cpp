@@ -10,7 +10,8 @@ std::shared_ptr<spdlog::logger> StderrLogger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
         auto l = spdlog::get("dashline");
         if (!l) l = spdlog::stderr_color_mt("dashline");
-        l->set_pattern("dashline: %l: %v");
+        // The level is written by Write, so that notices read as such.
+        l->set_pattern("dashline: %v");
         l->set_level(spdlog::level::debug);
         return l;
     }();
@@ -19,21 +20,30 @@ std::shared_ptr<spdlog::logger> StderrLogger() {
 }  // namespace
 
 std::string_view ToString(LogLevel level) noexcept {
-    return level == LogLevel::Debug ? "debug" : "error";
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Notice:
+            return "notice";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
 }
 
 Log::Log() = default;
 
 void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+void Log::Notice(std::string_view text) { Write(LogLevel::Notice, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (printing_ && level >= printLevel_) {
         auto logger = StderrLogger();
-        if (level == LogLevel::Error)
-            logger->error("{}", text);
-        else
-            logger->debug("{}", text);
+        const spdlog::level::level_enum as = level == LogLevel::Error    ? spdlog::level::err
+                                             : level == LogLevel::Notice ? spdlog::level::info
+                                                                         : spdlog::level::debug;
+        logger->log(as, "{}: {}", ToString(level), text);
     }
     for (auto& l : listeners_) l(level, text);
 }

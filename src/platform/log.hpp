@@ -1,6 +1,7 @@
 #pragma once
-// The game's own log: debug and error lines, written to stderr through spdlog and handed to any
-// listeners (the trace records them as `log` events).
+// The game's own log: debug, notice and error lines, written to stderr through spdlog and handed
+// to any listeners (the trace records them as `log` events). A notice is worth telling the player
+// but is no fault (no sound device, say); debug lines are not printed unless asked for.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@
 
 namespace dl {
 
-enum class LogLevel { Debug, Error };
+enum class LogLevel { Debug, Notice, Error };
 
 [[nodiscard]] std::string_view ToString(LogLevel level) noexcept;
 
@@ -18,6 +19,7 @@ class Log {
 
     Log();
     void Debug(std::string_view text);
+    void Notice(std::string_view text);
     void Error(std::string_view text);
     void Write(LogLevel level, std::string_view text);
 
@@ -28,7 +30,7 @@ class Log {
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
   private:
-    LogLevel printLevel_ = LogLevel::Error;
+    LogLevel printLevel_ = LogLevel::Notice;
     bool printing_ = true;
     std::vector<Listener> listeners_;
 };

@@ -90,6 +90,12 @@ void TaskScheduler::Arm(detail::TaskEntry& entry, detail::WaitKind kind, double 
 // steps: three 1/60 s frames are a 0.05 s wait even if their sum comes out a hair short.
 constexpr double kClockSlack = 1e-9;
 
+void TaskScheduler::ArmUntil(detail::TaskEntry& entry, double gameTime) noexcept {
+    entry.kind = detail::WaitKind::GameTime;
+    entry.setFrame = time_.frameCount();
+    entry.until = gameTime;
+}
+
 bool TaskScheduler::Due(const detail::TaskEntry& e) const noexcept {
     if (time_.frameCount() <= e.setFrame) return false;
     switch (e.kind) {

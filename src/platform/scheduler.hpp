@@ -68,6 +68,7 @@ class TaskScheduler {
 
     // Used by the wait awaiters.
     void Arm(detail::TaskEntry& entry, detail::WaitKind kind, double seconds) noexcept;
+    void ArmUntil(detail::TaskEntry& entry, double gameTime) noexcept;
 
   private:
     struct Call {
@@ -107,6 +108,8 @@ void Task::WaitAwaiter<Wait>::await_suspend(Handle h) noexcept {
     entry->leaf = h;
     if constexpr (std::is_same_v<Wait, WaitForSeconds>) {
         entry->scheduler->Arm(*entry, detail::WaitKind::GameTime, wait.seconds);
+    } else if constexpr (std::is_same_v<Wait, WaitUntilGameTime>) {
+        entry->scheduler->ArmUntil(*entry, wait.time);
     } else if constexpr (std::is_same_v<Wait, WaitForSecondsRealtime>) {
         entry->scheduler->Arm(*entry, detail::WaitKind::RealTime, wait.seconds);
     } else {

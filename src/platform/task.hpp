@@ -26,6 +26,11 @@ struct WaitForSecondsRealtime {
     float seconds;
 };
 struct NextFrame {};
+// Waits until the game clock reads `time`; a sequence of steps due at fixed game times does not
+// drift with the frame length.
+struct WaitUntilGameTime {
+    double time;
+};
 
 class [[nodiscard]] Task {
   public:
@@ -62,6 +67,7 @@ class [[nodiscard]] Task {
             return {w};
         }
         WaitAwaiter<NextFrame> await_transform(NextFrame w) { return {w}; }
+        WaitAwaiter<WaitUntilGameTime> await_transform(WaitUntilGameTime w) { return {w}; }
         Task&& await_transform(Task&& child) noexcept { return std::move(child); }
     };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/balance.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -196,7 +197,7 @@ void PlayerPowerManager::OnGemsCollected() {
     SetPowerOnScreen(false);
     GemGenerator* gems = GemGenerator::instance;
     if (!gems) return;
-    gems->gemsCount += 1;
+    gems->gemsCount = AddToBalance(gems->gemsCount, 1);
     keys::GemsCount.Write(engine().prefs(), gems->gemsCount);
     gemsCollected_.Emit(gems->gemsCount);
     engine().log().Debug("Gems " + std::to_string(keys::GemsCount.Read(engine().prefs())));

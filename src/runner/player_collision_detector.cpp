@@ -12,6 +12,7 @@
 #include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_script.hpp"
+#include "track/train_car.hpp"
 
 namespace dl {
 
@@ -64,7 +65,10 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
     if (!(jetpack || hoverboard || rolling) && !invulnerable) {
         if (gm) gm->GameIsOver();
         if (Animator* a = runner ? runner->ModelAnimator() : nullptr) a->SetTrigger("Die");
-        if (gm) gm->destroyOnSaveMe = group->ref();
+        if (gm) {
+            const auto* car = group->GetComponent<TrainCar>();
+            gm->destroyOnSaveMe = car ? car->Cars() : std::vector<ObjectRef>{group->ref()};
+        }
     }
     if (hoverboard) {
         // The board smashes the group and the run goes on; the board stays on.

@@ -42,9 +42,9 @@ void PlayerScript::OnPowerStarted(Power power) {
         case Power::Multiplier:
             // The sparkles follow the runner for the power-up's base time.
             if (const GameManager* gm = GameManager::instance; gm && gm->multiplierParticle) {
-                GameObject& fx = engine().Instantiate(*gm->multiplierParticle,
-                                                      transform().position(),
-                                                      glm::quat(1, 0, 0, 0), &gameObject());
+                GameObject& fx =
+                    engine().Instantiate(*gm->multiplierParticle, transform().position(),
+                                         glm::quat(1, 0, 0, 0), &gameObject());
                 engine().Destroy(fx, static_cast<float>(gm->powerDuration));
             }
             break;

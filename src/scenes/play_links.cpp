@@ -42,7 +42,8 @@ GameObject* PlayLinks::Runner() const {
 }
 
 void PlayLinks::PlayRunAnimation() {
-    if (PlayerAnimationController::instance) PlayerAnimationController::instance->PlayRunAnimation();
+    if (PlayerAnimationController::instance)
+        PlayerAnimationController::instance->PlayRunAnimation();
 }
 
 bool PlayLinks::RewardedVideoAvailable() const {

@@ -1,5 +1,6 @@
 #include "scenes/play_scene.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,19 +55,37 @@ const Template& ExplodeParticle() {
     static const Template t = EffectTemplate("explodeParticle", MeshKind::Burst, 1.0f);
     return t;
 }
-// The jump power-up's coins: three lanes of coins under the flight ceiling, laid from the copy's
-// origin (lane 0, at the jump height) forward.
+// The jump power-up's coins, in all three lanes along the path the flying runner takes: it climbs
+// at a fifth of its forward speed up to the flight ceiling and keeps the speed it had, so the path
+// rises one unit in five and the flight is that speed times the power-up's time long. The copy
+// stands at lane 0, at the jump height, 20 units ahead of the runner; its coins are laid from
+// there to the flight's end, each with its look at the runner's middle.
 const Template& JumpCoins() {
     static const Template t{
         "JumpCoins", [](GameObject& root) {
-            const Template coin = MakeCoinTemplate();
+            const GameManagerTuning& tuning = GameManager::Tuning();
+            const PlayerScript* runner = PlayerScript::instance;
+            const glm::vec3 from = runner ? runner->transform().position() : glm::vec3(0.0f);
+            // Where createJumpCoins puts the copy; the coins are laid relative to it.
+            const glm::vec3 origin{tuning.lanePositions[0], tuning.jumpHeight_P,
+                                   from.z + JumpCoinsScript::kAheadOfRunner};
+            const float speed = runner ? runner->speed : tuning.playerStartSpeed;
+            const float flight = speed * static_cast<float>(tuning.powerDuration);
+            const float ceiling = std::max(from.y, tuning.jetPackHeight);
+            const TrackShapes shapes;
+            const float lookAboveFeet = 1.0f;  // the middle of the runner's two-unit body
+            const Template coin = MakeCoinTemplate(shapes);
             Engine& e = root.engine();
-            for (int lane = 0; lane < 3; ++lane) {
-                for (int k = 0; k < 12; ++k) {
+            for (float ahead = origin.z - from.z; ahead <= flight;
+                 ahead += tuning.gapBetweenCoins) {
+                const float feet = std::min(from.y + PlayerScript::kClimbFactor * ahead, ceiling);
+                for (std::size_t lane = 0; lane < tuning.lanePositions.size(); ++lane) {
                     auto& c = e.CreateObject("Coin", &root);
                     coin.build(c);
-                    c.transform().SetLocalPosition({5.0f * static_cast<float>(lane), -12.5f,
-                                                    10.0f + 6.0f * static_cast<float>(k)});
+                    c.transform().SetLocalPosition(glm::vec3(tuning.lanePositions[lane],
+                                                             feet + lookAboveFeet - shapes.coinLift,
+                                                             from.z + ahead) -
+                                                   origin);
                 }
             }
         }};

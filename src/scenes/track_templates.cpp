@@ -15,6 +15,7 @@
 #include "track/destroy_point_on_platform.hpp"
 #include "track/destroy_power_up.hpp"
 #include "track/generate_coins_in_block.hpp"
+#include "track/train_car.hpp"
 
 namespace dl::scenes {
 
@@ -137,6 +138,7 @@ Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& s) {
                                         {s.carWidth, height, s.frontTriggerDepth});
                         AddSideColliders(root, s);
                         AddDespawnPoint<DestroyObstacle>(root, s.carLength);
+                        root.AddComponent<TrainCar>();
                     },
                     false};
 }
@@ -153,6 +155,7 @@ Template MakeSlantTrainTemplate(const TrackShapes& s) {
                         ramp.rampLowHeight = 0.0f;
                         AddSideColliders(root, s);
                         AddDespawnPoint<DestroyObstacle>(root, s.carLength);
+                        root.AddComponent<TrainCar>();
                     },
                     false};
 }

@@ -3,17 +3,26 @@
 #include "platform/engine.hpp"
 #include "track/lanes.hpp"
 #include "track/object_pooling_manager.hpp"
+#include "track/train_car.hpp"
 
 namespace dl {
 
 namespace {
 
 // Caller contract of the pools: place first, activate last.
-void PlaceFromPool(ObjectPooling* pool, glm::vec3 position) {
-    if (!pool) return;
+GameObject* PlaceFromPool(ObjectPooling* pool, glm::vec3 position,
+                          const std::shared_ptr<TrainCar::Train>& train = nullptr) {
+    if (!pool) return nullptr;
     GameObject& item = pool->GetObject();
     item.transform().SetPosition(position);
+    if (train) {
+        if (auto* car = item.GetComponent<TrainCar>()) {
+            car->train = train;
+            train->push_back(item.ref());
+        }
+    }
     item.SetActive(true);
+    return &item;
 }
 
 }  // namespace
@@ -66,10 +75,11 @@ void BlockScript::CreateTrain(int slot, int lane) {
     if (currentTrainType.empty()) {
         // A new train: its colour is drawn once and kept for its following cars.
         currentTrainType = engine().random().Range(0, 2) == 0 ? "Red" : "Green";
+        currentTrain_ = std::make_shared<TrainCar::Train>();
     }
     if (ObjectPoolingManager* pools = ObjectPoolingManager::instance) {
         PlaceFromPool(currentTrainType == "Red" ? pools->redTrainPool : pools->greenTrainPool,
-                      SlotPosition(slot, lane));
+                      SlotPosition(slot, lane), currentTrain_);
     }
 }
 

@@ -2,11 +2,13 @@
 // One obstacle block: a layout of three lanes of slots. Before its first frame it mirrors itself
 // at random and fills its slots with items from the pools.
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/component.hpp"
 #include "track/item_type.hpp"
+#include "track/train_car.hpp"
 
 namespace dl {
 
@@ -33,6 +35,9 @@ class BlockScript : public Component {
     [[nodiscard]] glm::vec3 SlotPosition(int slot, int lane) const;
     // The far end of the last slot along z: once the camera is past it the block has been passed.
     [[nodiscard]] float EndZ() const;
+
+  private:
+    std::shared_ptr<TrainCar::Train> currentTrain_;  // the cars of the train being built
 };
 
 }  // namespace dl

@@ -19,7 +19,9 @@ class SetShaderOffsets : public Component {
     void Start() override;
 };
 
-// The bend sliders. Every pass sets the materials' bend and the camera's z from the sliders.
+// The bend sliders. A pass that moves a slider (or presses a "0") sets the materials' bend or the
+// camera's z from it; other passes touch neither, since the run sets the bend at start and the
+// camera follow places the camera every frame.
 class CurvedControls : public GuiBehaviour {
   public:
     glm::vec2 Offset{0.0f, 0.0f};

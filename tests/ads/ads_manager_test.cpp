@@ -220,6 +220,42 @@ TEST(AdsManager, RewardedVideoCompletionReachesOnlyTheCurrentListenerOnce) {
     }
 }
 
+// The run controller asks for its revive videos as a caller that is no listener, so the manager
+// never asks for the next one: the service caches it again after each video closes.
+TEST(AdsManager, EveryRewardedVideoIsCachedAgainAfterItClosesUnlessThereAreNone) {
+    struct Case {
+        const char* name;
+        AdsMode mode;
+        bool closeEarly;
+        bool videos;
+    };
+    const Case cases[] = {
+        {"watched to the end", AdsMode::All, false, true},
+        {"closed early", AdsMode::All, true, true},
+        {"no video stays no video", AdsMode::NoVideo, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w(c.mode);
+        w.LoadAndWaitUntilReady();
+        for (int video = 1; video <= 3; ++video) {
+            SCOPED_TRACE("video " + std::to_string(video));
+            EXPECT_EQ(w.ads().CallRewardedAd(&w.other()), c.videos);
+            if (c.closeEarly) {
+                w.h.RunFor(1.0);
+                w.local().CloseCard();
+            }
+            w.h.RunFor(5.1);
+            EXPECT_FALSE(w.local().showing());
+            w.h.RunFor(0.6);  // a load's time after the close
+            EXPECT_EQ(IsRewardedVideoAvailable(w.h.engine()), c.videos);
+        }
+        EXPECT_EQ(w.Count("shown"), c.videos ? 3 : 0);
+        // The manager's own requests are unchanged: the first load, and one per missing video.
+        EXPECT_EQ(w.Count("LOAD_REWARDED"), c.videos ? 1 : 4);
+    }
+}
+
 TEST(AdsManager, NoVideoShowsTheNoticeAndAsksForAnother) {
     AdsWorld w(AdsMode::NoVideo);
     w.LoadAndWaitUntilReady();
@@ -309,6 +345,56 @@ TEST(AdsManager, APlacementSwitchedOffShowsNothingThereOnly) {
     EXPECT_EQ(shows[0]["placement"], "pause");
     EXPECT_EQ(shows[0]["shown"], false);
     EXPECT_EQ(shows[1]["shown"], true);
+}
+
+// Interstitials asked for at every pause and game over: the service shows one per cap period of
+// real time, at any placement, and the manager's requests and trace go on as before.
+TEST(AdsManager, TheFrequencyCapShowsOneInterstitialPerPeriodOfRealTime) {
+    struct Case {
+        const char* name;
+        float cap;
+        double after;  // real seconds between the two requests
+        bool secondShown;
+    };
+    const Case cases[] = {
+        {"within the default cap", 60.0f, 30.0, false},
+        {"once the cap is over", 60.0f, 60.0, true},
+        {"a shorter cap from the data", 10.0f, 12.0, true},
+        {"no cap", 0.0f, 5.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services::LocalAdsSettings settings;
+        settings.interstitialCapSeconds = c.cap;
+        AdsWorld w(AdsMode::All, settings);
+        w.LoadAndWaitUntilReady();
+        w.h.engine().time().SetTimeScale(1e-7f);  // a paused run does not hold the cap's clock
+        w.ads().CallInterstitialAd(AdPlacement::Pause);
+        ASSERT_TRUE(w.local().showing());
+        w.h.RunFor(c.after, 0.05);
+        ASSERT_FALSE(w.local().showing());
+
+        w.ads().CallInterstitialAd(AdPlacement::Failure);
+        EXPECT_EQ(w.local().showing().has_value(), c.secondShown);
+        EXPECT_TRUE(w.ads().otherAdCalled);
+        const auto shows = w.AdOps("SHOW_INTERTITIAL");
+        ASSERT_EQ(shows.size(), 2u);
+        EXPECT_EQ(shows[1]["placement"], "failure");
+        EXPECT_EQ(shows[1]["shown"], c.secondShown);
+        EXPECT_EQ(shows[1].value("capped", false), !c.secondShown);
+        EXPECT_EQ(w.Count("capped"), c.secondShown ? 0 : 1);
+        if (c.secondShown) continue;
+
+        // Refused, not used up: the same advert is shown once the cap allows, and videos and
+        // app-open adverts were never capped.
+        EXPECT_TRUE(w.local().IsAvailable(AdKind::Interstitial, "failure"));
+        EXPECT_TRUE(w.ads().CallRewardedAd(&w.listener()));
+        w.local().CloseCard();
+        w.h.RunFor(60.0 - c.after, 0.05);
+        w.ads().CallInterstitialAd(AdPlacement::Pause);
+        EXPECT_TRUE(w.local().showing());
+        EXPECT_EQ(w.Count("LOAD_INTERSTITIAL"), 2) << "the first, then one after the close";
+    }
 }
 
 TEST(AdsManager, TheCardCountsDownInRealTimeSwallowsClicksAndCloses) {

@@ -31,10 +31,12 @@ struct AdsWorld {
     ScratchDir dir;
     services::PlatformServices* svc = nullptr;
 
-    explicit AdsWorld(services::AdsMode mode = services::AdsMode::All) {
+    explicit AdsWorld(services::AdsMode mode = services::AdsMode::All,
+                      services::LocalAdsSettings settings = {}) {
         h.engine().trace().Open(dir / "trace.jsonl");
         services::ServicesConfig config;
         config.ads = mode;
+        config.adsSettings = settings;
         config.analyticsFile = dir.path() / "analytics.jsonl";
         svc = &services::Install(h.engine(), config);
         h.engine().RegisterScene("Ads", [](Engine& e) {

@@ -69,17 +69,5 @@ TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {
     EXPECT_EQ(t.Report(), "frame time: median 50.00 ms, 95th percentile 95.00 ms over 100 frames");
 }
 
-TEST(HeadlessScreenshots, AreRefusedWithAReasonAndTheRunGoesOn) {
-    test::ScratchDir dir;
-    auto r = test::RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db",
-                                "--screenshot-at", "0.5", dir / "s.png"});
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("no picture can be made with --headless"), std::string::npos) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
-    auto bad = test::RunDashline({"--headless", "--screenshot-at", "soon", dir / "s.png"});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.out.find("--screenshot-at"), std::string::npos) << bad.out;
-}
-
 }  // namespace
 }  // namespace dl::app

@@ -204,7 +204,9 @@ TEST(RunWidgetsCheck, NamesTheFirstWidgetTheSceneDidNotGive) {
     Harness h;
     RunWidgets all;
     auto object = [&](const char* name) { return h.engine().CreateObject(name).ref(); };
-    auto text = [&](const char* name) { return &h.engine().CreateObject(name).AddComponent<Text>(); };
+    auto text = [&](const char* name) {
+        return &h.engine().CreateObject(name).AddComponent<Text>();
+    };
     auto image = [&](const char* name) {
         return &h.engine().CreateObject(name).AddComponent<Image>();
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
+#include "menus/main_menu_controller.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/game_play_gui.hpp"
@@ -18,7 +20,9 @@
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
+#include "track/block_script.hpp"
 #include "track/gem_generator.hpp"
+#include "track/item_type.hpp"
 
 namespace dl {
 namespace {
@@ -238,6 +242,89 @@ TEST_F(FlowFixture, EveryKeyWrittenDuringARunIsInTheRegistry) {
         EXPECT_TRUE(FindStoredKey(key).has_value()) << "\"" << key << "\" is not in the registry";
     for (const PrefEntry& e : h.prefs().Dump())
         EXPECT_TRUE(FindStoredKey(e.key).has_value()) << "\"" << e.key << "\" is stored";
+}
+
+// The ring's steps are due at fixed game times after the crash, so the offer lasts 3.45 s whatever
+// the frame rate (it used to round every 0.05 s wait up to whole frames: 4.6 s at 30 fps).
+struct RingAtFrameRate : FlowFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(RingAtFrameRate, LastsTheSame) {
+    Load(0);
+    Video(false);
+    const double dt = 1.0 / GetParam();
+    Crash();
+    const double crashAt = h.engine().time().time();
+    while (!Shown("gameOverPanel") && h.engine().time().time() - crashAt < 8) h.Step(1, dt);
+    const double lasted = h.engine().time().time() - crashAt;
+    EXPECT_GE(lasted, 3.45 - 1e-6);
+    EXPECT_LT(lasted, 3.45 + dt + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, RingAtFrameRate, ::testing::Values(24, 30, 50, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(FlowFixture, ASecondReviveTapOrATapAfterTheEndDoesNothing) {
+    Load(3);
+    Crash();
+    h.RunFor(0.3);
+    gm->saveMe();
+    h.RunFor(0.1);
+    gm->saveMe();
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 2) << "one gem for one revive";
+    EXPECT_FALSE(gm->OfferOpen());
+    h.RunFor(1.6);
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+
+    // A crash whose ring fills, then a tap while the offer panel is still closing.
+    Crash();
+    while (!Shown("gameOverPanel")) h.Step();
+    const int coins = h.prefs().GetInt("Coins");
+    gm->saveMe();
+    gm->SaveMeAfterRewardRevive();
+    h.RunFor(3.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 2);
+    EXPECT_EQ(h.prefs().GetInt("Coins"), coins) << "banked once";
+}
+
+// A gem revive in a train's lane clears the whole train, not just the car that was hit: the next
+// car would end the run again right after the countdown.
+TEST_F(FlowFixture, AReviveClearsTheWholeTrainTheRunnerCrashedInto) {
+    Load(3);
+    auto& block = h.engine().CreateObject("Three Cars");
+    block.transform().SetPosition({0.0f, 0.0f, runner->transform().position().z + 20.0f});
+    auto& layout = block.AddComponent<BlockScript>();
+    layout.leftLaneItem = {ItemType::None, ItemType::None, ItemType::None};
+    layout.centerLaneItem = {ItemType::Train, ItemType::Train, ItemType::Train};
+    layout.rightLaneItem = layout.leftLaneItem;
+    while (Game::gameState.get() == GameState::Playing && h.engine().time().time() < 30) h.Step();
+    ASSERT_EQ(Game::gameState.get(), GameState::GameOver);
+    ASSERT_EQ(gm->destroyOnSaveMe.size(), 3u) << "the train's three cars";
+    h.RunFor(0.3);
+    gm->saveMe();
+    h.RunFor(1.6);
+    ASSERT_EQ(Game::gameState.get(), GameState::Playing);
+    for (const ObjectRef& car : gm->destroyOnSaveMe) EXPECT_FALSE(car->activeSelf());
+    h.RunFor(2.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing) << "no second car in the way";
+}
+
+// Banking coins, a gem pickup and a won hoverboard onto a full balance keep it full.
+TEST_F(FlowFixture, FullBalancesStayFull) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    Load(0);
+    Video(false);
+    GemGenerator::instance->gemsCount = kMax;
+    PlayerPowerManager::instance->OnGemsCollected();
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), kMax);
+    MainMenuController::instance->HoverCount = kMax;
+    GamePlayGUI::instance->coinsCollected = GamePlayGUI::kHoverboardBonusAt - 1;
+    GamePlayGUI::instance->OnCoinCollected();
+    EXPECT_EQ(h.prefs().GetInt("Hover Board"), kMax);
+    h.prefs().SetInt("Coins", kMax);
+    Crash();
+    while (!Shown("gameOverPanel")) h.Step();
+    EXPECT_EQ(h.prefs().GetInt("Coins"), kMax);
 }
 
 }  // namespace

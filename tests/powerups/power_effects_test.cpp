@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
+#include <vector>
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
@@ -9,6 +12,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "runner/game_play_gui.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
 #include "scenes/play_scene.hpp"
@@ -282,6 +286,39 @@ TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
     }
     EXPECT_EQ(seen, 6) << "the track offers every kind";
 }
+
+// The super jump's coins lie on the path the flying runner takes, at any speed: a runner that stays
+// in its lane collects every coin of that lane, and no coin comes near the following camera.
+struct JumpCoinsAtSpeed : PowerFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(JumpCoinsAtSpeed, LieOnTheFlightPathAndStayClearOfTheCamera) {
+    if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    Start();
+    runner->speed = static_cast<float>(GetParam());
+    const int before = GamePlayGUI::instance->coinsCollected;
+    ppm->EnableJump();
+    GameObject* set = h.engine().Find("JumpCoins");
+    ASSERT_NE(set, nullptr);
+    std::vector<GameObject*> ownLane;
+    for (GameObject* c : set->children())
+        if (std::abs(c->transform().position().x - runner->transform().position().x) < 0.1f)
+            ownLane.push_back(c);
+    ASSERT_GE(ownLane.size() * 6.0f, runner->speed * 7.0f - 30.0f) << "coins for the whole flight";
+    const Transform& camera = h.engine().Find("Main Camera")->transform();
+    float nearest = 1e9f;
+    while (ppm->isJetpackEnabled) {
+        h.Step();
+        for (GameObject* c : set->children())
+            if (c->activeSelf())
+                nearest = std::min(nearest, glm::length(c->transform().position() +
+                                                        glm::vec3(0, 2.5f, 0) - camera.position()));
+    }
+    EXPECT_EQ(GamePlayGUI::instance->coinsCollected - before, static_cast<int>(ownLane.size()));
+    EXPECT_GT(nearest, 3.0f) << "a coin came up to the camera";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speed, JumpCoinsAtSpeed, ::testing::Values(30, 45, 60),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 }  // namespace
 }  // namespace dl

@@ -70,7 +70,7 @@ TEST_P(ObstacleContacts, CrashUnlessProtected) {
     EXPECT_EQ(Model().IsTriggerSet("Die"), c.crashes);
     EXPECT_EQ(saves, c.crashes ? 1 : 0);
     if (c.crashes) {
-        EXPECT_EQ(GameManager::instance->destroyOnSaveMe.get(), &group);
+        EXPECT_EQ(GameManager::instance->destroyOnSaveMe, std::vector<ObjectRef>{group.ref()});
     }
     EXPECT_EQ(group.activeSelf(), !c.hoverboard) << "the hoverboard smashes the whole group";
     EXPECT_EQ(h.engine().Find("explodeParticle") != nullptr, c.hoverboard)
@@ -99,7 +99,8 @@ TEST_F(ContactFixture, SecondObstacleWhileGameOverSavesNothingButMarksTheNewGrou
     detector->OnTriggerEnter(second);
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(Model().IsTriggerSet("Die"));
-    EXPECT_EQ(GameManager::instance->destroyOnSaveMe.get(), second.parent());
+    EXPECT_EQ(GameManager::instance->destroyOnSaveMe,
+              std::vector<ObjectRef>{second.parent()->ref()});
 }
 
 TEST_F(ContactFixture, HoverboardSmashPutsTheRunBackToPlayingAndKeepsTheBoard) {

@@ -51,6 +51,9 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
+// Only scenario executables are told where the binary is, so that a unit test that starts the
+// program does not compile: it belongs with the scenarios (see tests/CMakeLists.txt).
+#ifdef DASHLINE_BINARY
 // Runs dashline with `args` (each quoted), capturing its output and exit status.
 inline RunResult RunDashline(const std::vector<std::string>& args) {
     std::string cmd = Quote(DASHLINE_BINARY);
@@ -65,6 +68,7 @@ inline RunResult RunDashline(const std::vector<std::string>& args) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
 }
+#endif
 
 inline std::vector<nlohmann::json> ReadTrace(const std::string& path) {
     std::vector<nlohmann::json> records;

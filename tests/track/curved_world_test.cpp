@@ -99,21 +99,68 @@ class CurvedControlsPanel : public ::testing::Test {
     ScriptedGui gui;
 };
 
-TEST_F(CurvedControlsPanel, LaysOutThreeRowsAndAppliesTheSlidersToMaterialsAndCamera) {
+TEST_F(CurvedControlsPanel, LaysOutThreeRowsAndAppliesOnlyTheSlidersThatMove) {
+    a->SetVector(kCurveProperty, {0.0f, -0.002f, 0.0f, 0.0f});  // the run's bend
     Pass();
     EXPECT_EQ(gui.layout, (std::vector<std::string>{
                               "area 5,5 566x1014", "row", "label xOffset 100", "slider -20..20",
                               "button 0 30", "row", "label yOffset 100", "slider -20..20",
                               "button 0 30", "row", "label Cam pos 100", "slider -40..30", "end"}));
-    // The starting values: no bend, the camera at z = -20 with its x and y kept.
-    EXPECT_EQ(a->GetVector(kCurveProperty), glm::vec4(0.0f));
-    EXPECT_EQ(controls->cam->transform().position(), glm::vec3(3.0f, 9.0f, -20.0f));
+    // Nothing moved: the run's bend and the camera stay as they are.
+    EXPECT_EQ(a->GetVector(kCurveProperty), glm::vec4(0.0f, -0.002f, 0.0f, 0.0f));
+    EXPECT_FALSE(b->HasProperty(kCurveProperty));
+    EXPECT_EQ(controls->cam->transform().position(), glm::vec3(3.0f, 9.0f, -15.0f));
 
-    gui.sliderValues = {{"xOffset", 4.0f}, {"yOffset", -2.5f}, {"Cam pos", 12.0f}};
+    gui.sliderValues = {{"Cam pos", 12.0f}};
+    Pass();
+    EXPECT_EQ(controls->cam->transform().position(), glm::vec3(3.0f, 9.0f, 12.0f));
+    EXPECT_EQ(a->GetVector(kCurveProperty), glm::vec4(0.0f, -0.002f, 0.0f, 0.0f));
+
+    gui.sliderValues = {{"xOffset", 4.0f}, {"yOffset", -2.5f}};
+    controls->cam->transform().SetPosition({1.0f, 2.0f, 3.0f});
     Pass();
     EXPECT_EQ(a->GetVector(kCurveProperty), glm::vec4(4.0f, -2.5f, 0.0f, 0.0f));
     EXPECT_EQ(b->GetVector(kCurveProperty), glm::vec4(4.0f, -2.5f, 0.0f, 0.0f));
-    EXPECT_EQ(controls->cam->transform().position(), glm::vec3(3.0f, 9.0f, 12.0f));
+    EXPECT_EQ(controls->cam->transform().position(), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+// Places the camera after every update, as the run camera's follow does.
+struct FollowRunner : Component {
+    float z = 0.0f;
+    void LateUpdate() override {
+        z += 0.5f;
+        transform().SetPosition({3.0f, 9.0f, z});
+    }
+};
+
+// Compares the camera's z in its update, as a despawn check does.
+struct DespawnCheck : Component {
+    ObjectRef camera;
+    std::vector<float> seen;
+    void Update() override { seen.push_back(camera->transform().position().z); }
+};
+
+TEST_F(CurvedControlsPanel, DrawnFramesLeaveTheFollowedCameraToTheFollow) {
+    auto& follow = controls->cam->AddComponent<FollowRunner>();
+    auto& check = h.engine().CreateObject("Despawn check").AddComponent<DespawnCheck>();
+    check.camera = controls->cam;
+    // Each frame is drawn, then the panel has its pass, as in the window.
+    auto frame = [&] {
+        h.Step();
+        Pass();
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    for (std::size_t i = 1; i < check.seen.size(); ++i)
+        ASSERT_FLOAT_EQ(check.seen[i], 0.5f * static_cast<float>(i)) << "frame " << i;
+
+    // A moved slider places the camera once; the follow has it back the next frame.
+    gui.sliderValues = {{"Cam pos", -30.0f}};
+    Pass();
+    EXPECT_FLOAT_EQ(controls->cam->transform().position().z, -30.0f);
+    frame();
+    frame();
+    EXPECT_FLOAT_EQ(controls->cam->transform().position().z, follow.z);
+    EXPECT_FLOAT_EQ(check.seen.back(), follow.z - 0.5f);
 }
 
 TEST_F(CurvedControlsPanel, EachZeroButtonResetsOnlyItsOwnSlider) {

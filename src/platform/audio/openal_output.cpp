@@ -1,6 +1,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -110,12 +112,44 @@ class OpenAlOutput final : public AudioOutput {
     std::unordered_map<const AudioSource*, Entry> sources_;
 };
 
+// While OpenAL looks for a device, libasound prints its own diagnostics to stderr (nine lines on a
+// machine with no sound card); the game says what matters in one line of its own. ALSA's error
+// handler is reached through the loaded library, so the game does not link ALSA itself; without
+// libasound there is nothing to quieten.
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!lib_) return;
+        setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&Ignore);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // ALSA's own handler again, once a device is open
+        if (lib_) dlclose(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+    void* lib_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenAudio(Log& log, const char* deviceName) {
+    // OpenAL's own log lines too: read once, at its first call. A level the user set is kept.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    const QuietAlsa quiet;
     ALCdevice* device = alcOpenDevice(deviceName);
     if (!device) {
-        log.Error("sound: no audio device could be opened; the game plays silently");
+        // No sound card is an ordinary machine, not a fault.
+        log.Notice("sound: no audio device could be opened; the game plays silently");
         return std::make_unique<SilentAudio>();
     }
     ALCcontext* context = alcCreateContext(device, nullptr);

@@ -42,6 +42,9 @@ class AdsService {
     virtual void Load(AdKind kind, std::string_view placement,
                       ScreenOrientation orientation = ScreenOrientation::Portrait) = 0;
     [[nodiscard]] virtual bool IsAvailable(AdKind kind, std::string_view placement) const = 0;
+    // Whether the service's frequency cap would refuse a show of that kind now. A capped advert
+    // stays available (loaded): the show is simply refused, as mediation services do.
+    [[nodiscard]] virtual bool IsCapped(AdKind kind, std::string_view placement) const = 0;
     // Shows a loaded advert of that kind, if there is one; the outcome comes as notifications.
     virtual void Show(AdKind kind, std::string_view placement,
                       ScreenOrientation orientation = ScreenOrientation::Portrait) = 0;

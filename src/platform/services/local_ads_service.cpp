@@ -113,15 +113,27 @@ bool LocalAdsService::IsAvailable(AdKind kind, std::string_view placement) const
     return !blocked_.contains({kind, std::string(placement)});
 }
 
+bool LocalAdsService::IsCapped(AdKind kind, std::string_view /*placement*/) const {
+    if (kind != AdKind::Interstitial || settings_.interstitialCapSeconds <= 0.0f) return false;
+    return lastInterstitialAt_ &&
+           Now() - *lastInterstitialAt_ < settings_.interstitialCapSeconds - 1e-9;
+}
+
 void LocalAdsService::Show(AdKind kind, std::string_view placement,
                            ScreenOrientation /*orientation*/) {
     if (kind == AdKind::Banner || !IsAvailable(kind, placement)) return;
+    if (IsCapped(kind, placement)) {
+        // Refused, and still loaded for the next show the cap allows.
+        TraceAd("capped", kind, placement);
+        return;
+    }
     if (showing_) {
         // One full-screen advert at a time; this one stays loaded for later.
         TraceAd("busy", kind, placement);
         return;
     }
     loaded_[Index(kind)] = false;
+    if (kind == AdKind::Interstitial) lastInterstitialAt_ = Now();
     const float seconds = kind == AdKind::RewardedVideo ? settings_.rewardedSeconds
                           : kind == AdKind::AppOpen     ? settings_.appOpenSeconds
                                                         : settings_.interstitialSeconds;
@@ -151,6 +163,9 @@ void LocalAdsService::EndCard(bool watchedToTheEnd) {
     if (GameObject* card = card_.get()) card->SetActive(false);
     if (watchedToTheEnd && ended.kind == AdKind::RewardedVideo)
         Post(0.0, Note::Completed, ended.kind, ended.placement);
+    // The next video is fetched at once, watched or not; with no fill the load fails as any would.
+    if (ended.kind == AdKind::RewardedVideo)
+        Load(ended.kind, ended.placement, ScreenOrientation::Portrait);
     Post(0.0, Note::Closed, ended.kind, std::move(ended.placement));
 }
 

@@ -4,8 +4,10 @@
 // a close button; banners are a strip at the bottom naming their placement. Everything is made of
 // widgets under the services object, so the renderer draws them and the event system clicks them.
 //
-// A shown advert is used up: the next show of that kind needs another load. Nothing reloads by
-// itself; that is the ads manager's job.
+// A shown advert is used up: the next show of that kind needs another load. Interstitials and
+// app-open adverts are reloaded by the ads manager; a rewarded video is cached again by the service
+// itself once it closes, as mediation services do, since the game asks for another only after a
+// video that paid a listener.
 #include <array>
 #include <optional>
 #include <set>
@@ -33,6 +35,9 @@ struct LocalAdsSettings {
     float interstitialSeconds = 3.0f;
     float appOpenSeconds = 3.0f;
     float rewardedSeconds = 5.0f;
+    // At most one interstitial per this many seconds of real time, counted from the last one
+    // shown, at any placement; 0 shows every one asked for.
+    float interstitialCapSeconds = 60.0f;
     int bannerLayer = 100;
     int cardLayer = 200;
 };
@@ -52,6 +57,7 @@ class LocalAdsService final : public AdsService {
     void Initialize(bool userConsent) override;
     void Load(AdKind kind, std::string_view placement, ScreenOrientation orientation) override;
     [[nodiscard]] bool IsAvailable(AdKind kind, std::string_view placement) const override;
+    [[nodiscard]] bool IsCapped(AdKind kind, std::string_view placement) const override;
     void Show(AdKind kind, std::string_view placement, ScreenOrientation orientation) override;
     [[nodiscard]] BannerView CreateBannerView() override;
     void ShowBanner(BannerView view, std::string_view placement) override;
@@ -114,6 +120,7 @@ class LocalAdsService final : public AdsService {
     std::vector<Pending> due_;  // reused by Tick
 
     std::optional<Showing> showing_;
+    std::optional<double> lastInterstitialAt_;  // real time
     int shownSeconds_ = -1;
     ObjectRef card_;
     Text* cardTitle_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -119,6 +120,99 @@ TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
     for (auto& e : Events(trace, "ad")) videoAsked |= e["op"] == "CallRewardedAd";
     EXPECT_TRUE(videoAsked);
     EXPECT_FALSE(PanelShown(trace, "rewardedNotAvailablePopup"));
+}
+
+// No gems, so each revive is a video; the first video is closed early (its revive was granted when
+// it started), and the next crash still finds a video to revive with.
+TEST_F(RunEnd, TwoVideoRevivesInOneLaunchBothGetAVideo) {
+    const double crash = FirstCrash(Run("all", "", "plain"));
+    ASSERT_GT(crash, 0.5);
+    std::ostringstream first;
+    first << crash + 0.5 << " press saveMe\n" << crash + 1.0 << " press closeAd\n";
+    double again = -1;
+    for (auto& e : Events(Run("all", first.str(), "first"), "state"))
+        if (e["to"] == "GameOver" && e["rt"].get<double>() > crash + 0.5 && again < 0)
+            again = e["rt"].get<double>();
+    ASSERT_GT(again, crash + 0.5) << "the revived run crashes again";
+
+    std::ostringstream both;
+    both << first.str() << again + 0.5 << " press saveMe\n";
+    const auto trace = Run("all", both.str(), "second");
+    std::vector<double> started;
+    for (auto& e : Events(trace, "ad"))
+        if (e["op"] == "CallRewardedAd" && e["started"] == true) started.push_back(e["rt"]);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_NEAR(started[1], again + 0.5, 0.02);
+    EXPECT_FALSE(PanelShown(trace, "rewardedNotAvailablePopup"));
+    bool playingAgain = false;
+    for (auto& e : Events(trace, "state"))
+        playingAgain |= e["to"] == "Playing" && e["rt"].get<double>() > started[1];
+    EXPECT_TRUE(playingAgain);
+}
+
+TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
+    const auto plain = Run("no-video", "", "plain");
+    const auto over = PanelShown(plain, "gameOverPanel");
+    ASSERT_TRUE(over);
+    for (const char* button : {"RestartButton", "HomeButton"}) {
+        std::ostringstream press;
+        press << *over + 1.0 << " press " << button << "\n";
+        const auto trace = Run("no-video", press.str(), button);
+        bool hidden = false;
+        for (auto& e : Events(trace, "ad"))
+            hidden |= e["op"] == "banner hidden" && e["placement"] == "failure" &&
+                      e["rt"].get<double>() > *over;
+        EXPECT_TRUE(hidden) << button;
+    }
+}
+
+// Both runs start with three stored gems.
+struct GemRunEnd : RunEnd {
+    void SetUp() override {
+        for (const char* db : {"plain.db", "pressed.db"})
+            ASSERT_EQ(RunDashline({"--save", dir / db, "prefs", "set", "gemsCount", "3"}).status,
+                      0);
+    }
+    static int Count(const std::vector<nlohmann::json>& events, const char* field,
+                     const char* value) {
+        int n = 0;
+        for (auto& e : events) n += e[field] == value ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(GemRunEnd, ADoubleTapOnReviveSpendsOneGemForOneRevive) {
+    const double crash = FirstCrash(Run("all", "", "plain"));
+    std::ostringstream presses;
+    presses << crash + 0.5 << " press saveMe\n" << crash + 0.6 << " press saveMe\n";
+    const auto trace = Run("all", presses.str(), "pressed");
+    const auto gems = StoredValues(trace, "gemsCount");
+    ASSERT_FALSE(gems.empty());
+    EXPECT_EQ(*std::min_element(gems.begin(), gems.end()), 2) << "one gem spent";
+    int revives = 0;
+    for (auto& e : Events(trace, "state"))
+        if (e["from"] == "GameOver" && e["to"] == "Playing") ++revives;
+    EXPECT_EQ(revives, 1);
+}
+
+TEST_F(GemRunEnd, ARevivePressOnceTheRunIsOverDoesNothing) {
+    // No press: the ring fills and the run ends with the gems unspent.
+    const auto plain = Run("all", "", "plain");
+    const auto over = PanelShown(plain, "gameOverPanel");
+    ASSERT_TRUE(over);
+    std::ostringstream press;
+    press << *over + 0.1 << " press saveMe\n";  // the offer panel is still closing
+    const auto trace = Run("all", press.str(), "pressed");
+    for (int v : StoredValues(trace, "gemsCount")) EXPECT_EQ(v, 3);
+    int coinWrites = 0;
+    int last = 0;
+    for (int v : StoredValues(trace, "Coins")) {
+        if (v != last) ++coinWrites;
+        last = v;
+    }
+    EXPECT_LE(coinWrites, 1) << "the run's coins are banked once";
+    EXPECT_EQ(Count(Events(trace, "analytics"), "param", "Failed"), 1);
+    EXPECT_EQ(Count(Events(trace, "state"), "to", "Playing"), 1) << "only the run's start";
 }
 
 }  // namespace

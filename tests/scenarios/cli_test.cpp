@@ -89,7 +89,8 @@ TEST(Cli, BrokenStoreIsSetAsideAndTheGameStartsFresh) {
     auto r = RunDashline(
         {"--headless", "--seconds", "0.5", "--save", dir / "p.db", "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("gems 2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", gems 0,"), std::string::npos) << "a fresh store holds no gems\n"
+                                                          << r.out;
     int asides = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) {
         asides += e.path().filename().string().starts_with("p.db.corrupt-") ? 1 : 0;
@@ -169,6 +170,33 @@ TEST(Cli, HelpListsEveryOptionAndVersionPrints) {
     auto version = RunDashline({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("dashline ", 0), 0u) << version.out;
+    auto prefs = RunDashline({"prefs", "--help"});
+    EXPECT_EQ(prefs.status, 0);
+    for (const char* usage : {"dump", "get KEY", "set [--int|--float|--string] KEY VALUE", "reset"})
+        EXPECT_NE(prefs.out.find(usage), std::string::npos) << usage << " in:\n" << prefs.out;
+}
+
+// The summary's gems are the stored ones, which the revive offer spends: a fresh store has none
+// (the progress holder's 2 are nobody's), and a gem revive leaves one fewer.
+TEST(Cli, TheSummaryLineShowsTheStoredGems) {
+    ScratchDir dir;
+    const auto plain = dir.Write("plain.txt", "0.5 start\n");
+    auto fresh = RunDashline({"--headless", "--seconds", "12", "--save", dir / "fresh.db",
+                              "--input", plain, "--trace", dir / "plain.jsonl"});
+    ASSERT_EQ(fresh.status, 0) << fresh.out;
+    EXPECT_NE(fresh.out.find(", gems 0,"), std::string::npos) << fresh.out;
+    double crash = -1;
+    for (auto& e : Events(ReadTrace(dir / "plain.jsonl"), "state"))
+        if (e["to"] == "GameOver" && crash < 0) crash = e["rt"].get<double>();
+    ASSERT_GT(crash, 0.5);
+
+    ASSERT_EQ(RunDashline({"--save", dir / "gems.db", "prefs", "set", "gemsCount", "3"}).status, 0);
+    const auto revive =
+        dir.Write("revive.txt", "0.5 start\n" + std::to_string(crash + 0.5) + " press saveMe\n");
+    auto r = RunDashline({"--headless", "--seconds", std::to_string(crash + 1.0), "--save",
+                          dir / "gems.db", "--input", revive});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(", gems 2,"), std::string::npos) << r.out;
 }
 
 TEST(Cli, SameSeedAndScriptGiveTheSameTrace) {

@@ -71,6 +71,7 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     }
     test::ScratchDir dir;
     const std::string shot = dir / "shot.png";
+    const std::string early = dir / "early.png";  // a second picture, asked for after the first
     const std::string demo = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
     // No sound device on purpose (OpenAL is told of none); leak reports from the GL driver under
     // the sanitizers are not ours.
@@ -78,8 +79,8 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
         "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
         "'-screen 0 640x1100x24' " +
         test::Quote(DASHLINE_BINARY) + " --seconds 6 --input " + test::Quote(demo) +
-        " --screenshot-at 5 " + test::Quote(shot) + " --save " + test::Quote(dir / "p.db") +
-        " --fps-report 2>&1";
+        " --screenshot-at 5 " + test::Quote(shot) + " --screenshot-at 2 " + test::Quote(early) +
+        " --save " + test::Quote(dir / "p.db") + " --fps-report 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -101,6 +102,11 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
         << out;
     RecordProperty("median_ms", m[1].str());
     RecordProperty("p95_ms", m[2].str());
+
+    const Picture earlyPic(early);
+    ASSERT_TRUE(earlyPic.loaded()) << "no screenshot at " << early << "\n" << out;
+    EXPECT_EQ(earlyPic.width(), 576);
+    EXPECT_GT(earlyPic.LumaSpread(512, 1024), 10.0);
 
     Picture pic(shot);
     ASSERT_TRUE(pic.loaded()) << "no screenshot at " << shot << "\n" << out;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/animator.hpp"
 #include "platform/audio/audio_output.hpp"
@@ -57,7 +60,56 @@ TEST(SoundOutput, WithoutADeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     out->Update(h.engine());
     EXPECT_FALSE(out->StateOf(music).has_value());
     ASSERT_EQ(h.lines.size(), 1u);
-    EXPECT_NE(h.lines[0].find("sound"), std::string::npos) << h.lines[0];
+    EXPECT_EQ(h.lines[0].rfind("notice: sound: no audio device", 0), 0u) << h.lines[0];
+}
+
+// What reaches the process's stderr (fd 2) while it lives.
+class StderrCapture {
+  public:
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(2)) {
+        std::fflush(stderr);
+        dup2(fileno(file_), 2);
+    }
+    ~StderrCapture() {
+        Stop();
+        std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string Stop() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            close(saved_);
+            saved_ = -1;
+        }
+        std::string text;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+        return text;
+    }
+
+  private:
+    std::FILE* file_;
+    int saved_;
+};
+
+// OpenAL through ALSA alone: where there is no sound card both libraries have their own say on
+// stderr; the game's one line is all there may be, and it says "notice", not "error".
+TEST(SoundOutput, TheSoundLibrariesPrintNothingOfTheirOwn) {
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    unsetenv("ALSOFT_LOGLEVEL");
+    test::Harness h;
+    StderrCapture capture;
+    auto out = OpenAudio(h.log());
+    const std::string printed = capture.Stop();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(printed, "");
+    ASSERT_LE(h.lines.size(), 1u);
+    if (!h.lines.empty()) {
+        EXPECT_EQ(h.lines[0].rfind("notice: sound:", 0), 0u) << h.lines[0];
+    }
 }
 
 // OpenAL's null device mixes into nothing, so sources can be followed on any machine.
