@@ -221,6 +221,7 @@ void Engine::DestroyNow(GameObject& object) {
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     std::replace(order_.begin(), order_.end(), &object, static_cast<GameObject*>(nullptr));
+    orderHasHoles_ = true;
     Slot& slot = slots_[object.index_];
     ++slot.generation;
     freeSlots_.push_back(object.index_);
@@ -424,7 +425,10 @@ void Engine::EndOfFrame() {
             if (auto* o = ref.get()) DestroyNow(*o);
         }
     }
-    std::erase(order_, nullptr);
+    if (orderHasHoles_) {
+        std::erase(order_, nullptr);
+        orderHasHoles_ = false;
+    }
     if (requestedScene_ >= 0) {
         const auto index = static_cast<std::size_t>(requestedScene_);
         requestedScene_ = -1;

@@ -216,6 +216,7 @@ class Engine {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
+    bool orderHasHoles_ = false;      // destroyed objects left nulls in order_
     std::size_t liveObjects_ = 0;
     std::size_t activeObjects_ = 0;
     std::uint64_t nextSequence_ = 0;

@@ -29,6 +29,7 @@
 #include "scenes/play_links.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
+#include "track/destroy_jump_coins.hpp"
 #include "track/gem_generator.hpp"
 
 namespace dl::scenes {
@@ -75,6 +76,7 @@ const Template& JumpCoins() {
             const TrackShapes shapes;
             const float lookAboveFeet = 1.0f;  // the middle of the runner's two-unit body
             const Template coin = MakeCoinTemplate(shapes);
+            root.AddComponent<DestroyJumpCoins>();
             Engine& e = root.engine();
             for (float ahead = origin.z - from.z; ahead <= flight;
                  ahead += tuning.gapBetweenCoins) {

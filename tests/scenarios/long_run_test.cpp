@@ -9,31 +9,51 @@ using test::ReadTrace;
 using test::RunDashline;
 using test::ScratchDir;
 
-// Ten minutes of an invulnerable run: the track recycles and nothing piles up.
-TEST(LongRun, TenMinutesKeepTheLiveObjectsBounded) {
+// An hour of an invulnerable run (a few seconds of wall time): the track recycles, each jump's
+// coins go once passed, and after the first ten minutes the scene objects, live and pooled, do
+// not grow. A jump's coins are out while it lasts and a few seconds after; records taken then are
+// left out.
+TEST(LongRun, AnHourKeepsTheSceneObjectsFlatAfterTenMinutes) {
     ScratchDir dir;
     const auto script = dir.Write("in.txt", "0.5 start\n");
     auto r =
-        RunDashline({"--headless", "--invulnerable", "--seconds", "600", "--trace-every", "1800",
+        RunDashline({"--headless", "--invulnerable", "--seconds", "3600", "--trace-every", "60",
                      "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
-    std::vector<std::pair<double, long>> objects;  // (minute, live and pooled objects)
+    struct Sample {
+        double minute;
+        long objects;  // live and pooled
+        bool jumping;  // a jump is on, or was in the last ten seconds
+    };
+    std::vector<Sample> samples;
+    double lastJump = -1e9;
     for (auto& rec : ReadTrace(dir / "t.jsonl")) {
         if (rec["kind"] != "frame") continue;
         EXPECT_EQ(rec["state"], "Playing");
-        objects.emplace_back(rec["rt"].get<double>() / 60.0,
-                             rec["objects"].get<long>() + rec["pooled"].get<long>());
+        const double rt = rec["rt"].get<double>();
+        for (const auto& p : rec["powerups"]) {
+            if (p == "Jump") lastJump = rt;
+        }
+        samples.push_back({rt / 60.0, rec["objects"].get<long>() + rec["pooled"].get<long>(),
+                           rt - lastJump < 10.0});
     }
-    ASSERT_EQ(objects.size(), 20u);
-    // The pools fill while the speed climbs to its cap (two minutes); from then on the count
-    // only wobbles with what happens to be on the road.
-    long settled = 0, most = 0;
-    for (auto& [minute, n] : objects) {
-        if (minute >= 4.0 && settled == 0) settled = n;
-        if (minute >= 4.0) most = std::max(most, n);
+    ASSERT_GE(samples.size(), 3599u);
+    long settled = -1, most = 0, fewest = 0, counted = 0, jumpCopies = 0;
+    for (const Sample& s : samples) {
+        if (s.minute < 10.0) continue;
+        if (s.jumping) {
+            ++jumpCopies;
+            continue;
+        }
+        if (settled < 0) settled = fewest = s.objects;
+        most = std::max(most, s.objects);
+        fewest = std::min(fewest, s.objects);
+        ++counted;
     }
-    EXPECT_LE(most, settled + settled / 20) << "no growth after the speed has settled";
-    EXPECT_LT(most, 3000);
+    ASSERT_GT(counted, 2500) << "most records fall outside jumps";
+    EXPECT_GT(jumpCopies, 0) << "the run should take jumps, whose coins must then go";
+    // Only the odd pickup or effect comes and goes.
+    EXPECT_LE(most - fewest, settled / 100) << "from " << settled << " objects at ten minutes";
 }
 
 }  // namespace
