@@ -12,17 +12,41 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/log.hpp"
-#include "platform/prefs.hpp"
 #include "support/process.hpp"
 
 namespace dl {
 namespace {
 
+using test::RunDashline;
 using test::ScratchDir;
+
+// How long a killed process may lag in the coalesced key, in seconds of play.
+constexpr double kCoalesceInterval = 0.25;
+
+// The store as `dashline prefs dump` lists it: key, type and value per line, tab-separated.
+std::map<std::string, nlohmann::json> Dump(const std::string& save) {
+    const auto r = RunDashline({"--save", save, "prefs", "dump"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::map<std::string, nlohmann::json> out;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        const auto a = line.find('\t'), b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        const std::string key = line.substr(0, a), type = line.substr(a + 1, b - a - 1),
+                          value = line.substr(b + 1);
+        if (type == "int")
+            out[key] = std::stol(value);
+        else if (type == "float")
+            out[key] = std::stod(value);
+        else
+            out[key] = value;
+    }
+    return out;
+}
 
 struct Write {
     double rt;
@@ -93,17 +117,12 @@ TEST(StoreKill, AKilledGameLosesAtMostAQuarterSecondOfBestScoreAndNothingElse) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
-        Log log;
-        log.SetPrinting(false);
-        auto prefs = OpenPrefs(dir / "p.db", log);
-        ASSERT_TRUE(prefs->IsPersistent());
+        const auto store = Dump(dir / "p.db");
         ASSERT_FALSE(writes["Best Score"].empty());
         for (const auto& [key, list] : writes) {
             const nlohmann::json& last = list.back().value;
-            const nlohmann::json stored = last.is_string() ? nlohmann::json(prefs->GetString(key))
-                                          : last.is_number_integer()
-                                              ? nlohmann::json(prefs->GetInt(key, -1))
-                                              : nlohmann::json(prefs->GetFloat(key));
+            ASSERT_TRUE(store.contains(key)) << key << " was written and is not in the store";
+            const nlohmann::json& stored = store.at(key);
             if (key != "Best Score") {
                 EXPECT_EQ(stored, last) << key;
                 continue;
@@ -118,7 +137,7 @@ TEST(StoreKill, AKilledGameLosesAtMostAQuarterSecondOfBestScoreAndNothingElse) {
             }
             if (stored.get<int>() > last.get<int>()) continue;
             ASSERT_GE(storedRt, 0.0) << "stored " << stored << " was never written";
-            EXPECT_LT(lastRt - storedRt, Prefs::kCoalesceInterval + 1e-9)
+            EXPECT_LT(lastRt - storedRt, kCoalesceInterval + 1e-9)
                 << "stored " << stored << " at " << storedRt << ", last " << last << " at "
                 << lastRt;
             if (std::string(c.stateAtKill) != "Playing") {
