@@ -28,6 +28,8 @@ class MeshCatalog {
   public:
     [[nodiscard]] static std::uint32_t Id(MeshKind kind, int variant) noexcept;
     [[nodiscard]] static std::uint32_t CharacterPart(int variant, BodyPart part) noexcept;
+    // The far look of a kind's variant (see HasFarMesh); after the characters' parts.
+    [[nodiscard]] static std::uint32_t Far(MeshKind kind, int variant) noexcept;
     [[nodiscard]] static std::uint32_t Count() noexcept;
 };
 
