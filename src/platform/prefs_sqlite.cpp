@@ -33,6 +33,7 @@
 
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/sqlite_memory.hpp"
 
 namespace dl {
 
@@ -592,6 +593,8 @@ class SqlitePrefs final : public Prefs {
 }  // namespace
 
 std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
+    // Before SQLite's first use in this process; without it SQLite simply uses its own.
+    (void)UseRecyclingSqliteMemory();
     const std::string name = path.string();
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
