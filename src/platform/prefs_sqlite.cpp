@@ -26,14 +26,15 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
+#include "platform/block_recycler.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
-#include "platform/sqlite_memory.hpp"
 
 namespace dl {
 
@@ -297,6 +298,19 @@ void Apply(Prefs& prefs, const PrefEntry& entry) {
                 prefs.SetString(entry.key, v);
         },
         entry.value);
+}
+
+int StartMemory(void*) { return SQLITE_OK; }
+void StopMemory(void*) {}
+
+// SQLite's memory from the block recycler, taken on the first store opened in this process (SQLite
+// takes its allocator before it starts; if something started it earlier, it keeps its own).
+void UseRecyclingSqliteMemory() {
+    static const sqlite3_mem_methods methods{
+        recycler::Allocate, recycler::Release, recycler::Resize, recycler::SizeOf,
+        recycler::Roundup,  StartMemory,       StopMemory,       nullptr};
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MALLOC, &methods); });
 }
 
 class SqlitePrefs final : public Prefs {
@@ -593,8 +607,7 @@ class SqlitePrefs final : public Prefs {
 }  // namespace
 
 std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
-    // Before SQLite's first use in this process; without it SQLite simply uses its own.
-    (void)UseRecyclingSqliteMemory();
+    UseRecyclingSqliteMemory();
     const std::string name = path.string();
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;

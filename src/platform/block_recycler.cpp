@@ -1,6 +1,4 @@
-#include "platform/sqlite_memory.hpp"
-
-#include <sqlite3.h>
+#include "platform/block_recycler.hpp"
 
 #include <array>
 #include <cstdint>
@@ -8,19 +6,19 @@
 #include <cstring>
 #include <mutex>
 
-namespace dl {
+namespace dl::recycler {
 
 namespace {
 
 // Blocks of 2^kMinShift to 2^kMaxShift bytes, header included, are recycled; larger ones are not
-// (SQLite's page cache and the like are made once).
+// (a page cache and the like are made once).
 constexpr int kMinShift = 5;
 constexpr int kMaxShift = 16;
 constexpr int kClasses = kMaxShift - kMinShift + 1;
 constexpr std::uint32_t kLarge = 0xFFFFFFFFu;
 
 // In front of every block: its size class and the size asked for. 16 bytes keep the block's own
-// alignment at 16, more than the 8 SQLite needs.
+// alignment at 16.
 struct alignas(16) Header {
     std::uint32_t sizeClass;
     std::uint32_t capacity;  // usable bytes after the header
@@ -42,6 +40,8 @@ int ClassFor(int bytes) noexcept {
 }
 
 Header* HeaderOf(void* p) noexcept { return static_cast<Header*>(p) - 1; }
+
+}  // namespace
 
 void* Allocate(int bytes) {
     if (bytes <= 0) bytes = 1;
@@ -100,18 +100,4 @@ int Roundup(int bytes) {
     return static_cast<int>((std::size_t{1} << (c + kMinShift)) - sizeof(Header));
 }
 
-int Init(void*) { return SQLITE_OK; }
-void Shutdown(void*) {}
-
-}  // namespace
-
-bool UseRecyclingSqliteMemory() noexcept {
-    static const bool installed = [] {
-        static const sqlite3_mem_methods methods{Allocate, Release, Resize,   SizeOf,
-                                                 Roundup,  Init,    Shutdown, nullptr};
-        return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
-    }();
-    return installed;
-}
-
-}  // namespace dl
+}  // namespace dl::recycler
