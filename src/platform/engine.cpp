@@ -303,6 +303,11 @@ void Engine::BeginFrame(double realStep) {
     input_.BeginFrame();
 }
 
+void Engine::BeginSuspendedFrame(double realStep) {
+    time_.BeginSuspendedFrame(realStep);
+    input_.BeginFrame();
+}
+
 template <class Fn>
 void Engine::ForEachLive(const std::vector<Component*>& pass, Fn&& fn) {
     for (Component* c : pass) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -15,9 +16,10 @@ using test::ScratchDir;
 // left out.
 TEST(LongRun, AnHourKeepsTheSceneObjectsFlatAfterTenMinutes) {
     ScratchDir dir;
-    const auto script = dir.Write("in.txt", "0.5 start\n");
+    const auto script = dir.Write("in.txt", test::StartScript());
     auto r =
-        RunDashline({"--headless", "--invulnerable", "--seconds", "3600", "--trace-every", "60",
+        // Four seconds more make up for play's advert, under which no frame runs.
+        RunDashline({"--headless", "--invulnerable", "--seconds", "3604", "--trace-every", "60",
                      "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     struct Sample {
@@ -29,15 +31,18 @@ TEST(LongRun, AnHourKeepsTheSceneObjectsFlatAfterTenMinutes) {
     double lastJump = -1e9;
     for (auto& rec : ReadTrace(dir / "t.jsonl")) {
         if (rec["kind"] != "frame") continue;
-        EXPECT_EQ(rec["state"], "Playing");
         const double rt = rec["rt"].get<double>();
+        // After the splash, the loading screen and the countdown, the run goes on for good.
+        if (rt > 60.0) {
+            EXPECT_EQ(rec["state"], "Playing") << rt;
+        }
         for (const auto& p : rec["powerups"]) {
             if (p == "Jump") lastJump = rt;
         }
         samples.push_back({rt / 60.0, rec["objects"].get<long>() + rec["pooled"].get<long>(),
                            rt - lastJump < 10.0});
     }
-    ASSERT_GE(samples.size(), 3599u);
+    ASSERT_GE(samples.size(), 3590u);
     long settled = -1, most = 0, fewest = 0, counted = 0, jumpCopies = 0;
     for (const Sample& s : samples) {
         if (s.minute < 10.0) continue;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -66,14 +67,14 @@ TEST(StoreKill, AKilledGameLosesAtMostAQuarterSecondOfBestScoreAndNothingElse) {
         {"a little later", {"--invulnerable", "--seed", "1"}, 30.1, "Playing"},
         {"later still", {"--invulnerable", "--seed", "1"}, 40.2, "Playing"},
         {"well into it", {"--invulnerable", "--seed", "1"}, 50.3, "Playing"},
-        {"after the run ended", {"--seed", "3"}, 12.0, "GameOver"},
+        {"after the run ended", {"--seed", "3"}, 45.0, "GameOver"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         const std::string fifo = dir / "trace.pipe";
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        const std::string script = dir.Write("in.txt", "0.5 start\n");
+        const std::string script = dir.Write("in.txt", test::StartScript());
         std::vector<std::string> args = {DASHLINE_BINARY, "--headless", "--seconds", "600",
                                          "--save",        dir / "p.db", "--input",   script,
                                          "--trace",       fifo};
