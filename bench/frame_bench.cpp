@@ -17,13 +17,15 @@
 #include <string>
 
 #include "alloc_counter.hpp"
+#include "core/game.hpp"
 #include "headless_game.hpp"
 #include "platform/engine.hpp"
 
 namespace dl::bench {
 namespace {
 
-constexpr double kWarmUp = 300.0;
+// Five minutes of play after the run has started.
+constexpr double kWarmUp = HeadlessGame::kStartAt + 300.0;
 
 void Measure(benchmark::State& state, const GameOptions& options, double warmUp) {
     HeadlessGame game(options);
@@ -46,6 +48,8 @@ void Measure(benchmark::State& state, const GameOptions& options, double warmUp)
     state.counters["heap_mb"] =
         static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
     state.counters["objects"] = static_cast<double>(game.engine().ActiveObjectCount());
+    // 1 while the run is on, as it must be for the figures to mean a frame of play.
+    state.counters["playing"] = Game::gameState == GameState::Playing ? 1.0 : 0.0;
     state.counters["pooled"] = static_cast<double>(game.engine().InactiveObjectCount());
 }
 

@@ -9,9 +9,11 @@
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/platform_services.hpp"
+#include "platform/ui.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
+#include "scenes/splash_scene.hpp"
 
 namespace dl::bench {
 
@@ -35,11 +37,13 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
     recorder_ = std::make_unique<app::TraceRecorder>(*engine_, log_, *prefs_);
     services::ServicesConfig config;
     config.analyticsFile = dir_ / "analytics.jsonl";
+    // No advert card before the run: the game would stand suspended under it.
+    config.ads = services::AdsMode::None;
     services::Install(*engine_, config);
     data::SceneData data = data::LoadSceneData(DASHLINE_DATA_DIR);
     data.runner.invulnerable = options.invulnerable;
     scenes::RegisterScenes(*engine_, data);
-    engine_->LoadSceneNow("Game Play");
+    engine_->LoadSceneNow(scenes::kSplashScene);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -55,10 +59,10 @@ void HeadlessGame::Frame() {
     // A fixed step in the window too, so that every frame draws the same amount of play.
     engine_->BeginFrame(Step());
     if (frontend_) frontend_->Poll(engine_->input());
-    if (!started_ && engine_->time().realtimeSinceStartup() >= 0.5 &&
-        Game::gameState == GameState::Start) {
+    // After the splash and the loading screen, the menu's play button, as a player starts a run.
+    if (!started_ && engine_->time().realtimeSinceStartup() >= kStartAt) {
         started_ = true;
-        scenes::StartRunFromMenu(*engine_);
+        (void)PressButton(*engine_, scenes::kPlayButton);
     }
     engine_->RunFrame();
     if (frontend_) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game as `dashline --headless` runs it, for the benchmarks: the same store, services, scenes
-// and frame step, with a run started half a second in.
+// and frame step, from the splash to a run started with the menu's play button (no adverts).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,6 +43,8 @@ class HeadlessGame {
     void RunFor(double seconds);
     [[nodiscard]] Engine& engine() noexcept { return *engine_; }
     [[nodiscard]] static constexpr double Step() noexcept { return 1.0 / 60.0; }
+    // When the menu's play button is pressed: the splash and the loading screen take nine seconds.
+    static constexpr double kStartAt = 9.1;
 
   private:
     std::filesystem::path dir_;
