@@ -52,10 +52,12 @@ if command -v xvfb-run >/dev/null; then
         >"$out/window.csv" 2>/dev/null || true
     while read -r name t; do row "${name%%/*} (Xvfb, 2 threads)" "$t" "ms"; done < <(column "$out/window.csv" real_time)
     while read -r name v; do row "${name%%/*} heap (with Mesa's)" "$(printf '%.1f' "$v")" "MB"; done < <(column "$out/window.csv" heap_mb | grep WindowFrame)
-    # The game itself, pacing its own frames: median and 95th percentile, and its peak RSS.
-    printf '0.5 start\n' >"$out/start.txt"
+    # The game itself, pacing its own frames from launch (splash, menu, then a run started with
+    # the play button, no adverts): median and 95th percentile, and its peak RSS.
+    printf '9.1 start\n' >"$out/start.txt"
     "${xvfb[@]}" /usr/bin/time -f 'rss %M' "$build/src/app/dashline" --fps-report --invulnerable \
-        --seconds 20 --input "$out/start.txt" --save "$out/save/prefs.db" >"$out/fps.txt" 2>&1 || true
+        --ads none --seconds 30 --input "$out/start.txt" --save "$out/save/prefs.db" \
+        >"$out/fps.txt" 2>&1 || true
     fps=$(grep -o 'median [0-9.]* ms, 95th percentile [0-9.]* ms' "$out/fps.txt" || echo "- -")
     row "window, dashline --fps-report: median" "$(echo "$fps" | awk '{print $2}')" "ms"
     row "window, dashline --fps-report: 95th pct" "$(echo "$fps" | awk '{print $6}')" "ms"
