@@ -1,6 +1,5 @@
 // The floating origin's shift, at the end of a frame (see Engine::ShiftWorld).
 #include "platform/engine.hpp"
-#include "platform/physics_components.hpp"
 
 namespace dl {
 
@@ -13,7 +12,7 @@ void Engine::ApplyWorldShift() {
     }
     // The bodies go along at once: a character that moves before the next physics step meets the
     // world where it is drawn, not where it was.
-    for (BodyComponent* c : colliders_) c->SyncBody();
+    SyncQueuedBodies();
     worldOrigin_ -= glm::dvec3(delta);
     worldShifted_.Emit(delta);
 }
