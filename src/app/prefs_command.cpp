@@ -1,5 +1,6 @@
 #include "app/prefs_command.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <variant>
 
 #include "core/game.hpp"
+#include "core/stored_keys.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
@@ -160,13 +163,13 @@ struct SetRequest {
             if (const auto n = ParseInt(text))
                 request.value = *n;
             else
-                return "set --int: \"" + text + "\" is not a 32-bit integer";
+                return "set --int: \"" + Excerpt(text) + "\" is not a 32-bit integer";
             break;
         case ValueType::Float:
             if (const auto f = ParseFloat(text))
                 request.value = *f;
             else
-                return "set --float: \"" + text + "\" is not a float";
+                return "set --float: \"" + Excerpt(text) + "\" is not a float";
             break;
         case ValueType::String:
             request.value = text;
@@ -210,7 +213,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
 
     if (command == "dump" || command == "reset") {
         if (args.size() != 1) return Usage(err, command + " takes no arguments");
-        auto prefs = OpenPrefs(savePath, log);
+        auto prefs = OpenPrefs(savePath, log, CheckStoredEntry);
         if (command == "dump") {
             for (const auto& entry : prefs->Dump()) {
                 out << Escape(entry.key) << '\t' << TypeName(entry.value) << '\t'
@@ -229,7 +232,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
 
     if (command == "get") {
         if (args.size() != 2) return Usage(err, "get takes exactly one KEY");
-        const auto prefs = OpenPrefs(savePath, log);
+        const auto prefs = OpenPrefs(savePath, log, CheckStoredEntry);
         for (const auto& entry : prefs->Dump()) {
             if (entry.key == args[1]) {
                 out << FormatValue(entry.value) << '\n';
@@ -243,7 +246,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     if (command == "set") {
         SetRequest request;
         if (const auto problem = ParseSet(args, request)) return Usage(err, *problem);
-        auto prefs = OpenPrefs(savePath, log);
+        auto prefs = OpenPrefs(savePath, log, CheckStoredEntry);
         if (!prefs->IsPersistent()) return CannotWrite(err, savePath);
         QuietWrite(log, [&] {
             std::visit(

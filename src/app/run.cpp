@@ -92,7 +92,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     log.AddListener([&](LogLevel level, std::string_view text) {
         if (beforeTrace) early.emplace_back(level, std::string(text));
     });
-    std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log);
+    std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log, CheckStoredEntry);
     ReportNegativeBalances(*prefs, log);
 
     Engine engine(log, *prefs, o.seed);

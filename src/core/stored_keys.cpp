@@ -71,6 +71,15 @@ std::optional<StoredKeyInfo> FindStoredKey(std::string_view key) {
     return std::nullopt;
 }
 
+std::optional<std::string> CheckStoredEntry(std::string_view key, const PrefValue& value) {
+    const auto row = FindStoredKey(key);
+    if (!row) return std::nullopt;
+    static constexpr std::array<const char*, 3> kNames{"an int", "a float", "a string"};
+    const auto wanted = static_cast<std::size_t>(row->type);
+    if (value.index() == wanted) return std::nullopt;
+    return std::string(kNames[value.index()]) + " where the game keeps " + kNames[wanted];
+}
+
 int ReportNegativeBalances(const Prefs& prefs, Log& log) {
     std::string found;
     int n = 0;

@@ -99,6 +99,11 @@ struct StoredKeyInfo {
 // The registry's row for `key`, if the game uses that key.
 [[nodiscard]] std::optional<StoredKeyInfo> FindStoredKey(std::string_view key);
 
+// The store's EntryCheck for the game's keys: a key of the registry holding a value of another
+// type (a float or a text in "Coins") is refused, with the reason.
+[[nodiscard]] std::optional<std::string> CheckStoredEntry(std::string_view key,
+                                                          const PrefValue& value);
+
 // Logs one error line naming every balance the store holds below zero (they read as 0); nothing
 // when there is none. Returns how many there are.
 int ReportNegativeBalances(const Prefs& prefs, Log& log);

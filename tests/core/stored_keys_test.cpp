@@ -50,6 +50,17 @@ TEST(StoredKeys, ReadersGetTheirDefaultsWhenTheKeyIsAbsent) {
     EXPECT_EQ(keys::PlayerIndexOwned(5).name, "PlayerIndex5");
 }
 
+// The store's check refuses a value of another type in one of the game's keys, and only there.
+TEST(StoredKeys, TheStoresCheckRefusesAnotherTypeInAKeyOfTheGame) {
+    EXPECT_FALSE(CheckStoredEntry("Coins", PrefValue{std::int32_t{5}}));
+    EXPECT_EQ(CheckStoredEntry("Coins", PrefValue{5.0f}), "a float where the game keeps an int");
+    EXPECT_EQ(CheckStoredEntry("PlayerIndex4", PrefValue{std::string("x")}),
+              "a string where the game keeps an int");
+    EXPECT_EQ(CheckStoredEntry("M_time", PrefValue{std::int32_t{1}}),
+              "an int where the game keeps a string");
+    EXPECT_FALSE(CheckStoredEntry("someone else's", PrefValue{1.5f}));
+}
+
 TEST(StoredKeys, BalancesNeverReadBelowZeroAndSayOnceWhenTheStoreHoldsOne) {
     auto prefs = MakeMemoryPrefs();
     Log log;

@@ -306,10 +306,10 @@ TEST_F(FlowFixture, FullBalancesStayFull) {
     constexpr int kMax = std::numeric_limits<std::int32_t>::max();
     Load(0);
     Video(false);
-    GemGenerator::instance->gemsCount = kMax;
+    h.prefs().SetInt("gemsCount", kMax);
     PlayerPowerManager::instance->OnGemsCollected();
     EXPECT_EQ(h.prefs().GetInt("gemsCount"), kMax);
-    MainMenuController::instance->HoverCount = kMax;
+    h.prefs().SetInt("Hover Board", kMax);
     GamePlayGUI::instance->coinsCollected = GamePlayGUI::kHoverboardBonusAt - 1;
     GamePlayGUI::instance->OnCoinCollected();
     EXPECT_EQ(h.prefs().GetInt("Hover Board"), kMax);
