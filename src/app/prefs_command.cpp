@@ -148,6 +148,23 @@ struct SetRequest {
 
     request.key = args[i];
     const std::string& text = args[i + 1];
+    // A key of the game's keeps the game's type: without a flag the value is read as that type,
+    // and a flag asking for another is refused, so that "Coins" never becomes a float.
+    if (const auto row = FindStoredKey(request.key)) {
+        static constexpr std::array<ValueType, 3> kOf{ValueType::Int, ValueType::Float,
+                                                      ValueType::String};
+        static constexpr std::array<const char*, 3> kNames{"an int", "a float", "a string"};
+        const auto kept = static_cast<std::size_t>(row->type);
+        const std::string holds =
+            "set: \"" + Excerpt(request.key) + "\" holds " + kNames[kept] + " in the game";
+        if (type != ValueType::Auto && type != kOf[kept]) return holds + "; give that or no flag";
+        type = kOf[kept];
+        // A float key takes any float, with or without the flag; an int key only a whole number.
+        if (type == ValueType::Int && !ParseInt(text))
+            return holds + ", and \"" + Excerpt(text) + "\" is not a 32-bit integer";
+        if (type == ValueType::Float && !ParseFloat(text))
+            return holds + ", and \"" + Excerpt(text) + "\" is not a float";
+    }
     switch (type) {
         case ValueType::Auto:
             if (const auto n = ParseInt(text)) {

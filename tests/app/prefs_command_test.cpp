@@ -111,6 +111,27 @@ TEST_F(PrefsCommand, SetChoosesTheTypeFromTheValueUnlessAFlagSaysOtherwise) {
     }
 }
 
+// A key of the game's keeps the game's type: without a flag the value is read as that type, and a
+// value or flag of another type is refused with the store left as it was.
+TEST_F(PrefsCommand, SetKeepsTheGamesTypeForTheGamesKeys) {
+    Ok({"set", "Coins", "5"});
+    Ok({"set", "M_time", "2020"});
+    Ok({"set", "--int", "gemsCount", "3"});
+    EXPECT_EQ(Run({"dump"}).out, "Coins\tint\t5\nM_time\tstring\t2020\ngemsCount\tint\t3\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "--float", "Coins", "5"},
+          std::vector<std::string>{"set", "Coins", "5.5"},
+          std::vector<std::string>{"set", "--string", "Coins", "lots"},
+          std::vector<std::string>{"set", "gemsCount", "nan"},
+          std::vector<std::string>{"set", "--int", "M_time", "7"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(args[args.size() - 2]), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Run({"dump"}).out, "Coins\tint\t5\nM_time\tstring\t2020\ngemsCount\tint\t3\n");
+}
+
 TEST_F(PrefsCommand, GetOfAnAbsentKeyPrintsNothingAndFails) {
     Ok({"set", "Coins", "5"});
     const Result r = Run({"get", "coins"});
