@@ -483,17 +483,14 @@ class SqlitePrefs final : public Prefs {
     }
 
     void Poll() override {
-        if (depth_ == 0) RefreshIfChanged();
-        if (held_.empty()) return;
-        double now = 0.0;
-        bool haveNow = false;
+        const double now = Now();
+        // Another process's change shows within one interval; a transaction looks at once.
+        if (depth_ == 0 && now - lastLook_ >= kCoalesceInterval) {
+            lastLook_ = now;
+            RefreshIfChanged();
+        }
         for (Held& h : held_) {
-            if (!h.pending) continue;
-            if (!haveNow) {
-                now = Now();
-                haveNow = true;
-            }
-            if (now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
+            if (h.pending && now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
         }
     }
 
@@ -734,6 +731,7 @@ class SqlitePrefs final : public Prefs {
     StmtPtr upsert_, deleteAll_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_;
     StmtPtr dataVersion_, selectRows_;
     sqlite3_int64 version_ = -1;  // the file's data version as this store last read it
+    double lastLook_ = -1e300;    // when Poll last looked at it
     // Keys of entries the file holds that the store could not use, until written over.
     std::set<std::string, std::less<>> badKeys_;
     bool keptCopy_ = false;
