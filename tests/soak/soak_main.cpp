@@ -1,8 +1,8 @@
 // make soak: a day of game time played headless by the real binary (an invulnerable runner that
 // never stops), its trace read as it is written. Fails on a position or speed that is no number,
 // on a frame whose move on the ground is not speed x dt, on a distance that strays from the sum
-// of those, and on live objects or memory that keep growing after the first hour. Prints one line
-// of figures per hour.
+// of those, and on live objects (on average over each hour), pooled ones or memory that keep
+// growing after the first hour. Prints one line of figures per hour.
 //
 //   dashline_soak [--hours H] [--every N] [--binary PATH]
 #include <spawn.h>
@@ -30,12 +30,17 @@ constexpr double kRunStartsAt = 9.1;  // the script's start, once the menu shows
 constexpr double kMoveTolerance = 1e-4;
 // How far the distance run may have strayed from the sum of speed x dt, for each unit run.
 constexpr double kDriftTolerance = 1e-5;
-// Growth allowed after the first hour: what is alive varies with the track under the runner.
+// Growth allowed after the first hour: what is alive varies with the track under the runner, and
+// a pool keeps the most copies it ever needed at once (bounded by the track's layouts).
 constexpr double kObjectSlack = 1.05;
+constexpr double kPoolSlack = 1.5;
 constexpr long kRssSlackKiB = 8 * 1024;
 
 struct Hour {
     std::size_t mostObjects = 0;
+    double objectSum = 0.0;  // over the frames of the hour, for the mean
+    long frames = 0;
+    std::size_t mostPooled = 0;
     long rssKiB = 0;
     double worstMove = 0.0;
     double drift = 0.0;  // the sum of (Δz − speed × dt) over the checked frames so far
@@ -140,7 +145,12 @@ int main(int argc, char** argv) {
         lastOnFoot = onFoot;
         lastZ = z;
         lastT = t;
-        current.mostObjects = std::max(current.mostObjects, f["objects"].get<std::size_t>());
+        const auto objects = f["objects"].get<std::size_t>();
+        current.mostObjects = std::max(current.mostObjects, objects);
+        current.objectSum += static_cast<double>(objects);
+        ++current.frames;
+        if (f.contains("pooled"))
+            current.mostPooled = std::max(current.mostPooled, f["pooled"].get<std::size_t>());
         if (t - runStart >= 3600.0 * static_cast<double>(hoursSeen.size() + 1)) {
             current.rssKiB = RssKiB(pid);
             current.z = z;
@@ -148,10 +158,11 @@ int main(int argc, char** argv) {
             hoursSeen.push_back(current);
             const Hour& h = hoursSeen.back();
             std::printf(
-                "hour %2zu: objects at most %zu, RSS %.1f MiB, max |speed x dt - dz| %.2e over "
-                "%ld frames, drift %.2e, z %.0f\n",
-                hoursSeen.size(), h.mostObjects, static_cast<double>(h.rssKiB) / 1024.0,
-                h.worstMove, h.checked, h.drift, h.z);
+                "hour %2zu: objects %.0f on average, %zu at most, %zu pooled, RSS %.1f MiB, max "
+                "|speed x dt - dz| %.2e over %ld frames, drift %.2e, z %.0f\n",
+                hoursSeen.size(), h.objectSum / static_cast<double>(std::max(h.frames, 1L)),
+                h.mostObjects, h.mostPooled, static_cast<double>(h.rssKiB) / 1024.0, h.worstMove,
+                h.checked, h.drift, h.z);
             std::fflush(stdout);
             current = Hour{};
         }
@@ -174,11 +185,16 @@ int main(int argc, char** argv) {
                              std::to_string(h.worstMove));
         if (i == 0) continue;
         const Hour& first = hoursSeen[0];
-        if (static_cast<double>(h.mostObjects) >
-            static_cast<double>(first.mostObjects) * kObjectSlack)
-            faults.push_back("hour " + std::to_string(i + 1) + ": " +
-                             std::to_string(h.mostObjects) + " objects, the first hour had " +
-                             std::to_string(first.mostObjects));
+        const auto mean = [](const Hour& x) {
+            return x.objectSum / static_cast<double>(std::max(x.frames, 1L));
+        };
+        if (mean(h) > mean(first) * kObjectSlack)
+            faults.push_back("hour " + std::to_string(i + 1) + ": " + std::to_string(mean(h)) +
+                             " objects on average, the first hour had " +
+                             std::to_string(mean(first)));
+        if (static_cast<double>(h.mostPooled) > static_cast<double>(first.mostPooled) * kPoolSlack)
+            faults.push_back("hour " + std::to_string(i + 1) + ": " + std::to_string(h.mostPooled) +
+                             " pooled, the first hour had " + std::to_string(first.mostPooled));
         if (h.rssKiB > first.rssKiB + kRssSlackKiB)
             faults.push_back("hour " + std::to_string(i + 1) + ": RSS " + std::to_string(h.rssKiB) +
                              " KiB, the first hour had " + std::to_string(first.rssKiB));
