@@ -70,10 +70,13 @@ bench: bench-deps configure
 # Hours of game time the soak plays (a day unless told).
 SOAK_HOURS ?= 24
 
-# Long checks, not part of make test: a day of game time headless (objects, memory, precision).
+# Long checks, not part of make test: a day of game time headless (objects, memory, precision),
+# then the kill test's 500 rounds (make test runs 20).
 .PHONY: soak
 soak: build
 	./$(BUILD_DIR)/tests/dashline_soak --hours $(SOAK_HOURS)
+	DASHLINE_KILL_ROUNDS=500 ./$(BUILD_DIR)/tests/test_scenarios_slow --gtest_filter='Kill.*'
+
 
 clean:
 	rm -rf build
