@@ -76,10 +76,12 @@ void Release(void* p) {
         std::free(h);
         return;
     }
+    // The class is read before the free list's link is written over the header it sits in.
+    const std::uint32_t sizeClass = h->sizeClass;
     auto* f = reinterpret_cast<FreeBlock*>(h);
     const std::lock_guard<std::mutex> lock(gLock);
-    f->next = gFree[h->sizeClass];
-    gFree[h->sizeClass] = f;
+    f->next = gFree[sizeClass];
+    gFree[sizeClass] = f;
 }
 
 int SizeOf(void* p) { return p ? static_cast<int>(HeaderOf(p)->capacity) : 0; }
