@@ -18,6 +18,8 @@ DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	xvfb xauth
 # Only `make bench` needs this: instruction counts.
 BENCH_PACKAGES := valgrind
+# Only `make fuzz` needs these: clang and its libFuzzer.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 .PHONY: all deps bench-deps configure build run test bench clean
 
@@ -29,6 +31,9 @@ deps:
 
 bench-deps: deps
 	@$(MAKE) --no-print-directory install-missing PACKAGES="$(BENCH_PACKAGES)"
+
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(FUZZ_PACKAGES)"
 
 .PHONY: install-missing
 install-missing:
@@ -66,6 +71,17 @@ test-quick: build
 bench: bench-deps configure
 	cmake --build --preset $(PRESET) --target bench
 	bench/run.sh $(BUILD_DIR)
+
+# Seconds each fuzz target runs (ten minutes unless told; CI gives each a few).
+FUZZ_SECONDS ?= 600
+
+# The libFuzzer targets of the data reader, the script parser and the store reader, built with clang
+# and the sanitizers (build/fuzz), each run from its seeds; one line of figures per target.
+.PHONY: fuzz fuzz-deps
+fuzz: fuzz-deps
+	@cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz --target fuzz
+	tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 # Hours of game time the soak plays (a day unless told).
 SOAK_HOURS ?= 24
