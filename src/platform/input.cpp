@@ -9,6 +9,9 @@ namespace {
 constexpr std::string_view kNamedKeys[] = {"space", "escape", "left",      "right", "up",
                                            "down",  "f12",    "backspace", "enter"};
 constexpr std::size_t kNamedCount = std::size(kNamedKeys);
+// After the letters.
+constexpr std::string_view kLateKeys[] = {"f1", "f2", "f11"};
+constexpr auto kFirstLate = static_cast<std::size_t>(Key::F1);
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -16,6 +19,9 @@ std::optional<Key> KeyFromName(std::string_view name) {
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (std::size_t i = 0; i < kNamedCount; ++i) {
         if (lower == kNamedKeys[i]) return static_cast<Key>(i);
+    }
+    for (std::size_t i = 0; i < std::size(kLateKeys); ++i) {
+        if (lower == kLateKeys[i]) return static_cast<Key>(kFirstLate + i);
     }
     if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
         return static_cast<Key>(static_cast<std::size_t>(Key::A) +
@@ -28,7 +34,8 @@ std::string_view KeyName(Key key) {
     static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
     const auto i = static_cast<std::size_t>(key);
     if (i < kNamedCount) return kNamedKeys[i];
-    if (key < Key::Count)
+    if (i >= kFirstLate && i - kFirstLate < std::size(kLateKeys)) return kLateKeys[i - kFirstLate];
+    if (key < Key::F1)
         return std::string_view(letters).substr(i - static_cast<std::size_t>(Key::A), 1);
     return "unknown";
 }
