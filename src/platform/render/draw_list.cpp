@@ -105,8 +105,8 @@ std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
 
 CameraView ViewOf(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
-    return ViewFrom(t.position(), t.rotation(), camera.fieldOfView, camera.nearClipPlane,
-                    camera.farClipPlane, aspect);
+    return ViewFrom(t.position() + camera.viewOffset, t.rotation(), camera.fieldOfView,
+                    camera.nearClipPlane, camera.farClipPlane, aspect);
 }
 
 CameraView ViewFrom(glm::vec3 position, glm::quat rotation, float fieldOfView, float nearClip,
