@@ -52,8 +52,8 @@ render::CameraView Side(float zFrom, float length, float yBottom, float height) 
     m[3][3] = 1.0f;
     v.view = m;
     // Only the lanes' band: the scenery beside the track would hide what stands in them.
-    v.projection = glm::ortho(0.0f, length, 0.0f, height, kEyeSide - kSideBand,
-                              kEyeSide + kSideBand);
+    v.projection =
+        glm::ortho(0.0f, length, 0.0f, height, kEyeSide - kSideBand, kEyeSide + kSideBand);
     return v;
 }
 
