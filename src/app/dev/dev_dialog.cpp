@@ -27,7 +27,9 @@ void DevDialog::TraceLine(std::string_view line) {
 
 void DevDialog::Objects(DevGui& gui) {
     char line[160];
-    std::snprintf(line, sizeof line, "%zu objects live", engine_.ObjectCount());
+    std::snprintf(line, sizeof line, "%zu objects: %zu active, %zu inactive (pooled, templates)",
+                  engine_.ObjectCount(), engine_.ActiveObjectCount(),
+                  engine_.InactiveObjectCount());
     gui.Text(line);
     const ObjectPoolingManager* pools = ObjectPoolingManager::instance;
     if (!pools) {

@@ -164,7 +164,7 @@ TEST_F(DevWorld, TheDialogShowsTheGameAndLivesOnAcrossSceneLoads) {
     h.log().Notice("a line logged before the reload");
     Click("dialog");
     EXPECT_TRUE(gui.Shows("state Playing, time scale 1"));
-    EXPECT_TRUE(gui.Shows("objects live"));
+    EXPECT_TRUE(gui.Shows("active, "));
     EXPECT_TRUE(gui.Shows("in use of"));  // the pools
     EXPECT_TRUE(gui.Shows("median"));
 
