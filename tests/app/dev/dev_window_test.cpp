@@ -59,23 +59,39 @@ TEST(DevAidsWindow, AScriptReachesEachAidThroughThePanels) {
               "13.0 dev freecam\n";
     // Slid far to the left, one press a frame or so: the free view looks at the scenery.
     for (int i = 0; i < 60; ++i) script << 13.1 + i * 0.04 << " key left\n";
+    // A rewarded video, watched to its end; the app to the background and back; the sliders.
+    script << "15.6 dev ads\n"
+              "15.8 dev rewarded pause\n"
+              "16.2 dev video complete\n"
+              "16.4 dev background\n"
+              "16.6 dev background\n"
+              "16.8 dev ads\n"
+              "17.0 dev bend\n"
+              "17.4 dev bend\n";
     const test::RunResult r = test::RunDashlineInWindow(
         {"--dev", "--invulnerable", "--seconds", "21", "--input", dir.Write("in.txt", script.str()),
          "--trace", dir / "t.jsonl", "--save", dir / "p.db", "--screenshot-at", "12.7",
-         dir / "run.png", "--screenshot-at", "16.5", dir / "free.png"});
+         dir / "run.png", "--screenshot-at", "15.5", dir / "free.png"});
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(r.out.find("headless demo"), std::string::npos) << "no window opened:\n" << r.out;
     const auto trace = test::ReadTrace(dir / "t.jsonl");
 
     for (const auto& e : test::Events(trace, "dev"))
         EXPECT_FALSE(e.contains("ignored")) << e.dump();
-    EXPECT_EQ(test::Events(trace, "dev").size(), 8u);
-    bool magnet = false, banner = false;
+    EXPECT_EQ(test::Events(trace, "dev").size(), 16u);
+    bool magnet = false, banner = false, completed = false;
     for (const auto& e : test::Events(trace, "powerup")) magnet |= e["power"] == "Magnet";
-    for (const auto& e : test::Events(trace, "ad"))
+    for (const auto& e : test::Events(trace, "ad")) {
         banner |= e["op"] == "SHOW_BANNER" && e["placement"] == "pause";
+        completed |= e["op"] == "completed";
+    }
     EXPECT_TRUE(magnet);
     EXPECT_TRUE(banner);
+    EXPECT_TRUE(completed) << "the rewarded video was not finished";
+    const auto focus = test::Events(trace, "focus");
+    ASSERT_GE(focus.size(), 2u);
+    EXPECT_EQ(focus[focus.size() - 2]["focus"], false);
+    EXPECT_EQ(focus.back()["focus"], true);
 
     // The five pictures, numbered from the store, the sheet last.
     const auto shots = test::Events(trace, "multishot");
@@ -104,8 +120,8 @@ TEST(DevAidsWindow, AScriptReachesEachAidThroughThePanels) {
     const Picture run(dir / "run.png"), free(dir / "free.png");
     ASSERT_NE(run.data, nullptr);
     ASSERT_NE(free.data, nullptr);
-    const auto onTrack = run.Mean(238, 338, 850, 950);
-    const auto offTrack = free.Mean(238, 338, 850, 950);
+    const auto onTrack = run.Mean(238, 338, 700, 880);
+    const auto offTrack = free.Mean(238, 338, 700, 880);
     EXPECT_LT(onTrack[2], onTrack[0] + 15);
     double apart = 0;
     for (int c = 0; c < 3; ++c) apart += std::abs(onTrack[c] - offTrack[c]);
