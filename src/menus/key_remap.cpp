@@ -35,6 +35,7 @@ void KeyRemap::ShowPage(bool controls) {
     PanelTweens::Show(tipsPage.get(), !controls);
     PanelTweens::Show(controlsPage.get(), controls);
     if (pageButton) pageButton->label = controls ? "Tips" : "Controls";
+    if (title) title->SetText(controls ? "Controls" : "Tips");
     Refresh();
 }
 

@@ -22,6 +22,7 @@ class KeyRemap : public Component {
     Button* pageButton = nullptr;  // "Controls" on the tips page, "Tips" on the controls page
     std::array<Button*, kActionCount> keyButtons{};
     Text* prompt = nullptr;
+    Text* title = nullptr;  // "Tips" or "Controls"
 
     void OnEnable() override;  // a panel opens on its tips
     void OnDisable() override;

@@ -87,14 +87,16 @@ void TextSizeLayout::Record() {
     origin_ = {at.x, at.y};
     const Widget* own = gameObject().GetComponent<Widget>();
     baseSize_ = own ? own->size : kScreen;
-    RecordChildren(gameObject(), 1);
+    RecordChildren(gameObject(), 1, true);
 }
 
-void TextSizeLayout::RecordChildren(GameObject& parent, int depth) {
+void TextSizeLayout::RecordChildren(GameObject& parent, int depth, bool inRow) {
+    const bool floating = !fullScreen && gameObject().GetComponent<Widget>();
     for (GameObject* c : parent.children()) {
         Part p;
         p.object = c->ref();
         p.depth = depth;
+        p.inRow = floating && inRow;
         const glm::vec3 local = c->transform().localPosition();
         p.position = {local.x, local.y};
         p.rest = p.position;
@@ -134,9 +136,13 @@ void TextSizeLayout::RecordChildren(GameObject& parent, int depth) {
         }
         p.group = (!w || IsPlain(*w)) && !c->children().empty();
         p.extent = w ? glm::vec2(-w->size.x / 2, w->size.x / 2) : ChildrenExtent(*c);
+        // A group as wide as most of the panel is one of its rows: its parts keep to the panel's
+        // sides like the panel's own.
+        p.row = p.inRow && p.group && p.extent.y - p.extent.x >= baseSize_.x * 0.7f;
         const bool descend = !c->children().empty();
+        const bool row = p.row;
         parts_.push_back(std::move(p));
-        if (descend) RecordChildren(*c, depth + 1);
+        if (descend) RecordChildren(*c, depth + 1, row);
     }
 }
 
@@ -160,7 +166,7 @@ void TextSizeLayout::Apply(float scale, bool leftHanded) {
     for (Part& p : parts_) {
         GameObject* o = p.object.get();
         if (!o) continue;
-        if (!p.nestedPanel) Size(p, scale, p.depth == 1 ? k.x : scale, maxWidth);
+        if (!p.nestedPanel) Size(p, scale, p.inRow ? k.x : scale, maxWidth);
         const Widget* w = o->GetComponent<Widget>();
         Rest(p, Place(p, scale, k, w && !p.nestedPanel ? w->size : p.size));
         if (auto* t = o->GetComponent<Text>()) t->align = mirrored_ ? Mirrored(p.align) : p.align;
@@ -170,13 +176,15 @@ void TextSizeLayout::Apply(float scale, bool leftHanded) {
 
 glm::vec2 TextSizeLayout::Place(const Part& p, float scale, glm::vec2 k, glm::vec2 size) const {
     const Widget* own = gameObject().GetComponent<Widget>();
-    if (p.depth > 1) {
+    if (p.depth > 1 && !p.inRow) {
         // A group's contents grow with it, about its middle.
         glm::vec2 local = p.position * scale;
         if (mirrored_) local.x = -local.x;
         return local;
     }
     if (own && !fullScreen) {
+        // A row's parts keep their height in it; the row moves.
+        if (p.depth > 1) k.y = scale;
         // In a floating panel a part keeps to its side: the edge nearest the panel's side (a
         // text's aligned edge) moves out with the panel, and the part grows inwards from there.
         const float grown = p.size.x > 0 ? size.x / p.size.x : scale;
@@ -194,9 +202,14 @@ glm::vec2 TextSizeLayout::Place(const Part& p, float scale, glm::vec2 k, glm::ve
         if (side == TextAlign::Right) x = (p.position.x + hi) * k.x - hi * grown;
         return {x, p.position.y * k.y};
     }
-    const glm::vec2 at = origin_ + p.position;
+    // A text is held by its aligned edge, anything else by its middle.
+    const bool text = p.object.get() && p.object->GetComponent<Text>();
+    const float edge = !text || p.align == TextAlign::Center ? 0.0f
+                       : p.align == TextAlign::Left          ? -1.0f
+                                                             : 1.0f;
+    const glm::vec2 at = origin_ + p.position + glm::vec2(edge * p.size.x / 2, 0.0f);
     const glm::vec2 anchor{Anchor(at.x, kScreen.x), Anchor(at.y, kScreen.y)};
-    glm::vec2 placed = anchor + (at - anchor) * scale;
+    glm::vec2 placed = anchor + (at - anchor) * scale - glm::vec2(edge * size.x / 2, 0.0f);
     if (mirrored_) placed.x = kScreen.x - placed.x;
     return placed - origin_;
 }
@@ -222,6 +235,26 @@ void TextSizeLayout::Size(Part& p, float scale, float widen, float maxWidth) con
             const auto lines = 1 + std::ranges::count(wrapped, '\n');
             size.y = p.size.y / static_cast<float>(baseLines) * scale * static_cast<float>(lines);
             t->SetText(wrapped);
+        }
+        // A line that would run past its room is wrapped at spaces (texts change while shown:
+        // the one to wrap is the one there now, unless it is still the wrapping made here).
+        if (p.wrapChars == 0) {
+            std::string line = t->text();
+            const bool ours = !p.autoWrapped.empty() && line == p.autoWrapped;
+            if (ours) line = p.autoSource;
+            const float room = std::min(size.x, maxWidth);
+            const float perChar = kEmsPerCharacter * t->fontSize;
+            p.autoWrapped.clear();
+            if (line.find('\n') == std::string::npos &&
+                static_cast<float>(line.size()) * perChar > room) {
+                const auto chars = static_cast<std::size_t>(std::max(6.0f, room / perChar));
+                p.autoSource = line;
+                p.autoWrapped = WrapText(line, chars);
+                size.y *= static_cast<float>(1 + std::ranges::count(p.autoWrapped, '\n'));
+                t->SetText(p.autoWrapped);
+            } else if (ours) {
+                t->SetText(line);
+            }
         }
         t->size = size;
         return;

@@ -33,6 +33,9 @@ class TextSizeLayout : public Component {
   public:
     static constexpr glm::vec2 kScreen{576.0f, 1024.0f};
     static constexpr float kMargin = 8.0f;  // kept free at the screen's edges and inside panels
+    // A line's width in ems as the layout estimates it, for the interface font: a little over
+    // its widest run of ordinary words, so that an estimate never comes out short.
+    static constexpr float kEmsPerCharacter = 0.62f;
 
     // Set by the builder before the panel is first shown.
     bool fullScreen = false;
@@ -63,6 +66,8 @@ class TextSizeLayout : public Component {
     struct Part {
         ObjectRef object;
         int depth = 1;             // 1: a child of the panel
+        bool inRow = true;         // its parent spans the panel (the panel, or a row of it)
+        bool row = false;          // a group spanning most of a floating panel
         bool nestedPanel = false;  // lays itself out; only its place is set here
         bool group = false;        // a plain widget or object holding other parts
         glm::vec2 position{0.0f};  // local
@@ -72,13 +77,14 @@ class TextSizeLayout : public Component {
         TextAlign align = TextAlign::Center;
         std::string unwrapped;  // a wrapped text's words, on one line
         std::size_t wrapChars = 0;
+        std::string autoSource, autoWrapped;  // a line this layout wrapped, before and after
         bool hasPositionTween = false;
         glm::vec3 tweenFrom{0.0f}, tweenTo{0.0f};
         glm::vec2 rest{0.0f};  // where it was last put to rest, local
     };
 
     void Record();
-    void RecordChildren(GameObject& parent, int depth);
+    void RecordChildren(GameObject& parent, int depth, bool inRow);
     Part* Find(const GameObject& part);
     const Part* Find(const GameObject& part) const;
     [[nodiscard]] glm::vec2 Place(const Part& p, float scale, glm::vec2 k, glm::vec2 size) const;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/comfort_settings.hpp"
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
 #include "hud/pause_key.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/comfort_menu.hpp"
@@ -12,6 +14,7 @@
 #include "menus/key_remap.hpp"
 #include "menus/text_size_layout.hpp"
 #include "scenes/hud_scene.hpp"
+#include "scenes/scene_links.hpp"
 #include "scenes/ui_builders.hpp"
 #include "track/obstacle_looks.hpp"
 
@@ -112,6 +115,140 @@ void ArrangeTips(TextSizeLayout& layout, float scale) {
     Stack(layout, lines, top, bottom, gap * 0.6f);
 }
 
+GameObject* Part(GameObject& root, const char* name) {
+    // Panels hold their parts a level or two down.
+    if (GameObject* c = root.FindChild(name)) return c;
+    for (GameObject* c : root.children())
+        if (GameObject* g = c->FindChild(name)) return g;
+    return nullptr;
+}
+
+glm::vec2 At(const GameObject& o) {
+    const glm::vec3 p = o.transform().localPosition();
+    return {p.x, p.y};
+}
+
+glm::vec2 SizeOf(const GameObject& o) {
+    const auto* w = o.GetComponent<Widget>();
+    return w ? w->size : glm::vec2(0.0f);
+}
+
+// The main menu over larger text: the counters in two columns of three rows with the store
+// links beside the last, the title and name under them; under play, the other three buttons in
+// two rows.
+void ArrangeMainPanel(TextSizeLayout& layout, float s) {
+    if (s <= 1.0f) return;
+    GameObject& panel = layout.gameObject();
+    const float m = TextSizeLayout::kMargin, top = 512.0f - m;
+    const float icon = 40.0f * s, rowPitch = icon + 12.0f * s;
+    const float cell = icon + 8.0f * s + 5 * TextSizeLayout::kEmsPerCharacter * 28.0f * s;
+    const float colA = -288.0f + m + icon / 2, colB = colA + cell + 10.0f * s;
+    struct Counter {
+        const char* name;
+        float x;
+        int row;
+    };
+    for (const Counter& c : {Counter{"MenuCoins", colA, 0}, Counter{"MenuGems", colB, 0},
+                             Counter{"MenuHoverboards", colA, 1}, Counter{"MenuJetpacks", colB, 1},
+                             Counter{"MenuMagnets", colA, 2}}) {
+        GameObject* text = Part(panel, c.name);
+        GameObject* image = Part(panel, (std::string(c.name) + "Icon").c_str());
+        if (!text || !image) continue;
+        const float y = top - icon / 2 - static_cast<float>(c.row) * rowPitch;
+        layout.MoveTo(*image, {c.x, y});
+        layout.MoveTo(*text, {c.x + icon / 2 + 8.0f * s + SizeOf(*text).x / 2, y});
+    }
+    const float lastRow = top - icon / 2 - 2 * rowPitch;
+    float x = colB - icon / 2;
+    for (const char* link : {"RateButton", "MoreAppsButton"}) {
+        GameObject* b = Part(panel, link);
+        if (!b) continue;
+        auto* w = b->GetComponent<Widget>();
+        w->size = {100.0f * s, 44.0f * s};
+        if (auto* button = b->GetComponent<Button>()) button->labelSize = 44.0f * 0.45f * s;
+        layout.MoveTo(*b, {x + w->size.x / 2, lastRow});
+        x += w->size.x + 10.0f * s;
+    }
+    float y = lastRow - icon / 2 - 10.0f * s;
+    if (GameObject* header = Part(panel, "MainHeader")) {
+        auto* w = header->GetComponent<Widget>();
+        w->size.y = 512.0f - y;
+        layout.MoveTo(*header, {0.0f, (512.0f + y) / 2});
+    }
+    for (const char* name : {"MenuTitle", "Name"}) {
+        if (GameObject* t = Part(panel, name)) {
+            y -= 8.0f * s;
+            layout.MoveTo(*t, {0.0f, y - SizeOf(*t).y / 2});
+            y -= SizeOf(*t).y;
+        }
+    }
+    GameObject* play = Part(panel, "PlayButton");
+    GameObject* chars = Part(panel, "CharactersButton");
+    GameObject* settings = Part(panel, "SettingsButton");
+    GameObject* tips = Part(panel, "TipsButton");
+    if (!play || !chars || !settings || !tips) return;
+    const float gap = 10.0f * s, bottom = -512.0f + m;
+    const float rowH = SizeOf(*chars).y;
+    const float lower = bottom + rowH / 2, upper = lower + rowH + gap;
+    layout.MoveTo(*tips, {0.0f, lower});
+    layout.MoveTo(*chars, {-288.0f + m + SizeOf(*chars).x / 2, upper});
+    layout.MoveTo(*settings, {288.0f - m - SizeOf(*settings).x / 2, upper});
+    const float playY = upper + rowH / 2 + gap + SizeOf(*play).y / 2;
+    layout.MoveTo(*play, {0.0f, playY});
+    // The first-run strip goes just over play.
+    if (GameObject* tip = Part(panel, "FirstRunTip")) {
+        if (GameObject* strip = tip->FindChild("firstRunTip"))
+            layout.MoveTo(*tip, {0.0f, playY + SizeOf(*play).y / 2 + gap + SizeOf(*strip).y / 2 -
+                                           At(*strip).y});
+    }
+}
+
+// Restart and home, side by side at the normal size; over larger text one over the other, under
+// the character's figure.
+void ArrangeGameOver(TextSizeLayout& layout, float s) {
+    if (s <= 1.0f) return;
+    GameObject& panel = layout.gameObject();
+    GameObject* restart = Part(panel, "RestartButton");
+    GameObject* home = Part(panel, "HomeButton");
+    GameObject* figures = Part(panel, "LevelFailedCharacters");
+    if (!restart || !home || !figures) return;
+    float figureBottom = At(*figures).y;
+    for (const GameObject* f : figures->children())
+        figureBottom = std::min(figureBottom, At(*figures).y + At(*f).y - SizeOf(*f).y / 2);
+    const float h = SizeOf(*restart).y, gap = 10.0f * s;
+    const float y = figureBottom - gap - h / 2;
+    layout.MoveTo(*restart, {0.0f, y});
+    layout.MoveTo(*home, {0.0f, y - h - gap});
+}
+
+// The loading screen's tip hangs under its "Loading..." line at any size.
+void ArrangeLoading(TextSizeLayout& layout, float s) {
+    GameObject& screen = layout.gameObject();
+    GameObject* line = Part(screen, "LoadingText");
+    GameObject* tip = Part(screen, "LoadingTip");
+    if (!line || !tip || s <= 1.0f) return;
+    const float below = At(*line).y - SizeOf(*line).y / 2 - 20.0f * s;
+    layout.MoveTo(*tip, {At(*tip).x, below - SizeOf(*tip).y / 2});
+}
+
+// The HUD over larger text, once a run is under way: the best-score lines and the multiplier drop
+// a row, under the pause button, so that they keep clear of the score column on the other side.
+// Before the run they stay up where the menu's header covers them.
+void ArrangeHud(TextSizeLayout& layout, float s) {
+    if (s <= 1.0f || Game::gameState == GameState::Start || Game::gameState == GameState::None)
+        return;
+    GameObject& root = layout.gameObject();
+    GameObject* pause = Part(root, "pauseButton");
+    GameObject* best = Part(root, "HighScoreImage");
+    if (!pause || !best) return;
+    const glm::vec2 shift{At(*pause).x - At(*best).x,
+                          -(SizeOf(*pause).y + 10.0f * s) + (At(*pause).y - At(*best).y)};
+    for (const char* name :
+         {"HighScoreImage", "HighScore", "HighScore_MP", "multiplierImage", "speedMultiplier"}) {
+        if (GameObject* o = Part(root, name)) layout.MoveTo(*o, At(*o) + shift);
+    }
+}
+
 bool IsPanel(const Widget& w) {
     if (dynamic_cast<const Text*>(&w) || dynamic_cast<const Image*>(&w) ||
         dynamic_cast<const Button*>(&w) || dynamic_cast<const InputField*>(&w))
@@ -171,8 +308,10 @@ void BuildOptionsPanel(Engine& e, GameObject& menuRoot, GameObject& settingsPane
 void BuildControlsPage(Engine& e, GameObject& tipsPanel, GameObject& tipsPage, glm::vec2 at) {
     auto& remap = tipsPanel.AddComponent<KeyRemap>();
     remap.tipsPage = tipsPage.ref();
+    if (GameObject* title = tipsPanel.FindChild("TipsTitle"))
+        remap.title = title->GetComponent<Text>();
     const int layer = tipsPanel.GetComponent<Widget>()->layer;
-    auto& turn = MakeButton(e, tipsPanel, "ControlsButton", "Controls", at, {200, 64}, layer);
+    auto& turn = MakeButton(e, tipsPanel, "ControlsButton", "Controls", at, {140, 64}, layer);
     turn.AddListener("TogglePage", [&remap] { remap.TogglePage(); });
     remap.pageButton = &turn;
 
@@ -190,15 +329,15 @@ void BuildControlsPage(Engine& e, GameObject& tipsPanel, GameObject& tipsPage, g
         remap.keyButtons[i] = &key;
     }
     remap.prompt = &MakeText(e, page, "ControlsPrompt", {0, -140}, 20, "", TextAlign::Center, 480);
+    MakeText(e, page, "ControlsEscape", {0, -180}, 20, "Esc quits the game at once.",
+             TextAlign::Center, 480);
     const std::string pad = ui::WrapWords(
-        "Gamepad: the d-pad or the stick changes lane, up or A jumps, down or B rolls, X rides "
-        "the hoverboard, Start pauses.",
+        "Gamepad: d-pad or stick to change lane, A to jump, B to roll, X for the hoverboard, "
+        "Start to pause.",
         44);
     auto& padText =
-        MakeText(e, page, "ControlsGamepad", {0, -190}, 19, pad, TextAlign::Center, 480);
+        MakeText(e, page, "ControlsGamepad", {0, -230}, 19, pad, TextAlign::Center, 480);
     padText.size.y = 50.0f;
-    MakeText(e, page, "ControlsEscape", {0, -240}, 19, "Esc quits the game at once.",
-             TextAlign::Center, 480);
     page.SetActive(false);
     remap.Refresh();
 }
@@ -221,15 +360,25 @@ void WireComfort(Engine& engine, const Hud& hud) {
         auto& layout = w->gameObject().AddComponent<TextSizeLayout>();
         layout.fullScreen = w->size.x >= TextSizeLayout::kScreen.x * 0.98f &&
                             w->size.y >= TextSizeLayout::kScreen.y * 0.98f;
-        if (w->gameObject().name() == "tipsPanel") layout.arrange = ArrangeTips;
+        const std::string& name = w->gameObject().name();
+        if (name == "tipsPanel") layout.arrange = ArrangeTips;
+        if (name == "MainPanel") layout.arrange = ArrangeMainPanel;
+        if (name == "gameOverPanel") layout.arrange = ArrangeGameOver;
     }
-    for (const char* canvas : {"LoadingScreen"}) {
-        if (GameObject* o = engine.FindIncludingInactive(canvas))
-            o->AddComponent<TextSizeLayout>().fullScreen = true;
+    if (GameObject* o = engine.FindIncludingInactive("LoadingScreen")) {
+        auto& loading = o->AddComponent<TextSizeLayout>();
+        loading.fullScreen = true;
+        loading.arrange = ArrangeLoading;
     }
     auto& hudLayout = hud.root.AddComponent<TextSizeLayout>();
     hudLayout.fullScreen = true;
     hudLayout.mirrorWithHand = true;
+    hudLayout.arrange = ArrangeHud;
+
+    auto& links = engine.CreateObject("ComfortLinks").AddComponent<SceneLinks>();
+    if (auto* gm = engine.FindObjectOfType<GameManager>(true))
+        links.connections.push_back(
+            gm->runStartedHud().Connect([&hudLayout] { hudLayout.Apply(CurrentComfort()); }));
 
     auto& pause = hud.root.AddComponent<PauseKey>();
     pause.pauseButton = hud.ui.pauseButton;

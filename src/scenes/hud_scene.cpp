@@ -189,13 +189,14 @@ Hud BuildHud(Engine& engine) {
     ui.GemText = &MakeText(engine, root, "GemText", {476, 880}, 30, TextAlign::Right);
     for (Text* t : {ui.score_Text, ui.coinText, ui.GemText}) t->size.x = 160.0f;
 
-    // Top left: points still to the best score, the best score, the multiplier.
+    // Top left: points still to the best score, the best score, the multiplier. The texts start
+    // clear of their icons.
     ui.HighScoreImage = &MakeIcon(engine, root, "HighScoreImage", "best", {120, 980});
-    ui.HighScore = &MakeText(engine, root, "HighScore", {200, 980}, 28, TextAlign::Left);
-    ui.HighScore_MP = &MakeText(engine, root, "HighScore_MP", {200, 940}, 22, TextAlign::Left);
+    ui.HighScore = &MakeText(engine, root, "HighScore", {250, 980}, 28, TextAlign::Left);
+    ui.HighScore_MP = &MakeText(engine, root, "HighScore_MP", {250, 940}, 22, TextAlign::Left);
     ui.multiplierImage = &MakeIcon(engine, root, "multiplierImage", "multiplier", {120, 900});
     ui.speedMultiplier =
-        &MakeText(engine, root, "speedMultiplier", {200, 900}, 26, TextAlign::Left);
+        &MakeText(engine, root, "speedMultiplier", {250, 900}, 26, TextAlign::Left);
     ui.speedMultiplier->SetText("x1");
 
     auto& pause = Make<Button>(engine, root, "pauseButton", {44, 980}, {64, 64}, false);

@@ -82,18 +82,19 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     // The header covers the in-run counters that wait under the menu.
     MakePanel(e, panel, "MainHeader", {0, 427}, {576, 170}, kHeader, kMenuLayer, true);
     menu.coinsText.push_back(&Counter(e, panel, "MenuCoins", "coin", {-250, 470}));
-    menu.gemsText.push_back(&Counter(e, panel, "MenuGems", "gem", {-90, 470}));
+    // Each counter has room for five digits before the next icon.
+    menu.gemsText.push_back(&Counter(e, panel, "MenuGems", "gem", {-110, 470}));
     menu.hoverboardCountText.push_back(
         &Counter(e, panel, "MenuHoverboards", "hoverboard", {-250, 400}));
-    menu.jetpackCountText.push_back(&Counter(e, panel, "MenuJetpacks", "jetpack", {-90, 400}));
-    menu.magnetCountText.push_back(&Counter(e, panel, "MenuMagnets", "magnet", {70, 400}));
+    menu.jetpackCountText.push_back(&Counter(e, panel, "MenuJetpacks", "jetpack", {-110, 400}));
+    menu.magnetCountText.push_back(&Counter(e, panel, "MenuMagnets", "magnet", {30, 400}));
     auto& title = MakeText(e, panel, "MenuTitle", {0, 300}, 56, "DASHLINE");
     title.color = kGold;
     menu.Name = &MakeText(e, panel, "Name", {0, 245}, 30, "Player");
 
-    auto& rate = MakeButton(e, panel, "RateButton", "Rate", {200, 470}, {130, 50}, kMenuLayer);
+    auto& rate = MakeButton(e, panel, "RateButton", "Rate", {215, 470}, {120, 50}, kMenuLayer);
     rate.AddListener("RateUs", [&menu] { menu.RateUs(); });
-    auto& more = MakeButton(e, panel, "MoreAppsButton", "More", {200, 410}, {130, 50}, kMenuLayer);
+    auto& more = MakeButton(e, panel, "MoreAppsButton", "More", {215, 410}, {120, 50}, kMenuLayer);
     more.AddListener("MoreApps", [&menu] { menu.MoreApps(); });
 
     auto& play = MakeButton(e, panel, "PlayButton", "PLAY", {0, -250}, {320, 110}, kMenuLayer);
@@ -163,8 +164,8 @@ void BuildTipsPanel(Engine& e, GameObject& root, MainMenuController& menu,
         t.size.y = height;
         y -= height + 14.0f;
     }
-    BuildControlsPage(e, panel, page, {-120, -300});
-    auto& ok = MakeButton(e, panel, "TipsOKButton", "OK", {130, -300}, {180, 64}, kOverlayLayer);
+    BuildControlsPage(e, panel, page, {-140, -300});
+    auto& ok = MakeButton(e, panel, "TipsOKButton", "OK", {140, -300}, {140, 64}, kOverlayLayer);
     ok.AddListener("onTipsOK", [&menu] { menu.onTipsOK(); });
     ui::PopIn(panel, 0.25f);
 }
