@@ -243,8 +243,8 @@ void ArrangeHud(TextSizeLayout& layout, float s) {
     if (!pause || !best) return;
     const glm::vec2 shift{At(*pause).x - At(*best).x,
                           -(SizeOf(*pause).y + 10.0f * s) + (At(*pause).y - At(*best).y)};
-    for (const char* name :
-         {"HighScoreImage", "HighScore", "HighScore_MP", "multiplierImage", "speedMultiplier"}) {
+    // The numbers and captions sit on their icons and go with them.
+    for (const char* name : {"HighScoreImage", "multiplierImage"}) {
         if (GameObject* o = Part(root, name)) layout.MoveTo(*o, At(*o) + shift);
     }
 }
