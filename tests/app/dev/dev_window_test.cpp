@@ -59,17 +59,18 @@ TEST(DevAidsWindow, AScriptReachesEachAidThroughThePanels) {
               "13.0 dev freecam\n";
     // Slid far to the left, one press a frame or so: the free view looks at the scenery.
     for (int i = 0; i < 60; ++i) script << 13.1 + i * 0.04 << " key left\n";
-    // A rewarded video, watched to its end; the app to the background and back; the sliders.
-    script << "15.6 dev ads\n"
-              "15.8 dev rewarded pause\n"
-              "16.2 dev video complete\n"
-              "16.4 dev background\n"
-              "16.6 dev background\n"
-              "16.8 dev ads\n"
-              "17.0 dev bend\n"
-              "17.4 dev bend\n";
+    // Once the first segment has moved to the front (about 18 s): a rewarded video, watched to its
+    // end; the app to the background and back (which pauses the run); the sliders.
+    script << "19.6 dev ads\n"
+              "19.8 dev rewarded pause\n"
+              "20.2 dev video complete\n"
+              "20.4 dev background\n"
+              "20.6 dev background\n"
+              "20.8 dev ads\n"
+              "21.0 dev bend\n"
+              "21.4 dev bend\n";
     const test::RunResult r = test::RunDashlineInWindow(
-        {"--dev", "--invulnerable", "--seconds", "21", "--input", dir.Write("in.txt", script.str()),
+        {"--dev", "--invulnerable", "--seconds", "22", "--input", dir.Write("in.txt", script.str()),
          "--trace", dir / "t.jsonl", "--save", dir / "p.db", "--screenshot-at", "12.7",
          dir / "run.png", "--screenshot-at", "15.5", dir / "free.png"});
     ASSERT_EQ(r.status, 0) << r.out;
@@ -129,7 +130,10 @@ TEST(DevAidsWindow, AScriptReachesEachAidThroughThePanels) {
 
     // And the track recycled meanwhile, around the run camera.
     int after = 0;
-    for (const auto& e : test::Events(trace, "segment")) after += e["rt"].get<double>() > 13.0;
+    for (const auto& e : test::Events(trace, "segment")) {
+        const double rt = e["rt"].get<double>();
+        after += rt > 13.0 && rt < 19.6;
+    }
     EXPECT_GE(after, 1);
 }
 
