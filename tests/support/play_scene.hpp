@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "core/stored_keys.hpp"
 #include "menus/loading.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -15,7 +16,14 @@ namespace dl::test {
 // The game's own scene data (lanes at -5, 0, 5, start speed 30, the real track and pickups).
 inline data::SceneData GameData() { return data::LoadSceneData(DASHLINE_SOURCE_DIR "/data"); }
 
-inline void LoadPlayScene(Harness& h, const data::SceneData& d = GameData()) {
+// Whether the menu's consent dialog is still to be answered. The game's tests play as a player who
+// answered it once (it holds the game clock at 0 until then), unless they test the dialog.
+enum class Consent { Answered, Due };
+
+inline void LoadPlayScene(Harness& h, const data::SceneData& d = GameData(),
+                          Consent consent = Consent::Answered) {
+    if (consent == Consent::Answered && !h.prefs().HasKey(keys::ShowConsent.name))
+        keys::ShowConsent.Write(h.prefs(), 1);
     scenes::RegisterScenes(h.engine(), d);
     loading::isFirst = true;
     h.engine().LoadSceneNow("Game Play");
