@@ -6,6 +6,8 @@ PRESET ?= default
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
+# Extra ctest arguments for make test, e.g. CTEST_ARGS="-LE window".
+CTEST_ARGS ?=
 
 # xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
@@ -44,7 +46,7 @@ run: configure
 
 # ctest's own lines are as wide as the longest test name; tests/ctest-lines.awk folds them.
 test: build
-	@set -o pipefail; ctest --preset $(PRESET) | awk -f tests/ctest-lines.awk
+	@set -o pipefail; ctest --preset $(PRESET) $(CTEST_ARGS) | awk -f tests/ctest-lines.awk
 
 # The unit tests only: no runs of the binary, no ten-minute runs, no window.
 .PHONY: test-quick
