@@ -59,6 +59,8 @@ void BoostsManager::OpenStore(int index) {
     UIController* ui = Hud();
     if (!ui) return;
     GameObject* store = ui->ingameBoostStore.get();
+    // The pause panel and the store never stand on each other: pause waits for the store to close.
+    if (ui->pauseButton) ui->pauseButton->gameObject().SetActive(false);
     PanelTweens::Show(store, true);
     PanelTweens::Enter(store);
     for (const ObjectRef& b : ui->ingameBoostsBtns) {

@@ -106,6 +106,7 @@ Task UIController::DisablePopup(Component& owner) {
     co_await WaitForSecondsRealtime{kBoostStoreClose};
     PanelTweens::Show(ingameBoostStore.get(), false);
     Show(countDown, true);
+    Show(pauseButton, true);
     owner.StartCoroutine(countDownOnResume());
 }
 

@@ -90,13 +90,9 @@ void BuildBoosts(Engine& e, const Hud& hud, MainMenuController& menu, const data
     menu.jetpackCountText.push_back(&jetpackCount);
     menu.magnetCountText.push_back(&magnetCount);
 
-    // The store: a popup over a screen-wide catch, so the pointer reaches nothing under it.
-    auto& store = MakePanel(e, hud.root, "ingameBoostStore", {288, 560}, {460, 560},
-                            glm::vec4(0.0f), kStoreLayer);
-    auto& blocker =
-        MakeButton(e, store, "ingameBoostStoreBlocker", "", {0, -48}, {576, 1024}, kStoreLayer);
-    blocker.color = {0.0f, 0.0f, 0.0f, 0.35f};
-    MakePanel(e, store, "ingameBoostStoreBack", {0, 0}, {460, 560}, kPanel, kStoreLayer, true);
+    // The store: a popup over the paused run.
+    auto& store =
+        MakePanel(e, hud.root, "ingameBoostStore", {288, 560}, {460, 560}, kPanel, kStoreLayer);
     MakeText(e, store, "ingameBoostStoreTitle", {0, 236}, 40, "Boost Store");
     hudUi.ingameBoostStore = store.ref();
     const int prices[] = {d.hoverboardPrice, d.jetpackPrice, d.magnetPrice};

@@ -29,14 +29,16 @@ TEST(LongRun, TenMinutesKeepTheLiveObjectsBounded) {
     // The pools fill while the speed climbs to its cap (two minutes) and grow a step more when a
     // rare layout first needs more copies (the run starts after the splash, the loading screen
     // and the countdown). Such a step can still come late and add up to a fifth (this seed's last
-    // one comes at eight and a half minutes); what piles up instead, such as a super jump's coin
-    // set left in the scene (some 400 objects a jump), goes past that.
-    long settled = 0, most = 0;
+    // one comes at eight and a half minutes). What piles up, such as a super jump's coin set left
+    // in the scene (some 400 objects a jump), raises every later sample; a jump in flight at one
+    // sample raises that one only, so the last minute's fewest are compared.
+    long settled = 0, most = 0, tail = 0;
     for (auto& [minute, n] : objects) {
         if (minute >= 8.0 && settled == 0) settled = n;
         if (minute >= 8.0) most = std::max(most, n);
+        if (minute >= 9.0) tail = tail == 0 ? n : std::min(tail, n);
     }
-    EXPECT_LE(most, settled + settled / 5) << "no growth after the speed has settled";
+    EXPECT_LE(tail, settled + settled / 5) << "no growth after the speed has settled";
     EXPECT_LT(most, 3000);
 }
 
