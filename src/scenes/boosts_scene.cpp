@@ -46,10 +46,10 @@ Text& BoostButton(Engine& e, GameObject& strip, const BoostLook& look, glm::vec2
                   BoostsManager& boosts) {
     auto& b = MakeButton(e, strip, std::string(look.name) + "BoostButton", "", at, {92, 84});
     b.color = {0.16f, 0.2f, 0.36f, 0.85f};
-    MakeImage(e, b.gameObject(), std::string(look.name) + "BoostIcon", look.sprite, {0, 4},
-              {56, 50});
-    auto& count = MakeText(e, b.gameObject(), std::string(look.name) + "BoostCount", {30, -30}, 24,
-                           "0", TextAlign::Right, 60);
+    MakeImage(e, b.gameObject(), std::string(look.name) + "BoostIcon", look.sprite, {-6, 10},
+              {52, 46});
+    auto& count = MakeText(e, b.gameObject(), std::string(look.name) + "BoostCount", {24, -28}, 22,
+                           "0", TextAlign::Right, 40);
     b.AddListener(look.activateOp, [&boosts, index, fn = look.activate] { (boosts.*fn)(index); });
     return count;
 }
@@ -62,7 +62,10 @@ Button& BuyButton(Engine& e, GameObject& store, const BoostLook& look, int price
     MakeImage(e, b.gameObject(), std::string(look.name) + "StoreIcon", look.sprite, {0, 170},
               {110, 96});
     MakeText(e, b.gameObject(), std::string(look.name) + "StoreName", {0, 100}, 34, look.name);
-    stock = &MakeText(e, b.gameObject(), std::string(look.name) + "StoreCount", {0, 62}, 26, "0");
+    MakeText(e, b.gameObject(), std::string(look.name) + "StoreOwned", {-25, 62}, 26, "You have",
+             TextAlign::Center, 120);
+    stock = &MakeText(e, b.gameObject(), std::string(look.name) + "StoreCount", {95, 62}, 26, "0",
+                      TextAlign::Left, 120);
     // The shop is reached at click time: the one kept across loads may be another scene's copy.
     b.AddListener(look.buyOp, [price, fn = look.buy] {
         if (Purchases* shop = Purchases::instance) (shop->*fn)(price);

@@ -21,7 +21,7 @@ using ui::MakeImage;
 using ui::MakePanel;
 using ui::MakeText;
 
-const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 0.95f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.88f, 0.45f, 1.0f};
 // Over the main panel (8), under the menu's popups (30) and the loading screen (40).
 constexpr int kDailyLayer = 20;
@@ -72,7 +72,7 @@ GameObject& DayPanel(Engine& e, GameObject& panel, int day, int coins, glm::vec2
     auto& card = MakeButton(e, panel, name + "Panel", "", at, {118, 130}, kDailyLayer);
     card.interactable = false;
     GameObject& o = card.gameObject();
-    MakeImage(e, o, name + "Claimed", "check", {38, 44}, {40, 40}).gameObject().SetActive(false);
+    MakeImage(e, o, name + "Claimed", "check", {42, -46}, {32, 32}).gameObject().SetActive(false);
     MakeText(e, o, name + "Label", {0, 38}, 22, "Day " + std::to_string(day), TextAlign::Center,
              110);
     auto& fresh = MakeText(e, o, name + "New", {0, -48}, 20, "New!", TextAlign::Center, 110);
@@ -106,7 +106,7 @@ void BuildDailyReward(Engine& e, MainMenuController& menu, const data::DailyRewa
     title.color = kGold;
     MakeImage(e, panel, "DailyRewardCoinIcon", "coin", {-80, 305}, {40, 40});
     reward.txt_rewaredquantity =
-        &MakeText(e, panel, "DailyRewardCoins", {20, 305}, 32, "00", TextAlign::Left, 180);
+        &MakeText(e, panel, "DailyRewardCoins", {40, 305}, 32, "00", TextAlign::Left, 180);
     // It shows the balance between claims.
     menu.coinsText.push_back(reward.txt_rewaredquantity);
 
