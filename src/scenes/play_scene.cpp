@@ -28,11 +28,8 @@
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
-<<<<<<< HEAD
 #include "scenes/boosts_scene.hpp"
-=======
 #include "scenes/comfort_scene.hpp"
->>>>>>> main
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
 #include "scenes/menu_scene.hpp"
@@ -293,15 +290,11 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& links = engine.CreateObject("SceneLinks").AddComponent<SceneLinks>();
     links.connections.push_back(menus.menu->runModelChosen().Connect(SetRunModel));
     links.connections.push_back(menus.characters->picked().Connect(SetRunModel));
-<<<<<<< HEAD
     BuildBoosts(engine, hud, *menus.menu, data.boosts);
     BuildDailyReward(engine, *menus.menu, data.rewards.dailyReward);
     BuildConsent(engine, *menus.menu, data.rewards);
     BuildRateUs(engine, hud, data.menus.storePage, links);
-    // Last, so every button of the scene is there.
-=======
     // Last, so every button and panel of the scene is there.
->>>>>>> main
     BindButtonSounds(engine, fx.buttonTapSound);
     WireComfort(engine, hud);
 }
