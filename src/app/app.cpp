@@ -17,6 +17,7 @@
 #include "app/run.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/services/device_clock.hpp"
 
 namespace dl::app {
 
@@ -49,6 +50,14 @@ int Main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of real time")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--clock", opt.clock,
+                   "Start the device clock at this local date and time (YYYY-MM-DDTHH:MM:SS); it "
+                   "goes on with real time, or with the frame step when headless")
+        ->check([](const std::string& text) {
+            return services::ParseLocalTime(text)
+                       ? std::string()
+                       : "\"" + text + "\" is not a local date and time YYYY-MM-DDTHH:MM:SS";
+        });
     cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
         ->check(CLI::Range(1e-4, 1.0))
         ->capture_default_str();

@@ -116,6 +116,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     serviceConfig.analyticsFile =
         std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;
+    if (!o.clock.empty()) serviceConfig.clockStart = services::ParseLocalTime(o.clock);
     services::PlatformServices& platformServices = services::Install(engine, serviceConfig);
 
     std::unique_ptr<Frontend> frontend;

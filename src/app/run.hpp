@@ -24,6 +24,8 @@ struct Options {
     std::string tracePath;
     int traceEvery = 1;
     std::optional<double> seconds;
+    // The device clock's start, as local "YYYY-MM-DDTHH:MM:SS"; empty: the machine's clock.
+    std::string clock;
     double frameStep = 1.0 / 60.0;
     // What the stand-in ads service has: all (uncapped), none, no-video; empty: everything, with
     // the interstitial frequency cap of the data's ads.json.

@@ -57,6 +57,7 @@ class LocalAdsService final : public AdsService {
                     LocalAdsSettings settings = {});
 
     void Initialize(bool userConsent) override;
+    void SetUserConsent(bool userConsent) override;
     void Load(AdKind kind, std::string_view placement, ScreenOrientation orientation) override;
     [[nodiscard]] bool IsAvailable(AdKind kind, std::string_view placement) const override;
     [[nodiscard]] bool IsCapped(AdKind kind, std::string_view placement) const override;
@@ -88,8 +89,10 @@ class LocalAdsService final : public AdsService {
     [[nodiscard]] const std::optional<Showing>& showing() const noexcept { return showing_; }
     // The placements of the banners on screen, oldest first.
     [[nodiscard]] std::vector<std::string> BannersShown() const;
-    // The user-consent flag passed at initialisation; empty before.
+    // The user-consent flag passed at initialisation or changed since; empty before.
     [[nodiscard]] std::optional<bool> consent() const noexcept { return consent_; }
+    // Adverts are personalised only with the user's consent.
+    [[nodiscard]] bool personalised() const noexcept { return consent_.value_or(false); }
 
     // The card's close button: closes the advert now; a rewarded video closed early pays nothing.
     void CloseCard();
@@ -141,6 +144,7 @@ class LocalAdsService final : public AdsService {
     Text* cardTitle_ = nullptr;
     Text* cardPlacement_ = nullptr;
     Text* cardCountdown_ = nullptr;
+    Text* cardConsent_ = nullptr;
     Button* cardClose_ = nullptr;
     bool closePressed_ = false;  // the pointer went down on the close button
 
