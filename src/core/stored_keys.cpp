@@ -28,6 +28,7 @@ constexpr std::array kRegistry{
     Row(keys::FirstTimeBoostsGiven),
     StoredKeyInfo{keys::MTime.name, StoredType::String},
     Row(keys::MDay),
+    Row(keys::LastCollectedGift),
     Row(keys::FirstDailyReward),
     Row(keys::ShowConsent),
     Row(keys::SetConsent),
@@ -35,6 +36,19 @@ constexpr std::array kRegistry{
     Row(keys::ShowRateUs),
     Row(keys::IsCSFirst),
     Row(keys::Screenshot),
+    Row(keys::MusicVolume),
+    Row(keys::EffectsVolume),
+    Row(keys::ReducedMotion),
+    Row(keys::HighContrast),
+    Row(keys::TextSize),
+    Row(keys::LeftHanded),
+    Row(keys::EscapeTipShown),
+    StoredKeyInfo{keys::KeyLeft.name, StoredType::String},
+    StoredKeyInfo{keys::KeyRight.name, StoredType::String},
+    StoredKeyInfo{keys::KeyJump.name, StoredType::String},
+    StoredKeyInfo{keys::KeyRoll.name, StoredType::String},
+    StoredKeyInfo{keys::KeyHoverboard.name, StoredType::String},
+    StoredKeyInfo{keys::KeyPause.name, StoredType::String},
 };
 
 // The names of a pattern row: the prefix, then 0 ... count-1 in decimal with no leading zeros.

@@ -76,7 +76,7 @@ void Release(void* p) {
         std::free(h);
         return;
     }
-    // The class is read before the free list's link is written over the header it sits in.
+    // The free list's link goes where the header was: take the class first.
     const std::uint32_t sizeClass = h->sizeClass;
     auto* f = reinterpret_cast<FreeBlock*>(h);
     const std::lock_guard<std::mutex> lock(gLock);

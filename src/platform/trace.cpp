@@ -60,6 +60,7 @@ void Trace::Line(std::string_view json) {
     // Flushed per line so a trace survives a crash up to its last happening.
     errno = 0;
     *out_ << json << '\n' << std::flush;
+    if (lineListener_) lineListener_(json);
     if (!*out_) {
         // A full disk, say: the trace stops here and the game goes on; the app reports it.
         failure_ = errno != 0 ? std::strerror(errno) : "the write failed";

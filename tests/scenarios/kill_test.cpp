@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -31,15 +32,16 @@ constexpr int kCoins = 10000;
 constexpr int kGems = 3;
 constexpr int kPrice = 2500;  // character 3 in the game's data
 
-// Buy character 3 once the menu shows, then play it (the select button) until the runner crashes
-// and the run ends.
-const char* kScript =
-    "9.2 press CharactersButton\n"
-    "9.3 press ForwardButton\n"
-    "9.4 press ForwardButton\n"
-    "9.5 press ForwardButton\n"
-    "9.6 press BuyCharacter3\n"
-    "9.7 press onPlay\n";
+// Answer the first start's consent dialog, buy character 3 once the menu shows, then play it (the
+// select button) until the runner crashes and the run ends.
+const std::string kScript = std::to_string(test::kConsentAt) + " " + test::kAnswerConsent +
+                            "\n"
+                            "9.2 press CharactersButton\n"
+                            "9.3 press ForwardButton\n"
+                            "9.4 press ForwardButton\n"
+                            "9.5 press ForwardButton\n"
+                            "9.6 press BuyCharacter3\n"
+                            "9.7 press onPlay\n";
 
 std::map<std::string, std::string> Dump(const std::string& db, int* status = nullptr) {
     std::map<std::string, std::string> out;

@@ -27,6 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kRunStartsAt = 9.1;  // the script's start, once the menu shows
+// The first start's consent dialog holds the game clock until it is answered.
+constexpr const char* kAnswerConsent = "9.08 press ConsentNo\n";
 constexpr double kMoveTolerance = 1e-4;
 // How far the distance run may have strayed from the sum of speed x dt, for each unit run.
 constexpr double kDriftTolerance = 1e-5;
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
     const fs::path dir =
         fs::temp_directory_path() / ("dashline-soak-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "start.txt") << kRunStartsAt << " start\n";
+    std::ofstream(dir / "start.txt") << kAnswerConsent << kRunStartsAt << " start\n";
     const std::string seconds = std::to_string(kRunStartsAt + 3.0 + hours * 3600.0);
     const std::string save = (dir / "p.db").string(), input = (dir / "start.txt").string();
     std::vector<std::string> args = {
