@@ -32,9 +32,12 @@ const fs::path& Dir() {
     return dir;
 }
 
-void Restore(const char* file) {
+// False when the machine cannot take the file (a full disk): the input is skipped, not a fault.
+bool Restore(const char* file) {
+    std::error_code ec;
     fs::copy_file(fs::path(DASHLINE_SOURCE_DIR) / "data" / file, Dir() / file,
-                  fs::copy_options::overwrite_existing);
+                  fs::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 }  // namespace
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::ofstream out(Dir() / file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+        if (!out.flush()) return 0;
     }
     try {
         (void)dl::data::LoadSceneData(Dir());

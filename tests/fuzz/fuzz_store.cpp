@@ -79,11 +79,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::error_code ec;
     fs::remove_all(Dir(), ec);
-    fs::create_directories(Dir());
+    // A machine that cannot take the file (a full disk) skips the input: no fault of the store's.
+    fs::create_directories(Dir(), ec);
+    if (ec) return 0;
     const fs::path path = Dir() / "prefs.db";
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out.flush()) return 0;
     }
     {
         auto p = dl::OpenPrefs(path, QuietLog(), dl::CheckStoredEntry);
