@@ -93,6 +93,12 @@ void TextSizeLayout::Record() {
 void TextSizeLayout::RecordChildren(GameObject& parent, int depth, bool inRow) {
     const bool floating = !fullScreen && gameObject().GetComponent<Widget>();
     for (GameObject* c : parent.children()) {
+        if (const Part* known = Find(*c)) {
+            // Known already; a part added under it later is new.
+            if (!known->nestedPanel && !c->children().empty())
+                RecordChildren(*c, depth + 1, known->row);
+            continue;
+        }
         Part p;
         p.object = c->ref();
         p.depth = depth;
@@ -147,7 +153,13 @@ void TextSizeLayout::RecordChildren(GameObject& parent, int depth, bool inRow) {
 }
 
 void TextSizeLayout::Apply(float scale, bool leftHanded) {
-    if (!recorded_) Record();
+    if (!recorded_) {
+        Record();
+    } else {
+        // Parts made since (a boost button, a popup's line) are laid out from the geometry they
+        // came with.
+        RecordChildren(gameObject(), 1, true);
+    }
     scale_ = scale;
     mirrored_ = mirrorWithHand && leftHanded;
     glm::vec2 k{scale};

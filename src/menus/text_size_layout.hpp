@@ -11,9 +11,9 @@
 // text scale. Wrapped texts are wrapped again for their new width. A panel whose rows would not
 // fit that way rearranges them in `arrange`, called after the general rule.
 //
-// The geometry the builders made is the panel's base; each Apply starts from it, so sizes can be
-// changed any number of times. Applied when the panel is shown and whenever the setting changes
-// while it is.
+// The geometry the builders made is the panel's base (for a part made later, the geometry it came
+// with); each Apply starts from it, so sizes can be changed any number of times. Applied when the
+// panel is shown and whenever the setting changes while it is.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
