@@ -9,13 +9,14 @@ ARGS ?=
 # Extra ctest arguments for make test, e.g. CTEST_ARGS="-LE window".
 CTEST_ARGS ?=
 
-# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
+# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display;
+# dpkg-dev's dpkg-shlibdeps works out the Debian package's dependencies.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
 	libgtest-dev libgmock-dev \
-	xvfb xauth
+	xvfb xauth dpkg-dev
 
 .PHONY: all deps configure build run test clean
 
@@ -52,6 +53,11 @@ test: build
 .PHONY: test-quick
 test-quick: build
 	@set -o pipefail; ctest --preset $(PRESET) -L unit | awk -f tests/ctest-lines.awk
+
+# The Debian package of the game (build/<preset>/dashline_<version>_<arch>.deb).
+.PHONY: package
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build

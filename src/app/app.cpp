@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data_dir.hpp"
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
 #include "platform/log.hpp"
@@ -39,7 +40,7 @@ int Main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--save", opt.savePath,
                    "Settings store file (default under $XDG_DATA_HOME/dashline/)");
-    opt.dataDir = DASHLINE_DATA_DIR;
+    opt.dataDir = DefaultDataDir();
     cli.add_option("--data", opt.dataDir, "Scene data directory")->capture_default_str();
     cli.add_option("--input", opt.inputPath, "Scripted input file (T ACTION [ARGS] per line)");
     cli.add_option("--trace", opt.tracePath, "Write what happened as JSON lines to this file");
