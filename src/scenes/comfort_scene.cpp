@@ -171,9 +171,12 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
     }
     float y = lastRow - icon / 2 - 10.0f * s;
     if (GameObject* header = Part(panel, "MainHeader")) {
+        // A little deeper than its rows: the in-run counters wait under it, grown as well.
+        const float bottom = y - 24.0f * s;
         auto* w = header->GetComponent<Widget>();
-        w->size.y = 512.0f - y;
-        layout.MoveTo(*header, {0.0f, (512.0f + y) / 2});
+        w->size.y = 512.0f - bottom;
+        layout.MoveTo(*header, {0.0f, (512.0f + bottom) / 2});
+        y = bottom;
     }
     for (const char* name : {"MenuTitle", "Name"}) {
         if (GameObject* t = Part(panel, name)) {

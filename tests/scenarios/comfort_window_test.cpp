@@ -1,0 +1,71 @@
+// The comfort settings in the real window under a virtual X server: the same seeded run drawn
+// with the stored defaults and with high contrast, the left-handed HUD and the largest text. The
+// screenshots show the menu's buttons grown and rearranged, the pause button on the other side,
+// and the train fronts no longer red but dark with a light cross.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/menu_times.hpp"
+#include "support/process.hpp"
+#include "support/shot.hpp"
+
+namespace dl {
+namespace {
+
+using test::Shot;
+
+struct Pictures {
+    Shot menu, run;
+};
+
+Pictures Play(const test::ScratchDir& dir, const std::string& name,
+              std::initializer_list<const char*> settings) {
+    const std::string save = dir / (name + ".db");
+    for (const char* kv : settings) {
+        auto set = test::RunDashline({"--save", save, "prefs", "set", kv, "1"});
+        EXPECT_EQ(set.status, 0) << set.out;
+    }
+    test::RunDashline({"--save", save, "prefs", "set", "settings.escapeTipShown", "1"});
+    const auto script = dir.Write(name + ".txt", "9.6 start\n");
+    auto r = test::RunDashlineInWindow({"--seed", "1", "--ads", "none", "--save", save, "--input",
+                                        script, "--seconds", "14.2", "--screenshot-at", "9.4",
+                                        dir / (name + "-menu.png"), "--screenshot-at", "14",
+                                        dir / (name + "-run.png")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    return {Shot(dir / (name + "-menu.png")), Shot(dir / (name + "-run.png"))};
+}
+
+TEST(ComfortWindow, TextSizeHandAndContrastShowInThePictures) {
+    if (!test::XvfbAvailable()) GTEST_SKIP() << "no xvfb-run here";
+    test::ScratchDir dir;
+    const Pictures plain = Play(dir, "plain", {});
+    // The text size is a percentage; the flags are 1.
+    test::RunDashline({"--save", dir / "comfort.db", "prefs", "set", "settings.textSize", "150"});
+    const Pictures comfort = Play(dir, "comfort", {"settings.highContrast", "settings.leftHanded"});
+    for (const Shot* s : {&plain.menu, &plain.run, &comfort.menu, &comfort.run})
+        ASSERT_TRUE(s->loaded() && s->w == 576 && s->h == 1024);
+
+    // The menu: at 150 % the tips button has a row of its own at the bottom.
+    const double tipsPlain = plain.menu.Mean(220, 356, 935, 995);
+    const double tipsLarge = comfort.menu.Mean(220, 356, 935, 995);
+    RecordProperty("tips_row", std::to_string(tipsPlain) + " " + std::to_string(tipsLarge));
+    EXPECT_GT(tipsLarge, 235.0) << "the tips button";
+    EXPECT_LT(tipsPlain, 200.0) << "the ground under the menu";
+
+    // The run: the pause button on the left, or on the right for the left hand.
+    EXPECT_GT(plain.run.Mean(30, 74, 35, 70), 235.0) << "pause at the top left";
+    EXPECT_LT(comfort.run.Mean(30, 74, 35, 70), 220.0);
+    EXPECT_GT(comfort.run.Mean(462, 536, 60, 90), 235.0) << "pause at the top right";
+    EXPECT_LT(plain.run.Mean(462, 536, 60, 90), 220.0);
+
+    // The two trains ahead: red fronts, or dark plates with a light cross.
+    const double red = plain.run.MeanRed(276, 336, 500, 540);
+    const double cued = comfort.run.MeanRed(276, 336, 500, 540);
+    RecordProperty("train_redness", std::to_string(red) + " " + std::to_string(cued));
+    EXPECT_GT(red, 15.0) << "plain " << red << ", high contrast " << cued;
+    EXPECT_LT(cued, red / 3.0) << "plain " << red << ", high contrast " << cued;
+}
+
+}  // namespace
+}  // namespace dl
