@@ -95,6 +95,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log);
 
     Engine engine(log, *prefs, o.seed);
+    // The best score is written every frame of a record run; the store commits it a few times a
+    // second of play (and at every state change, focus loss, scene load and quit) instead.
+    prefs->SetClock([&engine] { return engine.time().realtimeSinceStartup(); });
+    prefs->CoalesceWrites(keys::BestScore.name);
     Trace& trace = engine.trace();
     if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
         std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";
@@ -129,7 +133,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
 
     // Coming back to the foreground may show an app-open advert.
-    frontend->SetFocusListener([&engine](bool focused) {
+    frontend->SetFocusListener([&engine, &prefs](bool focused) {
+        if (!focused) prefs->Flush();
         if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
     });
 
@@ -192,6 +197,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         frontend->Flip();
     }
+    prefs->Flush();
     if (nextShot < o.screenshots.size())
         std::cerr << "dashline: --screenshot-at: the run ended before "
                   << o.screenshots[nextShot].at << " s\n";
