@@ -1,6 +1,6 @@
 // The comfort settings in the real window under a virtual X server: the same seeded run drawn
 // with the stored defaults and with high contrast, the left-handed HUD and the largest text. The
-// screenshots show the menu's buttons grown and rearranged, the pause button on the other side,
+// screenshots show the menu's play button grown, the pause button on the other side,
 // and the train fronts no longer red but dark with a light cross.
 #include <gtest/gtest.h>
 
@@ -46,12 +46,12 @@ TEST(ComfortWindow, TextSizeHandAndContrastShowInThePictures) {
     for (const Shot* s : {&plain.menu, &plain.run, &comfort.menu, &comfort.run})
         ASSERT_TRUE(s->loaded() && s->w == 576 && s->h == 1024);
 
-    // The menu: at 150 % the tips button has a row of its own at the bottom.
-    const double tipsPlain = plain.menu.Mean(220, 356, 935, 995);
-    const double tipsLarge = comfort.menu.Mean(220, 356, 935, 995);
-    RecordProperty("tips_row", std::to_string(tipsPlain) + " " + std::to_string(tipsLarge));
-    EXPECT_GT(tipsLarge, 235.0) << "the tips button";
-    EXPECT_LT(tipsPlain, 200.0) << "the ground under the menu";
+    // The menu: at 150 % the play button reaches up over the waving character's legs.
+    const double playPlain = plain.menu.Mean(200, 376, 630, 690);
+    const double playLarge = comfort.menu.Mean(200, 376, 630, 690);
+    RecordProperty("play_button", std::to_string(playPlain) + " " + std::to_string(playLarge));
+    EXPECT_GT(playLarge, 235.0) << "the play button";
+    EXPECT_LT(playPlain, 150.0) << "the character's legs";
 
     // The run: the pause button on the left, or on the right for the left hand.
     EXPECT_GT(plain.run.Mean(30, 74, 35, 70), 235.0) << "pause at the top left";
