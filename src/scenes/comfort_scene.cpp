@@ -391,8 +391,4 @@ void WireComfort(Engine& engine, const Hud& hud) {
     engine.CreateObject("ObstacleLooks").AddComponent<ObstacleLooks>();
 }
 
-void ShowObstacleCues(Engine& engine, bool highContrast) {
-    if (auto* looks = engine.FindObjectOfType<ObstacleLooks>()) looks->ApplyAll(highContrast);
-}
-
 }  // namespace dl::scenes
