@@ -27,10 +27,14 @@ Pictures Play(const test::ScratchDir& dir, const std::string& name,
         EXPECT_EQ(set.status, 0) << set.out;
     }
     test::RunDashline({"--save", save, "prefs", "set", "settings.escapeTipShown", "1"});
-    const auto script = dir.Write(name + ".txt", "9.6 start\n");
+    // The consent answered and the day's gift put away, the menu is pictured well after it
+    // showed and the run some three seconds in: on a loaded machine the window's frames come late
+    // and the game's clock falls behind the app's.
+    const auto script = dir.Write(
+        name + ".txt", "9.3 press ConsentNo\n10.2 press DailyRewardCloseButton\n14 start\n");
     auto r = test::RunDashlineInWindow({"--seed", "1", "--ads", "none", "--save", save, "--input",
-                                        script, "--seconds", "14.2", "--screenshot-at", "9.4",
-                                        dir / (name + "-menu.png"), "--screenshot-at", "14",
+                                        script, "--seconds", "19.2", "--screenshot-at", "13.6",
+                                        dir / (name + "-menu.png"), "--screenshot-at", "19",
                                         dir / (name + "-run.png")});
     EXPECT_EQ(r.status, 0) << r.out;
     return {Shot(dir / (name + "-menu.png")), Shot(dir / (name + "-run.png"))};
