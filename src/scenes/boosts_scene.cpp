@@ -83,9 +83,9 @@ void BuildBoosts(Engine& e, const Hud& hud, MainMenuController& menu, const data
     if (!strip) strip = &hud.root;
 
     // The boost buttons, on the strip the interface shows when a run starts.
-    Text& hoverCount = BoostButton(e, *strip, kLooks[0], {-200, 0}, kHoverboardIndex, boosts);
-    Text& jetpackCount = BoostButton(e, *strip, kLooks[1], {-96, 0}, kJetpackIndex, boosts);
-    Text& magnetCount = BoostButton(e, *strip, kLooks[2], {8, 0}, kMagnetIndex, boosts);
+    Text& hoverCount = BoostButton(e, *strip, kLooks[0], {-104, 0}, kHoverboardIndex, boosts);
+    Text& jetpackCount = BoostButton(e, *strip, kLooks[1], {0, 0}, kJetpackIndex, boosts);
+    Text& magnetCount = BoostButton(e, *strip, kLooks[2], {104, 0}, kMagnetIndex, boosts);
     // The menu's refreshes keep them up to date; the hoverboard's count is the menu's in-memory
     // one, which the hoverboard's start and the coin bonus change.
     menu.hoverCount = &hoverCount;

@@ -151,7 +151,13 @@ class TextSizes : public ::testing::TestWithParam<int> {
             if (body && !drawn->Inside(*body))
                 faults.push_back(name + " " + Show(*drawn) + " is outside its panel " +
                                  Show(*body));
-            if (!IsPlainWidget(*w)) parts.push_back({name, *drawn, &w->gameObject()});
+            // A label-less button over the whole screen is a backdrop that swallows the clicks
+            // around a dialog: the dialog's parts lie on it.
+            const auto* button = dynamic_cast<const Button*>(w);
+            const bool backdrop = button && button->label.empty() &&
+                                  drawn->max.x - drawn->min.x >= 0.9f * screen.max.x &&
+                                  drawn->max.y - drawn->min.y >= 0.9f * screen.max.y;
+            if (!IsPlainWidget(*w) && !backdrop) parts.push_back({name, *drawn, &w->gameObject()});
         }
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
