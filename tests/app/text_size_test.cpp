@@ -138,14 +138,6 @@ class TextSizes : public ::testing::TestWithParam<int> {
                 continue;
             }
             if (!drawn) continue;
-            // A backdrop over the whole screen (a dimmer that catches the pointer) lies under
-            // everything by its nature; it is only kept to the screen.
-            if (drawn->min.x <= 1 && drawn->min.y <= 1 && drawn->max.x >= 575 &&
-                drawn->max.y >= 1023) {
-                if (!drawn->Inside(screen, 1.0f))
-                    faults.push_back(name + " " + Show(*drawn) + " is off the screen");
-                continue;
-            }
             if (!drawn->Inside(screen))
                 faults.push_back(name + " " + Show(*drawn) + " is off the screen");
             if (body && !drawn->Inside(*body))
