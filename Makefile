@@ -9,13 +9,14 @@ ARGS ?=
 # Extra ctest arguments for make test, e.g. CTEST_ARGS="-LE window".
 CTEST_ARGS ?=
 
-# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
+# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display;
+# dpkg-dev's dpkg-shlibdeps works out the Debian package's dependencies.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth
+	xvfb xauth dpkg-dev
 # Only `make bench` needs this: instruction counts.
 BENCH_PACKAGES := valgrind
 # Only `make fuzz` needs these: clang and its libFuzzer.
@@ -93,6 +94,10 @@ soak: build
 	./$(BUILD_DIR)/tests/dashline_soak --hours $(SOAK_HOURS)
 	DASHLINE_KILL_ROUNDS=500 ./$(BUILD_DIR)/tests/test_scenarios_slow --gtest_filter='Kill.*'
 
+# The Debian package of the game (build/<preset>/dashline_<version>_<arch>.deb).
+.PHONY: package
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build

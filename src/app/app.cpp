@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data_dir.hpp"
 #include "app/dev_aids.hpp"
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
@@ -74,7 +75,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--save", opt.savePath,
                    "Settings store file (default under $XDG_DATA_HOME/dashline/)")
         ->check(kNonEmptyPath);
-    opt.dataDir = DASHLINE_DATA_DIR;
+    opt.dataDir = DefaultDataDir();
     cli.add_option("--data", opt.dataDir, "Scene data directory")
         ->check(kNonEmptyPath)
         ->capture_default_str();
