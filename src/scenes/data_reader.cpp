@@ -46,6 +46,13 @@ void ObjectReader::Optional(std::string_view field, float& out) {
     }
 }
 
+void ObjectReader::Optional(std::string_view field, bool& out) {
+    if (const auto* v = Take(field)) {
+        if (!v->is_boolean()) Fail(field, "true or false");
+        out = v->get<bool>();
+    }
+}
+
 void ObjectReader::Optional(std::string_view field, int& out) {
     if (const auto* v = Take(field)) {
         if (!v->is_number_integer()) Fail(field, "a whole number");

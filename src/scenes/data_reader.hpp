@@ -27,6 +27,7 @@ class ObjectReader {
 
     // Each reader leaves `out` as it is when the field is absent (the default stays).
     void Optional(std::string_view field, float& out);
+    void Optional(std::string_view field, bool& out);
     void Optional(std::string_view field, int& out);
     void Optional(std::string_view field, std::string& out);
     template <std::size_t N>

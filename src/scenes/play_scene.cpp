@@ -26,6 +26,7 @@
 #include "runner/swipe_control.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
+#include "scenes/movers_scene.hpp"
 #include "scenes/play_links.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
@@ -239,6 +240,9 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);
+    AddAutopilot(runner, powers, data.movers.autopilot);
+    BuildChaser(engine, data.movers.chaser);
+    BuildMovers(engine, data.movers.movers, engine.FindIncludingInactive("Main Camera"));
 }
 
 void StartRunFromMenu(Engine& engine) {

@@ -77,6 +77,7 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
     }
     top.Finish();
     data.track = LoadTrackData(dir / "track.json");
+    data.movers = LoadMoversData(dir / "movers.json");
     return data;
 }
 
