@@ -13,6 +13,7 @@
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
+#include "app/session.hpp"
 #include "app/trace_records.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
@@ -43,6 +44,9 @@ ScriptHooks MakeHooks(Engine& engine) {
     };
     hooks.press = [&engine](const std::string& name) { return PressButton(engine, name); };
     hooks.quit = [&engine] { engine.Quit(); };
+    hooks.focus = [&engine](bool focused) {
+        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
+    };
     return hooks;
 }
 
@@ -71,6 +75,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         sceneData = data::LoadSceneData(o.dataDir);
         serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
         sceneData.runner.invulnerable = o.invulnerable;
+        if (o.booster) sceneData.movers.autopilot.isBoosterEnabled = true;
         if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
     } catch (const std::exception& e) {
         std::cerr << "dashline: " << e.what() << "\n";
@@ -78,7 +83,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     // Until the menu's play button exists, a window without a script starts each run by itself,
     // half a second after the play scene loads (at launch, and after restart or home).
-    const bool autoStart = window && o.inputPath.empty();
+    const bool autoStart = window && o.inputPath.empty() && !o.autoplay;
 
     Log log;
     // Lines logged before the trace is open are replayed into it.
@@ -87,7 +92,16 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     log.AddListener([&](LogLevel level, std::string_view text) {
         if (beforeTrace) early.emplace_back(level, std::string(text));
     });
-    std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log);
+    std::unique_ptr<Prefs> prefs = OpenSessionPrefs(o.savePath, script, log);
+    std::unique_ptr<SessionRecorder> record;
+    if (!o.recordPath.empty()) {
+        std::string why;
+        record = OpenRecording(o, *prefs, &why);
+        if (!record) {
+            std::cerr << "dashline: --record " << why << "\n";
+            return 2;
+        }
+    }
 
     Engine engine(log, *prefs, o.seed);
     Trace& trace = engine.trace();
@@ -131,15 +145,17 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
 
     // Coming back to the foreground may show an app-open advert.
-    frontend->SetFocusListener([&engine](bool focused) {
-        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
-    });
+    ScriptHooks hooks = Recorded(MakeHooks(engine), record.get(), engine);
+    frontend->SetFocusListener([&hooks](bool focused) { hooks.focus(focused); });
 
     ScopedConnection devPanels;
     if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow("Game Play");
-    ScriptPlayer player(std::move(script), MakeHooks(engine));
+    ScriptPlayer player(std::move(script), hooks);
+    std::unique_ptr<bot::Autoplay> autoplay;
+    if (o.autoplay) autoplay = MakeAutoplay(o, player, engine);
+    std::optional<double> scriptedStep;
 
     // Screenshots go next to the settings store.
     const std::filesystem::path dataDir = std::filesystem::path(o.savePath).parent_path();
@@ -150,8 +166,11 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     bool firstFrame = true;
 
     while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
-        const double step = frontend->NextStep();
-        if (o.seconds && engine.time().realtimeSinceStartup() + step > *o.seconds + 1e-9) break;
+        const double begins = engine.time().realtimeSinceStartup();
+        if (auto s = player.NextStep(begins); s && o.headless) scriptedStep = s;
+        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        if (o.seconds && begins + step > *o.seconds + 1e-9) break;
+        if (record) record->Step(begins, step);
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame)
@@ -162,10 +181,12 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         engine.BeginFrame(step);
         frontend->Poll(engine.input());
         player.Feed(engine);
+        if (autoplay) autoplay->Frame(engine);
         if (autoStartAt >= 0.0 && engine.time().realtimeSinceStartup() >= autoStartAt) {
             autoStartAt = -1.0;
-            if (Game::gameState == GameState::Start) scenes::StartRunFromMenu(engine);
+            if (Game::gameState == GameState::Start) hooks.start();
         }
+        if (record) record->Input(engine.time().realtimeSinceStartup(), engine.input());
         engine.RunFrame();
         if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         frontend->Present(engine);
@@ -187,6 +208,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         frontend->Flip();
     }
+    if (record) record->Finish(engine.time().realtimeSinceStartup());
     if (nextShot < o.screenshots.size())
         std::cerr << "dashline: --screenshot-at: the run ended before "
                   << o.screenshots[nextShot].at << " s\n";
@@ -202,6 +224,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
         keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
+    if (autoplay)
+        std::printf("dashline: %s\n",
+                    autoplay->Summary(engine.time().realtimeSinceStartup()).c_str());
     return 0;
 }
 
