@@ -1,9 +1,13 @@
 # Set-up, build, run and test in one place: `make run` and `make test` work on a fresh Debian machine.
+# pipefail: a failing test run fails make even through the line folding.
+SHELL := /bin/bash
 PRESET ?= default
 # ccache can reuse objects built against the precompiled header only with these allowances.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
+# Extra ctest arguments for make test, e.g. CTEST_ARGS="-LE window".
+CTEST_ARGS ?=
 
 # xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
@@ -40,13 +44,14 @@ run: configure
 	cmake --build --preset $(PRESET) --target dashline
 	./$(BUILD_DIR)/src/app/dashline $(ARGS)
 
+# ctest's own lines are as wide as the longest test name; tests/ctest-lines.awk folds them.
 test: build
-	ctest --preset $(PRESET)
+	@set -o pipefail; ctest --preset $(PRESET) $(CTEST_ARGS) | awk -f tests/ctest-lines.awk
 
 # The unit tests only: no runs of the binary, no ten-minute runs, no window.
 .PHONY: test-quick
 test-quick: build
-	ctest --preset $(PRESET) -L unit
+	@set -o pipefail; ctest --preset $(PRESET) -L unit | awk -f tests/ctest-lines.awk
 
 clean:
 	rm -rf build

@@ -78,7 +78,7 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
     } else if (a == "focus") {
         needArgs(1, "focus on|off");
         if (e.args[0] != "on" && e.args[0] != "off")
-            throw fail("expected on or off, got \"" + e.args[0] + "\"");
+            throw fail("expected focus on or off, got \"" + e.args[0] + "\"");
     } else if (a == "step") {
         needArgs(1, "step SECONDS");
         needNumbers();
@@ -95,6 +95,10 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         } else if (type != "string") {
             throw fail("expected int, float or string, got \"" + type + "\"");
         }
+    } else if (a == "type") {
+        if (e.args.empty()) throw fail("usage: T type TEXT");
+    } else if (a == "text") {
+        needArgs(1, "text ENCODED-TEXT");
     } else if (a == "press") {
         needArgs(1, "press NAME");
     } else if (a == "doubletap" || a == "start" || a == "quit") {
@@ -248,7 +252,8 @@ void ScriptPlayer::Feed(Engine& engine) {
     pendingUps_.clear();
     for (auto k : pendingKeyUps_) input.KeyUp(k);
     pendingKeyUps_.clear();
-    const double now = engine.time().realtimeSinceStartup();
+    // Script times are the app's: they go on while an advert suspends the game.
+    const double now = engine.time().appTime();
     // A step line belongs to the frame after it: NextStep takes it before that frame begins.
     while (next_ < events_.size() && events_[next_].action != "step" &&
            events_[next_].t <= now + 1e-9)
@@ -278,6 +283,13 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         input.PointerMove(Point(e.args, 0));
     } else if (a == "touch") {
         input.AddTouch({Point(e.args, 0), TouchPhase::Began, std::stoi(e.args[2])});
+    } else if (a == "type") {
+        // The words as written, one space between them, to whichever text field has the keyboard.
+        std::string text;
+        for (const auto& arg : e.args) text += (text.empty() ? "" : " ") + arg;
+        input.AddText(text);
+    } else if (a == "text") {
+        input.AddText(DecodeWord(e.args[0]));
     } else if (a == "doubletap") {
         input.AddTouch({kCentre, TouchPhase::Began, 2});
     } else if (a == "key") {

@@ -3,11 +3,12 @@
 // launch; blank lines and `#` comments are ignored. Positions are pixels of the 576 x 1024 screen,
 // origin at the bottom left, y up.
 //
-// Besides the player's gestures (swipe, drag, tap, doubletap, key, press, start, quit) a script
-// can give the input edge by edge, as a recording writes it: `down X Y`, `up X Y`, `move X Y`,
-// `touch X Y N`, `keydown NAME`, `keyup NAME`, `focus on|off`; `step S` sets the real seconds the
-// headless frames advance from the frame that begins at T on; and `store TYPE KEY VALUE` lines
-// (first in the file, at time 0) give the settings store the run starts from.
+// Besides the player's gestures (swipe, drag, tap, doubletap, key, type, press, start, quit) a
+// script can give the input edge by edge, as a recording writes it: `down X Y`, `up X Y`, `move X
+// Y`, `touch X Y N`, `keydown NAME`, `keyup NAME`, `text ENCODED` (typed text, spaces as %20),
+// `focus on|off`; `step S` sets the real seconds the headless frames advance from the frame that
+// begins at T on; and `store TYPE KEY VALUE` lines (first in the file, at time 0) give the settings
+// store the run starts from.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
@@ -62,6 +63,7 @@ struct ScriptHooks {
     std::function<std::optional<std::string>()> start;
     std::function<std::optional<std::string>(const std::string& name)> press;
     std::function<void()> quit;
+    // The window gains (true) or loses the focus, as when the player switches away and back.
     std::function<void(bool focused)> focus;
 };
 
@@ -70,10 +72,10 @@ class ScriptPlayer {
   public:
     ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks);
 
-    // Before Engine::BeginFrame, with the real time the frame begins at: the step a `step` line
+    // Before Engine::BeginFrame, with the app time the frame begins at: the step a `step` line
     // sets from this frame on, if one is due.
     [[nodiscard]] std::optional<double> NextStep(double frameStart);
-    // Call after Engine::BeginFrame: applies every event with T <= the frame's real time.
+    // Call after Engine::BeginFrame: applies every event with T <= the frame's app time.
     void Feed(Engine& engine);
     // Applies one event now, as Feed does (the bot's actions go through here too).
     void Apply(Engine& engine, const ScriptEvent& e);

@@ -69,6 +69,7 @@ void SessionRecorder::Input(double t, const dl::Input& input) {
         Line(t, "touch " + ExactNumber(touch.position.x) + " " + ExactNumber(touch.position.y) +
                     " " + std::to_string(touch.tapCount));
     }
+    if (!input.inputString().empty()) Line(t, "text " + EncodeWord(input.inputString()));
     for (std::size_t k = 0; k < held_.size(); ++k) {
         const auto key = static_cast<Key>(k);
         const std::string name(KeyName(key));

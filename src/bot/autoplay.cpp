@@ -11,6 +11,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_components.hpp"
+#include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
@@ -86,8 +87,11 @@ void Autoplay::Do(std::string_view action, double now) {
 }
 
 void Autoplay::Frame(Engine& engine) {
-    const double now = engine.time().realtimeSinceStartup();
+    const double now = engine.time().appTime();
     Track(engine);
+    // Under a full-screen advert the game stands still and the card takes the pointer: the bot
+    // waits for it to close, as it would a countdown.
+    if (const auto* s = services::Find(engine); s && s->GameSuspended()) return;
     switch (Game::gameState.get()) {
         case GameState::Start:
             Menu(engine, now);
@@ -118,7 +122,7 @@ void Autoplay::Track(Engine& engine) {
         } else if (to == GameState::GameOver && running_) {
             ++current_.crashes;
             current_.end = game;
-            crashedAt_ = engine.time().realtimeSinceStartup();
+            crashedAt_ = engine.time().appTime();
             offerHandled_ = false;
         } else if (to == GameState::Start && running_) {
             EndRun(current_.end);
@@ -232,8 +236,7 @@ void Autoplay::Play(Engine& engine, double now) {
     act_(stroke);
 }
 
-std::string Autoplay::Summary(double now) const {
-    (void)now;
+std::string Autoplay::Summary() const {
     std::vector<double> lengths;
     int crashes = 0, revives = 0;
     for (const RunRecord& r : runs_) {

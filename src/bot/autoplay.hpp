@@ -53,7 +53,7 @@ class Autoplay {
     [[nodiscard]] int strokes() const noexcept { return strokes_; }
     [[nodiscard]] int missed() const noexcept { return missed_; }
     // A line about the runs, for the end of the program.
-    [[nodiscard]] std::string Summary(double now) const;
+    [[nodiscard]] std::string Summary() const;
 
   private:
     void Menu(Engine& engine, double now);
@@ -69,12 +69,12 @@ class Autoplay {
     Planner planner_;
     TrackView view_;
 
-    double nextActionAt_ = 0.0;  // real time: no press before this
+    double nextActionAt_ = 0.0;  // app time: no press before this
     std::int64_t nextDecisionFrame_ = 0;
     bool running_ = false;  // a run is on (begun, not yet over)
     bool offerHandled_ = false;
     int lastState_ = -1;
-    double crashedAt_ = 0.0;  // real time
+    double crashedAt_ = 0.0;  // app time
     // What the runner's state does not show: when its roll and its flight end (game time).
     bool wasRolling_ = false;
     double rollEnds_ = 0.0;

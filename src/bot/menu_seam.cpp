@@ -1,17 +1,20 @@
 #include "bot/menu_seam.hpp"
 
 #include "core/game.hpp"
-#include "core/game_manager.hpp"
+#include "platform/engine.hpp"
+#include "platform/ui.hpp"
+#include "scenes/play_scene.hpp"
 
 namespace dl::bot {
 
-std::optional<std::string> PlayAction(Engine&) {
-    // The run starts straight through the run controller, as the script's `start` does, until the
-    // menu's play button exists; then this becomes a press of that button.
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->isActiveAndEnabled() || Game::gameState != GameState::Start)
-        return std::nullopt;
-    return "start";
+std::optional<std::string> PlayAction(Engine& engine) {
+    // The menu's play button, once the menu shows it and it can be pressed.
+    if (Game::gameState != GameState::Start) return std::nullopt;
+    const Button* play = FindButton(engine, scenes::kPlayButton);
+    if (!play || !play->isActiveAndEnabled() || !play->interactable) return std::nullopt;
+    std::string action = "press ";
+    action.append(scenes::kPlayButton);
+    return action;
 }
 
 }  // namespace dl::bot

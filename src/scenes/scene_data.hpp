@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/game_manager.hpp"
+#include "scenes/menu_data.hpp"
 #include "scenes/movers_data.hpp"
 #include "scenes/track_data.hpp"
 
@@ -22,6 +23,8 @@ struct RunnerData {
     float height = 2.0f;
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;
+    // How far the model rolls into a lane change at full sideways speed, in degrees (looks only).
+    float leanDegrees = 12.0f;
     // Test aid, from the command line, never from the data file: head-on hits do not end the run
     // and the runner passes through obstacles instead of standing at a car's front.
     bool invulnerable = false;
@@ -34,6 +37,9 @@ struct CameraData {
     float horizontalSpeed = 2.0f;
     float fieldOfView = 60.0f;
     float farClipPlane = 400.0f;
+    // The picture's shake when the runner crashes: how long, and its largest nudge in units.
+    float shakeSeconds = 0.35f;
+    float shakeAmplitude = 0.4f;
 };
 
 struct SceneData {
@@ -41,11 +47,12 @@ struct SceneData {
     RunnerData runner;
     CameraData camera;
     TrackData track;
+    MenuData menus;
     MoversData movers;
 };
 
-// Reads `dir`/gameplay.json, `dir`/track.json and `dir`/movers.json (optional); throws DataError
-// naming the file and the field.
+// Reads `dir`/gameplay.json, `dir`/track.json and, when there are, `dir`/menus.json and
+// `dir`/movers.json; throws DataError naming the file and the field.
 [[nodiscard]] SceneData LoadSceneData(const std::filesystem::path& dir);
 
 }  // namespace dl::data

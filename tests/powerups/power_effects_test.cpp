@@ -29,29 +29,19 @@ namespace {
 
 using test::Harness;
 
-struct PowerFixture : ::testing::Test {
-    Harness h;
-    PlayerPowerManager* ppm = nullptr;
-    PlayerScript* runner = nullptr;
-    UIController* ui = nullptr;
-
+struct PowerFixture : test::PlaySceneFixture {
     void SetUp() override { Load(); }
-    void Load() {
-        test::LoadPlayScene(h);
-        ppm = PlayerPowerManager::instance;
-        runner = PlayerScript::instance;
-        ui = h.engine().Find("UIController")->GetComponent<UIController>();
-        ASSERT_NE(ppm, nullptr);
-    }
+    void Load() { LoadScene(); }
     void Start() {
-        scenes::StartRunFromMenu(h.engine());
+        Play();
         h.Step();
     }
     // Game seconds a flag stays set after `start`, measured frame by frame.
     double LastsFor(void (PlayerPowerManager::*start)(), const bool PlayerPowerManager::*flag) {
-        (ppm->*start)();
+        PlayerPowerManager& powers = *ppm;
+        (powers.*start)();
         const double t0 = h.engine().time().time();
-        while (ppm->*flag && h.engine().time().time() - t0 < 30.0) h.Step();
+        while (powers.*flag && h.engine().time().time() - t0 < 30.0) h.Step();
         return h.engine().time().time() - t0;
     }
 };
@@ -162,7 +152,7 @@ TEST_F(PowerFixture, FirstStartGiftIsGivenOnceAndTheMenuCountAgrees) {
         << "the menu reads the stock after the gift";
     h.prefs().SetInt("Hover Board", 5);
     h.engine().ReloadScene();
-    h.Step(2);
+    h.Step(3);  // the load, the loading screen, the menu's start-up
     EXPECT_EQ(h.prefs().GetInt("Hover Board"), 5) << "nothing granted on a later start";
     EXPECT_EQ(MainMenuController::instance->HoverCount, 5);
 }
@@ -237,6 +227,24 @@ TEST_F(PowerFixture, JumpPowerUpPlacesTheJumpCoinsAhead) {
     EXPECT_EQ(set->transform().position(), glm::vec3(-5.0f, 40.0f, z + 20.0f));
 }
 
+TEST_F(PowerFixture, TheJumpCoinsGoOnceTheCameraIsPastTheLastOfThem) {
+    if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    Start();
+    ppm->EnableJump();
+    GameObject* set = h.engine().Find("JumpCoins");
+    ASSERT_NE(set, nullptr);
+    const ObjectRef ref = set->ref();
+    float last = 0.0f;
+    for (const GameObject* c : set->children()) last = std::max(last, c->transform().position().z);
+    const Transform& camera = h.engine().Find("Main Camera")->transform();
+    while (camera.position().z <= last) {
+        h.Step();
+        ASSERT_TRUE(ref) << "gone before the camera passed its last coin";
+    }
+    h.RunFor(1.1);  // the next once-a-second check
+    EXPECT_FALSE(ref) << "a long run would keep every super jump's coins";
+}
+
 }  // namespace
 }  // namespace dl
 
@@ -245,9 +253,9 @@ namespace {
 
 // Lays every kind of pickup in the runner's lane and lets it run into them through the physics.
 TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
-    Start();
     // A clear road: no obstacle blocks.
     if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    Start();
     std::vector<const Template*> kinds;
     for (const Template* t : PowerUpGenerator::instance->powerUps) {
         if (std::find(kinds.begin(), kinds.end(), t) == kinds.end()) kinds.push_back(t);
@@ -299,10 +307,10 @@ TEST_P(JumpCoinsAtSpeed, LieOnTheFlightPathAndStayClearOfTheCamera) {
     ppm->EnableJump();
     GameObject* set = h.engine().Find("JumpCoins");
     ASSERT_NE(set, nullptr);
-    std::vector<GameObject*> ownLane;
+    std::vector<ObjectRef> ownLane;
     for (GameObject* c : set->children())
         if (std::abs(c->transform().position().x - runner->transform().position().x) < 0.1f)
-            ownLane.push_back(c);
+            ownLane.push_back(c->ref());
     ASSERT_GE(ownLane.size() * 6.0f, runner->speed * 7.0f - 30.0f) << "coins for the whole flight";
     const Transform& camera = h.engine().Find("Main Camera")->transform();
     float nearest = 1e9f;
@@ -313,7 +321,10 @@ TEST_P(JumpCoinsAtSpeed, LieOnTheFlightPathAndStayClearOfTheCamera) {
                 nearest = std::min(nearest, glm::length(c->transform().position() +
                                                         glm::vec3(0, 2.5f, 0) - camera.position()));
     }
-    EXPECT_EQ(GamePlayGUI::instance->coinsCollected - before, static_cast<int>(ownLane.size()));
+    // Every coin of the runner's lane is taken (a coin of the track may be taken on the way too).
+    for (const ObjectRef& c : ownLane)
+        EXPECT_TRUE(!c || !c->activeSelf()) << "a coin of the lane was missed";
+    EXPECT_GE(GamePlayGUI::instance->coinsCollected - before, static_cast<int>(ownLane.size()));
     EXPECT_GT(nearest, 3.0f) << "a coin came up to the camera";
 }
 

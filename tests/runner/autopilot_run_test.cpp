@@ -27,7 +27,7 @@ Steering RunWithBooster(bool booster, double seconds) {
     d.movers.autopilot.isBoosterEnabled = booster;
     test::LoadPlayScene(h, d);
     PlayerScript* runner = PlayerScript::instance;
-    scenes::StartRunFromMenu(h.engine());
+    test::PlayFromMenu(h);
     Steering s;
     int lane = runner->currentLane;
     bool rolling = false;

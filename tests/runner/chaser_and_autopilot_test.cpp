@@ -59,7 +59,7 @@ TEST_P(Chaser, StandsSevenLessOneFrameBehindTheRunnerUnlessAlreadyClose) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->currentState(), "Run");
     // Nothing moves it afterwards, even once the run is on.
-    scenes::StartRunFromMenu(h.engine());
+    test::PlayFromMenu(h);
     h.RunFor(1.0);
     EXPECT_EQ(EnemyAI::instance->transform().position(), p);
 }
@@ -78,7 +78,7 @@ TEST(ChaserCamera, TheNamedCameraIsPitchedThirtyDegreesAndTheModelRunsOnRequest)
     d.movers.chaser.mainCamera = "Main Camera";
     test::LoadPlayScene(h, d);
     const glm::quat pitch = glm::quat(glm::radians(glm::vec3(30.0f, 0.0f, 0.0f)));
-    const GameObject* camera = h.engine().Find("Main Camera");
+    const GameObject* camera = h.engine().FindIncludingInactive("Main Camera");
     ASSERT_NE(camera, nullptr);
     EXPECT_NEAR(std::abs(glm::dot(camera->transform().rotation(), pitch)), 1.0f, 1e-6f);
 
@@ -115,7 +115,7 @@ struct Autopilot : ::testing::Test {
     }
     // Runs until the runner has passed `z` and returns the lanes it headed for on the way.
     std::vector<int> RunPast(float z) {
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         std::vector<int> lanes{runner->currentLane};
         while (runner->transform().position().z < z && Game::gameState == GameState::Playing) {
             h.Step();
@@ -148,7 +148,7 @@ TEST_F(Autopilot, JumpsASmallBarricadeAndRollsUnderALargeOneInItsLane) {
     Place(scenes::MakeSmallBarigadeTemplate(), 1, 40.0f);
     Place(scenes::MakeLargeBarigadeTemplate(), 1, 120.0f);
     bool jumped = false, rolled = false;
-    scenes::StartRunFromMenu(h.engine());
+    test::PlayFromMenu(h);
     while (runner->transform().position().z < 150.0f && Game::gameState == GameState::Playing) {
         h.Step();
         const float z = runner->transform().position().z;

@@ -24,9 +24,7 @@ namespace {
 using test::Harness;
 
 // The play scene with playable tuning: lanes at -5, 0, 5, start speed 30, lane change 60/s.
-struct RunnerFixture : ::testing::Test {
-    Harness h;
-    PlayerScript* runner = nullptr;
+struct RunnerFixture : test::PlaySceneFixture {
     Animator* model = nullptr;
 
     void SetUp() override {
@@ -34,14 +32,12 @@ struct RunnerFixture : ::testing::Test {
         d.gameManager.lanePositions = {-5.0f, 0.0f, 5.0f};
         d.gameManager.playerStartSpeed = 30.0f;
         d.gameManager.playerLeftRightSpeed = 60.0f;
-        test::LoadPlayScene(h, d);  // no track data: an open road
-        runner = PlayerScript::instance;
-        ASSERT_NE(runner, nullptr);
+        LoadScene(d);  // no track data: an open road
         model = runner->playerFBX->GetComponent<Animator>();
         ASSERT_NE(model, nullptr);
     }
     void StartRun() {
-        scenes::StartRunFromMenu(h.engine());
+        Play();
         h.Step(3);  // settle on the ground
     }
     glm::vec3 Pos() const { return runner->transform().position(); }
@@ -150,7 +146,8 @@ TEST_F(RunnerFixture, RollRequestWaitsThroughAPause) {
 }
 
 TEST_F(RunnerFixture, CameraRisesAtMostFiftyPerSecondAndNeverPassesTheRunnerSideways) {
-    auto* cam = h.engine().Find("Main Camera");
+    // The run camera waits, hidden, for the menu to hand over.
+    auto* cam = h.engine().FindIncludingInactive("Main Camera");
     ASSERT_NE(cam, nullptr);
     const float placedY = cam->transform().position().y;
     StartRun();
@@ -297,7 +294,9 @@ TEST_F(RunnerFixture, SwipesAndKeysReachTheRunnerAndInversoReversesThem) {
 }
 
 TEST_F(RunnerFixture, StrokesCountOnlyWhilePlaying) {
-    auto* swipe = h.engine().Find("Main Camera")->GetComponent<SwipeControl>();
+    GameObject* cam = h.engine().FindIncludingInactive("Main Camera");
+    cam->SetActive(true);
+    auto* swipe = cam->GetComponent<SwipeControl>();
     swipe->SetEnabled(true);
     h.Step();
     h.engine().BeginFrame(Harness::kFrame);

@@ -5,6 +5,7 @@
 // again only when a text's revision (or its font size, alignment or box) changes; moving a widget
 // just moves them.
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ class UiPainter {
     explicit UiPainter(const FontAtlas* atlas) : atlas_(atlas) {}
 
     void Paint(const Engine& engine, UiBatch& batch);
+
+    // The live widgets in the order Paint draws them (each over those before it), with the layer
+    // each is drawn at. Valid until the next call or Paint.
+    const std::vector<std::pair<int, Widget*>>& DrawOrder(const Engine& engine);
 
     // How many times glyph quads were laid out since start-up (the cost the cache saves).
     [[nodiscard]] long layouts() const noexcept { return layouts_; }
@@ -59,6 +64,7 @@ class UiPainter {
     std::unordered_map<const Widget*, CachedText> cache_;
     std::vector<std::pair<int, Widget*>> widgets_;
     std::vector<Widget*> found_;  // reused every frame
+    std::string fieldText_;       // what an input field shows, reused every frame
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;
