@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kCrash = -100000.0f;
 constexpr float kPerFrameAlive = 100.0f;  // a crash later beats a crash sooner
-constexpr float kSentBack = -400.0f;
 constexpr std::array<Command, 5> kCommands{Command::None, Command::Down, Command::Left,
                                            Command::Right, Command::Up};
 
@@ -63,7 +62,7 @@ Planner::Step Planner::Advance(RunnerState s, Command c, int decision, int frame
         }
         const StepResult r = model_->Step(s, options_.dt);
         ++out.frames;
-        out.gained += r.prizes + (r.sentBack ? kSentBack : 0.0f);
+        out.gained += r.prizes;
         if (r.crashed) {
             out.crashed = true;
             break;

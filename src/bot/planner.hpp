@@ -2,7 +2,7 @@
 // Chooses the bot's next command by trying ways of playing the next second in the runner model:
 // every few frames one of the four strokes or none, each stroke taking effect a frame late as a
 // real stroke does. A way that ends the run loses to any that survives; among survivors the bot
-// takes the one with the most prizes and the fewest strokes, trains' sides avoided.
+// takes the one with the most prizes and the fewest strokes.
 #include <cstdint>
 #include <unordered_map>
 

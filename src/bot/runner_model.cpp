@@ -9,6 +9,8 @@ namespace {
 // Safety margins around what the runner must not touch, and how far feet may climb a step.
 constexpr float kHazardMargin = 0.25f;
 constexpr float kPrizeMargin = 0.0f;
+constexpr float kSideMargin = 0.1f;
+constexpr float kHeightMargin = 0.1f;
 constexpr float kStepUp = 0.3f;
 constexpr float kContact = 0.01f;
 
@@ -22,10 +24,13 @@ float MoveTowards(float from, float to, float step) {
 }
 }  // namespace
 
-bool RunnerModel::Overlaps(const RunnerState& s, const Box& b, float m) const {
+bool RunnerModel::Overlaps(const RunnerState& s, float fromX, const Box& b, float m) const {
     const float r = t_.radius;
-    return s.x + r > b.x0 - m && s.x - r < b.x1 + m && s.y + t_.height > b.y0 - m &&
-           s.y < b.y1 + m && s.z + r > b.z0 - m && s.z - r < b.z1 + m;
+    const float x0 = std::min(fromX, s.x) - r, x1 = std::max(fromX, s.x) + r;
+    // Heights are followed closely; the margin is for where and when, less for how high.
+    const float my = std::min(m, kHeightMargin);
+    return x1 > b.x0 - m && x0 < b.x1 + m && s.y + t_.height > b.y0 - my && s.y < b.y1 + my &&
+           s.z + r > b.z0 - m && s.z - r < b.z1 + m;
 }
 
 float RunnerModel::Floor(float x, float z, float fromZ, float feet) const {
@@ -116,6 +121,9 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
     } else {
         s.grounded = false;
     }
+    // The body moves forward first and slides sideways after, so this frame's contacts are met
+    // anywhere between the two x positions.
+    const float fromX = s.x;
     s.x = MoveTowards(s.x, t_.laneX[static_cast<std::size_t>(s.lane)], t_.laneSpeed * dt);
     s.y = std::clamp(s.y, 0.0f, t_.ceiling);
 
@@ -145,33 +153,33 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         if (!protectedAll) {
             for (const Hazard& h : lane.hazards) {
                 if (h.box.z0 - kHazardMargin > s.z + r) break;
-                if (!Overlaps(s, h.box, kHazardMargin)) continue;
+                if (!Overlaps(s, fromX, h.box, kHazardMargin)) continue;
                 if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
                 out.crashed = true;
                 return out;
             }
         }
-        // A train's sides, below its roof, send a runner changing lane into them back.
+        // A train's sides, below its roof, send a runner changing lane into them back to the
+        // lane it came from: into whatever is there, often the train it was dodging. The bot
+        // treats them as walls it must not touch.
         for (const Solid& solid : lane.solids) {
             if (solid.box.z0 > s.z + r) break;
-            if (solid.box.z1 < s.z - r) continue;
-            const float top = solid.box.y1 - t_.roofClearance;
-            if (s.y >= top || s.lane == s.previousLane) continue;
-            for (const float side : {-1.0f, 1.0f}) {
-                Box b = solid.box;
-                b.x0 = side < 0 ? solid.box.x0 - t_.sideWidth : solid.box.x1;
-                b.x1 = b.x0 + t_.sideWidth;
-                b.y1 = top;
-                if (Overlaps(s, b, 0.05f)) {
-                    out.sentBack = true;
-                    s.lane = s.previousLane;
+            if (solid.box.z1 < s.z - r || s.y >= solid.box.y1 - t_.roofClearance) continue;
+            for (const bool left : {true, false}) {
+                Box side = solid.box;
+                side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
+                side.x1 = side.x0 + t_.sideWidth;
+                side.y1 -= t_.roofClearance;
+                if (Overlaps(s, fromX, side, kSideMargin)) {
+                    out.crashed = true;
+                    return out;
                 }
             }
         }
         for (const Prize& p : lane.prizes) {
             if (p.box.z0 > s.z + r) break;
             const float pz = (p.box.z0 + p.box.z1) * 0.5f;
-            if (zBefore < pz && s.z >= pz && Overlaps(s, p.box, kPrizeMargin))
+            if (zBefore < pz && s.z >= pz && Overlaps(s, s.x, p.box, kPrizeMargin))
                 out.prizes += p.value;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The bot's model of the runner: the same per-frame motion the runner integrates (forward speed,
 // lane slide, jump, roll, fast drop, flight), against the track as the bot has seen it. It tells
-// whether a way of playing the next second ends the run, is sent back by a train's side, or picks
+// whether a way of playing the next second ends the run (or touches a train's side), or picks
 // up prizes.
 #include <cstdint>
 
@@ -51,8 +51,7 @@ struct RunnerState {
 };
 
 struct StepResult {
-    bool crashed = false;
-    bool sentBack = false;  // a train's side sent it back to its previous lane
+    bool crashed = false;  // or touched a train's side
     float prizes = 0.0f;
 };
 
@@ -71,7 +70,9 @@ class RunnerModel {
     [[nodiscard]] float Floor(float x, float z, float fromZ, float feet) const;
 
   private:
-    [[nodiscard]] bool Overlaps(const RunnerState& s, const Box& b, float margin) const;
+    // Whether the runner, anywhere from x `fromX` to where it is now, comes within `margin` of b.
+    [[nodiscard]] bool Overlaps(const RunnerState& s, float fromX, const Box& b,
+                                float margin) const;
 
     const RunnerTuning& t_;
     const TrackView& view_;
