@@ -39,11 +39,11 @@ std::int64_t Q(float v, float unit) { return static_cast<std::int64_t>(std::lrou
 
 std::uint64_t Planner::Key(const RunnerState& s, int decision) const {
     std::uint64_t h = static_cast<std::uint64_t>(decision);
-    h = Mix(h, s.lane * 3 + s.previousLane);
+    h = Mix(h, s.lane);
     h = Mix(h, Q(s.x, 0.25f));
-    h = Mix(h, Q(s.y, 0.1f));
-    h = Mix(h, Q(s.vy, 0.5f));
-    h = Mix(h, Q(s.rolling ? s.rollLeft : -1.0f, 0.05f));
+    h = Mix(h, Q(s.y, 0.25f));
+    h = Mix(h, Q(s.vy, 2.0f));
+    h = Mix(h, Q(s.rolling ? s.rollLeft : -1.0f, 0.1f));
     h = Mix(h, (s.grounded ? 1 : 0) | (s.fastDrop ? 2 : 0) | (s.hasJumped ? 4 : 0) |
                    (s.flying ? 8 : 0) | (s.jumpJustPressed ? 16 : 0));
     return h;
@@ -92,7 +92,7 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
     Outcome best{kCrash * 2.0f, 0, false};
     for (const Command c : kCommands) {
-        if (!model_->CanApply(s, c)) continue;
+        if (!model_->CanApply(s, c) || !model_->Worthwhile(s, c)) continue;
         // A fast drop is a matter of the next moments; further out it only multiplies the ways.
         if (c == Command::Down && !s.grounded && decision >= options_.fineDecisions) continue;
         ++tried_;
@@ -114,7 +114,7 @@ Plan Planner::Choose(const RunnerState& start, const RunnerModel& model,
     Plan plan;
     float bestValue = kCrash * 4.0f;
     for (const Command c : kCommands) {
-        if (!model.CanApply(start, c)) continue;
+        if (!model.CanApply(start, c) || !model.Worthwhile(start, c)) continue;
         const Step step = Advance(start, c, 0, 0);
         if (!step.possible) continue;
         const Outcome o = Evaluate(step, 1);

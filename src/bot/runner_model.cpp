@@ -18,6 +18,18 @@ constexpr float kContact = 0.01f;
 // runner's half width and the margin: lanes further away need no looking at.
 constexpr float kNearLane = 1.5f + 1.0f + 0.5f + kHazardMargin;
 
+// Items of a lane by front end: the first whose front is at or past `z`, found by halving.
+template <class T>
+typename std::vector<T>::const_iterator FirstFrom(const std::vector<T>& items, float z) {
+    return std::partition_point(items.begin(), items.end(),
+                                [z](const T& item) { return item.box.z0 < z; });
+}
+
+// The longest item (a car) and the longest of the rest, so a search from the front ends does
+// not miss one that began further back.
+constexpr float kLongest = 20.0f;
+constexpr float kShort = 2.0f;
+
 float MoveTowards(float from, float to, float step) {
     if (std::abs(to - from) <= step) return to;
     return from + (to > from ? step : -step);
@@ -38,7 +50,9 @@ float RunnerModel::Floor(float x, float z, float fromZ, float feet) const {
     float floor = 0.0f;
     for (std::size_t lane = 0; lane < 3; ++lane) {
         if (std::abs(x - view_.laneX[lane]) > kNearLane) continue;
-        for (const Solid& solid : view_.lanes[lane].solids) {
+        const auto& solids = view_.lanes[lane].solids;
+        for (auto it = FirstFrom(solids, z - r - kLongest); it != solids.end(); ++it) {
+            const Solid& solid = *it;
             if (solid.box.z0 > z + r) break;
             if (solid.box.z1 < z - r || x + r <= solid.box.x0 || x - r >= solid.box.x1) continue;
             // The top under the runner's front edge. A ledge is climbed up to the step height; a
@@ -63,6 +77,23 @@ bool RunnerModel::CanApply(const RunnerState& s, Command c) const {
             return s.grounded;
         case Command::Down:
             return !s.flying;
+    }
+    return false;
+}
+
+bool RunnerModel::Worthwhile(const RunnerState& s, Command c) const {
+    const bool groundLevel = s.y < kStepUp;
+    if (c != Command::Up && !(c == Command::Down && s.grounded)) return true;
+    // Off the ground a jump carries over a gap between roofs; down there a jump or a roll is for
+    // a barricade coming within the time they last.
+    if (c == Command::Up && !groundLevel) return true;
+    const float reach = s.vz * (t_.rollSeconds + 0.2f) + 4.0f;
+    for (const LaneView& lane : view_.lanes) {
+        for (auto it = FirstFrom(lane.hazards, s.z - kShort); it != lane.hazards.end(); ++it) {
+            if (it->box.z0 > s.z + reach) break;
+            if (it->kind == HazardKind::LargeBarricade) return true;
+            if (it->kind == HazardKind::SmallBarricade && c == Command::Up) return true;
+        }
     }
     return false;
 }
@@ -147,11 +178,15 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
 
     const bool protectedAll = s.flying || s.hoverboard;
     const float r = t_.radius;
+    const float sweptLow = std::min(fromX, s.x), sweptHigh = std::max(fromX, s.x);
     for (std::size_t i = 0; i < 3; ++i) {
-        if (std::abs(s.x - view_.laneX[i]) > kNearLane) continue;
+        const float laneX = view_.laneX[i];
+        if (laneX < sweptLow - kNearLane || laneX > sweptHigh + kNearLane) continue;
         const LaneView& lane = view_.lanes[i];
         if (!protectedAll) {
-            for (const Hazard& h : lane.hazards) {
+            for (auto it = FirstFrom(lane.hazards, s.z - r - kShort); it != lane.hazards.end();
+                 ++it) {
+                const Hazard& h = *it;
                 if (h.box.z0 - kHazardMargin > s.z + r) break;
                 if (!Overlaps(s, fromX, h.box, kHazardMargin)) continue;
                 if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
@@ -162,7 +197,8 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         // A train's sides, below its roof, send a runner changing lane into them back to the
         // lane it came from: into whatever is there, often the train it was dodging. The bot
         // treats them as walls it must not touch.
-        for (const Solid& solid : lane.solids) {
+        for (auto it = FirstFrom(lane.solids, s.z - r - kLongest); it != lane.solids.end(); ++it) {
+            const Solid& solid = *it;
             if (solid.box.z0 > s.z + r) break;
             if (solid.box.z1 < s.z - r || s.y >= solid.box.y1 - t_.roofClearance) continue;
             for (const bool left : {true, false}) {
@@ -176,7 +212,8 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
                 }
             }
         }
-        for (const Prize& p : lane.prizes) {
+        for (auto it = FirstFrom(lane.prizes, zBefore - kShort); it != lane.prizes.end(); ++it) {
+            const Prize& p = *it;
             if (p.box.z0 > s.z + r) break;
             const float pz = (p.box.z0 + p.box.z1) * 0.5f;
             if (zBefore < pz && s.z >= pz && Overlaps(s, s.x, p.box, kPrizeMargin))

@@ -64,6 +64,9 @@ class RunnerModel {
     // A command as the runner carries it out; false when it would do nothing.
     bool Apply(RunnerState& s, Command c) const;
     [[nodiscard]] bool CanApply(const RunnerState& s, Command c) const;
+    // Whether a command can be of any use here: a jump or a roll on the ground only with a
+    // barricade coming. The planner tries no other.
+    [[nodiscard]] bool Worthwhile(const RunnerState& s, Command c) const;
 
     // The height the runner's feet rest on at (x, z), coming from `fromZ` with its feet at `feet`:
     // the ground, or a roof or ramp under it that it can step or walk onto.
