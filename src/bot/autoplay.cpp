@@ -97,7 +97,7 @@ void Autoplay::Frame(Engine& engine) {
             Menu(engine, now);
             break;
         case GameState::Playing:
-            Play(engine, now);
+            Play(engine);
             break;
         case GameState::GameOver:
             Crashed(engine, now);
@@ -172,7 +172,7 @@ void Autoplay::Crashed(Engine& engine, double now) {
         Do("press HomeButton", now);
 }
 
-void Autoplay::Play(Engine& engine, double now) {
+void Autoplay::Play(Engine& engine) {
     const std::int64_t frame = engine.time().frameCount();
     if (frame < nextDecisionFrame_) return;
     PlayerScript* runner = PlayerScript::instance;
@@ -216,12 +216,10 @@ void Autoplay::Play(Engine& engine, double now) {
     const Plan plan = planner_.Choose(s, model, po);
 
     const MainMenuController* menu = MainMenuController::instance;
-    if (!plan.survives && plan.framesAlive < kEmergencyFrames && !ppm->isPowerUpEnable &&
-        !ppm->isHoverboatEnabled && menu && menu->HoverCount >= 1) {
-        Do("doubletap", now);
-        return;
-    }
-    const char* stroke = Stroke(plan.first, ppm->isInversoEnabled);
+    const bool hoverboard = !plan.survives && plan.framesAlive < kEmergencyFrames &&
+                            !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled && menu &&
+                            menu->HoverCount >= 1;
+    const char* stroke = hoverboard ? "doubletap" : Stroke(plan.first, ppm->isInversoEnabled);
     if (!stroke) return;
     ++strokes_;
     // Missing on purpose, for a weaker player: the stroke is simply not made.

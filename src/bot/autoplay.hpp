@@ -57,7 +57,7 @@ class Autoplay {
 
   private:
     void Menu(Engine& engine, double now);
-    void Play(Engine& engine, double now);
+    void Play(Engine& engine);
     void Crashed(Engine& engine, double now);
     void Track(Engine& engine);
     void EndRun(double at);
