@@ -85,6 +85,8 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         double s = 0;
         ParseNumber(e.args[0], s);
         if (!(s > 0.0 && s <= 1.0)) throw fail("expected a step of more than 0 and at most 1 s");
+    } else if (a == "store" && e.args.empty()) {
+        // The store starts empty but for the store lines that follow.
     } else if (a == "store") {
         needArgs(3, "store int|float|string KEY VALUE");
         const std::string& type = e.args[0];
@@ -220,6 +222,7 @@ std::optional<std::vector<PrefEntry>> StoreOf(const std::vector<ScriptEvent>& ev
     std::vector<PrefEntry> entries;
     for (const ScriptEvent& e : events) {
         if (e.action != "store") break;
+        if (e.args.empty()) continue;
         const std::string key = DecodeWord(e.args[1]);
         const std::string value = DecodeWord(e.args[2]);
         double v = 0;

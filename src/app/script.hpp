@@ -1,14 +1,14 @@
 #pragma once
 // Scripted input (--input FILE): one event per line, `T ACTION [ARGS]`, T in real seconds since
-// launch; blank lines and `#` comments are ignored. Positions are pixels of the 576 x 1024 screen,
-// origin at the bottom left, y up.
+// launch (the app's clock, which goes on under a full-screen advert); blank lines and `#` comments
+// are ignored. Positions are pixels of the 576 x 1024 screen, origin at the bottom left, y up.
 //
 // Besides the player's gestures (swipe, drag, tap, doubletap, key, type, press, start, quit) a
 // script can give the input edge by edge, as a recording writes it: `down X Y`, `up X Y`, `move X
 // Y`, `touch X Y N`, `keydown NAME`, `keyup NAME`, `text ENCODED` (typed text, spaces as %20),
 // `focus on|off`; `step S` sets the real seconds the headless frames advance from the frame that
-// begins at T on; and `store TYPE KEY VALUE` lines (first in the file, at time 0) give the settings
-// store the run starts from.
+// begins at T on; and `store` lines (first in the file, at time 0: `store` alone, then `store TYPE
+// KEY VALUE` for each entry) give the settings store the run starts from.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>

@@ -23,6 +23,8 @@ void SessionRecorder::Line(double t, std::string_view action) {
 }
 
 void SessionRecorder::Store(const std::vector<PrefEntry>& entries) {
+    // Even an empty store is written: the replay must not start from whatever --save holds.
+    Line(0.0, "store");
     for (const PrefEntry& e : entries) {
         std::string line = "store ";
         std::visit(
