@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ads_settings.hpp"
-#include "app/dev_panels.hpp"
+#include "app/dev_aids.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
@@ -21,6 +21,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/services/device_clock.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "runner/game_play_gui.hpp"
@@ -74,6 +75,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             if (!o.seconds) o.seconds = 20.0;
         }
     }
+    // A recorded session keeps the device's time as a replay can give it back: it starts at the
+    // second of launch and goes on with the app's clock, which --clock repeats.
+    if (!o.recordPath.empty() && o.clock.empty())
+        o.clock = services::FormatLocalTime(services::SystemDeviceClock().Now());
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
     services::ServicesConfig serviceConfig;
@@ -106,6 +111,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
 
     Engine engine(log, *prefs, o.seed);
+    // The best score is written every frame of a record run; the store commits it a few times a
+    // second of play (and at every state change, focus loss, scene load and quit) instead.
+    prefs->SetClock([&engine] { return engine.time().realtimeSinceStartup(); });
+    prefs->CoalesceWrites(keys::BestScore.name);
     Trace& trace = engine.trace();
     if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
         std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";
@@ -123,6 +132,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     serviceConfig.analyticsFile =
         std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;
+    if (!o.clock.empty()) serviceConfig.clockStart = services::ParseLocalTime(o.clock);
     services::PlatformServices& platformServices = services::Install(engine, serviceConfig);
 
     std::unique_ptr<Frontend> frontend;
@@ -140,13 +150,23 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
 
     // Coming back to the foreground may show an app-open advert.
-    ScriptHooks hooks = Recorded(MakeHooks(engine), record.get(), engine);
-    frontend->SetFocusListener([&hooks](bool focused) { hooks.focus(focused); });
+    ScriptHooks hooks = MakeHooks(engine);
+    frontend->SetFocusListener([&hooks, &prefs](bool focused) {
+        if (!focused) prefs->Flush();
+        hooks.focus(focused);
+    });
 
-    ScopedConnection devPanels;
-    if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
+    // The developer aids (--dev) sit over the game, outside its scenes.
+    std::unique_ptr<DevAids> dev;
+    if (o.dev) {
+        dev = MakeDevAids(engine, log, *prefs, std::filesystem::path(o.savePath).parent_path());
+        frontend->SetDevOverlay(dev.get());
+    }
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow(scenes::kSplashScene);
+    if (dev) hooks.dev = [&dev](const std::string& control) { return dev->Click(control); };
+    // A recording hears of every press, start, focus change and aid as it is carried out.
+    hooks = Recorded(std::move(hooks), record.get(), engine);
     ScriptPlayer player(std::move(script), hooks);
     std::unique_ptr<bot::Autoplay> autoplay;
     if (o.autoplay) autoplay = MakeAutoplay(o, player, engine);
@@ -186,6 +206,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         player.Feed(engine);
         if (autoplay) autoplay->Frame(engine);
         if (record) record->Input(engine.time().appTime(), engine.input());
+        if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices.SuspendedFrame();
         } else {
@@ -193,6 +214,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         }
         frontend->Present(engine);
+        if (dev) dev->AfterPresent(*frontend);
 
         while (nextShot < o.screenshots.size() &&
                engine.time().appTime() >= o.screenshots[nextShot].at) {
@@ -211,6 +233,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         frontend->Flip();
     }
+    prefs->Flush();
     if (record) record->Finish(engine.time().appTime());
     if (nextShot < o.screenshots.size())
         std::cerr << "dashline: --screenshot-at: the run ended before "

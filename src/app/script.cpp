@@ -101,6 +101,8 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         if (e.args.empty()) throw fail("usage: T type TEXT");
     } else if (a == "text") {
         needArgs(1, "text ENCODED-TEXT");
+    } else if (a == "dev") {
+        if (e.args.empty()) throw fail("usage: T dev CONTROL");
     } else if (a == "press") {
         needArgs(1, "press NAME");
     } else if (a == "doubletap" || a == "start" || a == "quit") {
@@ -307,6 +309,12 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         if (hooks_.focus) hooks_.focus(e.args[0] == "on");
     } else if (a == "press") {
         ignored = hooks_.press ? hooks_.press(e.args[0]) : std::optional<std::string>("no buttons");
+    } else if (a == "dev") {
+        // The control's name as written, one space between its words.
+        std::string name;
+        for (const auto& arg : e.args) name += (name.empty() ? "" : " ") + arg;
+        ignored = hooks_.dev ? hooks_.dev(name)
+                             : std::optional<std::string>("no developer aids (run with --dev)");
     } else if (a == "start") {
         ignored = hooks_.start ? hooks_.start() : std::optional<std::string>("no run controller");
     } else if (a == "quit") {

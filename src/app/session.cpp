@@ -32,6 +32,8 @@ std::unique_ptr<SessionRecorder> OpenRecording(const Options& o, const Prefs& pr
     std::string replay =
         "dashline --headless --seed " + std::to_string(o.seed) + " --data " + o.dataDir;
     if (!o.ads.empty()) replay += " --ads " + o.ads;
+    if (!o.clock.empty()) replay += " --clock " + o.clock;
+    if (o.dev) replay += " --dev";
     if (o.invulnerable) replay += " --invulnerable";
     if (o.booster) replay += " --booster";
     replay += " --input " + o.recordPath;
@@ -55,6 +57,10 @@ ScriptHooks Recorded(ScriptHooks hooks, SessionRecorder* record, Engine& engine)
     out.press = [press = hooks.press, record, now](const std::string& name) {
         record->Action(now(), "press " + name);
         return press ? press(name) : std::optional<std::string>("no buttons");
+    };
+    out.dev = [dev = hooks.dev, record, now](const std::string& control) {
+        record->Action(now(), "dev " + control);
+        return dev ? dev(control) : std::optional<std::string>("no developer aids");
     };
     out.focus = [focus = hooks.focus, record, now](bool focused) {
         record->Action(now(), focused ? "focus on" : "focus off");

@@ -103,6 +103,13 @@ void Autoplay::Frame(Engine& engine) {
             Crashed(engine, now);
             break;
         case GameState::Pause:
+            // A pause it did not ask for (the window lost the focus): back to the run.
+            if (now >= nextActionAt_) {
+                const Button* resume = FindButton(engine, "onResumeClicked");
+                if (resume && resume->isActiveAndEnabled() && resume->interactable)
+                    Do("press onResumeClicked", now);
+            }
+            break;
         case GameState::None:
             break;
     }
@@ -154,7 +161,11 @@ void Autoplay::EndRun(double at) {
 
 void Autoplay::Menu(Engine& engine, double now) {
     if (now < nextActionAt_) return;
-    if (const auto play = PlayAction(engine)) Do(*play, now);
+    if (const auto answer = DismissAction(engine)) {
+        Do(*answer, now);
+    } else if (const auto play = PlayAction(engine)) {
+        Do(*play, now);
+    }
 }
 
 void Autoplay::Crashed(Engine& engine, double now) {
@@ -165,6 +176,10 @@ void Autoplay::Crashed(Engine& engine, double now) {
         offerHandled_ = true;
         // A gem buys a revive; without one the bot lets the ring run out.
         if (keys::GemsCount.Read(engine.prefs()) >= 1) Do("press saveMe", now);
+        return;
+    }
+    if (const auto answer = DismissAction(engine)) {
+        Do(*answer, now);
         return;
     }
     const Button* home = FindButton(engine, "HomeButton");

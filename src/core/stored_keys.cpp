@@ -22,6 +22,7 @@ constexpr std::array kRegistry{
     StoredKeyInfo{keys::FirstTimeBoostsGiven.name, StoredType::Int},
     StoredKeyInfo{keys::MTime.name, StoredType::String},
     StoredKeyInfo{keys::MDay.name, StoredType::Int},
+    StoredKeyInfo{keys::LastCollectedGift.name, StoredType::Int},
     StoredKeyInfo{keys::FirstDailyReward.name, StoredType::Int},
     StoredKeyInfo{keys::ShowConsent.name, StoredType::Int},
     StoredKeyInfo{keys::SetConsent.name, StoredType::Int},
@@ -29,6 +30,19 @@ constexpr std::array kRegistry{
     StoredKeyInfo{keys::ShowRateUs.name, StoredType::Int},
     StoredKeyInfo{keys::IsCSFirst.name, StoredType::Int},
     StoredKeyInfo{keys::Screenshot.name, StoredType::Int},
+    StoredKeyInfo{keys::MusicVolume.name, StoredType::Int},
+    StoredKeyInfo{keys::EffectsVolume.name, StoredType::Int},
+    StoredKeyInfo{keys::ReducedMotion.name, StoredType::Int},
+    StoredKeyInfo{keys::HighContrast.name, StoredType::Int},
+    StoredKeyInfo{keys::TextSize.name, StoredType::Int},
+    StoredKeyInfo{keys::LeftHanded.name, StoredType::Int},
+    StoredKeyInfo{keys::EscapeTipShown.name, StoredType::Int},
+    StoredKeyInfo{keys::KeyLeft.name, StoredType::String},
+    StoredKeyInfo{keys::KeyRight.name, StoredType::String},
+    StoredKeyInfo{keys::KeyJump.name, StoredType::String},
+    StoredKeyInfo{keys::KeyRoll.name, StoredType::String},
+    StoredKeyInfo{keys::KeyHoverboard.name, StoredType::String},
+    StoredKeyInfo{keys::KeyPause.name, StoredType::String},
 };
 
 // The names of a pattern row: the prefix, then 0 ... count-1 in decimal with no leading zeros.

@@ -28,11 +28,14 @@
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
+#include "scenes/boosts_scene.hpp"
+#include "scenes/comfort_scene.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/movers_scene.hpp"
 #include "scenes/play_links.hpp"
+#include "scenes/rewards_scene.hpp"
 #include "scenes/scene_links.hpp"
 #include "scenes/splash_scene.hpp"
 #include "scenes/track_scene.hpp"
@@ -246,6 +249,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
     // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+    BuildComfortSettings(engine);
     const Hud hud = BuildHud(engine);
     if (const std::string_view missing = hud.run.FirstMissing(); !missing.empty())
         throw std::logic_error("the play scene's interface has no \"" + std::string(missing) +
@@ -290,8 +294,13 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& links = engine.CreateObject("SceneLinks").AddComponent<SceneLinks>();
     links.connections.push_back(menus.menu->runModelChosen().Connect(SetRunModel));
     links.connections.push_back(menus.characters->picked().Connect(SetRunModel));
-    // Last, so every button of the scene is there.
+    BuildBoosts(engine, hud, *menus.menu, data.boosts);
+    BuildDailyReward(engine, *menus.menu, data.rewards.dailyReward);
+    BuildConsent(engine, *menus.menu, data.rewards);
+    BuildRateUs(engine, hud, data.menus.storePage, links);
+    // Last, so every button and panel of the scene is there.
     BindButtonSounds(engine, fx.buttonTapSound);
+    WireComfort(engine, hud);
 }
 
 std::optional<std::string> PressPlay(Engine& engine) { return PressButton(engine, kPlayButton); }

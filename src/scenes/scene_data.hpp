@@ -7,6 +7,7 @@
 #include "core/game_manager.hpp"
 #include "scenes/menu_data.hpp"
 #include "scenes/movers_data.hpp"
+#include "scenes/rewards_data.hpp"
 #include "scenes/track_data.hpp"
 
 namespace dl::data {
@@ -48,11 +49,14 @@ struct SceneData {
     CameraData camera;
     TrackData track;
     MenuData menus;
+    BoostData boosts;
+    RewardsData rewards;
     MoversData movers;
 };
 
-// Reads `dir`/gameplay.json, `dir`/track.json and, when there are, `dir`/menus.json and
-// `dir`/movers.json; throws DataError naming the file and the field.
+// Reads `dir`/gameplay.json, `dir`/track.json and, when there are, `dir`/menus.json,
+// `dir`/boosts.json, `dir`/rewards.json and `dir`/movers.json; throws DataError naming the file
+// and the field.
 [[nodiscard]] SceneData LoadSceneData(const std::filesystem::path& dir);
 
 }  // namespace dl::data

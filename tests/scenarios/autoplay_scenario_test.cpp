@@ -74,8 +74,10 @@ TEST(Autoplay, AtSkillZeroItCrashesGoesHomeAndPlaysAgainUntilItsRunsAreDone) {
         if (a.rfind("press", 0) == 0) presses.push_back(a);
         EXPECT_NE(a.rfind("swipe", 0), 0u) << "every stroke missed";
     }
-    EXPECT_EQ(presses, (std::vector<std::string>{"press PlayButton", "press HomeButton",
-                                                 "press PlayButton", "press HomeButton"}));
+    // The consent dialog of a first launch answered, then two runs.
+    EXPECT_EQ(presses,
+              (std::vector<std::string>{"press ConsentNo", "press PlayButton", "press HomeButton",
+                                        "press PlayButton", "press HomeButton"}));
     EXPECT_NE(r.out.find("autoplay: 2 runs ended"), std::string::npos) << r.out;
     EXPECT_LT(trace.back()["rt"].get<double>(), 150.0) << "it left once its runs were done";
 }

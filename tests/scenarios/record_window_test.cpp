@@ -42,13 +42,17 @@ TEST(RecordWindow, ARecordedWindowSessionReplaysHeadlessToTheSameEventsAndScore)
     ASSERT_EQ(played.status, 0) << played.out;
     int steps = 0;
     std::ifstream rec(dir / "rec.txt");
-    for (std::string line; std::getline(rec, line);)
+    std::string header;
+    for (std::string line; std::getline(rec, line);) {
         steps += line.find(" step ") != std::string::npos;
+        if (line.rfind("#", 0) == 0) header += line + "\n";
+    }
     EXPECT_GT(steps, 100) << "the window's frames are not all alike: each new step is written";
 
-    const auto replayed =
-        RunDashline({"--headless", "--seed", "2", "--input", dir / "rec.txt", "--save",
-                     dir / "replay.db", "--trace", dir / "replay.jsonl"});
+    // As the recording's header says: the seed, and the device's clock from the session's start.
+    const auto replayed = RunDashline(
+        {"--headless", "--seed", "2", "--clock", test::ReplayClock(header), "--input",
+         dir / "rec.txt", "--save", dir / "replay.db", "--trace", dir / "replay.jsonl"});
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     const auto a = GameEvents(dir / "window.jsonl"), b = GameEvents(dir / "replay.jsonl");
     ASSERT_GT(a.size(), 50u) << "a run with blocks, coins and states in it";

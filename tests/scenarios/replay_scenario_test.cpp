@@ -52,9 +52,16 @@ TEST_P(Determinism, TheSameSeedAndInputWriteTheSameTraceToTheByte) {
     ScratchDir dir;
     const std::string script = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
     auto run = [&](const std::string& name, const std::string& seed) {
-        std::vector<std::string> args = {
-            "--headless",           "--seed", seed, "--save", dir / (name + ".db"), "--trace",
-            dir / (name + ".jsonl")};
+        // The device's clock set too: the daily gift and the prompts read it.
+        std::vector<std::string> args = {"--headless",
+                                         "--seed",
+                                         seed,
+                                         "--clock",
+                                         "2026-03-02T10:00:00",
+                                         "--save",
+                                         dir / (name + ".db"),
+                                         "--trace",
+                                         dir / (name + ".jsonl")};
         for (const auto& a : GetParam().args) args.push_back(a == "SCRIPT" ? script : a);
         const auto r = RunDashline(args);
         EXPECT_EQ(r.status, 0) << r.out;
@@ -87,10 +94,13 @@ TEST(Replay, ARecordedSessionReplaysToTheSameTraceWithoutTouchingTheStoreFile) {
     EXPECT_NE(recording.find("press PlayButton"), std::string::npos);
     EXPECT_NE(recording.find(" down 288 512"), std::string::npos) << "the bot's strokes";
 
-    // The replay: no bot, no --seconds; on another store file, which it neither reads nor writes.
+    // The replay as the recording's header says, on another store file, which it neither reads nor
+    // writes: no bot and no --seconds, and the device's clock from the second the session began.
+    const std::string clock = test::ReplayClock(recording);
+    ASSERT_EQ(clock.size(), 19u) << recording.substr(0, 300);
     const auto replayed =
-        RunDashline({"--headless", "--seed", "4", "--input", dir / "rec.txt", "--save",
-                     dir / "other.db", "--trace", dir / "replayed.jsonl"});
+        RunDashline({"--headless", "--seed", "4", "--clock", clock, "--input", dir / "rec.txt",
+                     "--save", dir / "other.db", "--trace", dir / "replayed.jsonl"});
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "other.db"));
     EXPECT_EQ(Summary(replayed.out), Summary(played.out));

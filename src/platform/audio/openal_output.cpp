@@ -2,6 +2,7 @@
 #include <AL/alc.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -45,14 +46,13 @@ class OpenAlOutput final : public AudioOutput {
 
     void Update(Engine& engine) override {
         for (auto& [source, entry] : sources_) entry.seen = false;
-        engine.FindObjectsOfType(found_);
-        for (AudioSource* s : found_) {
+        for (AudioSource* s : engine.Live<AudioSource>()) {
             if (!s->isActiveAndEnabled()) continue;
             Entry& e = sources_[s];
             const ObjectRef owner = s->gameObject().ref();
             if (e.id == 0 || e.owner != owner) Reset(e, *s, owner);
             e.seen = true;
-            alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : 1.0f);
+            alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f));
             alSourcei(e.id, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
             if (s->playCount() != e.plays) {
                 e.plays = s->playCount();
@@ -111,7 +111,6 @@ class OpenAlOutput final : public AudioOutput {
     ALCcontext* context_;
     std::unordered_map<std::string, ALuint> buffers_;
     std::unordered_map<const AudioSource*, Entry> sources_;
-    std::vector<AudioSource*> found_;  // reused every frame
 };
 
 // While OpenAL looks for a device, libasound prints its own diagnostics to stderr (nine lines on a

@@ -26,6 +26,7 @@ constexpr int kMaxTiles = 160;
 struct CatalogTable {
     std::array<std::uint32_t, kKinds> first{};
     std::uint32_t characters = 0;
+    std::uint32_t far = 0;  // far looks: as many ids as there are kinds' variants
     std::uint32_t count = 0;
 };
 
@@ -38,7 +39,8 @@ const CatalogTable& Table() {
             next += static_cast<std::uint32_t>(VariantCount(static_cast<MeshKind>(k)));
         }
         t.characters = next;
-        t.count = next + static_cast<std::uint32_t>(kCharacterCount * kBodyPartCount);
+        t.far = next + static_cast<std::uint32_t>(kCharacterCount * kBodyPartCount);
+        t.count = t.far + next;
         return t;
     }();
     return table;
@@ -88,10 +90,15 @@ std::uint32_t MeshCatalog::CharacterPart(int variant, BodyPart part) noexcept {
            static_cast<std::uint32_t>(part);
 }
 
+std::uint32_t MeshCatalog::Far(MeshKind kind, int variant) noexcept {
+    return Table().far + Id(kind, variant);
+}
+
 std::uint32_t MeshCatalog::Count() noexcept { return Table().count; }
 
 std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
     const CatalogTable& t = Table();
+    if (mesh >= t.far) return 1;
     if (mesh >= t.characters) return 0;
     if (mesh >= t.first[static_cast<std::size_t>(MeshKind::Scenery)] &&
         mesh < t.first[static_cast<std::size_t>(MeshKind::Scenery)] +
@@ -105,15 +112,19 @@ std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
 
 CameraView ViewOf(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
+    return ViewFrom(t.position() + camera.viewOffset, t.rotation(), camera.fieldOfView,
+                    camera.nearClipPlane, camera.farClipPlane, aspect);
+}
+
+CameraView ViewFrom(glm::vec3 position, glm::quat rotation, float fieldOfView, float nearClip,
+                    float farClip, float aspect) {
     CameraView v;
-    v.position = t.position() + camera.viewOffset;
-    v.forward = t.forward();
-    v.farClip = camera.farClipPlane;
-    const glm::mat4 world =
-        glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
+    v.position = position;
+    v.forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    v.farClip = farClip;
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
     v.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(world);
-    v.projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane,
-                                    camera.farClipPlane);
+    v.projection = glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
     return v;
 }
 
@@ -216,8 +227,8 @@ void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::
     const glm::vec3 localCamera = glm::vec3(glm::inverse(strip) * glm::vec4(camera.position, 1.0f));
     const float zScale = std::max(glm::length(glm::vec3(strip[2])), 1e-6f);
     const float top = glm::vec3(strip * glm::vec4(0, r.size.y / 2, 0, 1)).y;
-    const float reach =
-        std::min(camera.farClip, HorizonReach(out.bends[material], camera.position.y, top));
+    const float bend = camera.flat ? 0.0f : out.bends[material];
+    const float reach = std::min(camera.farClip, HorizonReach(bend, camera.position.y, top));
     const float ahead = reach / zScale, behind = 2.0f * r.tileLength;
     const float start = -r.size.z / 2;
     const int tiles = static_cast<int>(std::ceil(r.size.z / r.tileLength));
@@ -244,8 +255,7 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
     for (auto& [k, e] : poses_) e.seen = false;
     for (auto& [k, e] : effects_) e.seen = false;
 
-    engine.FindObjectsOfType(renderers_);
-    for (MeshRenderer* r : renderers_) {
+    for (MeshRenderer* r : engine.Live<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         const glm::mat4 world = WorldMatrix(r->transform());
         const std::uint32_t material = MaterialIndex(out, r->sharedMaterial);
@@ -261,8 +271,8 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
             glm::length(toCentre) > camera.farClip + radius)
             continue;
         // Beyond the curved world's horizon: hidden behind the ground.
-        if (toCentre.z - radius >
-            HorizonReach(out.bends[material], camera.position.y, centre.y + radius))
+        const float bend = camera.flat ? 0.0f : out.bends[material];
+        if (toCentre.z - radius > HorizonReach(bend, camera.position.y, centre.y + radius))
             continue;
 
         switch (r->mesh) {
@@ -284,8 +294,12 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
                         m = glm::translate(m, {0, 0.12f * r->size.y * std::sin(t * 3.0f), 0});
                     m = glm::rotate(m, t * (coin ? 3.5f : 2.0f), {0, 1, 0});
                 }
-                out.items.push_back({MeshCatalog::Id(r->mesh, r->variant), material,
-                                     glm::scale(m, r->size), r->color});
+                // Far ahead a box in the item's main colour is all the eye can tell apart.
+                const bool far = HasFarMesh(r->mesh) &&
+                                 glm::dot(toCentre, camera.forward) > kFarDistance + radius;
+                out.items.push_back({far ? MeshCatalog::Far(r->mesh, r->variant)
+                                         : MeshCatalog::Id(r->mesh, r->variant),
+                                     material, glm::scale(m, r->size), r->color});
                 break;
             }
         }

@@ -1,8 +1,13 @@
 #include "platform/render/meshes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 #include <vector>
+
+#include "platform/render/obstacle_cues.hpp"
 
 namespace dl::render {
 
@@ -33,7 +38,7 @@ float Hash01(int i) {
 }
 
 // Cars are 3 wide, 7.5 high (two decks: the roof is out of a jump's reach) and 18 long.
-MeshData Train(glm::vec4 body, glm::vec4 stripe) {
+MeshData Train(glm::vec4 body, glm::vec4 stripe, bool cue) {
     MeshData m;
     const glm::vec4 frame = Rgb(0x34353b), roof = Rgb(0xc4c7cc), glass = Rgb(0x1c2a3a),
                     light = Rgb(0xfff1a8);
@@ -63,14 +68,30 @@ MeshData Train(glm::vec4 body, glm::vec4 stripe) {
         m.AddBox({0, 1.0f, end * (half + 0.02f)}, {2.8f, 0.35f, 0.05f}, frame);
         for (float x : {-1.0f, 1.0f})
             m.AddBox({x, 1.7f, end * (half + 0.04f)}, {0.45f, 0.35f, 0.06f}, light);
+        if (cue) {
+            // A dark plate over the whole end, a white border and a white cross on it.
+            const glm::vec4 plate = Rgb(kTrainCue.body), mark = Rgb(kTrainCue.pattern);
+            const float z = end * (half + 0.045f);
+            m.AddBox({0, 3.9f, z}, {3.0f, 7.0f, 0.02f}, plate);
+            for (float y : {0.55f, 7.25f})
+                m.AddBox({0, y, z + end * 0.01f}, {3.0f, 0.3f, 0.02f}, mark);
+            for (float x : {-1.35f, 1.35f})
+                m.AddBox({x, 3.9f, z + end * 0.01f}, {0.3f, 7.0f, 0.02f}, mark);
+            for (float turn : {-22.0f, 22.0f})
+                m.AddBox(Place({0, 3.9f, z + end * 0.015f}, {0.5f, 6.4f, 0.02f}, {0, 0, turn}),
+                         mark);
+        }
     }
     return m;
 }
 
 // A ramp car: from the ground at its front (-z) up to a car's roof at its back.
-MeshData SlantTrain() {
+MeshData SlantTrain(bool cue) {
     MeshData m;
-    const glm::vec4 body = Rgb(0xf0a202), dark = Rgb(0x3a3b40), stripe = Rgb(0x2b2b2b);
+    // The high-contrast look: a dark slope with white steps up it.
+    const glm::vec4 body = cue ? Rgb(kTrainCue.body) : Rgb(0xf0a202), dark = Rgb(0x3a3b40),
+                    stripe = cue ? Rgb(kTrainCue.pattern) : Rgb(0x2b2b2b);
+    const float grip = cue ? 0.35f : 0.1f;
     m.AddWedge(Place({0, 3.75f, 0}, {3.0f, 7.5f, 18.0f}), body);
     for (float side : {-1.0f, 1.0f}) {
         m.AddWedge(Place({side * 1.45f, 3.85f, 0}, {0.14f, 7.5f, 18.0f}), dark);
@@ -79,9 +100,9 @@ MeshData SlantTrain() {
     const float slope = glm::degrees(std::atan2(7.5f, 18.0f));
     for (int i = 1; i < 10; ++i) {
         const float t = static_cast<float>(i) / 10.0f;
-        m.AddBox(
-            Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, 0.1f, 0.4f}, {-slope, 0, 0}),
-            stripe);
+        m.AddBox(Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, grip, cue ? 0.8f : 0.4f},
+                       {-slope, 0, 0}),
+                 stripe);
     }
     for (float z : {4.0f, 7.0f}) m.AddCylinder(AlongX({0, 0.45f, z}, 0.9f, 2.7f), 8, Rgb(0x202125));
     m.AddBox({0, 3.75f, 9.01f}, {2.6f, 6.8f, 0.05f}, Rgb(0xc77f00));
@@ -90,7 +111,7 @@ MeshData SlantTrain() {
 
 // Barricades span a lane. The small one is a low striped board to jump; the large one a striped
 // board across the top half of its posts, with room to roll under it.
-MeshData Barricade(bool large) {
+MeshData Barricade(bool large, bool cue) {
     MeshData m;
     const glm::vec4 red = Rgb(0xd7263d), white = Rgb(0xf4f4f4), post = Rgb(0x8a8f98),
                     amber = Rgb(0xffb000);
@@ -108,12 +129,26 @@ MeshData Barricade(bool large) {
             m.AddBox({x, (bottom + top) / 2, 0}, {w, top - bottom, 0.16f}, i % 2 ? white : red);
         }
     };
-    if (large) {
-        board(1.25f, 2.25f);
-        m.AddBox({0, 1.16f, 0}, {3.2f, 0.12f, 0.12f}, amber);
+    const float bottom = large ? 1.25f : 0.55f, top = large ? 2.25f : 1.15f;
+    if (cue) {
+        // One colour for the board and chevrons on both faces: up to jump, down to roll under.
+        const CueColours colours = large ? kRollCue : kJumpCue;
+        m.AddBox({0, (bottom + top) / 2, 0}, {3.0f, top - bottom, 0.16f}, Rgb(colours.body));
+        const float h = (top - bottom) * 0.55f, y = (bottom + top) / 2;
+        const float lean = large ? -40.0f : 40.0f;
+        for (float face : {-1.0f, 1.0f}) {
+            for (float x : {-1.0f, 0.0f, 1.0f}) {
+                for (float side : {-1.0f, 1.0f}) {
+                    m.AddBox(Place({x + side * 0.17f, y, face * 0.085f}, {0.14f, h, 0.01f},
+                                   {0, 0, side * lean}),
+                             Rgb(colours.pattern));
+                }
+            }
+        }
     } else {
-        board(0.55f, 1.15f);
+        board(bottom, top);
     }
+    if (large) m.AddBox({0, 1.16f, 0}, {3.2f, 0.12f, 0.12f}, amber);
     return m;
 }
 
@@ -299,18 +334,28 @@ MeshData TrackSegment() {
     const float length = 10.0f;
     const glm::vec4 gravel = Rgb(0x8c8375), ballast = Rgb(0x6f6a62), sleeper = Rgb(0x6b4a2f),
                     rail = Rgb(0xb4b9c1);
-    m.AddBox({0, 0.04f, 0}, {15.0f, 0.08f, length}, gravel);
-    for (float lane : {-5.0f, 0.0f, 5.0f}) {
-        m.AddBox({lane, 0.13f, 0}, {3.8f, 0.12f, length}, ballast);
-        for (int i = 0; i < 5; ++i) {
-            const float z = -length / 2 + length / 5 * (static_cast<float>(i) + 0.5f);
-            m.AddBox({lane, 0.24f, z}, {3.0f, 0.12f, 0.5f}, sleeper);
-        }
+    // Top to bottom, so that the depth test turns away what is hidden before it is shaded; and
+    // the gravel only where no ballast lies on it.
+    const float lanes[] = {-5.0f, 0.0f, 5.0f};
+    for (float lane : lanes) {
         for (float r : {-0.75f, 0.75f}) {
             m.AddBox({lane + r, 0.36f, 0}, {0.18f, 0.14f, length}, rail);
             m.AddBox({lane + r, 0.31f, 0}, {0.3f, 0.05f, length}, Shade(rail, 0.7f));
         }
+        for (int i = 0; i < 5; ++i) {
+            const float z = -length / 2 + length / 5 * (static_cast<float>(i) + 0.5f);
+            m.AddBox({lane, 0.24f, z}, {3.0f, 0.12f, 0.5f}, sleeper);
+        }
     }
+    for (float lane : lanes) m.AddBox({lane, 0.13f, 0}, {3.8f, 0.12f, length}, ballast);
+    const float halfWidth = 7.5f, ballastHalf = 1.9f;
+    float from = -halfWidth;
+    for (float lane : lanes) {
+        const float to = lane - ballastHalf;
+        if (to > from) m.AddBox({(from + to) / 2, 0.04f, 0}, {to - from, 0.08f, length}, gravel);
+        from = lane + ballastHalf;
+    }
+    m.AddBox({(from + halfWidth) / 2, 0.04f, 0}, {halfWidth - from, 0.08f, length}, gravel);
     return m;
 }
 
@@ -327,8 +372,11 @@ MeshData GroundField() {
         // A gravel shoulder along the track.
         m.AddBox({static_cast<float>(side) * 8.5f, -0.2f, 0}, {1.0f, 0.6f, length}, Rgb(0x9a8f80));
     }
-    // The middle, under the track, is left open: the track covers it.
-    m.AddBox({0, -0.45f, 0}, {16.0f, 0.1f, length}, Rgb(0x7a7064));
+    // Under the track nothing is drawn (the track covers it), only the strips between its edges
+    // and the shoulders.
+    for (int side = -1; side <= 1; side += 2)
+        m.AddBox({static_cast<float>(side) * 7.75f, -0.45f, 0}, {0.5f, 0.1f, length},
+                 Rgb(0x7a7064));
     return m;
 }
 
@@ -496,6 +544,12 @@ int VariantCount(MeshKind kind) noexcept {
             return kCharacterCount;
         case MeshKind::Scenery:
             return 4;
+        case MeshKind::TrainRed:
+        case MeshKind::TrainGreen:
+        case MeshKind::SlantTrain:
+        case MeshKind::BarricadeSmall:
+        case MeshKind::BarricadeLarge:
+            return 2;  // the second is the high-contrast look
         default:
             return 1;
     }
@@ -515,19 +569,19 @@ MeshData BuildNaturalMesh(MeshKind kind, int variant) {
             break;
         }
         case MeshKind::TrainRed:
-            m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de));
+            m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de), variant == 1);
             break;
         case MeshKind::TrainGreen:
-            m = Train(Rgb(0x2f9e44), Rgb(0xffd166));
+            m = Train(Rgb(0x2f9e44), Rgb(0xffd166), variant == 1);
             break;
         case MeshKind::SlantTrain:
-            m = SlantTrain();
+            m = SlantTrain(variant == 1);
             break;
         case MeshKind::BarricadeSmall:
-            m = Barricade(false);
+            m = Barricade(false, variant == 1);
             break;
         case MeshKind::BarricadeLarge:
-            m = Barricade(true);
+            m = Barricade(true, variant == 1);
             break;
         case MeshKind::Coin:
             m = Coin();
@@ -597,6 +651,57 @@ MeshData BuildMesh(MeshKind kind, int variant) {
     // Characters keep their one-unit height with the feet at the origin.
     if (kind != MeshKind::Character) m.FitToUnitCube();
     return m;
+}
+
+bool HasFarMesh(MeshKind kind) noexcept {
+    switch (kind) {
+        case MeshKind::TrainRed:
+        case MeshKind::TrainGreen:
+        case MeshKind::SlantTrain:
+        case MeshKind::BarricadeSmall:
+        case MeshKind::BarricadeLarge:
+        case MeshKind::Coin:
+        case MeshKind::CoinGroup:
+        case MeshKind::PickupMagnet:
+        case MeshKind::PickupJetpack:
+        case MeshKind::PickupMultiplier:
+        case MeshKind::PickupInverso:
+        case MeshKind::PickupJump:
+        case MeshKind::Gem:
+            return true;
+        default:
+            return false;
+    }
+}
+
+MeshData BuildFarMesh(MeshKind kind, int variant) {
+    const MeshData near = BuildMesh(kind, variant);
+    // The colour with the largest area.
+    std::vector<std::pair<glm::vec4, float>> areas;
+    for (std::size_t i = 0; i + 2 < near.indices.size(); i += 3) {
+        const Vertex& a = near.vertices[near.indices[i]];
+        const glm::vec3 ab = near.vertices[near.indices[i + 1]].position - a.position;
+        const glm::vec3 ac = near.vertices[near.indices[i + 2]].position - a.position;
+        const float area = 0.5f * glm::length(glm::cross(ab, ac));
+        auto it = std::find_if(areas.begin(), areas.end(),
+                               [&](const auto& e) { return e.first == a.color; });
+        if (it == areas.end())
+            areas.emplace_back(a.color, area);
+        else
+            it->second += area;
+    }
+    glm::vec4 color{1.0f};
+    float most = -1.0f;
+    for (const auto& [c, area] : areas) {
+        if (area > most) {
+            most = area;
+            color = c;
+        }
+    }
+    const Bounds b = near.bounds();
+    MeshData far;
+    far.AddBox((b.min + b.max) * 0.5f, b.max - b.min, color);
+    return far;
 }
 
 Bounds NaturalBounds(MeshKind kind, int variant) {
