@@ -101,3 +101,8 @@ package: build
 
 clean:
 	rm -rf build
+
+# How long the autoplay bot's runs last over 20 seeds (minutes of CPU; prints the distribution).
+.PHONY: bench-autoplay
+bench-autoplay: configure
+	cmake --build --preset $(PRESET) --target bench-autoplay

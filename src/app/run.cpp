@@ -13,6 +13,7 @@
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
+#include "app/session.hpp"
 #include "app/trace_records.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
@@ -20,6 +21,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/services/device_clock.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "runner/game_play_gui.hpp"
@@ -73,6 +75,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             if (!o.seconds) o.seconds = 20.0;
         }
     }
+    // A recorded session keeps the device's time as a replay can give it back: it starts at the
+    // second of launch and goes on with the app's clock, which --clock repeats.
+    if (!o.recordPath.empty() && o.clock.empty())
+        o.clock = services::FormatLocalTime(services::SystemDeviceClock().Now());
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
     services::ServicesConfig serviceConfig;
@@ -80,6 +86,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         sceneData = data::LoadSceneData(o.dataDir);
         serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
         sceneData.runner.invulnerable = o.invulnerable;
+        if (o.booster) sceneData.movers.autopilot.isBoosterEnabled = true;
         if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
     } catch (const std::exception& e) {
         std::cerr << "dashline: " << e.what() << "\n";
@@ -92,8 +99,17 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     log.AddListener([&](LogLevel level, std::string_view text) {
         if (beforeTrace) early.emplace_back(level, std::string(text));
     });
-    std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log, CheckStoredEntry);
+    std::unique_ptr<Prefs> prefs = OpenSessionPrefs(o.savePath, script, log);
     ReportNegativeBalances(*prefs, log);
+    std::unique_ptr<SessionRecorder> record;
+    if (!o.recordPath.empty()) {
+        std::string why;
+        record = OpenRecording(o, *prefs, &why);
+        if (!record) {
+            std::cerr << "dashline: --record " << why << "\n";
+            return 2;
+        }
+    }
 
     Engine engine(log, *prefs, o.seed);
     // The best score is written every frame of a record run; the store commits it a few times a
@@ -135,9 +151,10 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
 
     // Coming back to the foreground may show an app-open advert.
-    frontend->SetFocusListener([&engine, &prefs](bool focused) {
+    ScriptHooks hooks = MakeHooks(engine);
+    frontend->SetFocusListener([&hooks, &prefs](bool focused) {
         if (!focused) prefs->Flush();
-        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
+        hooks.focus(focused);
     });
 
     // The developer aids (--dev) sit over the game, outside its scenes.
@@ -148,9 +165,13 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow(scenes::kSplashScene);
-    ScriptHooks hooks = MakeHooks(engine);
     if (dev) hooks.dev = [&dev](const std::string& control) { return dev->Click(control); };
-    ScriptPlayer player(std::move(script), std::move(hooks));
+    // A recording hears of every press, start, focus change and aid as it is carried out.
+    hooks = Recorded(std::move(hooks), record.get(), engine);
+    ScriptPlayer player(std::move(script), hooks);
+    std::unique_ptr<bot::Autoplay> autoplay;
+    if (o.autoplay) autoplay = MakeAutoplay(o, player, engine);
+    std::optional<double> scriptedStep;
 
     // Screenshots go next to the settings store.
     const std::filesystem::path dataDir = std::filesystem::path(o.savePath).parent_path();
@@ -163,8 +184,12 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     bool writeFailed = false;   // a screenshot asked for was not saved
 
     while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
-        const double step = frontend->NextStep();
-        if (o.seconds && engine.time().appTime() + step > *o.seconds + 1e-9) break;
+        // A script's step lines (a recording's) set a headless frame's step.
+        const double begins = engine.time().appTime();
+        if (auto s = player.NextStep(begins); s && o.headless) scriptedStep = s;
+        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        if (o.seconds && begins + step > *o.seconds + 1e-9) break;
+        if (record) record->Step(begins, step);
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame)
@@ -182,6 +207,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         frontend->Poll(engine.input());
         player.Feed(engine);
+        if (autoplay) autoplay->Frame(engine);
+        if (record) record->Input(engine.time().appTime(), engine.input());
         if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices.SuspendedFrame();
@@ -217,6 +244,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         frontend->Flip();
     }
     prefs->Flush();
+    if (record) record->Finish(engine.time().appTime());
     if (nextShot < o.screenshots.size()) {
         std::cerr << "dashline: --screenshot-at: the run ended before "
                   << o.screenshots[nextShot].at << " s\n";
@@ -234,6 +262,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
         keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
+    if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
     // A file asked for that was not written fails the run, after the game has had its end.
     return traceFailure || writeFailed ? 1 : 0;
 }
