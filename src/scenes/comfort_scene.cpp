@@ -158,6 +158,13 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
         layout.MoveTo(*image, {c.x, y});
         layout.MoveTo(*text, {c.x + icon / 2 + 8.0f * s + SizeOf(*text).x / 2, y});
     }
+    // The daily reward's button at the end of the second row.
+    if (GameObject* daily = Part(panel, "DailyRewardButton")) {
+        auto* w = daily->GetComponent<Widget>();
+        w->size = {100.0f * s, 44.0f * s};
+        if (auto* button = daily->GetComponent<Button>()) button->labelSize = 44.0f * 0.45f * s;
+        layout.MoveTo(*daily, {288.0f - m - w->size.x / 2, top - icon / 2 - rowPitch});
+    }
     const float lastRow = top - icon / 2 - 2 * rowPitch;
     float x = colB - icon / 2;
     for (const char* link : {"RateButton", "MoreAppsButton"}) {
