@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ads_settings.hpp"
-#include "app/dev_panels.hpp"
+#include "app/dev_aids.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
@@ -139,11 +139,17 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
     });
 
-    ScopedConnection devPanels;
-    if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
+    // The developer aids (--dev) sit over the game, outside its scenes.
+    std::unique_ptr<DevAids> dev;
+    if (o.dev) {
+        dev = MakeDevAids(engine, log, *prefs, std::filesystem::path(o.savePath).parent_path());
+        frontend->SetDevOverlay(dev.get());
+    }
     scenes::RegisterScenes(engine, sceneData);
     engine.LoadSceneNow(scenes::kSplashScene);
-    ScriptPlayer player(std::move(script), MakeHooks(engine));
+    ScriptHooks hooks = MakeHooks(engine);
+    if (dev) hooks.dev = [&dev](const std::string& control) { return dev->Click(control); };
+    ScriptPlayer player(std::move(script), std::move(hooks));
 
     // Screenshots go next to the settings store.
     const std::filesystem::path dataDir = std::filesystem::path(o.savePath).parent_path();
@@ -173,6 +179,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         frontend->Poll(engine.input());
         player.Feed(engine);
+        if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices.SuspendedFrame();
         } else {
@@ -180,6 +187,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         }
         frontend->Present(engine);
+        if (dev) dev->AfterPresent(*frontend);
 
         while (nextShot < o.screenshots.size() &&
                engine.time().appTime() >= o.screenshots[nextShot].at) {

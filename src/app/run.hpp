@@ -31,7 +31,7 @@ struct Options {
     // the interstitial frequency cap of the data's ads.json.
     std::string ads;
     // Window-side options; headless runs ignore the ones that need a picture.
-    bool dev = false;                          // developer panels (the curved-world sliders)
+    bool dev = false;                          // developer aids (app/dev_aids.hpp)
     std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;

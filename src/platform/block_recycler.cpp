@@ -76,10 +76,12 @@ void Release(void* p) {
         std::free(h);
         return;
     }
+    // The free list's link goes where the header was: take the class first.
+    const std::uint32_t sizeClass = h->sizeClass;
     auto* f = reinterpret_cast<FreeBlock*>(h);
     const std::lock_guard<std::mutex> lock(gLock);
-    f->next = gFree[h->sizeClass];
-    gFree[h->sizeClass] = f;
+    f->next = gFree[sizeClass];
+    gFree[sizeClass] = f;
 }
 
 int SizeOf(void* p) { return p ? static_cast<int>(HeaderOf(p)->capacity) : 0; }

@@ -76,6 +76,12 @@ class LocalAdsService final : public AdsService {
     void SetFill(AdKind kind, bool on);
     // Switches one kind off (or back on) at one placement only.
     void SetAvailableAt(AdKind kind, std::string_view placement, bool on);
+    [[nodiscard]] bool HasFill(AdKind kind) const noexcept { return fill_[Index(kind)]; }
+    // The interstitials' frequency cap (see LocalAdsSettings); 0 shows every one.
+    void SetInterstitialCap(float seconds) noexcept { settings_.interstitialCapSeconds = seconds; }
+    [[nodiscard]] float interstitialCap() const noexcept {
+        return settings_.interstitialCapSeconds;
+    }
 
     // --- what is going on ---
     [[nodiscard]] bool ready() const noexcept { return ready_; }
@@ -90,6 +96,9 @@ class LocalAdsService final : public AdsService {
 
     // The card's close button: closes the advert now; a rewarded video closed early pays nothing.
     void CloseCard();
+    // Ends the card as if it had run its time: a rewarded video counts as watched to the end
+    // (a developer aid).
+    void FinishCard() { EndCard(true); }
 
   private:
     enum class Note : std::uint8_t { Initialised, Loaded, LoadFailed, Closed, Completed };
