@@ -33,6 +33,10 @@
 namespace dl::app {
 
 namespace {
+constexpr const char* kHeadlessClockStart = "2026-01-01T09:00:00";
+}  // namespace
+
+namespace {
 
 ScriptHooks MakeHooks(Engine& engine) {
     ScriptHooks hooks;
@@ -79,6 +83,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     // second of launch and goes on with the app's clock, which --clock repeats.
     if (!o.recordPath.empty() && o.clock.empty())
         o.clock = services::FormatLocalTime(services::SystemDeviceClock().Now());
+    // A headless run is a reproducible one: with no --clock its device clock starts at one fixed
+    // date, so the same seed and script give the same trace at any hour.
+    if (o.headless && o.clock.empty()) o.clock = kHeadlessClockStart;
     data::SceneData sceneData;
     std::vector<ScriptEvent> script;
     services::ServicesConfig serviceConfig;
