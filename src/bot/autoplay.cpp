@@ -225,7 +225,8 @@ void Autoplay::Play(Engine& engine) {
     s.hoverboard = ppm->isHoverboatEnabled;
 
     const float seconds = po.dt * static_cast<float>(po.horizonFrames());
-    const float ahead = std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + kLookBeyond;
+    const float ahead =
+        std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
     LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
     const RunnerModel model(tuning, view_);
     const Plan plan = planner_.Choose(s, model, po);

@@ -71,8 +71,12 @@ class RunnerModel {
     // The height the runner's feet rest on at (x, z), coming from `fromZ` with its feet at `feet`:
     // the ground, or a roof or ramp under it that it can step or walk onto.
     [[nodiscard]] float Floor(float x, float z, float fromZ, float feet) const;
+    [[nodiscard]] const TrackView& view() const noexcept { return view_; }
 
   private:
+    // Whether the runner there, anywhere from x `fromX` to its own, touches what ends a run (or a
+    // train's side).
+    [[nodiscard]] bool Touches(const RunnerState& s, float fromX) const;
     // Whether the runner, anywhere from x `fromX` to where it is now, comes within `margin` of b.
     [[nodiscard]] bool Overlaps(const RunnerState& s, float fromX, const Box& b,
                                 float margin) const;
