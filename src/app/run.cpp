@@ -100,6 +100,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         if (beforeTrace) early.emplace_back(level, std::string(text));
     });
     std::unique_ptr<Prefs> prefs = OpenSessionPrefs(o.savePath, script, log);
+    ReportNegativeBalances(*prefs, log);
     std::unique_ptr<SessionRecorder> record;
     if (!o.recordPath.empty()) {
         std::string why;
@@ -179,6 +180,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point frameStart{};
     bool firstFrame = true;
+    bool traceFailure = false;  // reported once, when it happens
+    bool writeFailed = false;   // a screenshot asked for was not saved
 
     while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
         // A script's step lines (a recording's) set a headless frame's step.
@@ -214,13 +217,20 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         }
         frontend->Present(engine);
+        if (!traceFailure && !trace.failure().empty()) {
+            traceFailure = true;
+            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
+                      << trace.failure() << "); the game goes on without it\n";
+        }
         if (dev) dev->AfterPresent(*frontend);
 
         while (nextShot < o.screenshots.size() &&
                engine.time().appTime() >= o.screenshots[nextShot].at) {
             std::string why;
-            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why))
+            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
                 std::cerr << "dashline: --screenshot-at: " << why << "\n";
+                writeFailed = true;
+            }
             ++nextShot;
         }
         if (!o.headless && engine.input().GetKeyDown(Key::F12)) {
@@ -235,9 +245,11 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     prefs->Flush();
     if (record) record->Finish(engine.time().appTime());
-    if (nextShot < o.screenshots.size())
+    if (nextShot < o.screenshots.size()) {
         std::cerr << "dashline: --screenshot-at: the run ended before "
                   << o.screenshots[nextShot].at << " s\n";
+        writeFailed = true;
+    }
 
     // One line about the run: the HUD's score, the coins picked up, and the stored gems and best
     // score. The gems are the store's, as the revive offer reads them: the progress holder starts
@@ -251,7 +263,8 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
     if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
     if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
-    return 0;
+    // A file asked for that was not written fails the run, after the game has had its end.
+    return traceFailure || writeFailed ? 1 : 0;
 }
 
 }  // namespace dl::app

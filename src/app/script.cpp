@@ -1,11 +1,15 @@
 #include "app/script.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/engine.hpp"
+#include "platform/excerpt.hpp"
 
 namespace dl::app {
 
@@ -14,11 +18,18 @@ namespace {
 constexpr float kSwipeLength = 120.0f;
 const glm::vec2 kCentre{Input::kScreenWidth / 2, Input::kScreenHeight / 2};
 
+// Screen positions further off the screen than this are refused as typing errors.
+constexpr double kMaxPixels = 100000.0;
+
+// A finite number; from_chars would also take "nan" and "inf".
 bool ParseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
+
+// A word of the script as an error line quotes it.
+std::string Quoted(const std::string& word) { return "\"" + Excerpt(word) + "\""; }
 
 std::optional<glm::vec2> SwipeOffset(const std::string& dir) {
     if (dir == "up") return glm::vec2(0, kSwipeLength);
@@ -51,14 +62,14 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
     auto needNumbers = [&](std::size_t from = 0) {
         for (std::size_t i = from; i < e.args.size(); ++i) {
             double v = 0;
-            if (!ParseNumber(e.args[i], v))
-                throw fail("expected a number, got \"" + e.args[i] + "\"");
+            if (!ParseNumber(e.args[i], v) || std::abs(v) > kMaxPixels)
+                throw fail("expected a position in pixels, got " + Quoted(e.args[i]));
         }
     };
     const std::string& a = e.action;
     if (a == "swipe") {
         needArgs(1, "swipe up|down|left|right");
-        if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction \"" + e.args[0] + "\"");
+        if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction " + Quoted(e.args[0]));
     } else if (a == "drag") {
         needArgs(4, "drag X1 Y1 X2 Y2");
         needNumbers();
@@ -71,14 +82,14 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         double taps = 0;
         ParseNumber(e.args[2], taps);
         if (taps < 1 || taps != static_cast<int>(taps))
-            throw fail("expected a tap count of 1 or more, got \"" + e.args[2] + "\"");
+            throw fail("expected a tap count of 1 or more, got " + Quoted(e.args[2]));
     } else if (a == "key" || a == "keydown" || a == "keyup") {
         needArgs(1, (a + " NAME").c_str());
-        if (!KeyFromName(e.args[0])) throw fail("unknown key \"" + e.args[0] + "\"");
+        if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
     } else if (a == "focus") {
         needArgs(1, "focus on|off");
         if (e.args[0] != "on" && e.args[0] != "off")
-            throw fail("expected focus on or off, got \"" + e.args[0] + "\"");
+            throw fail("expected focus on or off, got " + Quoted(e.args[0]));
     } else if (a == "step") {
         needArgs(1, "step SECONDS");
         needNumbers();
@@ -93,9 +104,9 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         const std::string value = DecodeWord(e.args[2]);
         if (type == "int" || type == "float") {
             double v = 0;
-            if (!ParseNumber(value, v)) throw fail("expected a number, got \"" + e.args[2] + "\"");
+            if (!ParseNumber(value, v)) throw fail("expected a number, got " + Quoted(e.args[2]));
         } else if (type != "string") {
-            throw fail("expected int, float or string, got \"" + type + "\"");
+            throw fail("expected int, float or string, got " + Quoted(type));
         }
     } else if (a == "type") {
         if (e.args.empty()) throw fail("usage: T type TEXT");
@@ -108,7 +119,7 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
     } else if (a == "doubletap" || a == "start" || a == "quit") {
         needArgs(0, a.c_str());
     } else {
-        throw fail("unknown action \"" + a + "\"");
+        throw fail("unknown action " + Quoted(a));
     }
 }
 
@@ -173,6 +184,11 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     double lastT = 0.0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxScriptLine) {
+            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": the line is " +
+                              std::to_string(raw.size()) + " bytes long, more than " +
+                              std::to_string(kMaxScriptLine));
+        }
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
@@ -183,7 +199,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         };
         double t = 0.0;
         if (!ParseNumber(w[0], t) || t < 0)
-            throw fail("expected a time in seconds, got \"" + w[0] + "\"");
+            throw fail("expected a time in seconds, got " + Quoted(w[0]));
         if (t < lastT) throw fail("times must not go backwards");
         lastT = t;
         if (w.size() < 2) throw fail("expected an action after the time");
@@ -201,11 +217,23 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> LoadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ScriptError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) throw ScriptError(path + ": cannot be read (no such file)");
+    // A device or a pipe may never end (/dev/zero); a directory reads as nothing.
+    if (!fs::is_regular_file(st)) throw ScriptError(path + ": cannot be read (not a regular file)");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) throw ScriptError(path + ": cannot be read (" + ec.message() + ")");
+    if (size > kMaxScriptBytes) {
+        throw ScriptError(path + ": " + std::to_string(size) + " bytes, more than the " +
+                          std::to_string(kMaxScriptBytes) + " a script may have");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+        throw ScriptError(path + ": cannot be read");
+    return ParseScript(text, path);
 }
 
 ScriptEvent ParseAction(std::string_view action) {

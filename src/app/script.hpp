@@ -9,6 +9,7 @@
 // `focus on|off`; `step S` sets the real seconds the headless frames advance from the frame that
 // begins at T on; and `store` lines (first in the file, at time 0: `store` alone, then `store TYPE
 // KEY VALUE` for each entry) give the settings store the run starts from.
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
@@ -40,7 +41,12 @@ struct ScriptEvent {
     int line = 0;
 };
 
-// Parses and checks a whole script; throws ScriptError "FILE:LINE: what is wrong".
+// A longer script or line is refused: a day of recorded play is a few megabytes.
+inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+inline constexpr std::size_t kMaxScriptLine = 1024;
+
+// Parses and checks a whole script; throws ScriptError "FILE:LINE: what is wrong". Times and
+// positions must be finite numbers; a word quoted in the error is cut short and made printable.
 [[nodiscard]] std::vector<ScriptEvent> ParseScript(const std::string& text,
                                                    const std::string& fileName);
 [[nodiscard]] std::vector<ScriptEvent> LoadScript(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 
 namespace dl::app {
@@ -9,7 +10,7 @@ namespace dl::app {
 std::unique_ptr<Prefs> OpenSessionPrefs(const std::string& savePath,
                                         const std::vector<ScriptEvent>& script, Log& log) {
     const auto entries = StoreOf(script);
-    if (!entries) return OpenPrefs(savePath, log);
+    if (!entries) return OpenPrefs(savePath, log, CheckStoredEntry);
     auto prefs = MakeMemoryPrefs();
     for (const PrefEntry& e : *entries) {
         std::visit(

@@ -12,15 +12,15 @@ constexpr std::string_view kHosts = "\"scene\", \"segment\" or \"camera\"";
 
 void ReadChaser(ObjectReader& r, ChaserData& d) {
     r.Optional("present", d.present);
-    r.Optional("position", d.position);
+    r.Optional("position", d.position, Between(-10000, 10000));
     r.Optional("mainCamera", d.mainCamera);
-    r.Optional("model", d.model);
+    r.Optional("model", d.model, Between(0, 7));
     r.Finish();
     if (d.model < 0 || d.model > 7) r.Fail("model", "a character look from 0 to 7");
 }
 
 void ReadAutopilot(ObjectReader& r, AutopilotData& d) {
-    r.Optional("maxDistance", d.maxDistance);
+    r.Optional("maxDistance", d.maxDistance, Positive(10000));
     if (const nlohmann::json* mask = r.Array("layerMask")) {
         d.layerMask = 0;
         for (const auto& name : *mask) {
@@ -65,28 +65,28 @@ MoverData ReadMover(const nlohmann::json& json, const std::string& file, const s
         d.look = *kind;
     else
         r.Fail("look", "the name of a model (Cloud, SignalLamp, Fan, Coin, ...)");
-    r.Optional("variant", d.variant);
-    r.Optional("position", d.position);
-    r.Optional("size", d.size);
-    r.Optional("color", d.color);
+    r.Optional("variant", d.variant, Between(0, 100));
+    r.Optional("position", d.position, Between(-10000, 10000));
+    r.Optional("size", d.size, Positive(10000));
+    r.Optional("color", d.color, Between(0, 1));
     for (float s : d.size) {
         if (s <= 0.0f) r.Fail("size", "three positive sizes");
     }
     if (const auto* drift = r.Object("SimpleTranslation")) {
         ObjectReader m(*drift, file, r.PathOf("SimpleTranslation"));
         DriftData& s = d.drift.emplace();
-        m.Optional("direction", s.direction);
-        m.Optional("speed", s.speed);
+        m.Optional("direction", s.direction, Between(-1000, 1000));
+        m.Optional("speed", s.speed, Between(-10000, 10000));
         m.Finish();
     }
     if (const auto* swing = r.Object("TranslationScript")) {
         ObjectReader m(*swing, file, r.PathOf("TranslationScript"));
         SwingData& s = d.swing.emplace();
         m.Optional("translate", s.translate);
-        m.Optional("speed", s.speed);
-        m.Optional("angle", s.angle);
-        m.Optional("distance", s.distance);
-        m.Optional("direction", s.direction);
+        m.Optional("speed", s.speed, Between(-10000, 10000));
+        m.Optional("angle", s.angle, Between(-3600, 3600));
+        m.Optional("distance", s.distance, Positive(10000));
+        m.Optional("direction", s.direction, Between(-1000, 1000));
         m.Optional("startFromBeginning", s.startFromBeginning);
         m.Optional("randomDirection", s.randomDirection);
         m.Finish();
@@ -97,7 +97,7 @@ MoverData ReadMover(const nlohmann::json& json, const std::string& file, const s
         ObjectReader m(*spin, file, r.PathOf("RotationScript"));
         SpinData& s = d.spin.emplace();
         m.Optional("rotate", s.rotate);
-        m.Optional("speed", s.speed);
+        m.Optional("speed", s.speed, Between(-10000, 10000));
         m.Finish();
     }
     r.Finish();

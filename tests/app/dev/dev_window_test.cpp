@@ -47,7 +47,9 @@ TEST(DevAidsWindow, AScriptReachesEachAidThroughThePanels) {
     if (!test::XvfbAvailable()) GTEST_SKIP() << "no Xvfb here (install xvfb and xauth)";
     test::ScratchDir dir;
     std::ostringstream script;
-    script << "9.2 start\n"
+    // The consent dialog of a first start is answered first; it holds the game until then.
+    script << "9.15 press ConsentNo\n"
+              "9.2 start\n"
               "9.4 press closeAd\n"
               "11.6 dev dialog\n"
               "11.8 dev magnet\n"
