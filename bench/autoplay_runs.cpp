@@ -32,6 +32,7 @@ struct Options {
 struct Result {
     int seed = 0;
     double length = 0.0;
+    double firstCrash = 0.0;  // game seconds from the start to the first crash (or the length)
     bool capped = false;
     int crashes = 0;
     int revives = 0;
@@ -73,7 +74,7 @@ Result Play(const Options& o, int seed, const std::filesystem::path& dir) {
         if (to == "Playing" && from == "Start" && start < 0) start = last;
         if (start < 0) continue;
         if (to == "GameOver") {
-            ++r.crashes;
+            if (r.crashes++ == 0) r.firstCrash = last - start;
             end = last;
         }
         if (to == "Playing" && from == "GameOver") ++r.revives;
@@ -87,6 +88,7 @@ Result Play(const Options& o, int seed, const std::filesystem::path& dir) {
     r.length = (playing ? last : end) - start;
     r.capped = playing || r.length >= o.cap;
     r.length = std::min(r.length, o.cap);
+    r.firstCrash = r.crashes > 0 ? std::min(r.firstCrash, o.cap) : r.length;
     r.ok = true;
     return r;
 }
@@ -137,8 +139,11 @@ int main(int argc, char** argv) {
             const std::lock_guard<std::mutex> lock(print);
             const Result& r = results[static_cast<std::size_t>(i)];
             if (r.ok)
-                std::printf("seed %3d: %7.1f s%s, %d crashes, %d revives\n", seed, r.length,
-                            r.capped ? " (the cap: still running)" : "", r.crashes, r.revives);
+                std::printf(
+                    "seed %3d: %7.1f s%s, %d crashes, %d revives, first crash %s\n", seed, r.length,
+                    r.capped ? " (the cap: still running)" : "", r.crashes, r.revives,
+                    r.crashes ? (std::to_string(static_cast<int>(r.firstCrash)) + " s").c_str()
+                              : "none");
             else
                 std::printf("seed %3d: %s\n", seed, r.error.c_str());
             std::fflush(stdout);
@@ -149,11 +154,12 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
     std::filesystem::remove_all(root);
 
-    std::vector<double> lengths;
+    std::vector<double> lengths, untilCrash;
     int capped = 0;
     for (const Result& r : results) {
         if (!r.ok) continue;
         lengths.push_back(r.length);
+        untilCrash.push_back(r.firstCrash);
         capped += r.capped;
     }
     if (lengths.empty()) {
@@ -161,10 +167,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(lengths.begin(), lengths.end());
+    std::sort(untilCrash.begin(), untilCrash.end());
     std::printf(
         "\nautoplay, skill %.2f: %zu runs, game seconds: min %.1f, quartile %.1f, median %.1f, "
         "quartile %.1f, max %.1f; %d of them still running at the cap of %.0f s\n",
         o.skill, lengths.size(), lengths.front(), Quantile(lengths, 0.25), Quantile(lengths, 0.5),
         Quantile(lengths, 0.75), lengths.back(), capped, o.cap);
+    std::printf(
+        "until the first crash (a gem revive continues a run; this counts without): min %.1f, "
+        "quartile %.1f, median %.1f, quartile %.1f, max %.1f\n",
+        untilCrash.front(), Quantile(untilCrash, 0.25), Quantile(untilCrash, 0.5),
+        Quantile(untilCrash, 0.75), untilCrash.back());
     return 0;
 }

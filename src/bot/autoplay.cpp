@@ -30,6 +30,7 @@ constexpr float kLookBehind = 2.0f;
 // A crash this close that no stroke avoids is what the hoverboard is for.
 constexpr int kEmergencyFrames = 30;
 
+// The scene's values where it gives its own; the rest are the game's constants.
 RunnerTuning TuningOf(const PlayerScript& runner) {
     const GameManagerTuning& gm = GameManager::Tuning();
     RunnerTuning t;
@@ -37,19 +38,13 @@ RunnerTuning TuningOf(const PlayerScript& runner) {
     t.laneSpeed = gm.playerLeftRightSpeed;
     t.jumpSpeed = gm.jumpHeight;
     t.gravity = gm.gravity;
-    t.fastDropGravity = PlayerScript::kFastDropGravity;
-    t.fallLimit = PlayerScript::kFallSpeedLimit;
     t.ceiling = gm.jetPackHeight;
-    t.climbFactor = PlayerScript::kClimbFactor;
-    t.jetpackBoost = gm.speedBoostDueToJetPack;
     t.acceleration = runner.acceleration;
     t.maxSpeed = runner.maxSpeed;
     if (runner.controller) {
         t.radius = runner.controller->settings.radius;
         t.height = runner.controller->settings.height;
     }
-    t.rollSeconds = PlayerScript::kRollRunDelay;
-    t.laneChangeRunDelay = PlayerScript::kLaneChangeRunDelay;
     return t;
 }
 
@@ -225,7 +220,8 @@ void Autoplay::Play(Engine& engine) {
     s.hoverboard = ppm->isHoverboatEnabled;
 
     const float seconds = po.dt * static_cast<float>(po.horizonFrames());
-    const float ahead = std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + kLookBeyond;
+    const float ahead =
+        std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
     LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
     const RunnerModel model(tuning, view_);
     const Plan plan = planner_.Choose(s, model, po);

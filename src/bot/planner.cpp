@@ -3,12 +3,17 @@
 #include <array>
 #include <cmath>
 
+#include "bot/escape.hpp"
+
 namespace dl::bot {
 
 namespace {
 
 constexpr float kCrash = -100000.0f;
 constexpr float kPerFrameAlive = 100.0f;  // a crash later beats a crash sooner
+// Alive at the end of the plan with no way on beyond it: worse than any way that goes on, better
+// than a crash within the plan.
+constexpr float kDeadEnd = -60000.0f;
 constexpr std::array<Command, 5> kCommands{Command::None, Command::Down, Command::Left,
                                            Command::Right, Command::Up};
 
@@ -83,10 +88,24 @@ Planner::Outcome Planner::Evaluate(const Step& step, int nextDecision) {
     return o;
 }
 
+float Planner::DeadEnd(const RunnerState& s) {
+    const float floor = model_->Floor(s.x, s.z, s.z, s.y + 1.0f);
+    const bool onRoof = floor > 3.0f;
+    const std::uint64_t key =
+        Mix(Mix(static_cast<std::uint64_t>(s.lane), onRoof ? 1 : 0), Q(s.z, 3.0f));
+    if (auto it = deadEnds_.find(key); it != deadEnds_.end()) return it->second;
+    const float way = WayAhead(model_->view(), s.lane, onRoof, s.z, options_.wayAhead);
+    const float missing = 1.0f - way / options_.wayAhead;
+    deadEnds_[key] = missing;
+    return missing;
+}
+
 Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesSoFar) {
     if (decision >= options_.decisions() || tried_ >= options_.budget) {
-        // Alive as far as it can foresee; the middle lane leaves two ways out.
-        return {s.lane == 1 ? 1.0f : 0.0f, framesSoFar, true};
+        // Alive as far as it can foresee in detail; then the way on beyond, and the middle lane,
+        // which leaves two ways out.
+        const float deadEnd = s.flying || s.hoverboard ? 0.0f : DeadEnd(s);
+        return {kDeadEnd * deadEnd + (s.lane == 1 ? 1.0f : 0.0f), framesSoFar, deadEnd <= 0.0f};
     }
     const std::uint64_t key = Key(s, decision);
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
@@ -111,6 +130,7 @@ Plan Planner::Choose(const RunnerState& start, const RunnerModel& model,
     options_ = options;
     tried_ = 0;
     memo_.clear();
+    deadEnds_.clear();
     Plan plan;
     float bestValue = kCrash * 4.0f;
     for (const Command c : kCommands) {

@@ -22,6 +22,8 @@ struct PlanOptions {
     int delayFrames = 2;
     float dt = 1.0f / 60.0f;
     int budget = 40000;  // most ways tried per plan
+    // Past the last decision, how far the lanes are looked along for a way on (see WayAhead).
+    float wayAhead = 100.0f;
 
     [[nodiscard]] int decisions() const noexcept { return fineDecisions + coarseDecisions; }
     [[nodiscard]] int FramesOf(int decision) const noexcept {
@@ -63,7 +65,11 @@ class Planner {
     Outcome Search(const RunnerState& s, int decision, int framesSoFar);
     [[nodiscard]] std::uint64_t Key(const RunnerState& s, int decision) const;
 
+    // How much of the way ahead is missing past the last decision, as a share of options.wayAhead.
+    [[nodiscard]] float DeadEnd(const RunnerState& s);
+
     const RunnerModel* model_ = nullptr;
+    std::unordered_map<std::uint64_t, float> deadEnds_;
     PlanOptions options_;
     int tried_ = 0;
     std::unordered_map<std::uint64_t, Outcome> memo_;

@@ -127,6 +127,43 @@ bool RunnerModel::Apply(RunnerState& s, Command c) const {
     return true;
 }
 
+bool RunnerModel::Touches(const RunnerState& s, float fromX) const {
+    const bool protectedAll = s.flying || s.hoverboard;
+    const float r = t_.radius;
+    const float sweptLow = std::min(fromX, s.x), sweptHigh = std::max(fromX, s.x);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float laneX = view_.laneX[i];
+        if (laneX < sweptLow - kNearLane || laneX > sweptHigh + kNearLane) continue;
+        const LaneView& lane = view_.lanes[i];
+        if (!protectedAll) {
+            for (auto it = FirstFrom(lane.hazards, s.z - r - kShort); it != lane.hazards.end();
+                 ++it) {
+                const Hazard& h = *it;
+                if (h.box.z0 - kHazardMargin > s.z + r) break;
+                if (!Overlaps(s, fromX, h.box, kHazardMargin)) continue;
+                if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
+                return true;
+            }
+        }
+        // A train's sides, below its roof, send a runner changing lane into them back to the
+        // lane it came from: into whatever is there, often the train it was dodging. The bot
+        // treats them as walls it must not touch.
+        for (auto it = FirstFrom(lane.solids, s.z - r - kLongest); it != lane.solids.end(); ++it) {
+            const Solid& solid = *it;
+            if (solid.box.z0 > s.z + r) break;
+            if (solid.box.z1 < s.z - r || s.y >= solid.box.y1 - t_.roofClearance) continue;
+            for (const bool left : {true, false}) {
+                Box side = solid.box;
+                side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
+                side.x1 = side.x0 + t_.sideWidth;
+                side.y1 -= t_.roofClearance;
+                if (Overlaps(s, fromX, side, kSideMargin)) return true;
+            }
+        }
+    }
+    return false;
+}
+
 StepResult RunnerModel::Step(RunnerState& s, float dt) const {
     StepResult out;
     const float zBefore = s.z;
@@ -176,42 +213,26 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         }
     }
 
-    const bool protectedAll = s.flying || s.hoverboard;
+    // The forward move is swept, so its contacts are met all along it, not just where it ends:
+    // a fast fall past a barricade touches it on the way. It is tried at two points between.
+    for (const float f : {1.0f / 3.0f, 2.0f / 3.0f}) {
+        RunnerState on = s;
+        on.x = fromX;
+        on.y = feet + (s.y - feet) * f;
+        on.z = zBefore + (s.z - zBefore) * f;
+        if (Touches(on, fromX)) {
+            out.crashed = true;
+            return out;
+        }
+    }
+    if (Touches(s, fromX)) {
+        out.crashed = true;
+        return out;
+    }
     const float r = t_.radius;
-    const float sweptLow = std::min(fromX, s.x), sweptHigh = std::max(fromX, s.x);
     for (std::size_t i = 0; i < 3; ++i) {
-        const float laneX = view_.laneX[i];
-        if (laneX < sweptLow - kNearLane || laneX > sweptHigh + kNearLane) continue;
+        if (std::abs(s.x - view_.laneX[i]) > kNearLane) continue;
         const LaneView& lane = view_.lanes[i];
-        if (!protectedAll) {
-            for (auto it = FirstFrom(lane.hazards, s.z - r - kShort); it != lane.hazards.end();
-                 ++it) {
-                const Hazard& h = *it;
-                if (h.box.z0 - kHazardMargin > s.z + r) break;
-                if (!Overlaps(s, fromX, h.box, kHazardMargin)) continue;
-                if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
-                out.crashed = true;
-                return out;
-            }
-        }
-        // A train's sides, below its roof, send a runner changing lane into them back to the
-        // lane it came from: into whatever is there, often the train it was dodging. The bot
-        // treats them as walls it must not touch.
-        for (auto it = FirstFrom(lane.solids, s.z - r - kLongest); it != lane.solids.end(); ++it) {
-            const Solid& solid = *it;
-            if (solid.box.z0 > s.z + r) break;
-            if (solid.box.z1 < s.z - r || s.y >= solid.box.y1 - t_.roofClearance) continue;
-            for (const bool left : {true, false}) {
-                Box side = solid.box;
-                side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
-                side.x1 = side.x0 + t_.sideWidth;
-                side.y1 -= t_.roofClearance;
-                if (Overlaps(s, fromX, side, kSideMargin)) {
-                    out.crashed = true;
-                    return out;
-                }
-            }
-        }
         for (auto it = FirstFrom(lane.prizes, zBefore - kShort); it != lane.prizes.end(); ++it) {
             const Prize& p = *it;
             if (p.box.z0 > s.z + r) break;

@@ -6,28 +6,35 @@
 #include <cstdint>
 
 #include "bot/track_view.hpp"
+#include "core/game_manager.hpp"
+#include "platform/physics/physics_types.hpp"
+#include "runner/player_script.hpp"
+#include "scenes/track_templates.hpp"
 
 namespace dl::bot {
 
-// The runner's tuning as the game gives it.
+// The runner's tuning as the game gives it: by default the owners' own defaults (the run
+// controller's tuning, the runner's constants and the track items' shapes); the bot fills it from
+// the scene's values.
 struct RunnerTuning {
-    std::array<float, 3> laneX{-5.0f, 0.0f, 5.0f};
-    float laneSpeed = 60.0f;
-    float jumpSpeed = 40.0f;
-    float gravity = 120.0f;
-    float fastDropGravity = 1000.0f;
-    float fallLimit = -80.0f;
-    float ceiling = 30.0f;
-    float climbFactor = 0.2f;
-    float jetpackBoost = 2.0f;
-    float acceleration = 0.25f;
-    float maxSpeed = 60.0f;
-    float radius = 0.5f;
-    float height = 2.0f;
-    float rollSeconds = 0.7f;
-    float laneChangeRunDelay = 0.2f;
-    float roofClearance = 0.2f;  // a train's contact volumes stop this far below its roof
-    float sideWidth = 1.0f;      // its side volumes stand this wide outside it
+    std::array<float, 3> laneX = GameManagerTuning{}.lanePositions;
+    float laneSpeed = GameManagerTuning{}.playerLeftRightSpeed;
+    float jumpSpeed = GameManagerTuning{}.jumpHeight;
+    float gravity = GameManagerTuning{}.gravity;
+    float fastDropGravity = PlayerScript::kFastDropGravity;
+    float fallLimit = PlayerScript::kFallSpeedLimit;
+    float ceiling = GameManagerTuning{}.jetPackHeight;
+    float climbFactor = PlayerScript::kClimbFactor;
+    float acceleration = PlayerScript{}.acceleration;
+    float maxSpeed = PlayerScript{}.maxSpeed;
+    float radius = physics::CharacterSettings{}.radius;
+    float height = physics::CharacterSettings{}.height;
+    float rollSeconds = PlayerScript::kRollRunDelay;
+    float laneChangeRunDelay = PlayerScript::kLaneChangeRunDelay;
+    // A train's contact volumes stop this far below its roof; its side volumes stand this wide
+    // outside it.
+    float roofClearance = scenes::TrackShapes{}.roofClearance;
+    float sideWidth = scenes::TrackShapes{}.sideTriggerWidth;
 };
 
 enum class Command : std::uint8_t { None, Left, Right, Up, Down };
@@ -71,8 +78,12 @@ class RunnerModel {
     // The height the runner's feet rest on at (x, z), coming from `fromZ` with its feet at `feet`:
     // the ground, or a roof or ramp under it that it can step or walk onto.
     [[nodiscard]] float Floor(float x, float z, float fromZ, float feet) const;
+    [[nodiscard]] const TrackView& view() const noexcept { return view_; }
 
   private:
+    // Whether the runner there, anywhere from x `fromX` to its own, touches what ends a run (or a
+    // train's side).
+    [[nodiscard]] bool Touches(const RunnerState& s, float fromX) const;
     // Whether the runner, anywhere from x `fromX` to where it is now, comes within `margin` of b.
     [[nodiscard]] bool Overlaps(const RunnerState& s, float fromX, const Box& b,
                                 float margin) const;
