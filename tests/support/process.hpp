@@ -60,9 +60,9 @@ inline std::string Quote(const std::string& s) {
 // Only scenario executables are told where the binary is, so that a unit test that starts the
 // program does not compile: it belongs with the scenarios (see tests/CMakeLists.txt).
 #ifdef DASHLINE_BINARY
-// Runs dashline with `args` (each quoted), capturing its output and exit status.
-inline RunResult RunDashline(const std::vector<std::string>& args) {
-    std::string cmd = Quote(DASHLINE_BINARY);
+// Runs `prefix` and dashline with `args` (each quoted), capturing its output and exit status.
+inline RunResult RunDashlineAfter(const std::string& prefix, const std::vector<std::string>& args) {
+    std::string cmd = prefix + Quote(DASHLINE_BINARY);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " 2>&1";
     RunResult r;
@@ -73,6 +73,10 @@ inline RunResult RunDashline(const std::vector<std::string>& args) {
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+inline RunResult RunDashline(const std::vector<std::string>& args) {
+    return RunDashlineAfter("", args);
 }
 
 // Starts dashline with `args`, its output thrown away, and returns at once: the process id, or -1.
@@ -113,20 +117,10 @@ inline bool XvfbAvailable() {
 // Runs dashline in a real window under a virtual X server (a screen larger than the window), with
 // no sound device on purpose; leak reports from the GL driver under the sanitizers are not ours.
 inline RunResult RunDashlineInWindow(const std::vector<std::string>& args) {
-    std::string cmd =
+    return RunDashlineAfter(
         "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
-        "'-screen 0 640x1100x24' " +
-        Quote(DASHLINE_BINARY);
-    for (auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+        "'-screen 0 640x1100x24' ",
+        args);
 }
 #endif
 
