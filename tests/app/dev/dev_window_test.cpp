@@ -59,8 +59,9 @@ TEST(DevAidsWindow, AScriptReachesEachAidThroughThePanels) {
               "12.6 dev ads\n"
               "12.8 dev multishot\n"
               "13.0 dev freecam\n";
-    // Slid far to the left, one press a frame or so: the free view looks at the scenery.
-    for (int i = 0; i < 60; ++i) script << 13.1 + i * 0.04 << " key left\n";
+    // Slid far to the left, the key held for 2.3 s whatever the frame rate: the free view looks
+    // at the scenery.
+    script << "13.1 keydown left\n15.4 keyup left\n";
     // Once the first segment has moved to the front (about 18 s): a rewarded video, watched to its
     // end; the app to the background and back (which pauses the run); the sliders.
     script << "19.6 dev ads\n"
