@@ -1,10 +1,10 @@
 #include "app/script.hpp"
 
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine.hpp"
+#include "platform/number_text.hpp"
 
 namespace dl::app {
 
@@ -14,9 +14,9 @@ constexpr float kSwipeLength = 120.0f;
 const glm::vec2 kCentre{Input::kScreenWidth / 2, Input::kScreenHeight / 2};
 
 bool ParseNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    const auto value = ParseDouble(s);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 std::optional<glm::vec2> SwipeOffset(const std::string& dir) {

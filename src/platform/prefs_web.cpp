@@ -1,0 +1,212 @@
+// The settings store in the browser: IndexedDB, through prefs_web.js.
+//
+// Database "dashline", object store "prefs", one record per entry: {store, key, type, value} under
+// the key [store, key], where `store` is the store's path (the web build has one, see
+// DefaultPrefsPath; node's tests open many) and `type` is the index of the value's alternative in
+// PrefValue. prefs_web.js reads every record before main() runs, so opening a store and reading
+// it are synchronous, as on the desktop.
+//
+// Every write outside a transaction, and every outermost transaction, is one IndexedDB
+// transaction: it reaches the database whole or not at all, and the browser commits transactions
+// in the order they were made. A commit that fails (the quota, say) is reported when the game next
+// writes, in one log line until a commit succeeds again; the cache keeps the values.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+#include "platform/log.hpp"
+#include "platform/prefs.hpp"
+
+namespace dl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The JSON of every entry of a store, `[[key, type, value], ...]`, floats as their bits; null when
+// the browser has no IndexedDB (or refused it), with the reason in *why.
+EM_JS(char*, dl_prefs_load, (const char* store, char** why), {
+    var prefs = Module['dashlinePrefs'];
+    if (!prefs || !prefs.db) {
+        var reason = prefs && prefs.error ? prefs.error : 'IndexedDB is not available';
+        HEAPU32[why >> 2] = allocateUTF8(reason);
+        return 0;
+    }
+    var entries = prefs.entries(UTF8ToString(store));
+    return allocateUTF8(JSON.stringify(entries));
+});
+
+// Hands one batch over: `[op, ...]` in write order, each op `[key, type, value]` or null (delete
+// every entry). Returns the message of a commit that failed since the last call (malloc'ed), or
+// null.
+EM_JS(char*, dl_prefs_commit, (const char* store, const char* batch), {
+    var prefs = Module['dashlinePrefs'];
+    prefs.commit(UTF8ToString(store), JSON.parse(UTF8ToString(batch)));
+    var failed = prefs.takeFailure();
+    return failed ? allocateUTF8(failed) : 0;
+});
+
+// libc++ of the web toolchain has no std::bit_cast yet.
+template <class To, class From>
+To BitsOf(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+struct Freer {
+    void operator()(char* p) const noexcept { std::free(p); }
+};
+using JsText = std::unique_ptr<char, Freer>;
+
+nlohmann::json Encode(std::string_view key, const PrefValue& value) {
+    const auto type = static_cast<int>(value.index());
+    if (const auto* i = std::get_if<std::int32_t>(&value)) return {key, type, *i};
+    if (const auto* f = std::get_if<float>(&value)) {
+        // As bits: JSON has no NaN or infinities, and the bits keep a -0 apart from 0.
+        return {key, type, BitsOf<std::int32_t>(*f)};
+    }
+    return {key, type, std::get<std::string>(value)};
+}
+
+std::optional<PrefEntry> Decode(const nlohmann::json& row) {
+    if (!row.is_array() || row.size() != 3 || !row[0].is_string() || !row[1].is_number_integer())
+        return std::nullopt;
+    PrefEntry e{row[0].get<std::string>(), {}};
+    const int type = row[1].get<int>();
+    if (type == 0 && row[2].is_number_integer()) {
+        e.value = row[2].get<std::int32_t>();
+    } else if (type == 1 && row[2].is_number_integer()) {
+        e.value = BitsOf<float>(row[2].get<std::int32_t>());
+    } else if (type == 2 && row[2].is_string()) {
+        e.value = row[2].get<std::string>();
+    } else {
+        return std::nullopt;
+    }
+    return e;
+}
+
+class WebPrefs final : public Prefs {
+  public:
+    WebPrefs(std::string store, Log& log) : store_(std::move(store)), log_(log) {}
+
+    // Fills the cache; records that are not ours are skipped with one log line.
+    void Load(const nlohmann::json& rows) {
+        int skipped = 0;
+        for (const auto& row : rows) {
+            if (auto e = Decode(row)) {
+                std::visit([&](const auto& v) { Put(*cache_, e->key, v); }, e->value);
+            } else {
+                ++skipped;
+            }
+        }
+        if (skipped > 0)
+            log_.Error("settings store " + store_ + ": skipped " + std::to_string(skipped) +
+                       " records that are not settings");
+    }
+
+    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
+        return cache_->GetInt(key, def);
+    }
+    [[nodiscard]] float GetFloat(std::string_view key, float def) const override {
+        return cache_->GetFloat(key, def);
+    }
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const override {
+        return cache_->GetString(key, def);
+    }
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+    [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
+    [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
+
+    void SetInt(std::string_view key, std::int32_t value) override { Write(key, value); }
+    void SetFloat(std::string_view key, float value) override { Write(key, value); }
+    void SetString(std::string_view key, std::string_view value) override {
+        Write(key, std::string(value));
+    }
+
+    void DeleteAll() override {
+        cache_->DeleteAll();
+        pending_.emplace_back(std::nullopt);
+        Flush();
+        NotifyWrite({}, PrefValue{std::int32_t{0}});
+    }
+
+    void Transaction(const std::function<void()>& writes) override {
+        // The cache puts its values back when `writes` throws; the batch is cut back to where
+        // this level began, so a nested level that throws drops only its own writes.
+        const std::size_t mark = pending_.size();
+        ++depth_;
+        try {
+            cache_->Transaction(writes);
+        } catch (...) {
+            --depth_;
+            pending_.resize(mark);
+            throw;
+        }
+        --depth_;
+        Flush();
+    }
+
+  private:
+    static void Put(Prefs& to, const std::string& key, const PrefValue& value) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) to.SetInt(key, *i);
+        if (const auto* f = std::get_if<float>(&value)) to.SetFloat(key, *f);
+        if (const auto* s = std::get_if<std::string>(&value)) to.SetString(key, *s);
+    }
+
+    void Write(std::string_view key, PrefValue value) {
+        Put(*cache_, std::string(key), value);
+        pending_.emplace_back(PrefEntry{std::string(key), value});
+        Flush();
+        NotifyWrite(key, value);
+    }
+
+    // Outside a transaction: the batch goes to IndexedDB as one transaction.
+    void Flush() {
+        if (depth_ > 0 || pending_.empty()) return;
+        nlohmann::json batch = nlohmann::json::array();
+        for (const auto& op : pending_) batch.push_back(op ? Encode(op->key, op->value) : nullptr);
+        pending_.clear();
+        const JsText failed{dl_prefs_commit(store_.c_str(), batch.dump().c_str())};
+        if (failed && !failing_) {
+            log_.Error("settings store " + store_ + ": a save did not reach IndexedDB (" +
+                       failed.get() + "); the game keeps the values until it closes");
+        }
+        failing_ = static_cast<bool>(failed);
+    }
+
+    std::string store_;
+    Log& log_;
+    std::unique_ptr<Prefs> cache_ = MakeMemoryPrefs();
+    // This batch's writes in order; nullopt deletes every entry.
+    std::vector<std::optional<PrefEntry>> pending_;
+    int depth_ = 0;
+    bool failing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
+    const std::string store = path.string();
+    char* why = nullptr;
+    const JsText rows{dl_prefs_load(store.c_str(), &why)};
+    const JsText reason{why};
+    if (!rows) {
+        log.Error("settings store " + store + ": " + (reason ? reason.get() : "unavailable") +
+                  "; using a store in memory (changes are lost when the page closes)");
+        return MakeMemoryPrefs();
+    }
+    auto prefs = std::make_unique<WebPrefs>(store, log);
+    const auto parsed = nlohmann::json::parse(rows.get(), nullptr, false);
+    if (parsed.is_array()) prefs->Load(parsed);
+    return prefs;
+}
+
+fs::path DefaultPrefsPath() { return "/dashline/prefs.db"; }
+
+}  // namespace dl
