@@ -26,6 +26,7 @@
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
+#include "scenes/splash_scene.hpp"
 
 namespace dl::app {
 
@@ -33,16 +34,24 @@ namespace {
 
 ScriptHooks MakeHooks(Engine& engine) {
     ScriptHooks hooks;
-    hooks.start = [&engine]() -> std::optional<std::string> {
-        // Until the menu exists, a run starts straight through the run controller.
-        GameManager* gm = GameManager::instance;
-        if (!gm || !gm->isActiveAndEnabled()) return "no run controller in the scene";
-        if (Game::gameState != GameState::Start) return "the run is not at its start";
-        scenes::StartRunFromMenu(engine);
-        return std::nullopt;
+    // A run starts the way a player starts one: with the menu's play button, which a
+    // full-screen advert covers like every other button.
+    hooks.press = [&engine](const std::string& name) -> std::optional<std::string> {
+        // A full-screen advert covers every button but its own.
+        const auto* s = services::Find(engine);
+        const Button* b = FindButton(engine, name);
+        if (s && s->GameSuspended() && b) {
+            const GameObject* o = &b->gameObject();
+            while (o && o != &s->gameObject()) o = o->parent();
+            if (!o) return "a full-screen advert covers it";
+        }
+        return PressButton(engine, name);
     };
-    hooks.press = [&engine](const std::string& name) { return PressButton(engine, name); };
+    hooks.start = [press = hooks.press] { return press(scenes::kPlayButton); };
     hooks.quit = [&engine] { engine.Quit(); };
+    hooks.focus = [&engine](bool focused) {
+        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
+    };
     return hooks;
 }
 
@@ -61,7 +70,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             o.headless = true;
             if (o.inputPath.empty())
                 o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
-            if (!o.seconds) o.seconds = 10.0;
+            if (!o.seconds) o.seconds = 20.0;
         }
     }
     data::SceneData sceneData;
@@ -76,10 +85,6 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::cerr << "dashline: " << e.what() << "\n";
         return 2;
     }
-    // Until the menu's play button exists, a window without a script starts each run by itself,
-    // half a second after the play scene loads (at launch, and after restart or home).
-    const bool autoStart = window && o.inputPath.empty();
-
     Log log;
     // Lines logged before the trace is open are replayed into it.
     std::vector<std::pair<LogLevel, std::string>> early;
@@ -107,7 +112,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     serviceConfig.analyticsFile =
         std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
     serviceConfig.openAddresses = !o.headless;
-    services::Install(engine, serviceConfig);
+    services::PlatformServices& platformServices = services::Install(engine, serviceConfig);
 
     std::unique_ptr<Frontend> frontend;
     if (window) {
@@ -123,13 +128,6 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
     }
 
-    double autoStartAt = autoStart ? 0.5 : -1.0;
-    ScopedConnection autoStartConn;
-    if (autoStart) {
-        autoStartConn = engine.sceneLoaded().Connect(
-            [&](const std::string&) { autoStartAt = engine.time().realtimeSinceStartup() + 0.5; });
-    }
-
     // Coming back to the foreground may show an app-open advert.
     frontend->SetFocusListener([&engine](bool focused) {
         if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
@@ -138,7 +136,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     ScopedConnection devPanels;
     if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
     scenes::RegisterScenes(engine, sceneData);
-    engine.LoadSceneNow("Game Play");
+    engine.LoadSceneNow(scenes::kSplashScene);
     ScriptPlayer player(std::move(script), MakeHooks(engine));
 
     // Screenshots go next to the settings store.
@@ -151,7 +149,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
 
     while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
         const double step = frontend->NextStep();
-        if (o.seconds && engine.time().realtimeSinceStartup() + step > *o.seconds + 1e-9) break;
+        if (o.seconds && engine.time().appTime() + step > *o.seconds + 1e-9) break;
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame)
@@ -159,19 +157,26 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             frameStart = now;
             firstFrame = false;
         }
-        engine.BeginFrame(step);
+        // Under a full-screen advert the game is suspended, as on a phone: no game frame runs
+        // and the game's clocks stand still; the advert counts down and takes the pointer.
+        const bool suspended = platformServices.GameSuspended();
+        if (suspended) {
+            engine.BeginSuspendedFrame(step);
+        } else {
+            engine.BeginFrame(step);
+        }
         frontend->Poll(engine.input());
         player.Feed(engine);
-        if (autoStartAt >= 0.0 && engine.time().realtimeSinceStartup() >= autoStartAt) {
-            autoStartAt = -1.0;
-            if (Game::gameState == GameState::Start) scenes::StartRunFromMenu(engine);
+        if (suspended) {
+            platformServices.SuspendedFrame();
+        } else {
+            engine.RunFrame();
+            if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         }
-        engine.RunFrame();
-        if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
         frontend->Present(engine);
 
         while (nextShot < o.screenshots.size() &&
-               engine.time().realtimeSinceStartup() >= o.screenshots[nextShot].at) {
+               engine.time().appTime() >= o.screenshots[nextShot].at) {
             std::string why;
             if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why))
                 std::cerr << "dashline: --screenshot-at: " << why << "\n";

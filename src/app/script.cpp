@@ -85,6 +85,12 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             if (!KeyFromName(e.args[0])) throw fail("unknown key \"" + e.args[0] + "\"");
         } else if (e.action == "press") {
             needArgs(1, "press NAME");
+        } else if (e.action == "type") {
+            if (e.args.empty()) throw fail("usage: T type TEXT");
+        } else if (e.action == "focus") {
+            needArgs(1, "focus on|off");
+            if (e.args[0] != "on" && e.args[0] != "off")
+                throw fail("expected focus on or off, got \"" + e.args[0] + "\"");
         } else if (e.action == "doubletap" || e.action == "start" || e.action == "quit") {
             needArgs(0, e.action.c_str());
         } else {
@@ -114,7 +120,8 @@ void ScriptPlayer::Feed(Engine& engine) {
     pendingUps_.clear();
     for (auto k : pendingKeyUps_) input.KeyUp(k);
     pendingKeyUps_.clear();
-    const double now = engine.time().realtimeSinceStartup();
+    // Script times are the app's: they go on while an advert suspends the game.
+    const double now = engine.time().appTime();
     while (next_ < events_.size() && events_[next_].t <= now + 1e-9)
         Apply(engine, events_[next_++]);
 }
@@ -139,12 +146,19 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         const Key k = *KeyFromName(e.args[0]);
         input.KeyDown(k);
         pendingKeyUps_.push_back(k);
+    } else if (e.action == "type") {
+        // The words as written, one space between them, to whichever text field has the keyboard.
+        std::string text;
+        for (const auto& a : e.args) text += (text.empty() ? "" : " ") + a;
+        input.AddText(text);
     } else if (e.action == "press") {
         ignored = hooks_.press ? hooks_.press(e.args[0]) : std::optional<std::string>("no buttons");
     } else if (e.action == "start") {
         ignored = hooks_.start ? hooks_.start() : std::optional<std::string>("no run controller");
     } else if (e.action == "quit") {
         if (hooks_.quit) hooks_.quit();
+    } else if (e.action == "focus") {
+        if (hooks_.focus) hooks_.focus(e.args[0] == "on");
     }
     std::vector<TraceField> fields = {{"action", e.text}};
     if (ignored) fields.push_back({"ignored", *ignored});

@@ -24,7 +24,7 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptEvent {
     double t = 0.0;
-    std::string action;             // swipe, drag, tap, doubletap, key, press, start, quit
+    std::string action;  // swipe, drag, tap, doubletap, key, type, press, start, quit, focus
     std::vector<std::string> args;  // as written
     std::string text;               // the action and its arguments, for the trace
     int line = 0;
@@ -41,6 +41,8 @@ struct ScriptHooks {
     std::function<std::optional<std::string>()> start;
     std::function<std::optional<std::string>(const std::string& name)> press;
     std::function<void()> quit;
+    // The window gains (true) or loses the focus, as when the player switches away and back.
+    std::function<void(bool focused)> focus;
 };
 
 // Feeds the events that are due into the engine's input, before each frame.

@@ -51,7 +51,7 @@ void TraceRecorder::Frame() {
     nlohmann::ordered_json rec = {{"kind", "frame"},
                                   {"frame", time.frameCount()},
                                   {"t", time.time()},
-                                  {"rt", time.realtimeSinceStartup()},
+                                  {"rt", time.appTime()},
                                   {"state", ToString(Game::gameState)}};
     if (const PlayerScript* runner = PlayerScript::instance) {
         const glm::vec3 p = runner->transform().position();

@@ -98,8 +98,6 @@ class GameManager : public Component, public GameManagerTuning {
 
   private:
     void OnCrashedShowOffer();
-    Task PopupShow(GameObject* popup);
-    Task PopupHide(GameObject* popup);
 
     enum class Offer { Closed, Open, Reviving, Over };
     Offer offer_ = Offer::Closed;

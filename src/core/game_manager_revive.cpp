@@ -116,27 +116,11 @@ Task GameManager::SaveMePopupE() {
     PanelTweens::Show(widgets.saveMe.get(), false);
 }
 
-Task GameManager::PopupShow(GameObject* popup) {
-    if (!popup) co_return;
-    const ObjectRef ref = popup->ref();
-    PanelTweens::Show(popup, true);
-    co_await WaitForSecondsRealtime{0.5f};
-    if (ref) PanelTweens::Enter(ref.get());
-}
-
-Task GameManager::PopupHide(GameObject* popup) {
-    if (!popup) co_return;
-    const ObjectRef ref = popup->ref();
-    PanelTweens::ExitAtOnce(popup);
-    co_await WaitForSecondsRealtime{0.5f};
-    PanelTweens::Show(ref.get(), false);
-}
-
 Task GameManager::GameOverAfterRewardNotAvailable() {
     GameObject* popup = widgets.rewardedNotAvailablePopup.get();
-    StartCoroutine(PopupShow(popup));
+    links().PopupEnable(popup);
     co_await WaitForSecondsRealtime{2.0f};
-    StartCoroutine(PopupHide(popup));
+    links().PopupDisable(widgets.rewardedNotAvailablePopup.get());
     co_await WaitForSecondsRealtime{1.0f};
 }
 

@@ -23,6 +23,10 @@ class RunLinks {
     [[nodiscard]] virtual GameObject* Runner() const { return nullptr; }
     virtual void PlayRunAnimation() {}
 
+    // The menu's timed popups: shown, then their entrance; their exit, then hidden.
+    virtual void PopupEnable(GameObject* /*popup*/) {}
+    virtual void PopupDisable(GameObject* /*popup*/) {}
+
     // The ads mediation service itself: is a rewarded video ready at the reward placement?
     [[nodiscard]] virtual bool RewardedVideoAvailable() const { return false; }
     // The ads manager, when one exists. Placements by name: "pause", "failure", ...

@@ -6,6 +6,7 @@
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
+#include "platform/services/platform_services.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/game_play_gui.hpp"
 #include "runner/player_script.hpp"
@@ -38,6 +39,12 @@ void UIController::Start() {
         powerEnded_ = ppm->powerEnded().Connect([this](Power p) { OnPowerEnded(p); });
         gemsCollected_ = ppm->gemsCollected().Connect([this](int gems) {
             if (GemText) GemText->SetText(gems);
+        });
+    }
+    // A player who switches away mid-run comes back to a paused run, as after the pause button.
+    if (services::PlatformServices* s = services::Find(engine())) {
+        focus_ = s->focus().focusChanged().Connect([this](bool hasFocus) {
+            if (!hasFocus && Game::gameState == GameState::Playing) onPauseClicked();
         });
     }
     if (GamePlayGUI* coins = GamePlayGUI::instance) {

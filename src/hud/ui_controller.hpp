@@ -94,6 +94,7 @@ class UIController : public Component {
     ScopedConnection powerEnded_;
     ScopedConnection gemsCollected_;
     ScopedConnection coinsChanged_;
+    ScopedConnection focus_;
 };
 
 }  // namespace dl

@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "ads/ads_manager.hpp"
+#include "ads/analytics_events.hpp"
 #include "core/balance.hpp"
+#include "core/game.hpp"
 #include "core/game_manager.hpp"
-#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
+#include "menus/character_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
+#include "platform/panel_tweens.hpp"
 
 namespace dl {
 
@@ -28,36 +32,126 @@ void ShowAll(const std::vector<Text*>& texts, const std::string& value) {
         if (t) t->SetText(value);
     }
 }
+
+GameObject* Entry(const std::vector<ObjectRef>& list, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(i)].get();
+}
+
+void SetActive(const ObjectRef& ref, bool on) {
+    if (GameObject* o = ref.get()) o->SetActive(on);
+}
 }  // namespace
+
+std::optional<std::string_view> MainMenuController::MissingReference() const {
+    const std::pair<bool, std::string_view> refs[] = {
+        {static_cast<bool>(mainPanel), "mainPanel"},
+        {tap != nullptr, "tap"},
+        {static_cast<bool>(characterManager), "characterManager"},
+        {static_cast<bool>(settingsPanel), "settingsPanel"},
+        {edit != nullptr, "edit"},
+        {MusicOn != nullptr, "MusicOn"},
+        {MusicOff != nullptr, "MusicOff"},
+        {done != nullptr, "done"},
+        {playerName != nullptr, "playerName"},
+        {Name != nullptr, "Name"},
+        {static_cast<bool>(tipsPanel), "tipsPanel"},
+        {static_cast<bool>(mainCamera), "mainCamera"},
+        {static_cast<bool>(MainMenuCamera), "MainMenuCamera"},
+        {initialCharacter.size() == keys::kCharacterCount, "initialCharacter"},
+        {_playerScript.size() == keys::kCharacterCount, "_playerScript"},
+        {cameraFollow != nullptr, "cameraFollow"},
+        {swipeInput != nullptr, "swipeInput"},
+        {countDown != nullptr, "countDown"},
+        {static_cast<bool>(countDownOnStart), "countDownOnStart"},
+    };
+    for (const auto& [set, name] : refs) {
+        if (!set) return name;
+    }
+    return std::nullopt;
+}
+
+int MainMenuController::StartingCharacter(int picked, const Prefs& prefs) {
+    if (picked <= 0 || picked >= keys::kCharacterCount) return 0;
+    return keys::PlayerIndexOwned(picked).Read(prefs) == 1 ? picked : 0;
+}
 
 void MainMenuController::Start() {
     instance = this;
     if (GameManager::instance)
         runStarted_ = GameManager::instance->runStartedModel().Connect([this] { playRunAnim(); });
-    HoverCount = keys::HoverBoard.ReadOr(engine().prefs(), keys::kMenuHoverBoards);
-    // A player who switched sound off hears nothing from the first frame, music included.
-    if (SoundFxManager* fx = SoundFxManager::instance;
-        fx && keys::IsMute.Read(engine().prefs()) == 1) {
-        for (AudioSource* a :
-             {fx->gameMusic, fx->buttonTapSound, fx->jumpSound, fx->coinCollectSound,
-              fx->gameOverSound, fx->whopSound, fx->hoverSound})
-            if (a) a->mute = true;
+    Prefs& prefs = engine().prefs();
+    if (GameObject* panel = mainPanel.get()) {
+        PanelTweens::Show(panel, true);
+        PanelTweens::Enter(panel);
     }
+    HoverCount = keys::HoverBoard.ReadOr(prefs, keys::kMenuHoverBoards);
+
+    // The run model and the selection agree on one owned character before any run.
+    _index = StartingCharacter(_index, prefs);
+    if (GameObject* model = Entry(_playerScript, _index)) {
+        model->SetActive(true);
+        runModelChosen_.Emit(*model);
+    }
+    CharacterManager::currentSelectedPlayer = _index;
+    for (int i = 0; i < keys::kCharacterCount; ++i) {
+        if (i == _index) continue;
+        if (GameObject* other = Entry(_playerScript, i)) other->SetActive(false);
+        if (GameObject* other = Entry(initialCharacter, i)) other->SetActive(false);
+    }
+    if (GameObject* model = Entry(initialCharacter, _index)) {
+        model->SetActive(true);
+        if (auto* animator = model->GetComponentInChildren<Animator>(true)) animator->Play("wave");
+    }
+
+    const int mute = keys::IsMute.Read(prefs);
+    if (mute == 0 || mute == 1) ShowMusicButtons(mute == 1);
+    // A player who switched sound off hears nothing from the first frame, music included.
+    if (mute == 1) MuteAll(true);
+
     UpdateCoins();
     UpdateGems();
     UpdateAllBoosts();
-}
-
-void MainMenuController::playRunAnim() {
-    if (_index < 0 || static_cast<std::size_t>(_index) >= _playerScript.size()) return;
-    if (GameObject* model = _playerScript[static_cast<std::size_t>(_index)].get()) {
-        if (auto* animator = model->GetComponentInChildren<Animator>(true)) animator->Play("Run");
-    }
+    if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(AdPlacement::MainMenu);
 }
 
 void MainMenuController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+void MainMenuController::onPlayClick() {
+    if (Game::gameState == GameState::Start) {
+        SetActive(MainMenuCamera, false);
+        SetActive(mainCamera, true);
+        if (cameraFollow) cameraFollow->SetEnabled(true);
+        if (swipeInput) swipeInput->SetEnabled(true);
+        if (GameObject* cam = mainCamera.get()) {
+            cam->transform().SetPosition(CameraPosition);
+            cam->transform().SetLocalEulerAngles({kRunCameraPitch, 0.0f, 0.0f});
+        }
+        PanelTweens::Show(engine().Find("MainPanel"), false);
+        if (countDown) countDown->gameObject().SetActive(true);
+        // Owned here, so it runs whatever the in-run interface does meanwhile.
+        if (countDownOnStart) StartCoroutine(countDownOnStart());
+    }
+    PanelTweens::Show(mainPanel.get(), false);
+    if (AdsManager* ads = AdsManager::Instance) {
+        ads->CallInterstitialAd(AdPlacement::Loading1);
+        ads->HIDE_BANNER();
+    }
+    Analytics::LevelProgression(engine(), Analytics::kStarted);
+}
+
+void MainMenuController::onSelectCharacterClick() {
+    if (GameObject* cam = MainMenuCamera.get()) {
+        if (auto* animator = cam->GetComponent<Animator>()) animator->SetBool("inSelection", true);
+    }
+    PanelTweens::Show(characterManager.get(), true);
+    PanelTweens::Show(mainPanel.get(), false);
+    if (AdsManager::Instance) AdsManager::Instance->CallInterstitialAd(AdPlacement::Loading2);
+}
+
+void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }
 
 void MainMenuController::AddHoverBoards(int n) {
     HoverCount = AddToBalance(HoverCount, n);
@@ -77,6 +171,12 @@ void MainMenuController::UpdateAllBoosts() {
     ShowAll(hoverboardCountText, Counter(keys::HoverBoard.Read(p), "0"));
     ShowAll(jetpackCountText, Counter(keys::Jetpacks.Read(p), "0"));
     ShowAll(magnetCountText, Counter(keys::Magnets.Read(p), "0"));
+}
+
+void MainMenuController::playRunAnim() {
+    if (GameObject* model = Entry(_playerScript, _index)) {
+        if (auto* animator = model->GetComponentInChildren<Animator>(true)) animator->Play("Run");
+    }
 }
 
 }  // namespace dl

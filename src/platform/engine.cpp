@@ -240,6 +240,11 @@ void Engine::BeginFrame(double realStep) {
     input_.BeginFrame();
 }
 
+void Engine::BeginSuspendedFrame(double realStep) {
+    time_.BeginSuspendedFrame(realStep);
+    input_.BeginFrame();
+}
+
 template <class Fn>
 void Engine::ForEachLive(Fn&& fn) {
     for (Component* c : pass_) {

@@ -106,6 +106,9 @@ class Engine {
     // --- the frame ---
     // Advances the clocks and clears last frame's input; feed this frame's input after it.
     void BeginFrame(double realStep);
+    // Instead of BeginFrame and RunFrame while the game is suspended: only the app's clock moves
+    // (Time::appTime) and this frame's input is read.
+    void BeginSuspendedFrame(double realStep);
     // Runs the frame's passes (see the order above).
     void RunFrame();
     void Frame(double realStep) {

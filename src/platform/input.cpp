@@ -6,7 +6,8 @@
 namespace dl {
 
 namespace {
-constexpr std::string_view kNamedKeys[] = {"space", "escape", "left", "right", "up", "down", "f12"};
+constexpr std::string_view kNamedKeys[] = {"space", "escape", "left",      "right", "up",
+                                           "down",  "f12",    "backspace", "enter"};
 constexpr std::size_t kNamedCount = std::size(kNamedKeys);
 }  // namespace
 
@@ -36,6 +37,7 @@ void Input::BeginFrame() {
     pointerDown_ = false;
     pointerUp_ = false;
     touches_.clear();
+    text_.clear();
     down_.fill(false);
 }
 

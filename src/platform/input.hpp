@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@ enum class Key : std::uint8_t {
     Up,
     Down,
     F12,
+    Backspace,
+    Enter,
     A,
     B,
     C,
@@ -47,7 +50,8 @@ enum class Key : std::uint8_t {
     Count
 };
 
-// "space", "escape", "left", ..., "f12", or a single letter; nullopt for anything else.
+// "space", "escape", "left", ..., "f12", "backspace", "enter", or a single letter; nullopt for
+// anything else.
 [[nodiscard]] std::optional<Key> KeyFromName(std::string_view name);
 [[nodiscard]] std::string_view KeyName(Key key);
 
@@ -74,6 +78,8 @@ class Input {
     void AddTouch(Touch touch) { touches_.push_back(touch); }
     void KeyDown(Key key);
     void KeyUp(Key key);
+    // Text typed this frame, UTF-8, in the order it was typed (what a focused text field takes).
+    void AddText(std::string_view utf8) { text_.append(utf8); }
 
     [[nodiscard]] bool GetMouseButtonDown(int button) const noexcept {
         return button == 0 && pointerDown_;
@@ -93,6 +99,7 @@ class Input {
 
     [[nodiscard]] bool GetKeyDown(Key key) const noexcept { return down_[Index(key)]; }
     [[nodiscard]] bool GetKey(Key key) const noexcept { return held_[Index(key)]; }
+    [[nodiscard]] const std::string& inputString() const noexcept { return text_; }
 
   private:
     static std::size_t Index(Key key) noexcept { return static_cast<std::size_t>(key); }
@@ -102,6 +109,7 @@ class Input {
     bool pointerUp_ = false;
     bool pointerHeld_ = false;
     std::vector<Touch> touches_;
+    std::string text_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> down_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
 };

@@ -33,6 +33,11 @@ class Time {
     }
     [[nodiscard]] std::int64_t frameCount() const noexcept { return frameCount_; }
 
+    // Real seconds since launch, counting on while the game is suspended: the clock of what runs
+    // around the game (scripts, a full-screen advert's countdown, --seconds). Equal to
+    // realtimeSinceStartup until the game is first suspended.
+    [[nodiscard]] double appTime() const noexcept { return appTime_; }
+
     // Advances both clocks by one frame of `realStep` seconds.
     void BeginFrame(double realStep) noexcept {
         if (realStep < 0.0) realStep = 0.0;
@@ -40,8 +45,15 @@ class Time {
         const double capped = realStep < kMaximumDeltaTime ? realStep : kMaximumDeltaTime;
         deltaTime_ = capped * static_cast<double>(timeScale_);
         realtime_ += realStep;
+        appTime_ += realStep;
         time_ += deltaTime_;
         ++frameCount_;
+    }
+
+    // A frame in which the game is suspended, as an app under a full-screen advert is: neither
+    // of the game's clocks moves, only the app's.
+    void BeginSuspendedFrame(double realStep) noexcept {
+        if (realStep > 0.0) appTime_ += realStep;
     }
 
   private:
@@ -51,6 +63,7 @@ class Time {
     double unscaledDeltaTime_ = 0.0;
     double time_ = 0.0;
     double realtime_ = 0.0;
+    double appTime_ = 0.0;
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
 };

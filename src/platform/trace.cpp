@@ -27,7 +27,7 @@ void Trace::WriteEvent(std::string_view name, const TraceField* begin, const Tra
     nlohmann::ordered_json e = {{"kind", "event"},
                                 {"frame", time_.frameCount()},
                                 {"t", time_.time()},
-                                {"rt", time_.realtimeSinceStartup()},
+                                {"rt", time_.appTime()},
                                 {"name", name}};
     for (const TraceField* f = begin; f != end; ++f) {
         const std::string key(f->key);

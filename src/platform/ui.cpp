@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
@@ -44,6 +45,7 @@ std::optional<std::string> Button::Click() {
     if (!gameObject().activeInHierarchy())
         return "the button \"" + gameObject().name() + "\" is not shown";
     if (!interactable) return "the button \"" + gameObject().name() + "\" is not interactable";
+    if (soundOnClick) soundOnClick->Play();
     // A handler may hide or destroy this button; run a copy of the bindings.
     const auto bindings = onClick_;
     for (auto& b : bindings) {
@@ -52,9 +54,97 @@ std::optional<std::string> Button::Click() {
     return std::nullopt;
 }
 
+namespace {
+
+// What the interface font can show: printable ASCII and Latin-1. Control characters and anything
+// beyond are dropped rather than drawn as blanks.
+bool Typable(char32_t c) { return (c >= 32 && c < 127) || (c >= 160 && c <= 255); }
+
+// The next code point of `s` at `i` (advancing `i`); U+FFFD for a broken sequence.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = b & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return c;
+}
+
+std::size_t CodePoints(std::string_view s) {
+    std::size_t n = 0;
+    for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+void AppendCodePoint(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {
+        // Typable() keeps everything below U+0100: two bytes at most.
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+void InputField::ActivateInputField() {
+    if (!interactable || !gameObject().activeInHierarchy()) return;
+    for (InputField* other : engine().FindObjectsOfType<InputField>())
+        if (other != this) other->DeactivateInputField();
+    focused_ = true;
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    if (onEndEdit) onEndEdit(text);
+}
+
+void InputField::Type(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextCodePoint(utf8, i);
+        if (!Typable(c)) continue;
+        if (characterLimit > 0 && CodePoints(text) >= characterLimit) return;
+        AppendCodePoint(c, text);
+    }
+}
+
+void InputField::Update() {
+    if (!focused_) return;
+    const Input& input = engine().input();
+    if (!input.inputString().empty()) Type(input.inputString());
+    if (input.GetKeyDown(Key::Backspace) && !text.empty()) {
+        // Back over the continuation bytes to the start of the last character.
+        std::size_t cut = text.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text.erase(cut);
+    }
+    if (input.GetKeyDown(Key::Enter)) DeactivateInputField();
+}
+
+void EventSystem::FocusFieldAt(glm::vec2 point) {
+    InputField* hit = nullptr;
+    engine().FindObjectsOfType(fields_);
+    for (InputField* f : fields_) {
+        if (f->isActiveAndEnabled() && f->interactable && f->Contains(point)) hit = f;
+    }
+    if (hit) {
+        hit->ActivateInputField();
+        return;
+    }
+    // A click anywhere else ends the editing.
+    for (InputField* f : fields_) f->DeactivateInputField();
+}
+
 void EventSystem::Update() {
     const Input& input = engine().input();
     if (input.GetMouseButtonDown(0)) {
+        FocusFieldAt(input.mousePosition());
         pressed_ = nullptr;
         // The topmost live button under the pointer.
         Button* best = nullptr;

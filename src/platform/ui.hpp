@@ -62,10 +62,14 @@ class Image : public Widget {
     }
 };
 
+class AudioSource;
+
 class Button : public Widget {
   public:
     bool interactable = true;
     std::string label;
+    // Played on every click that acts, before the bound operations.
+    AudioSource* soundOnClick = nullptr;
 
     // Binds an operation of the scene to the button; `operation` is its name, for `press` scripts.
     void AddListener(std::string operation, std::function<void()> fn);
@@ -83,11 +87,32 @@ class Button : public Widget {
     std::vector<Binding> onClick_;
 };
 
+// A one-line text field. A click on it (or ActivateInputField) gives it the keyboard: while it
+// has it, the frame's typed text is appended, backspace removes the last character and enter
+// ends the editing, as does a click elsewhere or hiding the field.
 class InputField : public Widget {
   public:
     std::string text;
     bool interactable = true;
+    // Most characters the text may hold; 0 is no limit.
+    std::size_t characterLimit = 0;
+    // Shown greyed while the text is empty and the field does not have the keyboard.
+    std::string placeholder;
+    // Called with the text when the editing ends.
     std::function<void(const std::string&)> onEndEdit;
+
+    [[nodiscard]] bool isFocused() const noexcept { return focused_; }
+    // Takes the keyboard (from any other field of the scene).
+    void ActivateInputField();
+    // Gives it back; onEndEdit hears the text.
+    void DeactivateInputField();
+
+    void Update() override;
+    void OnDisable() override { DeactivateInputField(); }
+
+  private:
+    void Type(std::string_view utf8);
+    bool focused_ = false;
 };
 
 // Routes the primary pointer to buttons: down on a button presses it, up on the same button clicks.
@@ -97,8 +122,11 @@ class EventSystem : public Component {
     void Update() override;
 
   private:
+    void FocusFieldAt(glm::vec2 point);
+
     Button* pressed_ = nullptr;
     ObjectRef pressedRef_;
+    std::vector<InputField*> fields_;  // reused on every press
 };
 
 // The button whose object has this name, or which binds this operation; active ones first.

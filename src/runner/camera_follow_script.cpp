@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "menus/character_manager.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
@@ -10,8 +11,8 @@
 namespace dl {
 
 namespace {
-// The selected character; the character screen keeps it, and until it exists it is the first.
-int SelectedCharacter() { return 0; }
+// The selected character, as the character screen keeps it.
+int SelectedCharacter() { return CharacterManager::currentSelectedPlayer; }
 }  // namespace
 
 void CameraFollowScript::Awake() {

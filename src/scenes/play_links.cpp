@@ -4,6 +4,7 @@
 #include "ads/analytics_events.hpp"
 #include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
+#include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
@@ -35,7 +36,7 @@ int PlayLinks::CoinsCollected() const {
     return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
 }
 
-int PlayLinks::SelectedCharacter() const { return MainMenuController::_index; }
+int PlayLinks::SelectedCharacter() const { return CharacterManager::currentSelectedPlayer; }
 
 GameObject* PlayLinks::Runner() const {
     return PlayerScript::instance ? &PlayerScript::instance->gameObject() : nullptr;
@@ -44,6 +45,14 @@ GameObject* PlayLinks::Runner() const {
 void PlayLinks::PlayRunAnimation() {
     if (PlayerAnimationController::instance)
         PlayerAnimationController::instance->PlayRunAnimation();
+}
+
+void PlayLinks::PopupEnable(GameObject* popup) {
+    if (MainMenuController::instance) MainMenuController::instance->PopupEnable(popup);
+}
+
+void PlayLinks::PopupDisable(GameObject* popup) {
+    if (MainMenuController::instance) MainMenuController::instance->PopupDisable(popup);
 }
 
 bool PlayLinks::RewardedVideoAvailable() const {

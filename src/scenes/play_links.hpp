@@ -23,6 +23,8 @@ class PlayLinks : public RunLinks {
     [[nodiscard]] int SelectedCharacter() const override;
     [[nodiscard]] GameObject* Runner() const override;
     void PlayRunAnimation() override;
+    void PopupEnable(GameObject* popup) override;
+    void PopupDisable(GameObject* popup) override;
     [[nodiscard]] bool RewardedVideoAvailable() const override;
     [[nodiscard]] bool AdsManagerExists() const override;
     void CallRewardedAd() override;

@@ -8,6 +8,8 @@
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "hud/ui_controller.hpp"
+#include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
@@ -26,7 +28,10 @@
 #include "runner/swipe_control.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
+#include "scenes/menu_scene.hpp"
 #include "scenes/play_links.hpp"
+#include "scenes/scene_links.hpp"
+#include "scenes/splash_scene.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
 #include "track/gem_generator.hpp"
@@ -99,7 +104,7 @@ const Template& MultiplierParticle() {
     return t;
 }
 
-void BuildSounds(Engine& engine) {
+SoundFxManager& BuildSounds(Engine& engine) {
     auto& holder = engine.CreateObject("SoundFxManager");
     auto& fx = holder.AddComponent<SoundFxManager>();
     auto source = [&](const char* clip) {
@@ -116,6 +121,7 @@ void BuildSounds(Engine& engine) {
     fx.gameOverSound = source("gameOverSound");
     fx.whopSound = source("whopSound");
     fx.hoverSound = source("hoverSound");
+    return fx;
 }
 
 GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
@@ -134,11 +140,15 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     player.AddComponent<PlayerCollisionDetector>().invulnerable = d.invulnerable;
     if (d.invulnerable) body.collideMask = ~layers::Obstacle;
 
-    auto& model = engine.CreateObject("Character0", &player);
-    model.AddComponent<Animator>();
-    model.AddComponent<PlayerAnimationController>();
-    AddLook(model, MeshKind::Character, glm::vec3(d.height));
-    runner.playerFBX = model.ref();
+    // One run model per character; the menu shows the selected one and the runner animates it.
+    for (int i = 0; i < CharacterManager::kCharacterCount; ++i) {
+        auto& model = engine.CreateObject("Character" + std::to_string(i), &player);
+        model.AddComponent<Animator>();
+        model.AddComponent<PlayerAnimationController>();
+        AddLook(model, MeshKind::Character, glm::vec3(d.height), glm::vec3(0.0f), i);
+        model.SetActive(i == 0);
+    }
+    runner.playerFBX = player.FindChild("Character0")->ref();
     auto& magnet = engine.CreateObject("Magnet", &player);
     AddLook(magnet, MeshKind::Magnet, {0.7f, 0.7f, 0.25f}, {0.75f, 1.1f, 0.45f});
     runner.magnetObject = magnet.ref();
@@ -160,7 +170,7 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
     return player;
 }
 
-void BuildCamera(Engine& engine, const data::CameraData& d, GameObject& runner) {
+GameObject& BuildCamera(Engine& engine, const data::CameraData& d, GameObject& runner) {
     auto& cam = engine.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.transform().SetPosition(runner.transform().position() + Vec(d.position));
@@ -168,12 +178,22 @@ void BuildCamera(Engine& engine, const data::CameraData& d, GameObject& runner) 
     auto& camera = cam.AddComponent<Camera>();
     camera.fieldOfView = d.fieldOfView;
     camera.farClipPlane = d.farClipPlane;
-    // Follow and input wait for the play button.
+    // Follow and input wait for the play button, the camera itself for the menu to hand over.
     auto& follow = cam.AddComponent<CameraFollowScript>();
-    follow.target.push_back(runner.FindChild("Character0")->ref());
+    for (int i = 0; i < CharacterManager::kCharacterCount; ++i)
+        follow.target.push_back(runner.FindChild("Character" + std::to_string(i))->ref());
     follow.horizontalSpeed = d.horizontalSpeed;
     follow.SetEnabled(false);
     cam.AddComponent<SwipeControl>().SetEnabled(false);
+    cam.SetActive(false);
+    return cam;
+}
+
+// The runner animates the run model the menu shows or the selection picks.
+void SetRunModel(GameObject& model) {
+    if (PlayerScript::instance) PlayerScript::instance->playerFBX = model.ref();
+    if (auto* anim = model.GetComponent<PlayerAnimationController>())
+        PlayerAnimationController::instance = anim;
 }
 
 void BuildGround(Engine& engine) {
@@ -228,30 +248,40 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
     auto& upper = engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
     auto& jump = engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
-    auto& menu = engine.CreateObject("MainMenuController").AddComponent<MainMenuController>();
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
-    BuildSounds(engine);
+    SoundFxManager& fx = BuildSounds(engine);
     BuildGround(engine);
     auto& runner = BuildRunner(engine, data.runner);
-    menu._playerScript.push_back(runner.FindChild("Character0")->ref());
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
-    BuildCamera(engine, data.camera, runner);
+    GameObject& cam = BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);
+
+    MenuInputs in;
+    for (int i = 0; i < CharacterManager::kCharacterCount; ++i)
+        in.runModels.push_back(runner.FindChild("Character" + std::to_string(i))->ref());
+    in.runCamera = &cam;
+    in.cameraFollow = cam.GetComponent<CameraFollowScript>();
+    in.swipeInput = cam.GetComponent<SwipeControl>();
+    in.cameraPosition = cam.transform().position();
+    UIController* ui = &hud.ui;
+    in.countDown = ui->countDown;
+    in.countDownOnStart = [ui] { return ui->countDownOnStart(); };
+    const MenuObjects menus = BuildMenus(engine, data.menus, in);
+    auto& links = engine.CreateObject("SceneLinks").AddComponent<SceneLinks>();
+    links.connections.push_back(menus.menu->runModelChosen().Connect(SetRunModel));
+    links.connections.push_back(menus.characters->picked().Connect(SetRunModel));
+    // Last, so every button of the scene is there.
+    BindButtonSounds(engine, fx.buttonTapSound);
 }
 
-void StartRunFromMenu(Engine& engine) {
-    // What the menu's play button hands over: camera follow and swipe input, then the run.
-    if (GameObject* cam = engine.Find("Main Camera")) {
-        if (auto* follow = cam->GetComponent<CameraFollowScript>()) follow->SetEnabled(true);
-        if (auto* swipe = cam->GetComponent<SwipeControl>()) swipe->SetEnabled(true);
-    }
-    if (GameManager::instance) GameManager::instance->StartGame();
-}
+std::optional<std::string> PressPlay(Engine& engine) { return PressButton(engine, kPlayButton); }
 
 void RegisterScenes(Engine& engine, const data::SceneData& data) {
-    // The builders copy what they need: a scene may be rebuilt long after start-up.
+    // The builders copy what they need: a scene may be rebuilt long after start-up. The splash
+    // comes first, so "Game Play" is build index 1, where the home button leads.
+    engine.RegisterScene(kSplashScene, [](Engine& e) { BuildSplashScene(e); });
     engine.RegisterScene("Game Play", [data](Engine& e) { BuildPlayScene(e, data); });
     engine.RegisterScene("Main Menu", [data](Engine& e) { BuildPlayScene(e, data); });
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The play scene "Game Play": the run controller and the objects the game finds by name.
+#include <optional>
+#include <string>
+
 #include "platform/engine.hpp"
 #include "scenes/scene_data.hpp"
 
@@ -7,11 +10,14 @@ namespace dl::scenes {
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data);
 
-// Switches on camera follow and swipe input and starts the run, as the menu's play button will.
-void StartRunFromMenu(Engine& engine);
+// The menu's play button.
+inline constexpr const char* kPlayButton = "PlayButton";
+// Presses it as a player would; the reason when nothing acted (the menu is not shown yet, or a
+// panel is open over it).
+std::optional<std::string> PressPlay(Engine& engine);
 
-// Registers every scene of the game; the build index is the order here. "Main Menu" and build
-// index 1 both lead to the play scene, where the menu lives.
+// Registers every scene of the game; the build index is the order here: the splash, then
+// "Game Play" (build index 1) and "Main Menu", which both hold the menus and the run.
 void RegisterScenes(Engine& engine, const data::SceneData& data);
 
 }  // namespace dl::scenes

@@ -77,6 +77,8 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
     }
     top.Finish();
     data.track = LoadTrackData(dir / "track.json");
+    // The menus keep their defaults when the directory has no file for them.
+    if (std::filesystem::exists(dir / "menus.json")) data.menus = LoadMenuData(dir / "menus.json");
     return data;
 }
 

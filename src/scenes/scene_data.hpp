@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/game_manager.hpp"
+#include "scenes/menu_data.hpp"
 #include "scenes/track_data.hpp"
 
 namespace dl::data {
@@ -40,9 +41,11 @@ struct SceneData {
     RunnerData runner;
     CameraData camera;
     TrackData track;
+    MenuData menus;
 };
 
-// Reads `dir`/gameplay.json and `dir`/track.json; throws DataError naming the file and the field.
+// Reads `dir`/gameplay.json, `dir`/track.json and, when there is one, `dir`/menus.json; throws
+// DataError naming the file and the field.
 [[nodiscard]] SceneData LoadSceneData(const std::filesystem::path& dir);
 
 }  // namespace dl::data

@@ -52,7 +52,7 @@ struct FlowFixture : ::testing::Test {
         ui = h.engine().Find("UIController")->GetComponent<UIController>();
         runner = PlayerScript::instance;
         if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         h.RunFor(1.0);
     }
     GameObject* Ui(const char* name) {
@@ -193,18 +193,18 @@ TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {
     ASSERT_TRUE(PressButton(h.engine(), "PauseHomeButton") == std::nullopt);
     EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1.0f);
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
-    h.Step(2);
-    EXPECT_EQ(h.engine().activeSceneName(), "Main Menu") << "build index 1";
+    h.Step(3);  // the load, the loading screen, the menu's start-up
+    EXPECT_EQ(h.engine().activeSceneName(), "Game Play") << "build index 1";
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
-    scenes::StartRunFromMenu(h.engine());
+    test::PlayFromMenu(h);
     EXPECT_EQ(Game::gameState.get(), GameState::Playing);
 
     ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
     ASSERT_TRUE(PressButton(h.engine(), "PauseRestartButton") == std::nullopt);
     EXPECT_FLOAT_EQ(h.engine().time().timeScale(), 1.0f);
     h.Step(2);
-    EXPECT_EQ(h.engine().activeSceneName(), "Main Menu") << "restart reloads the current scene";
+    EXPECT_EQ(h.engine().activeSceneName(), "Game Play") << "restart reloads the current scene";
     EXPECT_EQ(Game::gameState.get(), GameState::Start);
 }
 

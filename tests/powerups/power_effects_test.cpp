@@ -44,7 +44,7 @@ struct PowerFixture : ::testing::Test {
         ASSERT_NE(ppm, nullptr);
     }
     void Start() {
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         h.Step();
     }
     // Game seconds a flag stays set after `start`, measured frame by frame.
@@ -162,7 +162,7 @@ TEST_F(PowerFixture, FirstStartGiftIsGivenOnceAndTheMenuCountAgrees) {
         << "the menu reads the stock after the gift";
     h.prefs().SetInt("Hover Board", 5);
     h.engine().ReloadScene();
-    h.Step(2);
+    h.Step(3);  // the load, the loading screen, the menu's start-up
     EXPECT_EQ(h.prefs().GetInt("Hover Board"), 5) << "nothing granted on a later start";
     EXPECT_EQ(MainMenuController::instance->HoverCount, 5);
 }
@@ -245,9 +245,9 @@ namespace {
 
 // Lays every kind of pickup in the runner's lane and lets it run into them through the physics.
 TEST_F(PowerFixture, RunningIntoEachPickupStartsItsPowerUp) {
-    Start();
     // A clear road: no obstacle blocks.
     if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    Start();
     std::vector<const Template*> kinds;
     for (const Template* t : PowerUpGenerator::instance->powerUps) {
         if (std::find(kinds.begin(), kinds.end(), t) == kinds.end()) kinds.push_back(t);
@@ -299,10 +299,10 @@ TEST_P(JumpCoinsAtSpeed, LieOnTheFlightPathAndStayClearOfTheCamera) {
     ppm->EnableJump();
     GameObject* set = h.engine().Find("JumpCoins");
     ASSERT_NE(set, nullptr);
-    std::vector<GameObject*> ownLane;
+    std::vector<ObjectRef> ownLane;
     for (GameObject* c : set->children())
         if (std::abs(c->transform().position().x - runner->transform().position().x) < 0.1f)
-            ownLane.push_back(c);
+            ownLane.push_back(c->ref());
     ASSERT_GE(ownLane.size() * 6.0f, runner->speed * 7.0f - 30.0f) << "coins for the whole flight";
     const Transform& camera = h.engine().Find("Main Camera")->transform();
     float nearest = 1e9f;
@@ -313,7 +313,10 @@ TEST_P(JumpCoinsAtSpeed, LieOnTheFlightPathAndStayClearOfTheCamera) {
                 nearest = std::min(nearest, glm::length(c->transform().position() +
                                                         glm::vec3(0, 2.5f, 0) - camera.position()));
     }
-    EXPECT_EQ(GamePlayGUI::instance->coinsCollected - before, static_cast<int>(ownLane.size()));
+    // Every coin of the runner's lane is taken (a coin of the track may be taken on the way too).
+    for (const ObjectRef& c : ownLane)
+        EXPECT_TRUE(!c || !c->activeSelf()) << "a coin of the lane was missed";
+    EXPECT_GE(GamePlayGUI::instance->coinsCollected - before, static_cast<int>(ownLane.size()));
     EXPECT_GT(nearest, 3.0f) << "a coin came up to the camera";
 }
 

@@ -33,7 +33,7 @@ struct ContactFixture : ::testing::Test {
         runner = PlayerScript::instance;
         detector = runner->GetComponent<PlayerCollisionDetector>();
         ppm = PlayerPowerManager::instance;
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         h.Step();
         h.prefs().SetWriteListener(
             [this](std::string_view key, const PrefValue&) { saves += key == "gemsCount"; });

@@ -41,7 +41,7 @@ struct RunnerFixture : ::testing::Test {
         ASSERT_NE(model, nullptr);
     }
     void StartRun() {
-        scenes::StartRunFromMenu(h.engine());
+        test::PlayFromMenu(h);
         h.Step(3);  // settle on the ground
     }
     glm::vec3 Pos() const { return runner->transform().position(); }
@@ -150,7 +150,8 @@ TEST_F(RunnerFixture, RollRequestWaitsThroughAPause) {
 }
 
 TEST_F(RunnerFixture, CameraRisesAtMostFiftyPerSecondAndNeverPassesTheRunnerSideways) {
-    auto* cam = h.engine().Find("Main Camera");
+    // The run camera waits, hidden, for the menu to hand over.
+    auto* cam = h.engine().FindIncludingInactive("Main Camera");
     ASSERT_NE(cam, nullptr);
     const float placedY = cam->transform().position().y;
     StartRun();
@@ -297,7 +298,9 @@ TEST_F(RunnerFixture, SwipesAndKeysReachTheRunnerAndInversoReversesThem) {
 }
 
 TEST_F(RunnerFixture, StrokesCountOnlyWhilePlaying) {
-    auto* swipe = h.engine().Find("Main Camera")->GetComponent<SwipeControl>();
+    GameObject* cam = h.engine().FindIncludingInactive("Main Camera");
+    cam->SetActive(true);
+    auto* swipe = cam->GetComponent<SwipeControl>();
     swipe->SetEnabled(true);
     h.Step();
     h.engine().BeginFrame(Harness::kFrame);

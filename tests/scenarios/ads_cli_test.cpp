@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -16,7 +17,8 @@ using test::ReadTrace;
 using test::RunDashline;
 using test::ScratchDir;
 
-// What the stand-in ads service has loaded and failed to load after a few seconds, by --ads mode.
+// What the stand-in ads service has loaded and failed to load once the play scene (which holds the
+// ads manager) has been up a few seconds, by --ads mode.
 TEST(AdsOption, EachModeDecidesWhatTheServiceCanLoad) {
     struct Case {
         const char* mode;
@@ -30,7 +32,7 @@ TEST(AdsOption, EachModeDecidesWhatTheServiceCanLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ScratchDir dir;
-        auto r = RunDashline({"--headless", "--ads", c.mode, "--seconds", "3", "--trace",
+        auto r = RunDashline({"--headless", "--ads", c.mode, "--seconds", "8", "--trace",
                               dir / "t.jsonl", "--save", dir / "p.db"});
         ASSERT_EQ(r.status, 0) << r.out;
         std::set<std::string> loaded, failed;
@@ -46,8 +48,8 @@ TEST(AdsOption, EachModeDecidesWhatTheServiceCanLoad) {
     }
 }
 
-// Two pauses ten seconds apart, each asking for an interstitial: the game's own data caps them
-// to one a minute, `--ads all` shows every one, and a data file can set its own cap.
+// Play, then two pauses ten seconds apart, each asking for an interstitial: the game's own data
+// caps them to one a minute, `--ads all` shows every one, and a data file can set its own cap.
 TEST(AdsOption, InterstitialsAreCappedUnlessAllAreAskedFor) {
     struct Case {
         const char* name;
@@ -56,19 +58,22 @@ TEST(AdsOption, InterstitialsAreCappedUnlessAllAreAskedFor) {
         std::vector<bool> shown;
     };
     const Case cases[] = {
-        {"default", {}, "", {true, false}},
-        {"--ads all", {"--ads", "all"}, "", {true, true}},
-        {"--ads no-video keeps the cap", {"--ads", "no-video"}, "", {true, false}},
-        {"a cap of 5 s", {}, R"({"LocalAdsService": {"interstitialCapSeconds": 5}})", {true, true}},
+        {"default", {}, "", {true, false, false}},
+        {"--ads all", {"--ads", "all"}, "", {true, true, true}},
+        {"--ads no-video keeps the cap", {"--ads", "no-video"}, "", {true, false, false}},
+        {"a cap of 5 s",
+         {},
+         R"({"LocalAdsService": {"interstitialCapSeconds": 5}})",
+         {true, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        const auto script = dir.Write("in.txt",
-                                      "0.5 start\n2 press onPauseClicked\n6 press onResumeClicked\n"
-                                      "12 press onPauseClicked\n");
+        const auto script = dir.Write("in.txt", test::StartScript("20 press onPauseClicked\n"
+                                                                  "24 press onResumeClicked\n"
+                                                                  "30 press onPauseClicked\n"));
         std::vector<std::string> args = {
-            "--headless", "--invulnerable", "--seconds",     "13",     "--input",
+            "--headless", "--invulnerable", "--seconds",     "31",     "--input",
             script,       "--trace",        dir / "t.jsonl", "--save", dir / "p.db"};
         if (!c.adsJson.empty()) {
             std::filesystem::create_directories(dir.path() / "data");
@@ -85,7 +90,7 @@ TEST(AdsOption, InterstitialsAreCappedUnlessAllAreAskedFor) {
         int refused = 0;
         for (auto& e : Events(ReadTrace(dir / "t.jsonl"), "ad")) {
             if (e["op"] == "SHOW_INTERTITIAL") {
-                EXPECT_EQ(e["placement"], "pause");
+                EXPECT_EQ(e["placement"], shown.empty() ? "loading 1" : "pause");
                 shown.push_back(e["shown"].get<bool>());
                 EXPECT_EQ(e.value("capped", false), !shown.back());
             }
@@ -132,10 +137,10 @@ TEST(AdsOption, AScriptClosesTheAdvertCardByName) {
     for (const char* name : {"closeAd", "AdCardClose"}) {
         SCOPED_TRACE(name);
         ScratchDir dir;
-        const auto script = dir.Write("in.txt", std::string("0.5 start\n1 press onPauseClicked\n"
-                                                            "2 press ") +
-                                                    name + "\n");
-        auto r = RunDashline({"--headless", "--seconds", "2.5", "--input", script, "--trace",
+        // The interstitial that play asks for is the card closed here.
+        const auto script =
+            dir.Write("in.txt", test::StartScript("10.5 press " + std::string(name) + "\n"));
+        auto r = RunDashline({"--headless", "--seconds", "11", "--input", script, "--trace",
                               dir / "t.jsonl", "--save", dir / "p.db"});
         ASSERT_EQ(r.status, 0) << r.out;
         const auto trace = ReadTrace(dir / "t.jsonl");
@@ -150,7 +155,7 @@ TEST(AdsOption, AScriptClosesTheAdvertCardByName) {
         for (auto& e : Events(trace, "ad"))
             if (e["op"] == "closed" && e["format"] == "interstitial")
                 closed = e["rt"].get<double>();
-        EXPECT_NEAR(closed, 2.0, 0.02) << "closed by the press, not by its countdown";
+        EXPECT_NEAR(closed, 10.5, 0.02) << "closed by the press, not by its countdown";
     }
 }
 

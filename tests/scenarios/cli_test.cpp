@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -16,9 +17,10 @@ using test::ScratchDir;
 
 TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
     ScratchDir dir;
-    const auto script = dir.Write("in.txt", "# start the run\n0.5 start\n");
-    auto r = RunDashline({"--headless", "--seconds", "2", "--trace", dir / "t.jsonl", "--save",
-                          dir / "p.db", "--input", script});
+    const auto script = dir.Write("in.txt", "# start the run\n" + test::StartScript());
+    // No adverts: nothing suspends the game between play and the run.
+    auto r = RunDashline({"--headless", "--ads", "none", "--seconds", "12", "--trace",
+                          dir / "t.jsonl", "--save", dir / "p.db", "--input", script});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto states = Events(trace, "state");
@@ -26,10 +28,12 @@ TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
     EXPECT_EQ(states[0]["from"], "None");
     EXPECT_EQ(states[0]["to"], "Start");
     EXPECT_EQ(states[1]["to"], "Playing");
-    EXPECT_NEAR(states[1]["rt"].get<double>(), 0.5, 1.0 / 60);
+    EXPECT_NEAR(states[1]["rt"].get<double>(), test::kRunStartsAt, 1.0 / 60)
+        << "play, then the countdown";
     const auto scenes = Events(trace, "scene");
-    ASSERT_EQ(scenes.size(), 1u);
-    EXPECT_EQ(scenes[0]["scene"], "Game Play");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["scene"], "Splash");
+    EXPECT_EQ(scenes[1]["scene"], "Game Play");
 
     int frames = 0;
     for (auto& rec : trace) {
@@ -39,29 +43,30 @@ TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
                                 "powerups", "objects"})
             ASSERT_TRUE(rec.contains(key)) << key;
     }
-    EXPECT_EQ(frames, 120) << "2 s at 60 frames per second";
+    EXPECT_EQ(frames, 720) << "12 s at 60 frames per second";
     EXPECT_EQ(trace.back()["state"], "Playing");
 }
 
 TEST(Cli, TraceEveryThinsFrameRecordsAndInputEventsSayWhyNothingActed) {
     ScratchDir dir;
     const auto script =
-        dir.Write("in.txt", "0.1 start\n0.2 start\n0.3 press nothingHere\n0.4 quit\n");
-    auto r = RunDashline({"--headless", "--seconds", "5", "--trace-every", "10", "--trace",
+        dir.Write("in.txt", "0.1 start\n9.1 start\n9.2 start\n9.3 press nothingHere\n9.4 quit\n");
+    auto r = RunDashline({"--headless", "--seconds", "12", "--trace-every", "10", "--trace",
                           dir / "t.jsonl", "--save", dir / "p.db", "--input", script});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto inputs = Events(trace, "input");
-    ASSERT_EQ(inputs.size(), 4u);
-    EXPECT_FALSE(inputs[0].contains("ignored"));
-    EXPECT_TRUE(inputs[1].contains("ignored"));
-    EXPECT_TRUE(inputs[2].contains("ignored"));
+    ASSERT_EQ(inputs.size(), 5u);
+    EXPECT_TRUE(inputs[0].contains("ignored")) << "no menu during the splash";
+    EXPECT_FALSE(inputs[1].contains("ignored"));
+    EXPECT_TRUE(inputs[2].contains("ignored")) << "the play button went with the menu";
+    EXPECT_TRUE(inputs[3].contains("ignored"));
     for (auto& rec : trace) {
         if (rec["kind"] == "frame") {
             EXPECT_EQ(rec["frame"].get<int>() % 10, 0);
         }
     }
-    EXPECT_LT(trace.back()["rt"].get<double>(), 0.5) << "quit ends the run";
+    EXPECT_LT(trace.back()["rt"].get<double>(), 9.5) << "quit ends the run";
 }
 
 TEST(Cli, PrefsSetGetAndResetThroughTheBinary) {
@@ -180,19 +185,19 @@ TEST(Cli, HelpListsEveryOptionAndVersionPrints) {
 // (the progress holder's 2 are nobody's), and a gem revive leaves one fewer.
 TEST(Cli, TheSummaryLineShowsTheStoredGems) {
     ScratchDir dir;
-    const auto plain = dir.Write("plain.txt", "0.5 start\n");
-    auto fresh = RunDashline({"--headless", "--seconds", "12", "--save", dir / "fresh.db",
+    const auto plain = dir.Write("plain.txt", test::StartScript());
+    auto fresh = RunDashline({"--headless", "--seconds", "26", "--save", dir / "fresh.db",
                               "--input", plain, "--trace", dir / "plain.jsonl"});
     ASSERT_EQ(fresh.status, 0) << fresh.out;
     EXPECT_NE(fresh.out.find(", gems 0,"), std::string::npos) << fresh.out;
     double crash = -1;
     for (auto& e : Events(ReadTrace(dir / "plain.jsonl"), "state"))
         if (e["to"] == "GameOver" && crash < 0) crash = e["rt"].get<double>();
-    ASSERT_GT(crash, 0.5);
+    ASSERT_GT(crash, test::kRunStartsAt);
 
     ASSERT_EQ(RunDashline({"--save", dir / "gems.db", "prefs", "set", "gemsCount", "3"}).status, 0);
     const auto revive =
-        dir.Write("revive.txt", "0.5 start\n" + std::to_string(crash + 0.5) + " press saveMe\n");
+        dir.Write("revive.txt", test::StartScript(std::to_string(crash + 0.5) + " press saveMe\n"));
     auto r = RunDashline({"--headless", "--seconds", std::to_string(crash + 1.0), "--save",
                           dir / "gems.db", "--input", revive});
     ASSERT_EQ(r.status, 0) << r.out;
@@ -201,12 +206,12 @@ TEST(Cli, TheSummaryLineShowsTheStoredGems) {
 
 TEST(Cli, SameSeedAndScriptGiveTheSameTrace) {
     ScratchDir dir;
-    const auto script = dir.Write("in.txt", "0.2 start\n0.4 swipe left\n0.6 swipe up\n");
+    const auto script = dir.Write("in.txt", test::StartScript("11.5 swipe left\n11.7 swipe up\n"));
     std::string traces[2];
     for (int i = 0; i < 2; ++i) {
         const auto path = dir / ("t" + std::to_string(i) + ".jsonl");
         std::filesystem::remove(dir / "p.db");
-        ASSERT_EQ(RunDashline({"--headless", "--seconds", "3", "--seed", "99", "--save",
+        ASSERT_EQ(RunDashline({"--headless", "--seconds", "13", "--seed", "99", "--save",
                                dir / "p.db", "--input", script, "--trace", path})
                       .status,
                   0);

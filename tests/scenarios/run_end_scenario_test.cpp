@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -21,8 +22,8 @@ struct RunEnd : ::testing::Test {
     // Each run has its own store, named after its trace.
     std::vector<nlohmann::json> Run(const std::string& ads, const std::string& extraScript,
                                     const std::string& trace) {
-        const auto script = dir.Write("in.txt", "0.5 start\n" + extraScript);
-        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "14",
+        const auto script = dir.Write("in.txt", test::StartScript(extraScript));
+        auto r = RunDashline({"--headless", "--seed", "1", "--ads", ads, "--seconds", "38",
                               "--save", dir / (trace + ".db"), "--input", script, "--trace",
                               dir / (trace + ".jsonl")});
         EXPECT_EQ(r.status, 0) << r.out;
@@ -49,7 +50,7 @@ struct RunEnd : ::testing::Test {
     // Presses "saveMe" half a second after the crash that a plain run shows.
     std::vector<nlohmann::json> CrashAndPressSaveMe(const std::string& ads) {
         const double crash = FirstCrash(Run(ads, "", "plain"));
-        EXPECT_GT(crash, 0.5);
+        EXPECT_GT(crash, test::kRunStartsAt);
         std::ostringstream press;
         press << crash + 0.5 << " press saveMe\n";
         return Run(ads, press.str(), "pressed");
@@ -72,11 +73,13 @@ TEST_F(RunEnd, NoGemsNoVideoShowsThePopupAndEndsWhenTheRingIsFull) {
         last = v;
     }
     EXPECT_EQ(changes.size(), 1u);
+    // One event for play in the menu, one for the game over.
     const auto analytics = Events(trace, "analytics");
-    ASSERT_EQ(analytics.size(), 1u);
-    EXPECT_EQ(analytics[0]["param"], "Failed");
-    EXPECT_EQ(analytics[0]["value"], "Level1");
-    EXPECT_GE(analytics[0]["rt"].get<double>(), *over);
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(analytics[0]["param"], "Started");
+    EXPECT_EQ(analytics[1]["param"], "Failed");
+    EXPECT_EQ(analytics[1]["value"], "Level1");
+    EXPECT_GE(analytics[1]["rt"].get<double>(), *over);
 }
 
 TEST_F(RunEnd, GemReviveLeavesTwoGemsAndPlaysOnAfterTheCountdown) {
@@ -106,16 +109,23 @@ TEST_F(RunEnd, GemReviveLeavesTwoGemsAndPlaysOnAfterTheCountdown) {
     }
 }
 
+// The revive's countdown starts with the press, in game time; the video's card suspends the game
+// for its five seconds, so the run goes on only once the player is back.
 TEST_F(RunEnd, NoGemsWithAVideoRevivesAtOnce) {
     const auto trace = CrashAndPressSaveMe("all");
-    double pressed = 0, playing = 0;
-    for (auto& e : Events(trace, "input"))
-        if (e["action"] == "press saveMe") pressed = e["rt"].get<double>();
-    for (auto& e : Events(trace, "state"))
-        if (e["to"] == "Playing" && e["rt"].get<double>() > pressed)
-            playing = e["rt"].get<double>();
-    EXPECT_NEAR(playing - pressed, 1.5, 0.03)
-        << "the countdown starts with the press, not after the video";
+    double pressed = 0, playing = 0, pressedGame = 0, playingGame = 0;
+    for (auto& e : Events(trace, "input")) {
+        if (e["action"] != "press saveMe") continue;
+        pressed = e["rt"].get<double>();
+        pressedGame = e["t"].get<double>();
+    }
+    for (auto& e : Events(trace, "state")) {
+        if (e["to"] != "Playing" || e["rt"].get<double>() <= pressed) continue;
+        playing = e["rt"].get<double>();
+        playingGame = e["t"].get<double>();
+    }
+    EXPECT_NEAR(playingGame - pressedGame, 1.5, 0.03) << "the countdown starts with the press";
+    EXPECT_NEAR(playing - pressed, 5.0 + 1.5, 0.03) << "the game stood still behind the video";
     bool videoAsked = false;
     for (auto& e : Events(trace, "ad")) videoAsked |= e["op"] == "CallRewardedAd";
     EXPECT_TRUE(videoAsked);
@@ -154,9 +164,14 @@ TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
     const auto plain = Run("no-video", "", "plain");
     const auto over = PanelShown(plain, "gameOverPanel");
     ASSERT_TRUE(over);
+    // The game over's interstitial, when the cap lets it follow play's, covers the panel until it
+    // closes.
+    double advertClosed = *over;
+    for (auto& e : Events(plain, "ad"))
+        if (e["op"] == "closed" && e["rt"].get<double>() > *over) advertClosed = e["rt"];
     for (const char* button : {"RestartButton", "HomeButton"}) {
         std::ostringstream press;
-        press << *over + 1.0 << " press " << button << "\n";
+        press << advertClosed + 0.5 << " press " << button << "\n";
         const auto trace = Run("no-video", press.str(), button);
         bool hidden = false;
         for (auto& e : Events(trace, "ad"))

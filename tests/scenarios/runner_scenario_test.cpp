@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
 
 namespace dl {
@@ -20,14 +21,13 @@ std::vector<nlohmann::json> Frames(const std::vector<nlohmann::json>& trace) {
 
 TEST(RunnerScenario, ScriptedRunSpeedsUpJumpsAndChangesLanes) {
     ScratchDir dir;
-    const auto script = dir.Write("in.txt",
-                                  "0.5 start\n"
-                                  "3.0 swipe up\n"
-                                  "5.0 swipe left\n"
-                                  "5.5 swipe left\n"
-                                  "6.0 swipe left\n");
-    auto r = RunDashline({"--headless", "--seconds", "7", "--save", dir / "p.db", "--input", script,
-                          "--trace", dir / "t.jsonl"});
+    // The run begins at 11.2 s (play at 9.1, then the countdown).
+    const auto script = dir.Write("in.txt", test::StartScript("13.7 swipe up\n"
+                                                              "15.7 swipe left\n"
+                                                              "16.2 swipe left\n"
+                                                              "16.7 swipe left\n"));
+    auto r = RunDashline({"--headless", "--ads", "none", "--seconds", "17.7", "--save",
+                          dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     ASSERT_EQ(r.status, 0) << r.out;
     const auto trace = ReadTrace(dir / "t.jsonl");
     const auto frames = Frames(trace);

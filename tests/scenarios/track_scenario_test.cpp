@@ -56,9 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
 // What the track laid in a headless run: blocks with their lanes and pickups with their places.
 std::vector<nlohmann::json> TrackEvents(std::uint32_t seed) {
     ScratchDir dir;
-    const std::string script = dir.Write("in.txt", "0.5 start\n2.0 swipe left\n4.0 swipe right\n");
+    const std::string script =
+        dir.Write("in.txt", "9.1 start\n12.7 swipe left\n14.7 swipe right\n");
     const auto r =
-        test::RunDashline({"--headless", "--seconds", "20", "--seed", std::to_string(seed),
+        test::RunDashline({"--headless", "--seconds", "30", "--seed", std::to_string(seed),
                            "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<nlohmann::json> out;

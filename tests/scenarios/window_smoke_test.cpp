@@ -78,9 +78,9 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     std::string cmd =
         "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
         "'-screen 0 640x1100x24' " +
-        test::Quote(DASHLINE_BINARY) + " --seconds 6 --input " + test::Quote(demo) +
-        " --screenshot-at 5 " + test::Quote(shot) + " --screenshot-at 2 " + test::Quote(early) +
-        " --save " + test::Quote(dir / "p.db") + " --fps-report 2>&1";
+        test::Quote(DASHLINE_BINARY) + " --seconds 14 --input " + test::Quote(demo) +
+        " --screenshot-at 13.5 " + test::Quote(shot) + " --screenshot-at 12.5 " +
+        test::Quote(early) + " --save " + test::Quote(dir / "p.db") + " --fps-report 2>&1";
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);

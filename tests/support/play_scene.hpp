@@ -1,6 +1,11 @@
 #pragma once
-// The game's play scene in a harness: registered under the names the game uses, loaded, and one
-// frame run so every component has started.
+// The game's play scene in a harness: the game's scenes registered as the game registers them,
+// "Game Play" loaded as a return to it loads it (the menu at once, no loading wait), and frames
+// run until the menu has started.
+#include <gtest/gtest.h>
+
+#include "core/game.hpp"
+#include "menus/loading.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
@@ -11,10 +16,23 @@ namespace dl::test {
 inline data::SceneData GameData() { return data::LoadSceneData(DASHLINE_SOURCE_DIR "/data"); }
 
 inline void LoadPlayScene(Harness& h, const data::SceneData& d = GameData()) {
-    h.engine().RegisterScene("Game Play", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
-    h.engine().RegisterScene("Main Menu", [d](Engine& e) { scenes::BuildPlayScene(e, d); });
+    scenes::RegisterScenes(h.engine(), d);
+    loading::isFirst = true;
     h.engine().LoadSceneNow("Game Play");
-    h.Step();
+    // The loading screen starts and shows the menu; the menu starts on the next frame.
+    h.Step(2);
+}
+
+// The menu's play button, then the start countdown ("3", "2", "1", 0.7 s of real time each):
+// returns once the run is Playing.
+inline void PlayFromMenu(Harness& h) {
+    const auto refused = scenes::PressPlay(h.engine());
+    ASSERT_FALSE(refused) << *refused;
+    const double pressed = h.engine().time().realtimeSinceStartup();
+    while (Game::gameState != GameState::Playing &&
+           h.engine().time().realtimeSinceStartup() - pressed < 3.0)
+        h.Step();
+    ASSERT_EQ(Game::gameState.get(), GameState::Playing) << "the countdown did not start the run";
 }
 
 }  // namespace dl::test

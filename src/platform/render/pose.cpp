@@ -16,7 +16,7 @@ constexpr float kStridesPerSecond = 1.6f;
 
 std::size_t Index(BodyPart p) { return static_cast<std::size_t>(p); }
 
-bool OneShot(Clip c) { return c == Clip::Jump || c == Clip::Roll; }
+bool OneShot(Clip c) { return c == Clip::Jump || c == Clip::Roll || c == Clip::Wave; }
 
 void Start(PoseState& s, Clip clip) {
     if (s.clip == clip && !OneShot(clip)) return;
@@ -34,7 +34,7 @@ bool ClipOfState(std::string_view name, Clip& out) {
         {"Run", Clip::Run},         {"Jump", Clip::Jump},
         {"Roll", Clip::Roll},       {"Die", Clip::Die},
         {"Death", Clip::Die},       {"Flying", Clip::Flying},
-        {"Idle", Clip::Idle},       {"wave", Clip::Idle},
+        {"Idle", Clip::Idle},       {"wave", Clip::Wave},
         {"JetPack", Clip::JetPack}, {"HoverBoard", Clip::HoverBoard}};
     for (const Entry& e : kStates) {
         if (e.name == name) {
@@ -54,8 +54,8 @@ glm::mat4 Turn(glm::vec3 pivot, glm::vec3 eulerDegrees) {
 }  // namespace
 
 std::string_view ToString(Clip clip) noexcept {
-    static constexpr std::string_view kNames[] = {"Idle", "Run",     "Jump",       "Roll",
-                                                  "Die",  "JetPack", "HoverBoard", "Flying"};
+    static constexpr std::string_view kNames[] = {"Idle",    "Run",        "Jump",   "Roll", "Die",
+                                                  "JetPack", "HoverBoard", "Flying", "Wave"};
     return kNames[static_cast<std::size_t>(clip)];
 }
 
@@ -80,6 +80,7 @@ void Advance(PoseState& s, Animator& animator, float dt) {
     s.cycle = std::fmod(s.cycle + dt * kStridesPerSecond, 1.0f);
     if (s.clip == Clip::Jump && s.time >= kJumpClipSeconds) Start(s, s.base);
     if (s.clip == Clip::Roll && s.time >= kRollClipSeconds) Start(s, s.base);
+    if (s.clip == Clip::Wave && s.time >= kWaveClipSeconds) Start(s, s.base);
 
     // The flight and board bools shape the running pose while they hold.
     if (s.clip != Clip::Die) {
@@ -171,6 +172,15 @@ Pose Evaluate(const PoseState& s) {
             j[Index(BodyPart::LegRight)] = {-10, 0, 8};
             j[Index(BodyPart::ArmLeft)] = {0, 0, -70 - 10 * sway};
             j[Index(BodyPart::ArmRight)] = {0, 0, 70 - 10 * sway};
+            break;
+        }
+        case Clip::Wave: {
+            // The right arm up, the hand waving side to side; a little lean into it.
+            const float wag = std::sin(t * 9.0f);
+            j[Index(BodyPart::ArmRight)] = {0, 0, 150 + 18 * wag};
+            j[Index(BodyPart::ArmLeft)] = {0, 0, -8};
+            j[Index(BodyPart::Torso)] = {0, 0, -4};
+            j[Index(BodyPart::Head)] = {0, 0, 5};
             break;
         }
         case Clip::Flying: {

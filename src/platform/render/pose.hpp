@@ -15,12 +15,14 @@ class Animator;
 
 namespace dl::render {
 
-enum class Clip : std::uint8_t { Idle, Run, Jump, Roll, Die, JetPack, HoverBoard, Flying };
+enum class Clip : std::uint8_t { Idle, Run, Jump, Roll, Die, JetPack, HoverBoard, Flying, Wave };
 [[nodiscard]] std::string_view ToString(Clip clip) noexcept;
 
 // How long the one-shot clips last before the model falls back to running.
 inline constexpr float kJumpClipSeconds = 0.75f;
 inline constexpr float kRollClipSeconds = 0.7f;
+// The menu model's greeting, then it stands idle.
+inline constexpr float kWaveClipSeconds = 2.4f;
 
 struct PoseState {
     Clip clip = Clip::Idle;

@@ -127,12 +127,18 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
             DrawShape(batch, "rounded", centre, size, FillMethod::None, 1,
                       {0.2f, 0.2f, 0.25f, w->color.a});
             DrawShape(batch, "rounded", centre, size - glm::vec2(6), FillMethod::None, 1, w->color);
-            if (atlas_ && !field->text.empty()) {
+            // The field with the keyboard shows a caret after its text; an empty one without it
+            // shows its placeholder, greyed.
+            const bool hint = field->text.empty() && !field->isFocused();
+            fieldText_.assign(hint ? field->placeholder : field->text);
+            if (field->isFocused()) fieldText_ += '|';
+            if (atlas_ && !fieldText_.empty()) {
                 const float fontSize = std::min(w->size.y * 0.5f, 36.0f);
                 const glm::vec2 box = w->size - glm::vec2(24, 0);
+                const float ink = hint ? 0.45f : 0.1f;
                 DrawGlyphs(batch,
-                           Glyphs(*w, std::nullopt, field->text, fontSize, TextAlign::Left, box),
-                           centre, scale, {0.1f, 0.1f, 0.12f, w->color.a});
+                           Glyphs(*w, std::nullopt, fieldText_, fontSize, TextAlign::Left, box),
+                           centre, scale, {ink, ink, ink + 0.02f, w->color.a});
             }
         } else if (w->color.a > 0) {
             // A plain widget is a panel.

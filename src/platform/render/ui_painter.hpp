@@ -5,6 +5,7 @@
 // again only when a text's revision (or its font size, alignment or box) changes; moving a widget
 // just moves them.
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -59,6 +60,7 @@ class UiPainter {
     std::unordered_map<const Widget*, CachedText> cache_;
     std::vector<std::pair<int, Widget*>> widgets_;
     std::vector<Widget*> found_;  // reused every frame
+    std::string fieldText_;       // what an input field shows, reused every frame
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;

@@ -10,6 +10,10 @@
 
 #include "platform/signal.hpp"
 
+namespace dl {
+class Input;
+}
+
 namespace dl::services {
 
 enum class AdKind : std::uint8_t { Interstitial, RewardedVideo, Banner, AppOpen };
@@ -56,6 +60,12 @@ class AdsService {
 
     // Delivers the notifications that are due; the platform calls it once a frame.
     virtual void Tick() = 0;
+
+    // A full-screen advert is up: the app under it is suspended, as a phone suspends it, until it
+    // closes. While it is, TickSuspended runs instead of the game's frame: the advert counts down
+    // and takes the pointer; its notifications wait for the game to run again.
+    [[nodiscard]] virtual bool SuspendsTheGame() const noexcept = 0;
+    virtual void TickSuspended(const Input& input) = 0;
 
     [[nodiscard]] Sink<> initialised() { return initialised_.sink(); }
     [[nodiscard]] Sink<AdKind, const std::string&> loadFailed() { return loadFailed_.sink(); }

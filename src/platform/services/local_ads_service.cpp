@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.hpp"
+#include "platform/input.hpp"
 #include "platform/ui.hpp"
 
 namespace dl::services {
@@ -61,12 +62,14 @@ void LocalAdsService::BuildCard() {
     close.color = {0.85f, 0.85f, 0.88f, 1.0f};
     close.layer = layer + 2;
     close.AddListener("closeAd", [this] { CloseCard(); });
+    cardClose_ = &close;
 
     card.SetActive(false);
     card_ = card.ref();
 }
 
-double LocalAdsService::Now() const noexcept { return engine_.time().realtimeSinceStartup(); }
+// The app's clock: the card counts down while the game under it is suspended.
+double LocalAdsService::Now() const noexcept { return engine_.time().appTime(); }
 
 void LocalAdsService::TraceAd(std::string_view op, AdKind kind, std::string_view placement) const {
     engine_.trace().Event("ad", {{"op", op}, {"format", ToString(kind)}, {"placement", placement}});
@@ -245,14 +248,29 @@ void LocalAdsService::Deliver(const Pending& p) {
     }
 }
 
-void LocalAdsService::Tick() {
-    if (showing_) {
-        if (Now() >= showing_->endsAt - 1e-9) {
-            EndCard(true);
-        } else {
-            UpdateCountdown();
-        }
+void LocalAdsService::TickCard() {
+    if (!showing_) return;
+    if (Now() >= showing_->endsAt - 1e-9) {
+        EndCard(true);
+    } else {
+        UpdateCountdown();
     }
+}
+
+void LocalAdsService::TickSuspended(const Input& input) {
+    // The game's event system does not run while the card is up: the card takes its own clicks.
+    if (cardClose_ && input.GetMouseButtonDown(0))
+        closePressed_ = cardClose_->Contains(input.mousePosition());
+    if (cardClose_ && input.GetMouseButtonUp(0)) {
+        const bool click = closePressed_ && cardClose_->Contains(input.mousePosition());
+        closePressed_ = false;
+        if (click && showing_) cardClose_->Click();
+    }
+    TickCard();
+}
+
+void LocalAdsService::Tick() {
+    TickCard();
     if (pending_.empty()) return;
     const double now = Now() + 1e-9;
     due_.clear();

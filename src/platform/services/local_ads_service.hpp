@@ -21,6 +21,8 @@
 
 namespace dl {
 class Engine;
+class Button;
+class Input;
 class Text;
 }  // namespace dl
 
@@ -64,6 +66,8 @@ class LocalAdsService final : public AdsService {
     void HideBanner(BannerView view) override;
     void HideAll() override;
     void Tick() override;
+    [[nodiscard]] bool SuspendsTheGame() const noexcept override { return showing_.has_value(); }
+    void TickSuspended(const Input& input) override;
 
     // --- switches (the --ads option and tests) ---
     void SetMode(AdsMode mode);
@@ -104,6 +108,8 @@ class LocalAdsService final : public AdsService {
     void Deliver(const Pending& p);
     void EndCard(bool watchedToTheEnd);
     void UpdateCountdown();
+    // Ends a card whose time is up, or counts it down.
+    void TickCard();
     void BuildCard();
     void TraceAd(std::string_view op, AdKind kind, std::string_view placement) const;
 
@@ -126,6 +132,8 @@ class LocalAdsService final : public AdsService {
     Text* cardTitle_ = nullptr;
     Text* cardPlacement_ = nullptr;
     Text* cardCountdown_ = nullptr;
+    Button* cardClose_ = nullptr;
+    bool closePressed_ = false;  // the pointer went down on the close button
 
     std::uint64_t nextBannerId_ = 1;
     std::vector<Banner> banners_;

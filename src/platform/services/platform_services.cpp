@@ -28,6 +28,8 @@ bool PlatformServices::OpenURL(std::string_view address) {
     return opened;
 }
 
+void PlatformServices::SuspendedFrame() { ads_->TickSuspended(engine().input()); }
+
 void PlatformServices::Update() {
     ads_->Tick();
     analytics_->Tick();

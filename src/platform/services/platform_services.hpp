@@ -51,6 +51,10 @@ class PlatformServices final : public Component {
     // Delivers the services' notifications, once a frame, on the game loop.
     void Update() override;
 
+    // A full-screen advert covers the game: the app runs SuspendedFrame instead of game frames.
+    [[nodiscard]] bool GameSuspended() const noexcept { return ads_->SuspendsTheGame(); }
+    void SuspendedFrame();
+
   private:
     friend PlatformServices& Install(Engine& engine, const ServicesConfig& config);
     void Setup(const ServicesConfig& config);

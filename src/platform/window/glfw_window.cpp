@@ -143,6 +143,8 @@ class GlfwWindow final : public GameWindow {
         glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
             Self(w).OnKey(key, action);
         });
+        glfwSetCharCallback(
+            window_, [](GLFWwindow* w, unsigned int codepoint) { Self(w).OnChar(codepoint); });
         glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
             if (Self(w).onFocus_) Self(w).onFocus_(focused == GLFW_TRUE);
         });
@@ -252,6 +254,14 @@ class GlfwWindow final : public GameWindow {
         WindowEvent e;
         e.kind = action == GLFW_PRESS ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
         e.key = *k;
+        e.time = glfwGetTime();
+        queue_.Push(e);
+    }
+
+    void OnChar(unsigned int codepoint) {
+        WindowEvent e;
+        e.kind = WindowEvent::Kind::Text;
+        e.codepoint = static_cast<char32_t>(codepoint);
         e.time = glfwGetTime();
         queue_.Push(e);
     }

@@ -6,6 +6,24 @@
 
 namespace dl {
 
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 void InputQueue::Apply(Input& input) {
     bool pointerEdge = false;
     std::bitset<static_cast<std::size_t>(Key::Count)> keyEdge;
@@ -50,6 +68,13 @@ void InputQueue::Apply(Input& input) {
                 if (keyEdge[k]) return;
                 keyEdge[k] = true;
                 input.KeyUp(e.key);
+                break;
+            case WindowEvent::Kind::Text:
+                // Typed text keeps its order within the frame; several characters may come at
+                // once (a fast typist, a paste).
+                AppendUtf8(e.codepoint, text_);
+                input.AddText(text_);
+                text_.clear();
                 break;
         }
         pending_.pop_front();

@@ -6,18 +6,23 @@
 #include <bitset>
 #include <deque>
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/input.hpp"
 
 namespace dl {
 
 struct WindowEvent {
-    enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+    enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
     Kind kind = Kind::PointerMove;
     glm::vec2 position{0.0f};  // reference units
     Key key = Key::Space;
-    double time = 0.0;  // seconds, the window's clock
+    double time = 0.0;       // seconds, the window's clock
+    char32_t codepoint = 0;  // Text: one typed character
 };
+
+// Appends the UTF-8 form of one code point (nothing for one out of range).
+void AppendUtf8(char32_t c, std::string& out);
 
 class InputQueue {
   public:
@@ -33,6 +38,7 @@ class InputQueue {
     double lastPressTime_ = -1e9;
     glm::vec2 lastPressPos_{0.0f};
     bool ignoreUp_ = false;  // the press fell on the bars beside the picture
+    std::string text_;       // reused for each typed character
 };
 
 }  // namespace dl

@@ -20,6 +20,11 @@ std::optional<Key> KeyFromGlfw(int k) noexcept {
             return Key::Down;
         case GLFW_KEY_F12:
             return Key::F12;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
         default:
             break;
     }

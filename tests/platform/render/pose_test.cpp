@@ -108,6 +108,14 @@ TEST(RunnerPose, AnimatorParametersChooseTheClip) {
              m.animator.Play("Run");
          },
          Clip::Run},
+        {"the menu model waves, then stands", [](Model& m) { m.animator.Play("wave"); },
+         Clip::Wave},
+        {"a wave ends in the idle stance",
+         [](Model& m) {
+             m.animator.Play("wave");
+             m.Run(kWaveClipSeconds + 0.1f);
+         },
+         Clip::Idle},
         {"an unknown state keeps the clip",
          [](Model& m) {
              m.animator.Play("Run");

@@ -1,0 +1,132 @@
+// The menus in the real window under a virtual X server: numbered screenshots (F12 from the
+// script) of the splash, the main menu, the settings panel and the selection on a bought and an
+// unbought character, each looked at for the widgets it should show.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "support/process.hpp"
+
+namespace dl {
+namespace {
+
+bool OnPath(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+
+    explicit Shot(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        if (data) rgb.assign(data, data + static_cast<std::size_t>(w * h * 3));
+        stbi_image_free(data);
+    }
+    [[nodiscard]] bool loaded() const { return !rgb.empty(); }
+    // Luma of a pixel, rows from the top.
+    [[nodiscard]] double Luma(int x, int y) const {
+        const unsigned char* p = &rgb[static_cast<std::size_t>(3 * (y * w + x))];
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    }
+    // Mean luma of the box [x0, x1) x [y0, y1), y from the top.
+    [[nodiscard]] double Mean(int x0, int x1, int y0, int y1) const {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += Luma(x, y);
+        return sum / ((x1 - x0) * (y1 - y0));
+    }
+    [[nodiscard]] double Spread() const {
+        double sum = 0, sq = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double l = Luma(x, y);
+                sum += l;
+                sq += l * l;
+            }
+        const double n = static_cast<double>(w) * h;
+        return std::sqrt(sq / n - (sum / n) * (sum / n));
+    }
+    // Mean absolute luma difference from another picture of the same size.
+    [[nodiscard]] double Difference(const Shot& other) const {
+        double d = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) d += std::abs(Luma(x, y) - other.Luma(x, y));
+        return d / (static_cast<double>(w) * h);
+    }
+};
+
+TEST(MenuWindow, SplashMenuSettingsAndSelectionAreDrawnWithTheirWidgets) {
+    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
+        GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
+    }
+    test::ScratchDir dir;
+    // Times are real seconds in the window: the splash until 4 s, the loading screen until 9 s.
+    const std::string script = dir.Write("in.txt",
+                                         "1.5 key f12\n"  // 1: splash
+                                         "9.8 key f12\n"  // 2: main menu
+                                         "10.0 press SettingsButton\n"
+                                         "10.8 key f12\n"  // 3: settings panel
+                                         "11.0 press SettingsCloseButton\n"
+                                         "11.8 press CharactersButton\n"
+                                         "12.8 key f12\n"  // 4: character 0, owned
+                                         "13.0 press ForwardButton\n"
+                                         "13.8 key f12\n");  // 5: character 1, not owned
+    // No adverts, so no advert card covers a picture; no sound device on purpose.
+    const std::string cmd =
+        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
+        "'-screen 0 640x1100x24' " +
+        test::Quote(DASHLINE_BINARY) + " --ads none --seconds 14.2 --input " + test::Quote(script) +
+        " --save " + test::Quote(dir / "p.db") + " --trace " + test::Quote(dir / "t.jsonl") +
+        " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    ASSERT_EQ(out.find("headless demo"), std::string::npos) << "the window did not open:\n" << out;
+
+    std::vector<Shot> shots;
+    for (int i = 1; i <= 5; ++i) {
+        shots.emplace_back(dir / ("screenshot-" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(shots.back().loaded()) << "screenshot " << i << " missing\n" << out;
+        ASSERT_EQ(shots.back().w, 576);
+        ASSERT_EQ(shots.back().h, 1024);
+        EXPECT_GT(shots.back().Spread(), 20.0) << "screenshot " << i << " is nearly blank";
+    }
+    const Shot &splash = shots[0], &menu = shots[1], &settings = shots[2], &owned = shots[3],
+               &forSale = shots[4];
+    // The splash: its dark background around a bright logo and title.
+    EXPECT_LT(splash.Mean(0, 576, 900, 1024), 60.0);
+    EXPECT_GT(splash.Mean(200, 380, 200, 300), 150.0) << "the logo";
+    // The menu: the white play button over the scene, the dark header with the counters.
+    EXPECT_GT(menu.Mean(160, 416, 730, 790), 200.0) << "the play button";
+    EXPECT_LT(menu.Mean(100, 300, 140, 165), 50.0) << "the header";
+    // The settings panel darkens the middle of the menu, its buttons stay light.
+    EXPECT_LT(settings.Mean(70, 280, 520, 640), menu.Mean(70, 280, 520, 640) - 40.0);
+    EXPECT_GT(settings.Mean(330, 470, 350, 400), 200.0) << "the sound button";
+    // The selection: the browse buttons beside the character, the action button below it.
+    for (const Shot* s : {&owned, &forSale}) {
+        EXPECT_GT(s->Mean(470, 545, 470, 555), 200.0) << "the forward button";
+        EXPECT_GT(s->Mean(160, 416, 780, 840), 200.0) << "select or buy";
+    }
+    EXPECT_LT(owned.Mean(30, 105, 470, 555), forSale.Mean(30, 105, 470, 555) - 40.0)
+        << "back is locked on the first character";
+    EXPECT_GT(owned.Difference(forSale), 4.0) << "another character, another button";
+
+    // What the pictures show, as the trace has it.
+    std::vector<std::pair<int, bool>> shown;
+    for (auto& e : test::Events(test::ReadTrace(dir / "t.jsonl"), "menu"))
+        shown.emplace_back(e["index"].get<int>(), e["owned"].get<bool>());
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), std::make_pair(0, true));
+    EXPECT_EQ(shown.back(), std::make_pair(1, false));
+}
+
+}  // namespace
+}  // namespace dl
