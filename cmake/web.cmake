@@ -31,8 +31,10 @@ add_compile_options(-fwasm-exceptions)
 target_compile_options(dashline_flags INTERFACE -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 if(DASHLINE_WEB_TARGET STREQUAL "node")
+  add_compile_definitions(DASHLINE_WEB_NODE)
   # The host's files as they are (tests, scripts, traces), and the exit status handed back.
-  add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # Synchronous compilation also keeps node 18+ from fetching the wasm file by its path.
+  add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 else()
   add_link_options(-sENVIRONMENT=web)
 endif()

@@ -22,6 +22,7 @@
 #include "platform/prefs.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
+#include "platform/window/frame_loop.hpp"
 #include "runner/game_play_gui.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
@@ -55,101 +56,99 @@ ScriptHooks MakeHooks(Engine& engine) {
     return hooks;
 }
 
-}  // namespace
+// One launch of the game, from start-up to the summary line. Its frames are driven from outside
+// (RunFrameLoop): a blocking loop on the desktop and under node, the browser's animation frames
+// on the web, where nothing may block.
+class Session {
+  public:
+    Session(const Options& options, const std::atomic<bool>& stopRequested)
+        : o(options), stopRequested(stopRequested) {}
 
-int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
-    Options o = options;
-    std::unique_ptr<WindowFrontend> window;
-    if (!o.headless) {
-        std::string why;
-        window = WindowFrontend::Open({o.dev, o.fontPath}, &why);
-        if (!window) {
-            // No window can be had: play the scripted demo headless so `make run` still shows a
-            // run.
-            std::cerr << "dashline: " << why << "; playing the headless demo\n";
-            o.headless = true;
-            if (o.inputPath.empty())
-                o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
-            if (!o.seconds) o.seconds = 20.0;
+    // Everything before the first frame: -1 when frames may run, else the exit status.
+    int Start() {
+        if (!o.headless) {
+            std::string why;
+            window = WindowFrontend::Open({o.dev, o.fontPath}, &why);
+            if (!window) {
+                // No window can be had: play the scripted demo headless so `make run` still shows
+                // a run.
+                std::cerr << "dashline: " << why << "; playing the headless demo\n";
+                o.headless = true;
+                if (o.inputPath.empty())
+                    o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
+                if (!o.seconds) o.seconds = 20.0;
+            }
         }
-    }
-    data::SceneData sceneData;
-    std::vector<ScriptEvent> script;
-    services::ServicesConfig serviceConfig;
-    try {
-        sceneData = data::LoadSceneData(o.dataDir);
-        serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
-        sceneData.runner.invulnerable = o.invulnerable;
-        if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
-    } catch (const std::exception& e) {
-        std::cerr << "dashline: " << e.what() << "\n";
-        return 2;
-    }
-    Log log;
-    // Lines logged before the trace is open are replayed into it.
-    std::vector<std::pair<LogLevel, std::string>> early;
-    bool beforeTrace = true;
-    log.AddListener([&](LogLevel level, std::string_view text) {
-        if (beforeTrace) early.emplace_back(level, std::string(text));
-    });
-    std::unique_ptr<Prefs> prefs = OpenPrefs(o.savePath, log);
-
-    Engine engine(log, *prefs, o.seed);
-    Trace& trace = engine.trace();
-    if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
-        std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";
-        return 2;
-    }
-    TraceRecorder recorder(engine, log, *prefs);
-    for (auto& [level, text] : early) recorder.LogLine(level, text);
-    early.clear();
-    beforeTrace = false;
-
-    // The outside services, as stand-ins; a headless run never starts a browser.
-    serviceConfig.ads = services::ParseAdsMode(o.ads).value_or(services::AdsMode::All);
-    // Asked for by name, "all" means every advert asked for, with no frequency cap.
-    if (o.ads == "all") serviceConfig.adsSettings.interstitialCapSeconds = 0.0f;
-    serviceConfig.analyticsFile =
-        std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
-    serviceConfig.openAddresses = !o.headless;
-    services::PlatformServices& platformServices = services::Install(engine, serviceConfig);
-
-    std::unique_ptr<Frontend> frontend;
-    if (window) {
-        std::string why;
-        if (!window->Attach(log, &why)) {
-            std::cerr << "dashline: the window cannot draw: " << why << "\n";
-            return 1;
+        std::vector<ScriptEvent> script;
+        try {
+            sceneData = data::LoadSceneData(o.dataDir);
+            serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
+            sceneData.runner.invulnerable = o.invulnerable;
+            if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
+        } catch (const std::exception& e) {
+            std::cerr << "dashline: " << e.what() << "\n";
+            return 2;
         }
-        frontend = std::move(window);
-    } else {
-        frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
-        if (!o.screenshots.empty())
-            std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
+        // Lines logged before the trace is open are replayed into it.
+        log.AddListener([this](LogLevel level, std::string_view text) {
+            if (beforeTrace) early.emplace_back(level, std::string(text));
+        });
+        prefs = OpenPrefs(o.savePath, log);
+
+        engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        Trace& trace = engine->trace();
+        if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
+            std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";
+            return 2;
+        }
+        recorder = std::make_unique<TraceRecorder>(*engine, log, *prefs);
+        for (auto& [level, text] : early) recorder->LogLine(level, text);
+        early.clear();
+        beforeTrace = false;
+
+        // The outside services, as stand-ins; a headless run never starts a browser.
+        serviceConfig.ads = services::ParseAdsMode(o.ads).value_or(services::AdsMode::All);
+        // Asked for by name, "all" means every advert asked for, with no frequency cap.
+        if (o.ads == "all") serviceConfig.adsSettings.interstitialCapSeconds = 0.0f;
+        serviceConfig.analyticsFile =
+            std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
+        serviceConfig.openAddresses = !o.headless;
+        platformServices = &services::Install(*engine, serviceConfig);
+
+        if (window) {
+            std::string why;
+            if (!window->Attach(log, &why)) {
+                std::cerr << "dashline: the window cannot draw: " << why << "\n";
+                return 1;
+            }
+            frontend = std::move(window);
+        } else {
+            frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
+            if (!o.screenshots.empty())
+                std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
+        }
+
+        // Coming back to the foreground may show an app-open advert.
+        frontend->SetFocusListener([e = engine.get()](bool focused) {
+            if (auto* s = services::Find(*e)) s->focus().OnApplicationFocus(focused);
+        });
+
+        if (o.dev) devPanels = AddDevPanelsOnSceneLoad(*engine);
+        scenes::RegisterScenes(*engine, sceneData);
+        engine->LoadSceneNow(scenes::kSplashScene);
+        player = std::make_unique<ScriptPlayer>(std::move(script), MakeHooks(*engine));
+
+        // Screenshots go next to the settings store.
+        dataDir = std::filesystem::path(o.savePath).parent_path();
+        nextShot = o.headless ? o.screenshots.size() : 0;
+        return -1;
     }
 
-    // Coming back to the foreground may show an app-open advert.
-    frontend->SetFocusListener([&engine](bool focused) {
-        if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
-    });
-
-    ScopedConnection devPanels;
-    if (o.dev) devPanels = AddDevPanelsOnSceneLoad(engine);
-    scenes::RegisterScenes(engine, sceneData);
-    engine.LoadSceneNow(scenes::kSplashScene);
-    ScriptPlayer player(std::move(script), MakeHooks(engine));
-
-    // Screenshots go next to the settings store.
-    const std::filesystem::path dataDir = std::filesystem::path(o.savePath).parent_path();
-    std::size_t nextShot = o.headless ? o.screenshots.size() : 0;
-    FrameTimes frameTimes;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point frameStart{};
-    bool firstFrame = true;
-
-    while (!engine.quitRequested() && !stopRequested && !frontend->Closed()) {
+    // One frame; false once the game is over and Finish is due.
+    bool Frame() {
+        if (engine->quitRequested() || stopRequested || frontend->Closed()) return false;
         const double step = frontend->NextStep();
-        if (o.seconds && engine.time().appTime() + step > *o.seconds + 1e-9) break;
+        if (o.seconds && engine->time().appTime() + step > *o.seconds + 1e-9) return false;
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame)
@@ -159,30 +158,30 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         }
         // Under a full-screen advert the game is suspended, as on a phone: no game frame runs
         // and the game's clocks stand still; the advert counts down and takes the pointer.
-        const bool suspended = platformServices.GameSuspended();
+        const bool suspended = platformServices->GameSuspended();
         if (suspended) {
-            engine.BeginSuspendedFrame(step);
+            engine->BeginSuspendedFrame(step);
         } else {
-            engine.BeginFrame(step);
+            engine->BeginFrame(step);
         }
-        frontend->Poll(engine.input());
-        player.Feed(engine);
+        frontend->Poll(engine->input());
+        player->Feed(*engine);
         if (suspended) {
-            platformServices.SuspendedFrame();
+            platformServices->SuspendedFrame();
         } else {
-            engine.RunFrame();
-            if (engine.time().frameCount() % o.traceEvery == 0) recorder.Frame();
+            engine->RunFrame();
+            if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
-        frontend->Present(engine);
+        frontend->Present(*engine);
 
         while (nextShot < o.screenshots.size() &&
-               engine.time().appTime() >= o.screenshots[nextShot].at) {
+               engine->time().appTime() >= o.screenshots[nextShot].at) {
             std::string why;
             if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why))
                 std::cerr << "dashline: --screenshot-at: " << why << "\n";
             ++nextShot;
         }
-        if (!o.headless && engine.input().GetKeyDown(Key::F12)) {
+        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
             std::string why;
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
                 std::cerr << "dashline: saved " << path->string() << "\n";
@@ -191,23 +190,74 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
             }
         }
         frontend->Flip();
+        return true;
     }
-    if (nextShot < o.screenshots.size())
-        std::cerr << "dashline: --screenshot-at: the run ended before "
-                  << o.screenshots[nextShot].at << " s\n";
 
-    // One line about the run: the HUD's score, the coins picked up, and the stored gems and best
-    // score. The gems are the store's, as the revive offer reads them: the progress holder starts
-    // a fresh install at 2 gems that nobody owns.
-    const GameManager* gm = GameManager::instance;
-    std::printf(
-        "dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score %d\n",
-        static_cast<long long>(engine.time().frameCount()), engine.time().realtimeSinceStartup(),
-        std::string(ToString(Game::gameState)).c_str(), gm ? gm->links().CurrentScore() : 0,
-        GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
-        keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
-    if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
-    return 0;
+    // After the last frame: the summary line; the exit status.
+    int Finish() {
+        if (nextShot < o.screenshots.size())
+            std::cerr << "dashline: --screenshot-at: the run ended before "
+                      << o.screenshots[nextShot].at << " s\n";
+
+        // One line about the run: the HUD's score, the coins picked up, and the stored gems and
+        // best score. The gems are the store's, as the revive offer reads them: the progress
+        // holder starts a fresh install at 2 gems that nobody owns.
+        const GameManager* gm = GameManager::instance;
+        std::printf(
+            "dashline: %lld frames, %.2f s, state %s, score %d, coins %d, gems %d, best score "
+            "%d\n",
+            static_cast<long long>(engine->time().frameCount()),
+            engine->time().realtimeSinceStartup(), std::string(ToString(Game::gameState)).c_str(),
+            gm ? gm->links().CurrentScore() : 0,
+            GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
+            keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
+        if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
+        std::fflush(stdout);
+        return 0;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    Options o;
+    const std::atomic<bool>& stopRequested;
+    // In the order the game needs them, so that they go in reverse: the engine before the store
+    // and the log it holds.
+    std::unique_ptr<WindowFrontend> window;
+    data::SceneData sceneData;
+    services::ServicesConfig serviceConfig;
+    Log log;
+    std::vector<std::pair<LogLevel, std::string>> early;
+    bool beforeTrace = true;
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TraceRecorder> recorder;
+    services::PlatformServices* platformServices = nullptr;
+    std::unique_ptr<Frontend> frontend;
+    ScopedConnection devPanels;
+    std::unique_ptr<ScriptPlayer> player;
+    std::filesystem::path dataDir;
+    std::size_t nextShot = 0;
+    FrameTimes frameTimes;
+    Clock::time_point frameStart{};
+    bool firstFrame = true;
+};
+
+}  // namespace
+
+int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
+    auto session = std::make_shared<Session>(options, stopRequested);
+    if (const int status = session->Start(); status >= 0) return status;
+    // Where the loop blocks (the desktop, node) the status comes back through here; in the
+    // browser RunGame returns at once and the session lives on in the page's frames.
+    auto status = std::make_shared<int>(0);
+    RunFrameLoop([session, status]() mutable {
+        if (session->Frame()) return true;
+        *status = session->Finish();
+        session.reset();
+        return false;
+    });
+    return *status;
 }
 
 }  // namespace dl::app
