@@ -32,7 +32,7 @@ EM_JS(void, dl_web_install_page_events, (), {
     Module['dashlineFocusQueue'] = queue;
     var push = function(v) { queue.push(v); };
     document.addEventListener(
-        'visibilitychange', function() { push(document.visibilityState == = 'visible' ? 1 : 0); });
+        'visibilitychange', function() { push(document.visibilityState == 'visible' ? 1 : 0); });
     window.addEventListener(
         'pagehide', function() { push(0); });
     window.addEventListener(
@@ -53,7 +53,7 @@ EM_JS(void, dl_web_install_page_events, (), {
     }
     var unlock = function() {
         contexts.forEach(function(ctx) {
-            if (ctx.state != = 'running') ctx.resume();
+            if (ctx.state != 'running') ctx.resume();
         });
     };
     [ 'touchend', 'click', 'keydown' ].forEach(
@@ -63,6 +63,12 @@ EM_JS(void, dl_web_install_page_events, (), {
 EM_JS(int, dl_web_take_focus_event, (), {
     var queue = Module['dashlineFocusQueue'];
     return queue && queue.length ? queue.shift() : -1;
+});
+
+// Tells the page a frame is shown (its timings: web/shell.js).
+EM_JS(void, dl_web_frame_shown, (), {
+    var shown = Module['dashlineFrameShown'];
+    if (shown) shown(performance.now());
 });
 
 std::optional<Key> KeyFromCode(const char* code) {
@@ -142,7 +148,7 @@ class Html5Window final : public GameWindow {
     [[nodiscard]] glm::ivec2 framebufferSize() const override { return buffer_; }
     [[nodiscard]] double Now() const override { return emscripten_get_now() / 1000.0; }
     // The browser shows the drawing buffer when the animation frame returns.
-    void SwapBuffers() override {}
+    void SwapBuffers() override { dl_web_frame_shown(); }
 
     DevGui* BeginDevPanels() override { return nullptr; }
     void EndDevPanels() override {}
