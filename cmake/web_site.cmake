@@ -30,14 +30,12 @@ add_custom_target(web_preload DEPENDS ${font_subset} ${data_copies})
 add_executable(dashline web_main.cpp)
 add_dependencies(dashline web_preload)
 target_link_libraries(dashline PRIVATE dashline_app dashline_flags)
-set(prefs_js ${CMAKE_SOURCE_DIR}/src/platform/prefs_web.js)
 target_link_options(dashline PRIVATE
-  "--pre-js=${prefs_js}"
   "--preload-file=${preload}/data@/data"
   "--preload-file=${preload}/font@/font"
   -sMALLOC=emmalloc
   -sFILESYSTEM=1)
-set_property(TARGET dashline APPEND PROPERTY LINK_DEPENDS ${prefs_js} ${font_subset} ${data_copies})
+set_property(TARGET dashline APPEND PROPERTY LINK_DEPENDS ${font_subset} ${data_copies})
 
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

@@ -1,5 +1,6 @@
 #include "platform/number_text.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -61,13 +62,26 @@ std::optional<float> ParseFloat(std::string_view text) {
 }
 
 std::string ShortestText(float value) {
-    char text[64] = {};
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        const float back = std::strtof(text, nullptr);
-        if (std::memcmp(&back, &value, sizeof back) == 0 || value != value) break;
+    if (value != value || value - value != 0.0f) {
+        char special[8] = {};
+        std::snprintf(special, sizeof special, "%g", static_cast<double>(value));
+        return special;
     }
-    return text;
+    // The fewest significant digits that read back as the same float, in scientific form...
+    char sci[32] = {};
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+        const float back = std::strtof(sci, nullptr);
+        if (std::memcmp(&back, &value, sizeof back) == 0) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    // ...and in plain form with as many digits; like to_chars, the shorter, plain on a tie.
+    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    char plain[64] = {};
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent),
+                  static_cast<double>(value));
+    return std::strlen(plain) <= std::strlen(sci) ? plain : sci;
 }
 
 #endif

@@ -175,6 +175,9 @@ TEST_F(PrefsCommand, WrongUsageSaysWhatIsWrongAndTouchesNothing) {
 }
 
 TEST_F(PrefsCommand, ChangesToAStoreThatCannotBeSavedFail) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's store lives in IndexedDB, where no file can block it";
+#endif
     {
         std::ofstream blocker(dir_ / "save");  // a file where the store's directory should be
     }
