@@ -13,6 +13,10 @@ class Camera : public Component {
     float nearClipPlane = 0.3f;
     float farClipPlane = 400.0f;
     float aspect = 576.0f / 1024.0f;
+    // Added to the camera's place where the picture is drawn from, and nowhere else: a visual
+    // nudge such as a shake, which what reads the transform (follow, despawn checks, visibility)
+    // never sees.
+    glm::vec3 viewOffset{0.0f};
 
     void OnEnable() override;
     void OnDisable() override;

@@ -63,8 +63,15 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
     GameManager* gm = GameManager::instance;
     GameObject* group = hit.parent() ? hit.parent() : &hit;
     if (!(jetpack || hoverboard || rolling) && !invulnerable) {
+        const bool newCrash = Game::gameState != GameState::GameOver;
         if (gm) gm->GameIsOver();
         if (Animator* a = runner ? runner->ModelAnimator() : nullptr) a->SetTrigger("Die");
+        if (newCrash) {
+            // The hit is heard and felt: the crash sound, and the camera's shake.
+            if (keys::IsMute.Read(engine().prefs()) == 0 && SoundFxManager::instance)
+                SoundFxManager::PlayIfAny(SoundFxManager::instance->gameOverSound);
+            crashed_.Emit();
+        }
         if (gm) {
             const auto* car = group->GetComponent<TrainCar>();
             gm->destroyOnSaveMe = car ? car->Cars() : std::vector<ObjectRef>{group->ref()};

@@ -3,6 +3,7 @@
 // side hits, and head-on hits that crash the run unless a power-up protects the runner.
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/signal.hpp"
 
 namespace dl {
 
@@ -13,8 +14,13 @@ class PlayerCollisionDetector : public Component {
 
     void OnTriggerEnter(GameObject& other) override;
 
+    // A head-on hit has just ended the run (once per crash): the camera shakes.
+    [[nodiscard]] Sink<> crashed() { return crashed_.sink(); }
+
   private:
     void Obstacle(GameObject& hit, bool rollProtects);
+
+    Signal<> crashed_;
 };
 
 }  // namespace dl

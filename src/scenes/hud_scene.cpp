@@ -12,7 +12,19 @@ namespace dl::scenes {
 
 namespace {
 
-// Widgets in reference units (576 x 1024, origin bottom left).
+// Widgets in reference units (576 x 1024, origin bottom left); a child's place is relative to its
+// parent widget's centre.
+constexpr float kScreenWidth = 576.0f;
+constexpr float kScreenHeight = 1024.0f;
+constexpr float kIcon = 44.0f;
+// The top rows: the first one's centre under the safe margin, then one every 52 units.
+constexpr float kTopRow = kScreenHeight - kHudSafeMargin - 26.0f;
+constexpr float kRowStep = 52.0f;
+// Gap between an icon and the number beside it.
+constexpr float kIconGap = 10.0f;
+
+const glm::vec4 kCaptionColor{0.92f, 0.95f, 1.0f, 0.85f};
+
 template <class W>
 W& Make(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
         bool shown = true) {
@@ -24,17 +36,27 @@ W& Make(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, gl
     return w;
 }
 
+// A text in a box `width` wide, tall enough for one line of its font.
 Text& MakeText(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, float fontSize,
-               TextAlign align = TextAlign::Center, bool shown = true) {
-    auto& t = Make<Text>(e, parent, name, at, {200.0f, fontSize * 1.3f}, shown);
+               float width, TextAlign align = TextAlign::Center, bool shown = true) {
+    auto& t = Make<Text>(e, parent, name, at, {width, fontSize * 1.3f}, shown);
     t.fontSize = fontSize;
     t.align = align;
     return t;
 }
 
+// A fixed caption that says what a number beside it is.
+Text& MakeCaption(Engine& e, GameObject& parent, const std::string& name, const char* caption,
+                  glm::vec2 at, float fontSize, float width, TextAlign align = TextAlign::Left) {
+    Text& t = MakeText(e, parent, name, at, fontSize, width, align);
+    t.SetText(caption);
+    t.color = kCaptionColor;
+    return t;
+}
+
 Image& MakeIcon(Engine& e, GameObject& parent, const std::string& name, const char* sprite,
-                glm::vec2 at, bool shown = true) {
-    auto& i = Make<Image>(e, parent, name, at, {44.0f, 44.0f}, shown);
+                glm::vec2 at, bool shown = true, float size = kIcon) {
+    auto& i = Make<Image>(e, parent, name, at, {size, size}, shown);
     i.sprite = sprite;
     return i;
 }
@@ -43,7 +65,7 @@ GameObject& MakePanel(Engine& e, GameObject& parent, const std::string& name, gl
                       glm::vec2 size, glm::vec4 color) {
     auto& w = Make<Widget>(e, parent, name, at, size, false);
     w.color = color;
-    w.layer = 5;
+    w.layer = kPanelLayer;
     return w.gameObject();
 }
 
@@ -51,8 +73,30 @@ Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const
                    glm::vec2 at, glm::vec2 size = {220.0f, 70.0f}) {
     auto& b = Make<Button>(e, parent, name, at, size);
     b.label = label;
-    b.layer = 6;
+    b.layer = kPanelButtonLayer;
     return b;
+}
+
+// One figure of a panel, centred at `at` in `parent`: an icon, a caption saying what it is, and
+// the number right-aligned at the row's end.
+Text& MakeFigureRow(Engine& e, GameObject& parent, const std::string& name,
+                    const std::string& captionName, const char* sprite, const char* caption,
+                    glm::vec2 at, float halfWidth) {
+    const float iconX = -halfWidth + 18.0f;
+    MakeIcon(e, parent, name + "Icon", sprite, at + glm::vec2(iconX, 0.0f), true, 36.0f);
+    const float captionLeft = iconX + 18.0f + 12.0f;
+    MakeCaption(e, parent, captionName, caption, at + glm::vec2(captionLeft / 2.0f, 0.0f), 26.0f,
+                -captionLeft);
+    return MakeText(e, parent, name, at + glm::vec2(halfWidth / 2.0f, 0.0f), 30.0f, halfWidth,
+                    TextAlign::Right);
+}
+
+// A row of the pause panel: an object of its own, so that it slides as one.
+Text& MakePauseRow(Engine& e, GameObject& panel, const std::string& name, const char* sprite,
+                   const char* caption, float y, float halfWidth) {
+    auto& row = e.CreateObject(name + "Row", &panel);
+    row.transform().SetLocalPosition({0.0f, y, 0.0f});
+    return MakeFigureRow(e, row, name, name + "Label", sprite, caption, {0.0f, 0.0f}, halfWidth);
 }
 
 // The panel pops in by scale (its exit is the same tween reversed), in real time so it plays while
@@ -70,7 +114,7 @@ void PopIn(GameObject& panel, float seconds) {
     anim.animationDelays.push_back(0.0f);
 }
 
-// Parts of a panel slide in from the left one after another.
+// Parts of a panel slide in from the left one after another, and out again on its exit.
 void SlideIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds,
              float step) {
     auto& anim = panel.AddComponent<ElementsAnimation>();
@@ -96,13 +140,89 @@ void BindRun(Button& b, const std::string& op, Fn fn) {
     });
 }
 
+// Top right: score, coins and gems, each number right-aligned against its icon at the screen's
+// edge. The numbers are the icons' children, so hiding an icon (pause, game over) hides its number.
+void BuildCounters(Engine& e, GameObject& root, UIController& ui) {
+    const float iconX = kScreenWidth - kHudSafeMargin - kIcon / 2.0f;
+    const float numberWidth = 150.0f;
+    const glm::vec2 numberAt{-(kIcon / 2.0f + kIconGap + numberWidth / 2.0f), 0.0f};
+    ui.scoreImage = &MakeIcon(e, root, "scoreImage", "score", {iconX, kTopRow}, false);
+    ui.score_Text = &MakeText(e, ui.scoreImage->gameObject(), "score_Text", numberAt, 36.0f,
+                              numberWidth, TextAlign::Right, false);
+    ui.coinImage = &MakeIcon(e, root, "coinImage", "coin", {iconX, kTopRow - kRowStep}, false);
+    ui.coinText = &MakeText(e, ui.coinImage->gameObject(), "coinText", numberAt, 30.0f, numberWidth,
+                            TextAlign::Right, false);
+    ui.GemImage = &MakeIcon(e, root, "GemImage", "gem", {iconX, kTopRow - 2 * kRowStep}, false);
+    ui.GemText = &MakeText(e, ui.GemImage->gameObject(), "GemText", numberAt, 30.0f, numberWidth,
+                           TextAlign::Right);
+}
+
+// Top left, beside the pause button: the trophy with the points still to the best score and the
+// best score itself, each with its caption; under them the multiplier star with "x1" or "x2".
+void BuildBestColumn(Engine& e, GameObject& root, UIController& ui) {
+    const float pauseSize = 64.0f;
+    auto& pause = Make<Button>(
+        e, root, "pauseButton",
+        {kHudSafeMargin + pauseSize / 2.0f, kScreenHeight - kHudSafeMargin - pauseSize / 2.0f},
+        {pauseSize, pauseSize}, false);
+    pause.label = "II";
+    pause.AddListener("onPauseClicked", [&ui] { ui.onPauseClicked(); });
+    ui.pauseButton = &pause;
+
+    const float iconX = kHudSafeMargin + pauseSize + 12.0f + kIcon / 2.0f;
+    // Columns right of the icon, relative to its centre: captions, then numbers.
+    const float captionLeft = kIcon / 2.0f + kIconGap - 2.0f, captionWidth = 78.0f;
+    const float numberLeft = captionLeft + captionWidth + 6.0f, numberWidth = 108.0f;
+    const float captionX = captionLeft + captionWidth / 2.0f;
+    const float numberX = numberLeft + numberWidth / 2.0f;
+
+    ui.HighScoreImage = &MakeIcon(e, root, "HighScoreImage", "best", {iconX, kTopRow});
+    GameObject& trophy = ui.HighScoreImage->gameObject();
+    ui.HighScore =
+        &MakeText(e, trophy, "HighScore", {numberX, 0.0f}, 26.0f, numberWidth, TextAlign::Left);
+    // Zero points to go until the first frame says otherwise, never a caption with no number.
+    ui.HighScore->SetText("0");
+    // The caption goes with its number: both hide once the best score is passed.
+    MakeCaption(e, ui.HighScore->gameObject(), "HighScoreLabel", "to best",
+                {captionX - numberX, 0.0f}, 18.0f, captionWidth);
+    const float bestRow = -kRowStep;
+    ui.HighScore_MP = &MakeText(e, trophy, "HighScore_MP", {numberX, bestRow}, 22.0f, numberWidth,
+                                TextAlign::Left);
+    MakeCaption(e, ui.HighScore_MP->gameObject(), "HighScore_MPLabel", "best",
+                {captionX - numberX, 0.0f}, 18.0f, captionWidth);
+
+    ui.multiplierImage =
+        &MakeIcon(e, root, "multiplierImage", "multiplier", {iconX, kTopRow - 2 * kRowStep});
+    ui.speedMultiplier = &MakeText(e, ui.multiplierImage->gameObject(), "speedMultiplier",
+                                   {captionX, 0.0f}, 26.0f, captionWidth, TextAlign::Left);
+    ui.speedMultiplier->SetText("x1");
+}
+
+// Bottom left: one shared bar for the timed power-ups, one for the hoverboard, each after its icon.
+void BuildPowerUpBars(Engine& e, GameObject& root, UIController& ui) {
+    static constexpr const char* kIcons[] = {"multiplier", "inverso", "jump", "magnet", "jetpack"};
+    const float iconX = kHudSafeMargin + kIcon / 2.0f;
+    const glm::vec2 barSize{160.0f, 18.0f};
+    const float barX = iconX + kIcon / 2.0f + kIconGap + barSize.x / 2.0f;
+    for (std::size_t i = 0; i < 5; ++i)
+        ui.powerUpImage[i] = &MakeIcon(e, root, std::string("powerUpImage") + std::to_string(i),
+                                       kIcons[i], {iconX, 220.0f}, false);
+    ui.Bar = &Make<Image>(e, root, "Bar", {barX, 220.0f}, barSize, false);
+    ui.Bar->fillMethod = FillMethod::Horizontal;
+    ui.Bar->sprite = "bar";
+    ui.powerUpImage2 = &MakeIcon(e, root, "powerUpImage2", "hoverboard", {iconX, 270.0f}, false);
+    ui.HoverBoatBar = &Make<Image>(e, root, "HoverBoatBar", {barX, 270.0f}, barSize, false);
+    ui.HoverBoatBar->fillMethod = FillMethod::Horizontal;
+    ui.HoverBoatBar->sprite = "bar";
+}
+
 void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& run) {
     const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.85f};
 
     // The revive offer: the ring fills while the player may spend a gem or watch a video.
     auto& saveMe = MakePanel(e, root, "saveMe", {288, 560}, {420, 360}, kPanel);
     run.saveMe = saveMe.ref();
-    MakeText(e, saveMe, "saveMeTitle", {0, 120}, 40).SetText("Save me!");
+    MakeText(e, saveMe, "saveMeTitle", {0, 120}, 40, 380).SetText("Save me!");
     auto& ring = Make<Image>(e, saveMe, "fillParent", {0, 10}, {150, 150});
     ring.fillMethod = FillMethod::Radial360;
     ring.fillAmount = 0.0f;
@@ -112,25 +232,26 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
             [](GameManager& gm) { gm.saveMe(); });
     PopIn(saveMe, 0.2f);
 
-    auto& noVideo = MakePanel(e, root, "rewardedNotAvailablePopup", {288, 300}, {460, 110}, kPanel);
+    auto& noVideo = MakePanel(e, root, "rewardedNotAvailablePopup", {288, 300}, {480, 110}, kPanel);
     run.rewardedNotAvailablePopup = noVideo.ref();
-    MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 26)
+    MakeText(e, noVideo, "rewardedNotAvailableText", {0, 0}, 24, 450)
         .SetText("No video available. Please try later.");
     PopIn(noVideo, 0.3f);
 
     // The end of the run: figures, the selected character's figure, restart and home.
     auto& over = MakePanel(e, root, "gameOverPanel", {288, 520}, {480, 620}, kPanel);
     run.gameOverPanel = over.ref();
-    MakeText(e, over, "gameOverTitle", {0, 250}, 48).SetText("Game Over");
-    MakeText(e, over, "scoreLabel", {-100, 160}, 28).SetText("Score");
-    run.scoreText = &MakeText(e, over, "scoreText", {100, 160}, 32);
-    MakeText(e, over, "coinLabel", {-100, 110}, 28).SetText("Coins");
-    run.coin_Text = &MakeText(e, over, "coin_Text", {100, 110}, 32);
-    MakeText(e, over, "gemLabel", {-100, 60}, 28).SetText("Gems");
-    run.gem_Text = &MakeText(e, over, "gem_Text", {100, 60}, 32);
+    MakeText(e, over, "gameOverTitle", {0, 245}, 48, 440).SetText("Game Over");
+    const float overHalf = 190.0f;
+    run.scoreText =
+        &MakeFigureRow(e, over, "scoreText", "scoreLabel", "score", "Score", {0, 170}, overHalf);
+    run.coin_Text =
+        &MakeFigureRow(e, over, "coin_Text", "coinLabel", "coin", "Coins", {0, 120}, overHalf);
+    run.gem_Text =
+        &MakeFigureRow(e, over, "gem_Text", "gemLabel", "gem", "Gems", {0, 70}, overHalf);
     auto& figures = e.CreateObject("LevelFailedCharacters", &over);
     run.LevelFailedCharacters = figures.ref();
-    figures.transform().SetLocalPosition({0, -60, 0});
+    figures.transform().SetLocalPosition({0, -65, 0});
     for (int i = 0; i < 8; ++i) {
         auto& fig = MakeIcon(e, figures, "LevelFailedCharacter" + std::to_string(i), "character",
                              {0, 0}, false);
@@ -143,27 +264,33 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     home.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
     PopIn(over, 0.35f);
 
-    // The pause panel.
+    // The pause panel. Its contents slide in, and out again when play resumes, so the resume
+    // countdown stands on the bare panel until it goes.
     auto& pausePanel = MakePanel(e, root, "pausePanel", {288, 520}, {440, 560}, kPanel);
     ui.pausePanel = pausePanel.ref();
-    MakeText(e, pausePanel, "pauseTitle", {0, 220}, 48).SetText("Paused");
-    ui.P_Score = &MakeText(e, pausePanel, "P_Score", {0, 140}, 32);
-    ui.P_Coins = &MakeText(e, pausePanel, "P_Coins", {0, 95}, 28);
-    ui.P_Gems = &MakeText(e, pausePanel, "P_Gems", {0, 50}, 28);
-    auto& resume = MakeButton(e, pausePanel, "ResumeButton", "Resume", {0, -40});
+    auto& pauseTitle = MakeText(e, pausePanel, "pauseTitle", {0, 215}, 48, 400);
+    pauseTitle.SetText("Paused");
+    const float pauseHalf = 180.0f;
+    ui.P_Score = &MakePauseRow(e, pausePanel, "P_Score", "score", "Score", 140, pauseHalf);
+    ui.P_Coins = &MakePauseRow(e, pausePanel, "P_Coins", "coin", "Coins", 90, pauseHalf);
+    ui.P_Gems = &MakePauseRow(e, pausePanel, "P_Gems", "gem", "Gems", 40, pauseHalf);
+    auto& resume = MakeButton(e, pausePanel, "ResumeButton", "Resume", {0, -55});
     resume.AddListener("onResumeClicked", [&ui] { ui.onResumeClicked(); });
-    auto& pauseRestart = MakeButton(e, pausePanel, "PauseRestartButton", "Restart", {0, -130});
+    auto& pauseRestart = MakeButton(e, pausePanel, "PauseRestartButton", "Restart", {0, -140});
     pauseRestart.AddListener("onRestartClicked", [&ui] { ui.onRestartClicked(); });
     pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
-    auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -220});
+    auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -225});
     pauseHome.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
-    SlideIn(pausePanel, {&resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()},
-            0.25f, 0.08f);
+    SlideIn(pausePanel,
+            {&pauseTitle.gameObject(), ui.P_Score->gameObject().parent(),
+             ui.P_Coins->gameObject().parent(), ui.P_Gems->gameObject().parent(),
+             &resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()},
+            0.25f, 0.05f);
 
     // The gems popup and the main-menu button it locks.
     auto& gems = MakePanel(e, root, "gemsPopUp", {288, 520}, {420, 240}, kPanel);
     ui.gemsPopUp = gems.ref();
-    MakeText(e, gems, "gemsPopUpText", {0, 40}, 28).SetText("Gems buy revives.");
+    MakeText(e, gems, "gemsPopUpText", {0, 40}, 28, 380).SetText("Gems buy revives.");
     MakeButton(e, gems, "OKButton", "OK", {0, -60}).AddListener("OKBtn", [&ui] { ui.OKBtn(); });
     PopIn(gems, 0.25f);
     auto& mainMenu = MakeButton(e, root, "mainMenu", "Menu", {288, 60});
@@ -179,54 +306,23 @@ Hud BuildHud(Engine& engine) {
     auto& root = engine.CreateObject("UIController", &canvas);
     auto& ui = root.AddComponent<UIController>();
 
-    // Top right: score, coins and gems, shown when the run starts.
-    // Right-aligned counters end 20 units in from the screen's right edge.
-    ui.scoreImage = &MakeIcon(engine, root, "scoreImage", "score", {390, 980}, false);
-    ui.score_Text = &MakeText(engine, root, "score_Text", {476, 980}, 36, TextAlign::Right, false);
-    ui.coinImage = &MakeIcon(engine, root, "coinImage", "coin", {390, 930}, false);
-    ui.coinText = &MakeText(engine, root, "coinText", {476, 930}, 30, TextAlign::Right, false);
-    ui.GemImage = &MakeIcon(engine, root, "GemImage", "gem", {390, 880}, false);
-    ui.GemText = &MakeText(engine, root, "GemText", {476, 880}, 30, TextAlign::Right);
-    for (Text* t : {ui.score_Text, ui.coinText, ui.GemText}) t->size.x = 160.0f;
-
-    // Top left: points still to the best score, the best score, the multiplier.
-    ui.HighScoreImage = &MakeIcon(engine, root, "HighScoreImage", "best", {120, 980});
-    ui.HighScore = &MakeText(engine, root, "HighScore", {200, 980}, 28, TextAlign::Left);
-    ui.HighScore_MP = &MakeText(engine, root, "HighScore_MP", {200, 940}, 22, TextAlign::Left);
-    ui.multiplierImage = &MakeIcon(engine, root, "multiplierImage", "multiplier", {120, 900});
-    ui.speedMultiplier =
-        &MakeText(engine, root, "speedMultiplier", {200, 900}, 26, TextAlign::Left);
-    ui.speedMultiplier->SetText("x1");
-
-    auto& pause = Make<Button>(engine, root, "pauseButton", {44, 980}, {64, 64}, false);
-    pause.label = "II";
+    BuildCounters(engine, root, ui);
+    BuildBestColumn(engine, root, ui);
 
     auto& boosts = engine.CreateObject("boostsParent", &root);
-    boosts.transform().SetLocalPosition({288, 70, 0});
+    boosts.transform().SetLocalPosition({kScreenWidth / 2.0f, kHudSafeMargin + 50.0f, 0});
     // Holds the in-run boost buttons; the strip itself is not drawn.
     auto& strip = boosts.AddComponent<Widget>();
-    strip.size = {560, 100};
+    strip.size = {kScreenWidth - 2.0f * kHudSafeMargin, 100};
     strip.color = {0.0f, 0.0f, 0.0f, 0.0f};
     boosts.SetActive(false);
     ui.boostsParent = boosts.ref();
-    ui.pauseButton = &pause;
 
-    // Power-up timer bars: one shared bar for the timed power-ups, one for the hoverboard.
-    static constexpr const char* kIcons[] = {"multiplier", "inverso", "jump", "magnet", "jetpack"};
-    for (std::size_t i = 0; i < 5; ++i)
-        ui.powerUpImage[i] =
-            &MakeIcon(engine, root, std::string("powerUpImage") + std::to_string(i), kIcons[i],
-                      {60, 220}, false);
-    ui.Bar = &Make<Image>(engine, root, "Bar", {170, 220}, {160, 18}, false);
-    ui.Bar->fillMethod = FillMethod::Horizontal;
-    ui.Bar->sprite = "bar";
-    ui.powerUpImage2 = &MakeIcon(engine, root, "powerUpImage2", "hoverboard", {60, 270}, false);
-    ui.HoverBoatBar = &Make<Image>(engine, root, "HoverBoatBar", {170, 270}, {160, 18}, false);
-    ui.HoverBoatBar->fillMethod = FillMethod::Horizontal;
-    ui.HoverBoatBar->sprite = "bar";
+    BuildPowerUpBars(engine, root, ui);
 
-    ui.countDown = &MakeText(engine, root, "countDown", {288, 600}, 120, TextAlign::Center, false);
-    pause.AddListener("onPauseClicked", [&ui] { ui.onPauseClicked(); });
+    ui.countDown = &MakeText(engine, root, "countDown", {kScreenWidth / 2.0f, 540}, 120, 200,
+                             TextAlign::Center, false);
+    ui.countDown->layer = kCountdownLayer;
 
     RunWidgets run;
     run.pauseButton = ui.pauseButton;

@@ -9,6 +9,17 @@ class UIController;
 
 namespace dl::scenes {
 
+// Every HUD widget keeps this far from the screen's edges, clear of rounded corners, notches and
+// the status bar.
+inline constexpr float kHudSafeMargin = 20.0f;
+
+// The HUD's drawing layers: counters and icons (layer 0) under the panels, a panel's buttons
+// over it, and the countdown digits over every panel (the resume countdown runs while the pause
+// panel is still up). The advert banner and card of the ads service draw higher still.
+inline constexpr int kPanelLayer = 5;
+inline constexpr int kPanelButtonLayer = 6;
+inline constexpr int kCountdownLayer = 50;
+
 struct Hud {
     GameObject& root;  // the object named "UIController"
     UIController& ui;

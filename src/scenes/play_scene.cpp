@@ -21,7 +21,9 @@
 #include "powerups/upper_coins_script.hpp"
 #include "runner/android_script.hpp"
 #include "runner/camera_follow_script.hpp"
+#include "runner/camera_shake.hpp"
 #include "runner/game_play_gui.hpp"
+#include "runner/model_lean.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
@@ -34,6 +36,7 @@
 #include "scenes/splash_scene.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
+#include "track/destroy_when_passed.hpp"
 #include "track/gem_generator.hpp"
 
 namespace dl::scenes {
@@ -93,6 +96,8 @@ const Template& JumpCoins() {
                                                    origin);
                 }
             }
+            // Nothing else removes the copy: it goes once the camera is past its last coin.
+            root.AddComponent<DestroyWhenPassed>();
         }};
     return t;
 }
@@ -124,7 +129,7 @@ SoundFxManager& BuildSounds(Engine& engine) {
     return fx;
 }
 
-GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
+GameObject& BuildRunner(Engine& engine, const data::RunnerData& d, float laneChangeSpeed) {
     auto& player = engine.CreateObject("Player");
     player.SetTag("Player");
     auto& body = player.AddComponent<CharacterController>();
@@ -146,6 +151,9 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d) {
         model.AddComponent<Animator>();
         model.AddComponent<PlayerAnimationController>();
         AddLook(model, MeshKind::Character, glm::vec3(d.height), glm::vec3(0.0f), i);
+        auto& lean = model.AddComponent<ModelLean>();
+        lean.maxDegrees = d.leanDegrees;
+        lean.fullLeanSpeed = laneChangeSpeed;
         model.SetActive(i == 0);
     }
     runner.playerFBX = player.FindChild("Character0")->ref();
@@ -185,6 +193,12 @@ GameObject& BuildCamera(Engine& engine, const data::CameraData& d, GameObject& r
     follow.horizontalSpeed = d.horizontalSpeed;
     follow.SetEnabled(false);
     cam.AddComponent<SwipeControl>().SetEnabled(false);
+    // The crash shakes the picture, not the camera.
+    auto& shake = cam.AddComponent<CameraShake>();
+    shake.seconds = d.shakeSeconds;
+    shake.amplitude = d.shakeAmplitude;
+    if (auto* detector = runner.GetComponent<PlayerCollisionDetector>())
+        shake.crashed = detector->crashed().Connect([&shake] { shake.Shake(); });
     cam.SetActive(false);
     return cam;
 }
@@ -252,7 +266,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     SoundFxManager& fx = BuildSounds(engine);
     BuildGround(engine);
-    auto& runner = BuildRunner(engine, data.runner);
+    auto& runner = BuildRunner(engine, data.runner, data.gameManager.playerLeftRightSpeed);
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     GameObject& cam = BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);

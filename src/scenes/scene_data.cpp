@@ -38,10 +38,13 @@ void ReadRunner(ObjectReader& r, RunnerData& d) {
     r.Optional("height", d.height);
     r.Optional("stepOffset", d.stepOffset);
     r.Optional("slopeLimit", d.slopeLimit);
+    r.Optional("leanDegrees", d.leanDegrees);
     r.Finish();
     if (d.radius <= 0.0f) r.Fail("radius", "a positive number");
     if (d.height < 2.0f * d.radius) r.Fail("height", "at least twice the radius");
     if (d.maxSpeed <= 0.0f) r.Fail("maxSpeed", "a positive number");
+    if (d.leanDegrees < 0.0f || d.leanDegrees > 45.0f)
+        r.Fail("leanDegrees", "degrees from 0 to 45");
 }
 
 void ReadCamera(ObjectReader& r, CameraData& d) {
@@ -50,10 +53,16 @@ void ReadCamera(ObjectReader& r, CameraData& d) {
     r.Optional("horizontalSpeed", d.horizontalSpeed);
     r.Optional("fieldOfView", d.fieldOfView);
     r.Optional("farClipPlane", d.farClipPlane);
+    r.Optional("shakeSeconds", d.shakeSeconds);
+    r.Optional("shakeAmplitude", d.shakeAmplitude);
     r.Finish();
     if (d.fieldOfView <= 0.0f || d.fieldOfView >= 180.0f)
         r.Fail("fieldOfView", "degrees between 0 and 180");
     if (d.farClipPlane <= 1.0f) r.Fail("farClipPlane", "a distance above 1");
+    if (d.shakeSeconds < 0.0f || d.shakeSeconds > 2.0f)
+        r.Fail("shakeSeconds", "seconds from 0 to 2");
+    if (d.shakeAmplitude < 0.0f || d.shakeAmplitude > 2.0f)
+        r.Fail("shakeAmplitude", "a distance from 0 to 2");
 }
 
 }  // namespace

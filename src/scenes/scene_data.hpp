@@ -22,6 +22,8 @@ struct RunnerData {
     float height = 2.0f;
     float stepOffset = 0.3f;
     float slopeLimit = 45.0f;
+    // How far the model rolls into a lane change at full sideways speed, in degrees (looks only).
+    float leanDegrees = 12.0f;
     // Test aid, from the command line, never from the data file: head-on hits do not end the run
     // and the runner passes through obstacles instead of standing at a car's front.
     bool invulnerable = false;
@@ -34,6 +36,9 @@ struct CameraData {
     float horizontalSpeed = 2.0f;
     float fieldOfView = 60.0f;
     float farClipPlane = 400.0f;
+    // The picture's shake when the runner crashes: how long, and its largest nudge in units.
+    float shakeSeconds = 0.35f;
+    float shakeAmplitude = 0.4f;
 };
 
 struct SceneData {

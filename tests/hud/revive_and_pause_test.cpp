@@ -38,21 +38,13 @@ struct VideoLinks : scenes::PlayLinks {
     void CallRewardedAd() override { requested = true; }
 };
 
-struct FlowFixture : ::testing::Test {
-    Harness h;
-    GameManager* gm = nullptr;
-    UIController* ui = nullptr;
-    PlayerScript* runner = nullptr;
-
+struct FlowFixture : test::PlaySceneFixture {
     void Load(int storedGems) {
         h.prefs().SetInt("gemsCount", storedGems);
         h.prefs().SetInt("Coins", 100);
-        test::LoadPlayScene(h);
-        gm = GameManager::instance;
-        ui = h.engine().Find("UIController")->GetComponent<UIController>();
-        runner = PlayerScript::instance;
+        LoadScene();
         if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
-        test::PlayFromMenu(h);
+        Play();
         h.RunFor(1.0);
     }
     GameObject* Ui(const char* name) {

@@ -15,18 +15,11 @@ namespace {
 
 using test::Harness;
 
-struct HudFixture : ::testing::Test {
-    Harness h;
-    UIController* ui = nullptr;
-    PlayerScript* runner = nullptr;
-
+struct HudFixture : test::PlaySceneFixture {
     void SetUp() override {
         h.prefs().SetInt("Best Score", 20);
         h.prefs().SetInt("gemsCount", 4);
-        test::LoadPlayScene(h);
-        ui = h.engine().Find("UIController")->GetComponent<UIController>();
-        runner = PlayerScript::instance;
-        ASSERT_NE(ui, nullptr);
+        LoadScene();
     }
     void PlaceRunnerAt(float z) {
         runner->transform().SetPosition({0.0f, 0.0f, z});

@@ -29,22 +29,11 @@ namespace {
 
 using test::Harness;
 
-struct PowerFixture : ::testing::Test {
-    Harness h;
-    PlayerPowerManager* ppm = nullptr;
-    PlayerScript* runner = nullptr;
-    UIController* ui = nullptr;
-
+struct PowerFixture : test::PlaySceneFixture {
     void SetUp() override { Load(); }
-    void Load() {
-        test::LoadPlayScene(h);
-        ppm = PlayerPowerManager::instance;
-        runner = PlayerScript::instance;
-        ui = h.engine().Find("UIController")->GetComponent<UIController>();
-        ASSERT_NE(ppm, nullptr);
-    }
+    void Load() { LoadScene(); }
     void Start() {
-        test::PlayFromMenu(h);
+        Play();
         h.Step();
     }
     // Game seconds a flag stays set after `start`, measured frame by frame.
@@ -235,6 +224,24 @@ TEST_F(PowerFixture, JumpPowerUpPlacesTheJumpCoinsAhead) {
     GameObject* set = h.engine().Find("JumpCoins");
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->transform().position(), glm::vec3(-5.0f, 40.0f, z + 20.0f));
+}
+
+TEST_F(PowerFixture, TheJumpCoinsGoOnceTheCameraIsPastTheLastOfThem) {
+    if (GameObject* blocks = h.engine().Find("All Blocks")) blocks->SetActive(false);
+    Start();
+    ppm->EnableJump();
+    GameObject* set = h.engine().Find("JumpCoins");
+    ASSERT_NE(set, nullptr);
+    const ObjectRef ref = set->ref();
+    float last = 0.0f;
+    for (const GameObject* c : set->children()) last = std::max(last, c->transform().position().z);
+    const Transform& camera = h.engine().Find("Main Camera")->transform();
+    while (camera.position().z <= last) {
+        h.Step();
+        ASSERT_TRUE(ref) << "gone before the camera passed its last coin";
+    }
+    h.RunFor(1.1);  // the next once-a-second check
+    EXPECT_FALSE(ref) << "a long run would keep every super jump's coins";
 }
 
 }  // namespace

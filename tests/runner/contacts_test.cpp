@@ -9,6 +9,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "runner/camera_shake.hpp"
 #include "runner/game_play_gui.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
@@ -21,19 +22,14 @@ namespace {
 
 using test::Harness;
 
-struct ContactFixture : ::testing::Test {
-    Harness h;
-    PlayerScript* runner = nullptr;
+struct ContactFixture : test::PlaySceneFixture {
     PlayerCollisionDetector* detector = nullptr;
-    PlayerPowerManager* ppm = nullptr;
     int saves = 0;
 
     void SetUp() override {
-        test::LoadPlayScene(h);
-        runner = PlayerScript::instance;
+        LoadScene();
         detector = runner->GetComponent<PlayerCollisionDetector>();
-        ppm = PlayerPowerManager::instance;
-        test::PlayFromMenu(h);
+        Play();
         h.Step();
         h.prefs().SetWriteListener(
             [this](std::string_view key, const PrefValue&) { saves += key == "gemsCount"; });
@@ -46,6 +42,11 @@ struct ContactFixture : ::testing::Test {
         return part;
     }
     Animator& Model() { return *runner->playerFBX->GetComponent<Animator>(); }
+    // The crash's sound and the camera's shake.
+    int HitSounds() const { return SoundFxManager::instance->gameOverSound->playCount(); }
+    bool Shaking() {
+        return h.engine().Find("Main Camera")->GetComponent<CameraShake>()->shaking();
+    }
 };
 
 struct ObstacleCase {
@@ -65,9 +66,12 @@ TEST_P(ObstacleContacts, CrashUnlessProtected) {
     ppm->isHoverboatEnabled = c.hoverboard;
     GameObject& part = Obstacle(c.tag);
     GameObject& group = *part.parent();
+    const int sounds = HitSounds();
     detector->OnTriggerEnter(part);
     EXPECT_EQ(Game::gameState.get(), c.crashes ? GameState::GameOver : GameState::Playing);
-    EXPECT_EQ(Model().IsTriggerSet("Die"), c.crashes);
+    EXPECT_EQ(Model().IsTriggerSet("Die"), c.crashes) << "the death pose";
+    EXPECT_EQ(HitSounds() - sounds, c.crashes ? 1 : 0);
+    EXPECT_EQ(Shaking(), c.crashes);
     EXPECT_EQ(saves, c.crashes ? 1 : 0);
     if (c.crashes) {
         EXPECT_EQ(GameManager::instance->destroyOnSaveMe, std::vector<ObjectRef>{group.ref()});
@@ -92,13 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContactFixture, SecondObstacleWhileGameOverSavesNothingButMarksTheNewGroup) {
+    const int sounds = HitSounds();
     detector->OnTriggerEnter(Obstacle("Train"));
     ASSERT_EQ(saves, 1);
+    h.RunFor(1.0);
+    ASSERT_FALSE(Shaking());
     (void)Model().ConsumeTrigger("Die");
     GameObject& second = Obstacle("SmallBarigade");
     detector->OnTriggerEnter(second);
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(Model().IsTriggerSet("Die"));
+    EXPECT_EQ(HitSounds(), sounds + 1) << "one crash, one hit sound";
+    EXPECT_FALSE(Shaking()) << "and one shake";
     EXPECT_EQ(GameManager::instance->destroyOnSaveMe,
               std::vector<ObjectRef>{second.parent()->ref()});
 }

@@ -24,9 +24,7 @@ namespace {
 using test::Harness;
 
 // The play scene with playable tuning: lanes at -5, 0, 5, start speed 30, lane change 60/s.
-struct RunnerFixture : ::testing::Test {
-    Harness h;
-    PlayerScript* runner = nullptr;
+struct RunnerFixture : test::PlaySceneFixture {
     Animator* model = nullptr;
 
     void SetUp() override {
@@ -34,14 +32,12 @@ struct RunnerFixture : ::testing::Test {
         d.gameManager.lanePositions = {-5.0f, 0.0f, 5.0f};
         d.gameManager.playerStartSpeed = 30.0f;
         d.gameManager.playerLeftRightSpeed = 60.0f;
-        test::LoadPlayScene(h, d);  // no track data: an open road
-        runner = PlayerScript::instance;
-        ASSERT_NE(runner, nullptr);
+        LoadScene(d);  // no track data: an open road
         model = runner->playerFBX->GetComponent<Animator>();
         ASSERT_NE(model, nullptr);
     }
     void StartRun() {
-        test::PlayFromMenu(h);
+        Play();
         h.Step(3);  // settle on the ground
     }
     glm::vec3 Pos() const { return runner->transform().position(); }

@@ -12,10 +12,6 @@
 namespace dl {
 namespace {
 
-bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 struct Shot {
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;
@@ -60,7 +56,7 @@ struct Shot {
 };
 
 TEST(MenuWindow, SplashMenuSettingsAndSelectionAreDrawnWithTheirWidgets) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
+    if (!test::XvfbAvailable()) {
         GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
     }
     test::ScratchDir dir;
@@ -75,20 +71,12 @@ TEST(MenuWindow, SplashMenuSettingsAndSelectionAreDrawnWithTheirWidgets) {
                                          "12.8 key f12\n"  // 4: character 0, owned
                                          "13.0 press ForwardButton\n"
                                          "13.8 key f12\n");  // 5: character 1, not owned
-    // No adverts, so no advert card covers a picture; no sound device on purpose.
-    const std::string cmd =
-        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
-        "'-screen 0 640x1100x24' " +
-        test::Quote(DASHLINE_BINARY) + " --ads none --seconds 14.2 --input " + test::Quote(script) +
-        " --save " + test::Quote(dir / "p.db") + " --trace " + test::Quote(dir / "t.jsonl") +
-        " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    // No adverts, so no advert card covers a picture.
+    const test::RunResult r =
+        test::RunDashlineInWindow({"--ads", "none", "--seconds", "14.2", "--input", script,
+                                   "--save", dir / "p.db", "--trace", dir / "t.jsonl"});
+    const std::string& out = r.out;
+    ASSERT_EQ(r.status, 0) << out;
     ASSERT_EQ(out.find("headless demo"), std::string::npos) << "the window did not open:\n" << out;
 
     std::vector<Shot> shots;

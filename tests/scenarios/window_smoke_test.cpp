@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
+#include "support/menu_times.hpp"
 #include "support/process.hpp"
+
+namespace fs = std::filesystem;
 
 namespace dl {
 namespace {
-
-bool OnPath(const char* program) {
-    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -46,6 +46,18 @@ class Picture {
         const double n = static_cast<double>((x1 - x0) * (y1 - y0));
         return {m.r / n, m.g / n, m.b / n};
     }
+    // Pixels of the rows [y0, y1) (from the top) and columns [x0, x1) whose every channel is at
+    // least `level`: white text and white buttons.
+    [[nodiscard]] int Whites(int x0, int x1, int y0, int y1, int level = 225) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = data_ + 3 * (y * w_ + x);
+                n += p[0] >= level && p[1] >= level && p[2] >= level;
+            }
+        }
+        return n;
+    }
     [[nodiscard]] double LumaSpread(int y0, int y1) const {
         double sum = 0, sq = 0;
         for (int y = y0; y < y1; ++y) {
@@ -66,28 +78,18 @@ class Picture {
 };
 
 TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) {
+    if (!test::XvfbAvailable()) {
         GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
     }
     test::ScratchDir dir;
     const std::string shot = dir / "shot.png";
     const std::string early = dir / "early.png";  // a second picture, asked for after the first
     const std::string demo = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
-    // No sound device on purpose (OpenAL is told of none); leak reports from the GL driver under
-    // the sanitizers are not ours.
-    std::string cmd =
-        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
-        "'-screen 0 640x1100x24' " +
-        test::Quote(DASHLINE_BINARY) + " --seconds 14 --input " + test::Quote(demo) +
-        " --screenshot-at 13.5 " + test::Quote(shot) + " --screenshot-at 12.5 " +
-        test::Quote(early) + " --save " + test::Quote(dir / "p.db") + " --fps-report 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const test::RunResult r = test::RunDashlineInWindow(
+        {"--seconds", "14", "--input", demo, "--screenshot-at", "13.5", shot, "--screenshot-at",
+         "12.5", early, "--save", dir / "p.db", "--fps-report"});
+    const std::string& out = r.out;
+    ASSERT_EQ(r.status, 0) << out;
     EXPECT_EQ(out.find("headless demo"), std::string::npos) << "the window did not open:\n" << out;
 
     // The game ran and said once that it has no sound.
@@ -121,6 +123,78 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     const Rgb track = pic.Mean(188, 388, 700, 950);
     EXPECT_LT(track.b, track.r + 15) << "track " << track.r << "," << track.g << "," << track.b;
     EXPECT_GT(track.r + track.g + track.b, 120.0);
+}
+
+// The HUD in a run, the resume countdown over the pause panel, and the HUD back after a gem
+// revive, as the window draws them. With DASHLINE_SHOTS=DIR the three pictures are kept there.
+TEST(WindowSmoke, TheHudInARunOnPauseWithItsCountdownAndAfterARevive) {
+    if (!test::XvfbAvailable()) {
+        GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
+    }
+    test::ScratchDir dir;
+    const std::string store = dir / "p.db";
+    ASSERT_EQ(test::RunDashline({"--save", store, "prefs", "set", "gemsCount", "3"}).status, 0);
+    ASSERT_EQ(test::RunDashline({"--save", store, "prefs", "set", "Best Score", "1250"}).status, 0);
+    // Times from the run's start (no adverts: no card before the countdown). The first train
+    // crashes the runner about six seconds of play in, nine with the pause; Revive is tried
+    // until the offer is up (one revive per offer, whatever the taps).
+    const double run = test::kRunStartsAt;
+    std::ostringstream script;
+    script << test::StartScript() << run + 3.0 << " press onPauseClicked\n"
+           << run + 4.0 << " press onResumeClicked\n";
+    for (int i = 0; i <= 10; ++i) script << run + 8.0 + 0.25 * i << " press saveMe\n";
+    const std::string input = dir.Write("in.txt", script.str());
+    const std::string inRunShot = dir / "hud-run.png", pauseShot = dir / "hud-pause-countdown.png",
+                      reviveShot = dir / "hud-after-revive.png", trace = dir / "t.jsonl";
+    const double reviveShotAt = run + 12.5;
+    const test::RunResult r = test::RunDashlineInWindow(
+        {"--ads", "none", "--seconds", std::to_string(reviveShotAt + 0.3), "--input", input,
+         "--trace", trace, "--save", store, "--screenshot-at", std::to_string(run + 2.5), inRunShot,
+         "--screenshot-at", std::to_string(run + 4.9), pauseShot, "--screenshot-at",
+         std::to_string(reviveShotAt), reviveShot});
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (const char* keep = std::getenv("DASHLINE_SHOTS")) {
+        fs::create_directories(keep);
+        for (const std::string& shot : {inRunShot, pauseShot, reviveShot})
+            fs::copy_file(shot, fs::path(keep) / fs::path(shot).filename(),
+                          fs::copy_options::overwrite_existing);
+    }
+
+    // In the run: the counters' numbers beside their icons, top left and top right.
+    const Picture inRun(inRunShot);
+    ASSERT_TRUE(inRun.loaded()) << r.out;
+    EXPECT_GT(inRun.Whites(400, 505, 25, 70), 40) << "the score";
+    EXPECT_GT(inRun.Whites(230, 330, 25, 70), 40) << "the points to the best score";
+    EXPECT_GT(inRun.Whites(20, 84, 20, 84), 1500) << "the pause button";
+
+    // The countdown's digit, white over the dark pause panel: under the panel it would be grey.
+    const Picture paused(pauseShot);
+    ASSERT_TRUE(paused.loaded()) << r.out;
+    EXPECT_GT(paused.Whites(238, 338, 424, 544), 400) << "the digit over the panel";
+    const Rgb panel = paused.Mean(90, 200, 300, 400);
+    EXPECT_LT(panel.r + panel.g + panel.b, 3 * 110.0) << "the panel is up behind it";
+
+    // After the revive: the trace says the run went on, and the HUD is back.
+    const auto records = test::ReadTrace(trace);
+    double crashed = 0, revived = 0;
+    for (const auto& e : test::Events(records, "state")) {
+        if (e["to"] == "GameOver" && crashed == 0) crashed = e["rt"].get<double>();
+        if (e["from"] == "GameOver" && e["to"] == "Playing" && revived == 0)
+            revived = e["rt"].get<double>();
+    }
+    ASSERT_GT(crashed, 0.0) << "no crash";
+    ASSERT_GT(revived, crashed) << "no revive";
+    ASSERT_LT(revived, reviveShotAt);
+    std::string stateAtShot;
+    for (const auto& rec : records) {
+        if (rec["kind"] == "frame" && rec["rt"].get<double>() <= reviveShotAt)
+            stateAtShot = rec["state"];
+    }
+    EXPECT_EQ(stateAtShot, "Playing");
+    const Picture after(reviveShot);
+    ASSERT_TRUE(after.loaded()) << r.out;
+    EXPECT_GT(after.Whites(400, 505, 25, 70), 40) << "the score";
+    EXPECT_GT(after.Whites(20, 84, 20, 84), 1500) << "the pause button";
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "hud/ui_controller.hpp"
 #include "menus/loading.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/player_script.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
@@ -34,5 +38,27 @@ inline void PlayFromMenu(Harness& h) {
         h.Step();
     ASSERT_EQ(Game::gameState.get(), GameState::Playing) << "the countdown did not start the run";
 }
+
+// A test on the loaded play scene, with the parts most tests reach for.
+struct PlaySceneFixture : ::testing::Test {
+    Harness h;
+    GameManager* gm = nullptr;
+    PlayerScript* runner = nullptr;
+    PlayerPowerManager* ppm = nullptr;
+    UIController* ui = nullptr;
+
+    // Loads the scene (the game's own data unless given) and finds the parts.
+    void LoadScene(const data::SceneData& d = GameData()) {
+        LoadPlayScene(h, d);
+        gm = GameManager::instance;
+        runner = PlayerScript::instance;
+        ppm = PlayerPowerManager::instance;
+        GameObject* hud = h.engine().Find("UIController");
+        ui = hud ? hud->GetComponent<UIController>() : nullptr;
+        ASSERT_TRUE(gm && runner && ppm && ui) << "the play scene lacks a part";
+    }
+    // The menu's play button and its countdown.
+    void Play() { PlayFromMenu(h); }
+};
 
 }  // namespace dl::test

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,31 @@ inline std::string Quote(const std::string& s) {
 // Runs dashline with `args` (each quoted), capturing its output and exit status.
 inline RunResult RunDashline(const std::vector<std::string>& args) {
     std::string cmd = Quote(DASHLINE_BINARY);
+    for (auto& a : args) cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// True when a virtual X server can be had for the window tests.
+inline bool XvfbAvailable() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") ==
+           0;
+}
+
+// Runs dashline in a real window under a virtual X server (a screen larger than the window), with
+// no sound device on purpose; leak reports from the GL driver under the sanitizers are not ours.
+inline RunResult RunDashlineInWindow(const std::vector<std::string>& args) {
+    std::string cmd =
+        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
+        "'-screen 0 640x1100x24' " +
+        Quote(DASHLINE_BINARY);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " 2>&1";
     RunResult r;

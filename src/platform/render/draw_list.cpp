@@ -106,7 +106,7 @@ std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
 CameraView ViewOf(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
     CameraView v;
-    v.position = t.position();
+    v.position = t.position() + camera.viewOffset;
     v.forward = t.forward();
     v.farClip = camera.farClipPlane;
     const glm::mat4 world =

@@ -75,10 +75,7 @@ void UiPainter::DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 cen
     clipper_.Add(batch, shape_, centre, size, method, amount, color);
 }
 
-void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
-    if (atlas_) batch.whiteUv = atlas_->whiteUv();
-    for (auto& [w, c] : cache_) c.seen = false;
-
+const std::vector<std::pair<int, Widget*>>& UiPainter::DrawOrder(const Engine& engine) {
     widgets_.clear();
     engine.FindObjectsOfType(found_);
     for (Widget* w : found_) {
@@ -87,8 +84,14 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
     // Higher layers over lower ones; creation order within a layer.
     std::stable_sort(widgets_.begin(), widgets_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    return widgets_;
+}
 
-    for (const auto& entry : widgets_) {
+void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
+    if (atlas_) batch.whiteUv = atlas_->whiteUv();
+    for (auto& [w, c] : cache_) c.seen = false;
+
+    for (const auto& entry : DrawOrder(engine)) {
         Widget* w = entry.second;
         const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize(), scale = Scale2(*w);
         if (auto* text = dynamic_cast<Text*>(w)) {

@@ -28,6 +28,10 @@ class UiPainter {
 
     void Paint(const Engine& engine, UiBatch& batch);
 
+    // The live widgets in the order Paint draws them (each over those before it), with the layer
+    // each is drawn at. Valid until the next call or Paint.
+    const std::vector<std::pair<int, Widget*>>& DrawOrder(const Engine& engine);
+
     // How many times glyph quads were laid out since start-up (the cost the cache saves).
     [[nodiscard]] long layouts() const noexcept { return layouts_; }
 

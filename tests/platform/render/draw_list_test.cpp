@@ -102,6 +102,22 @@ TEST_F(DrawListScene, RenderersSharingAMaterialShareItsIndex) {
     EXPECT_EQ(list.items[2].material, 0u);
 }
 
+TEST_F(DrawListScene, TheViewOffsetMovesOnlyWhereThePictureIsDrawnFrom) {
+    camera->transform().SetLocalEulerAngles({14, 0, 0});
+    const CameraView plain = ViewOf(*camera, 576.0f / 1024.0f);
+    camera->viewOffset = {0.3f, -0.2f, 0.0f};
+    const CameraView nudged = ViewOf(*camera, 576.0f / 1024.0f);
+    EXPECT_EQ(camera->transform().position(), glm::vec3(0, 9, -15));
+    EXPECT_EQ(nudged.position, glm::vec3(0.3f, 8.8f, -15.0f));
+    // A point straight ahead of the camera lands where the plain view puts it, moved by the
+    // offset the other way.
+    const glm::vec4 p{0, 0, 20, 1};
+    const glm::vec3 a = glm::vec3(plain.view * p), b = glm::vec3(nudged.view * p);
+    EXPECT_NEAR(b.x - a.x, -0.3f, 1e-4f);
+    EXPECT_GT(b.y, a.y) << "the camera dipped, so the point rises in view";
+    EXPECT_EQ(nudged.forward, plain.forward);
+}
+
 TEST(MeshIds, EveryMeshHasItsOwnId) {
     std::vector<std::uint32_t> ids;
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
