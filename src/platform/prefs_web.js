@@ -36,25 +36,35 @@
   };
 
   prefs.commit = function (name, ops) {
+    // The page's own copy first: it stays right for this page even when the database says no.
     var m = storeOf(name);
+    ops.forEach(function (op) {
+      if (op === null) m.clear();
+      else m.set(op[0], [op[1], op[2]]);
+    });
     var tx;
     try {
       tx = prefs.db.transaction('prefs', 'readwrite');
+      var os = tx.objectStore('prefs');
+      ops.forEach(function (op) {
+        if (op === null) {
+          // Every key [name, k] with a string k lies between [name] and [name, []].
+          os.delete(IDBKeyRange.bound([name], [name, []]));
+        } else {
+          os.put({ store: name, key: op[0], type: op[1], value: toStored(op[1], op[2]) });
+        }
+      });
     } catch (e) {
+      // A request that throws aborts the transaction: none of the batch is written.
+      if (tx) {
+        try {
+          tx.abort();
+        } catch (ignored) {
+        }
+      }
       prefs.failure = String(e && e.message ? e.message : e);
       return;
     }
-    var os = tx.objectStore('prefs');
-    ops.forEach(function (op) {
-      if (op === null) {
-        m.clear();
-        // Every key [name, k] with a string k lies between [name] and [name, []].
-        os.delete(IDBKeyRange.bound([name], [name, []]));
-      } else {
-        m.set(op[0], [op[1], op[2]]);
-        os.put({ store: name, key: op[0], type: op[1], value: toStored(op[1], op[2]) });
-      }
-    });
     tx.onabort = function () {
       prefs.failure = tx.error && tx.error.message ? tx.error.message : 'the transaction was aborted';
     };

@@ -38,8 +38,6 @@ cases.push({ seed: 9, script: 'dodge', seconds: 60, extra: ['--ads', 'no-video']
 cases.push({ seed: 3, script: 'demo', seconds: 60, extra: ['--frame-step', '0.05'] });
 cases.push({ seed: 11, script: 'demo', seconds: long ? 600 : 180, extra: ['--invulnerable'] });
 
-// Node gets an IndexedDB (in memory) so the web store runs as in a browser.
-const nodeEnv = { ...process.env, NODE_PATH: join(here, 'node_modules') };
 
 function run(argv, env) {
   const started = process.hrtime.bigint();
@@ -60,7 +58,8 @@ try {
       '--trace', join(work, `${tag}${i}.jsonl`), ...c.extra,
     ];
     const native = run([nativeBinary, ...args('n')], process.env);
-    const wasm = run(['node', '-r', 'fake-indexeddb/auto', wasmJs, ...args('w')], nodeEnv);
+    // With an IndexedDB (in memory), so the web store runs as in a browser.
+    const wasm = run([join(here, 'node-idb.sh'), wasmJs, ...args('w')], process.env);
     const a = readFileSync(join(work, `n${i}.jsonl`));
     const b = readFileSync(join(work, `w${i}.jsonl`));
     const same = native.status === 0 && wasm.status === 0 && a.equals(b) &&
