@@ -19,10 +19,12 @@ namespace {
 
 std::atomic<bool> gNeverStop{false};
 
-bool Number(const char* text, long min, long max, long& out) {
+// A whole decimal number from min to max (64-bit: a long is 32 bits on the web).
+bool Number(const char* text, long long min, long long max, long long& out) {
+    if (*text < '0' || *text > '9') return false;
     char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < min || v > max) return false;
+    const long long v = std::strtoll(text, &end, 10);
+    if (*end != '\0' || v < min || v > max) return false;
     out = v;
     return true;
 }
@@ -37,8 +39,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long n = 0;
-        if (arg == "--seed" && value && Number(value, 0, 0xffffffffL, n)) {
+        long long n = 0;
+        if (arg == "--seed" && value && Number(value, 0, 0xffffffffLL, n)) {
             o.seed = static_cast<std::uint32_t>(n);
             ++i;
         } else if (arg == "--trace-every" && value && Number(value, 1, 1000000, n)) {
