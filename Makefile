@@ -6,23 +6,34 @@ PRESET ?= default
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
+# Extra ctest arguments for make test, e.g. CTEST_ARGS="-LE window".
+CTEST_ARGS ?=
 
 # xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
-	libgtest-dev libgmock-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth
+# Only `make bench` needs this: instruction counts.
+BENCH_PACKAGES := valgrind
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps bench-deps configure build run test bench clean
 
 all: build
 
 # Installs only what is missing, through sudo when not root.
 deps:
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(DEBIAN_PACKAGES)"
+
+bench-deps: deps
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(BENCH_PACKAGES)"
+
+.PHONY: install-missing
+install-missing:
 	@missing=""; \
-	for p in $(DEBIAN_PACKAGES); do \
+	for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -44,12 +55,17 @@ run: configure
 
 # ctest's own lines are as wide as the longest test name; tests/ctest-lines.awk folds them.
 test: build
-	@set -o pipefail; ctest --preset $(PRESET) | awk -f tests/ctest-lines.awk
+	@set -o pipefail; ctest --preset $(PRESET) $(CTEST_ARGS) | awk -f tests/ctest-lines.awk
 
 # The unit tests only: no runs of the binary, no ten-minute runs, no window.
 .PHONY: test-quick
 test-quick: build
 	@set -o pipefail; ctest --preset $(PRESET) -L unit | awk -f tests/ctest-lines.awk
+
+# Benchmarks: a table of the frame, store, physics and window figures (see docs/PERFORMANCE.md).
+bench: bench-deps configure
+	cmake --build --preset $(PRESET) --target bench
+	bench/run.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build

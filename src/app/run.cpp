@@ -96,6 +96,10 @@ class Session {
         prefs = OpenPrefs(o.savePath, log);
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        // The best score is written every frame of a record run; the store commits it a few times
+        // a second of play (and at every state change, focus loss, scene load and quit) instead.
+        prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
+        prefs->CoalesceWrites(keys::BestScore.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
             std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";
@@ -129,7 +133,8 @@ class Session {
         }
 
         // Coming back to the foreground may show an app-open advert.
-        frontend->SetFocusListener([e = engine.get()](bool focused) {
+        frontend->SetFocusListener([e = engine.get(), p = prefs.get()](bool focused) {
+            if (!focused) p->Flush();
             if (auto* s = services::Find(*e)) s->focus().OnApplicationFocus(focused);
         });
 
@@ -195,6 +200,7 @@ class Session {
 
     // After the last frame: the summary line; the exit status.
     int Finish() {
+        prefs->Flush();
         if (nextShot < o.screenshots.size())
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";

@@ -26,8 +26,11 @@ TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs)
     prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
         trace.Event("store", {{"key", key}, {"value", ToTraceValue(value)}});
     });
-    Game::SetStateListener([&trace](GameState from, GameState to) {
+    Game::SetStateListener([&trace, &prefs](GameState from, GameState to) {
         trace.Event("state", {{"from", ToString(from)}, {"to", ToString(to)}});
+        // A state change (a pause, a crash, the end of a run) is a moment to keep: the store's
+        // held-back writes reach the disk.
+        prefs.Flush();
     });
     sceneConn_ = engine.sceneLoaded().Connect([&trace](const std::string& name) {
         trace.Event("scene", {{"scene", name}});
@@ -69,7 +72,8 @@ void TraceRecorder::Frame() {
         {"timeScale", time.timeScale()},
         {"powerups", PlayerPowerManager::instance ? PlayerPowerManager::instance->ActivePowerNames()
                                                   : std::vector<std::string_view>{}},
-        {"objects", engine_.ObjectCount()}};
+        {"objects", engine_.ActiveObjectCount()},
+        {"pooled", engine_.InactiveObjectCount()}};
     for (auto it = rest.begin(); it != rest.end(); ++it) rec[it.key()] = it.value();
     trace.Line(rec.dump());
 }

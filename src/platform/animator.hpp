@@ -43,6 +43,9 @@ class Animator : public Component {
 // A sound source: the game plays and mutes it; the audio backend makes it heard.
 class AudioSource : public Component {
   public:
+    // The audio backend reads the live sources from the engine's list of them.
+    using RegisteredAs = AudioSource;
+
     std::string clip;  // which synthesized sound
     bool mute = false;
     bool loop = false;

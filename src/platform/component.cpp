@@ -7,6 +7,11 @@
 
 namespace dl {
 
+std::size_t NextRegistrySlot() noexcept {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Transform& Component::transform() const noexcept { return owner_->transform(); }
 Engine& Component::engine() const noexcept { return owner_->engine(); }
 

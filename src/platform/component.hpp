@@ -3,8 +3,11 @@
 // OnEnable (each time it becomes live), Start (once, before its first frame), then FixedUpdate /
 // Update / LateUpdate every step or frame while live, OnDisable when it stops being live, and
 // OnDestroy. Live = enabled and its object active in the hierarchy.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scheduler.hpp"
 #include "platform/task.hpp"
@@ -14,6 +17,23 @@ namespace dl {
 class Engine;
 class GameObject;
 class Transform;
+
+// Which per-frame hooks a component type overrides, found at compile time so that the frame only
+// visits components that do something there. A hook that cannot be named from outside (declared
+// private) counts as overridden.
+namespace hooks {
+inline constexpr std::uint8_t Fixed = 1u << 0;
+inline constexpr std::uint8_t Frame = 1u << 1;
+inline constexpr std::uint8_t Late = 1u << 2;
+}  // namespace hooks
+
+// A number per type that keeps a live list of its components (see Engine::Live).
+[[nodiscard]] std::size_t NextRegistrySlot() noexcept;
+template <class T>
+[[nodiscard]] std::size_t RegistrySlot() noexcept {
+    static const std::size_t slot = NextRegistrySlot();
+    return slot;
+}
 
 class Component {
   public:
@@ -57,16 +77,48 @@ class Component {
     void CancelInvoke();
     [[nodiscard]] bool IsInvoking(std::string_view name) const;
 
+    // Which hooks of `T` differ from the base's.
+    template <class T>
+    [[nodiscard]] static constexpr std::uint8_t HooksOf() noexcept;
+
   private:
     friend class GameObject;
     friend class Engine;
 
     GameObject* owner_ = nullptr;
+    // Creation order of the object, then place among its components: the order of every pass.
+    std::uint64_t order_ = 0;
+    std::uint8_t hooks_ = hooks::Fixed | hooks::Frame | hooks::Late;
+    bool inPasses_ = false;     // in the hook lists (its object is active)
+    bool startQueued_ = false;  // in the list of components waiting for Start
+    // Registry of live components this one is listed in (RegisteredAs), or none.
+    std::size_t registry_ = static_cast<std::size_t>(-1);
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
     bool queued_ = false;  // waiting for the end of an Engine::Build
 };
+
+template <class T>
+constexpr std::uint8_t Component::HooksOf() noexcept {
+    std::uint8_t mask = 0;
+    if constexpr (!requires { &T::FixedUpdate; }) {
+        mask |= hooks::Fixed;
+    } else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
+        mask |= hooks::Fixed;
+    }
+    if constexpr (!requires { &T::Update; }) {
+        mask |= hooks::Frame;
+    } else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+        mask |= hooks::Frame;
+    }
+    if constexpr (!requires { &T::LateUpdate; }) {
+        mask |= hooks::Late;
+    } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+        mask |= hooks::Late;
+    }
+    return mask;
+}
 
 }  // namespace dl

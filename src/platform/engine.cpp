@@ -13,7 +13,23 @@ Engine::Engine(Log& log, Prefs& prefs, std::uint32_t seed)
     LaunchReset::NewLaunch();
     slots_.reserve(1024);
     order_.reserve(1024);
-    pass_.reserve(2048);
+    for (auto* list : {&fixedList_, &frameList_, &lateList_, &startList_, &fixedPass_, &framePass_,
+                       &latePass_, &startPass_})
+        list->reserve(512);
+}
+
+// Sorted inserts and removals: a list stays in pass order without a sort per frame.
+bool Engine::InPassOrder(const Component* a, const Component* b) noexcept {
+    return a->order_ < b->order_;
+}
+
+void Engine::Insert(std::vector<Component*>& list, Component& c) {
+    list.insert(std::lower_bound(list.begin(), list.end(), &c, InPassOrder), &c);
+}
+
+void Engine::Remove(std::vector<Component*>& list, Component& c) {
+    const auto at = std::lower_bound(list.begin(), list.end(), &c, InPassOrder);
+    if (at != list.end() && *at == &c) list.erase(at);
 }
 
 Engine::~Engine() {
@@ -45,8 +61,10 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     Slot& slot = slots_[index];
     slot.object = std::make_unique<GameObject>(*this, std::move(name), index, slot.generation);
     GameObject& obj = *slot.object;
+    obj.sequence_ = nextSequence_++;
     order_.push_back(&obj);
     ++liveObjects_;
+    ++activeObjects_;
     if (parent) obj.SetParent(parent, false);
     return obj;
 }
@@ -79,7 +97,42 @@ GameObject& Engine::Instantiate(const Template& tmpl, glm::vec3 position, glm::q
     return *root;
 }
 
-void Engine::OnComponentAdded(Component& c) { RefreshLive(c); }
+void Engine::OnComponentAdded(Component& c) {
+    UpdatePasses(c);
+    RefreshLive(c);
+}
+
+void Engine::OnActivation(GameObject& object) {
+    if (object.activeInHierarchy_)
+        ++activeObjects_;
+    else
+        --activeObjects_;
+    for (auto& c : object.components_) UpdatePasses(*c);
+}
+
+void Engine::UpdatePasses(Component& c) {
+    const bool active = c.owner_->activeInHierarchy_;
+    if (active != c.inPasses_) {
+        c.inPasses_ = active;
+        const std::pair<std::uint8_t, std::vector<Component*>*> lists[] = {
+            {hooks::Fixed, &fixedList_}, {hooks::Frame, &frameList_}, {hooks::Late, &lateList_}};
+        for (auto [bit, list] : lists) {
+            if ((c.hooks_ & bit) == 0) continue;
+            if (active)
+                Insert(*list, c);
+            else
+                Remove(*list, c);
+        }
+    }
+    const bool waits = active && !c.started_;
+    if (waits != c.startQueued_) {
+        c.startQueued_ = waits;
+        if (waits)
+            Insert(startList_, c);
+        else
+            Remove(startList_, c);
+    }
+}
 
 void Engine::RefreshLive(Component& c) {
     GameObject& owner = *c.owner_;
@@ -99,9 +152,14 @@ void Engine::RefreshLive(Component& c) {
         c.awoken_ && c.enabled_ && owner.activeInHierarchy_ && !owner.destroyPending_;
     if (shouldLive && !c.live_) {
         c.live_ = true;
+        if (c.registry_ != kNoRegistry) {
+            if (c.registry_ >= registries_.size()) registries_.resize(c.registry_ + 1);
+            Insert(registries_[c.registry_], c);
+        }
         c.OnEnable();
     } else if (!shouldLive && c.live_) {
         c.live_ = false;
+        if (c.registry_ != kNoRegistry) Remove(registries_[c.registry_], c);
         c.OnDisable();
     }
 }
@@ -143,8 +201,10 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 void Engine::DestroyNow(GameObject& object) {
     // Leave the scene first (OnDisable), then say goodbye (OnDestroy), children before parents.
     object.destroyPending_ = true;
+    if (object.activeInHierarchy_) --activeObjects_;
     object.activeInHierarchy_ = false;
     for (auto& c : object.components_) {
+        UpdatePasses(*c);
         RefreshLive(*c);
         scheduler_.StopAll(c.get());
         scheduler_.CancelAllInvokes(c.get());
@@ -161,6 +221,7 @@ void Engine::DestroyNow(GameObject& object) {
     if (object.parent_) std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
     std::replace(order_.begin(), order_.end(), &object, static_cast<GameObject*>(nullptr));
+    orderHasHoles_ = true;
     Slot& slot = slots_[object.index_];
     ++slot.generation;
     freeSlots_.push_back(object.index_);
@@ -220,6 +281,8 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DoLoadScene(std::size_t index) {
+    // A scene change is a moment to keep: held-back store writes reach the disk.
+    prefs_.Flush();
     std::vector<ObjectRef> roots;
     for (auto* o : order_) {
         if (o && !o->parent_ && !o->keepOnLoad_) roots.push_back(o->ref());
@@ -246,25 +309,34 @@ void Engine::BeginSuspendedFrame(double realStep) {
 }
 
 template <class Fn>
-void Engine::ForEachLive(Fn&& fn) {
-    for (Component* c : pass_) {
+void Engine::ForEachLive(const std::vector<Component*>& pass, Fn&& fn) {
+    for (Component* c : pass) {
         if (c->live_ && c->started_) fn(*c);
     }
 }
 
 void Engine::RunFrame() {
-    // One snapshot per frame: components made during the frame are not started yet and wait for
-    // the next one, and nothing is freed before the end of the frame.
-    pass_.clear();
-    for (auto* o : order_) {
-        if (!o || !o->activeInHierarchy_) continue;
-        for (auto& c : o->components_) pass_.push_back(c.get());
-    }
-    for (Component* c : pass_) {
+    // One snapshot per frame, of the components of the objects active now: components made or
+    // activated during the frame wait for the next one, and nothing is freed before the end of the
+    // frame. A component in the snapshot is skipped if it is not live when its turn comes.
+    startPass_.assign(startList_.begin(), startList_.end());
+    fixedPass_.assign(fixedList_.begin(), fixedList_.end());
+    framePass_.assign(frameList_.begin(), frameList_.end());
+    latePass_.assign(lateList_.begin(), lateList_.end());
+    bool anyStarted = false;
+    for (Component* c : startPass_) {
         if (c->live_ && !c->started_) {
             c->started_ = true;
+            anyStarted = true;
             c->Start();
         }
+    }
+    if (anyStarted) {
+        std::erase_if(startList_, [](Component* c) {
+            if (!c->started_) return false;
+            c->startQueued_ = false;
+            return true;
+        });
     }
 
     fixedAccumulator_ += time_.deltaTime();
@@ -272,15 +344,16 @@ void Engine::RunFrame() {
     while (fixedAccumulator_ >= step) {
         fixedAccumulator_ -= step;
         time_.SetInFixedStep(true);
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(fixedPass_, [](Component& c) { c.FixedUpdate(); });
         PhysicsStep();
         time_.SetInFixedStep(false);
     }
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(framePass_, [](Component& c) { c.Update(); });
     scheduler_.Tick();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(latePass_, [](Component& c) { c.LateUpdate(); });
     EndOfFrame();
+    prefs_.Poll();
 }
 
 GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {
@@ -289,14 +362,45 @@ GameObject* Engine::ObjectOfBody(std::uint64_t userData) const noexcept {
 }
 
 void Engine::RegisterCollider(BodyComponent& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
-        colliders_.push_back(&c);
+    if (c.registration_ != 0) return;
+    c.registration_ = ++registrations_;
+    c.gameObject().liveBodies_.push_back(&c);
+    if (!c.syncPending_) {
+        c.syncPending_ = true;
+        syncQueue_.push_back(&c);
+    }
 }
 
-void Engine::UnregisterCollider(BodyComponent& c) { std::erase(colliders_, &c); }
+void Engine::UnregisterCollider(BodyComponent& c) {
+    if (c.registration_ == 0) return;
+    c.registration_ = 0;
+    std::erase(c.gameObject().liveBodies_, &c);
+    if (c.syncPending_) {
+        c.syncPending_ = false;
+        std::erase(syncQueue_, &c);
+    }
+}
+
+void Engine::NoteMoved(GameObject& object) {
+    for (BodyComponent* c : object.liveBodies_) {
+        if (c->syncPending_) continue;
+        c->syncPending_ = true;
+        syncQueue_.push_back(c);
+    }
+}
 
 void Engine::PhysicsStep() {
-    for (BodyComponent* c : colliders_) c->SyncBody();
+    if (!syncQueue_.empty()) {
+        std::sort(syncQueue_.begin(), syncQueue_.end(),
+                  [](const BodyComponent* a, const BodyComponent* b) {
+                      return a->registration_ < b->registration_;
+                  });
+        for (BodyComponent* c : syncQueue_) {
+            c->syncPending_ = false;
+            c->SyncBody();
+        }
+        syncQueue_.clear();
+    }
     physics_.Step();
     physics_.TakeTriggerEvents(triggerEvents_);
     // Delivered after the step, in the order found; a participant that went away or was
@@ -326,7 +430,10 @@ void Engine::EndOfFrame() {
             if (auto* o = ref.get()) DestroyNow(*o);
         }
     }
-    std::erase(order_, nullptr);
+    if (orderHasHoles_) {
+        std::erase(order_, nullptr);
+        orderHasHoles_ = false;
+    }
     if (requestedScene_ >= 0) {
         const auto index = static_cast<std::size_t>(requestedScene_);
         requestedScene_ = -1;

@@ -8,7 +8,8 @@
 //   3. Update
 //   4. timed sequences and delayed calls whose wait is over
 //   5. LateUpdate
-//   6. end of frame: destroys that were asked for, then a requested scene load
+//   6. end of frame: destroys that were asked for, then a requested scene load, then the store's
+//      held-back writes whose interval is over
 // Objects made during a frame get their Start at the next frame's step 1. Destroy never removes an
 // object in the middle of a pass; activation changes take effect at once, and a pass skips a
 // component that stopped being live before its turn.
@@ -42,6 +43,37 @@ struct Template {
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
+
+// The live components of one registered type, in creation order of their objects; a view of the
+// engine's list, valid until the next lifecycle change.
+template <class T>
+class LiveView {
+  public:
+    explicit LiveView(const std::vector<Component*>* items) noexcept : items_(items) {}
+    class iterator {
+      public:
+        explicit iterator(Component* const* at) noexcept : at_(at) {}
+        T* operator*() const noexcept { return static_cast<T*>(*at_); }
+        iterator& operator++() noexcept {
+            ++at_;
+            return *this;
+        }
+        friend bool operator==(const iterator&, const iterator&) = default;
+
+      private:
+        Component* const* at_;
+    };
+    [[nodiscard]] iterator begin() const noexcept {
+        return iterator(items_ ? items_->data() : nullptr);
+    }
+    [[nodiscard]] iterator end() const noexcept {
+        return iterator(items_ ? items_->data() + items_->size() : nullptr);
+    }
+    [[nodiscard]] std::size_t size() const noexcept { return items_ ? items_->size() : 0; }
+
+  private:
+    const std::vector<Component*>* items_;
+};
 
 class Camera;
 class BodyComponent;
@@ -84,7 +116,19 @@ class Engine {
     // The same into a buffer the caller keeps, so a lookup made every frame allocates nothing.
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    // The live components of T, a type that lists them by declaring `using RegisteredAs = T;`
+    // (its subclasses are listed with it): no scan of the scene.
+    template <class T>
+    [[nodiscard]] LiveView<T> Live() const noexcept {
+        const std::size_t slot = RegistrySlot<T>();
+        return LiveView<T>(slot < registries_.size() ? &registries_[slot] : nullptr);
+    }
     [[nodiscard]] std::size_t ObjectCount() const noexcept { return liveObjects_; }
+    // Of those, the ones active in the hierarchy, and the others (pooled copies, templates).
+    [[nodiscard]] std::size_t ActiveObjectCount() const noexcept { return activeObjects_; }
+    [[nodiscard]] std::size_t InactiveObjectCount() const noexcept {
+        return liveObjects_ - activeObjects_;
+    }
     [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
 
     // Runs `build` with lifecycle calls held back, then gives every new live component its Awake
@@ -127,9 +171,12 @@ class Engine {
     [[nodiscard]] physics::PhysicsWorld& physics() noexcept { return physics_; }
     // The object a body's user data names, or null if it is gone.
     [[nodiscard]] GameObject* ObjectOfBody(std::uint64_t userData) const noexcept;
-    // Colliders register while live so their bodies follow their transforms each step.
+    // Colliders register while live so their bodies follow their transforms: a registered one is
+    // synced at the next step, and again at the first step after its transform moved.
     void RegisterCollider(BodyComponent& c);
     void UnregisterCollider(BodyComponent& c);
+    // The transform of an object with registered colliders went stale.
+    void NoteMoved(GameObject& object);
 
   private:
     friend class GameObject;
@@ -147,12 +194,19 @@ class Engine {
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAdded(Component& c);
     void RefreshLive(Component& c);
+    // The object's activeInHierarchy changed: its components join or leave the frame's passes.
+    void OnActivation(GameObject& object);
+    void UpdatePasses(Component& c);
+    static bool InPassOrder(const Component* a, const Component* b) noexcept;
+    static void Insert(std::vector<Component*>& list, Component& c);
+    static void Remove(std::vector<Component*>& list, Component& c);
+    static constexpr std::size_t kNoRegistry = static_cast<std::size_t>(-1);
     void RefreshLiveTree(GameObject& root);
     void DestroyNow(GameObject& object);
     void DoLoadScene(std::size_t index);
     void EndOfFrame();
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    static void ForEachLive(const std::vector<Component*>& pass, Fn&& fn);
 
     Log& log_;
     Prefs& prefs_;
@@ -165,8 +219,17 @@ class Engine {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
+    bool orderHasHoles_ = false;      // destroyed objects left nulls in order_
     std::size_t liveObjects_ = 0;
-    std::vector<Component*> pass_;  // reused every pass
+    std::size_t activeObjects_ = 0;
+    std::uint64_t nextSequence_ = 0;
+    // Components of active objects that override each hook, and those of active objects not
+    // started yet, kept in pass order as objects change; each frame works on copies taken at its
+    // start, so that what changes during the frame waits for the next one.
+    std::vector<Component*> fixedList_, frameList_, lateList_, startList_;
+    std::vector<Component*> fixedPass_, framePass_, latePass_, startPass_;
+    // Live components of each registered type (by RegistrySlot), in pass order.
+    std::vector<std::vector<Component*>> registries_;
     std::vector<Component*> pendingAwake_;
     std::vector<ObjectRef> pendingDestroy_;
     int buildDepth_ = 0;
@@ -180,7 +243,10 @@ class Engine {
     void PhysicsStep();
 
     physics::PhysicsWorld physics_;
-    std::vector<BodyComponent*> colliders_;
+    // Registered colliders waiting for a sync; synced in the order they were registered, so that
+    // new bodies are made in that order.
+    std::vector<BodyComponent*> syncQueue_;
+    std::uint64_t registrations_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<physics::TriggerEvent> triggerEvents_;
     double fixedAccumulator_ = 0.0;

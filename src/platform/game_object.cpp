@@ -30,7 +30,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    const bool was = activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_;
+    if (was != activeInHierarchy_) engine_->OnActivation(*this);
     for (auto* child : children_) child->RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
@@ -41,6 +43,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.MarkDirty();
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
@@ -69,8 +72,12 @@ GameObject* GameObject::FindDescendant(std::string_view name) const {
     return nullptr;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
+                                 std::size_t registry) {
     component->owner_ = this;
+    component->order_ = (sequence_ << 16) | components_.size();
+    component->hooks_ = hooks;
+    component->registry_ = registry;
     Component& ref = *component;
     components_.push_back(std::move(component));
     engine_->OnComponentAdded(ref);

@@ -14,6 +14,7 @@
 
 namespace dl {
 
+class BodyComponent;
 class Engine;
 class GameObject;
 
@@ -83,11 +84,14 @@ class GameObject {
     [[nodiscard]] ObjectRef ref() const noexcept;
     // Set once Destroy was asked for; the object goes at the end of the frame.
     [[nodiscard]] bool destroyPending() const noexcept { return destroyPending_; }
+    // Whether colliders of this object are registered with the engine (they follow the transform).
+    [[nodiscard]] bool HasLiveBodies() const noexcept { return !liveBodies_.empty(); }
 
   private:
     friend class Engine;
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks,
+                         std::size_t registry);
     void RefreshActiveInHierarchy(bool parentActive);
 
     Engine* engine_;
@@ -95,6 +99,7 @@ class GameObject {
     std::string tag_ = "Untagged";
     std::uint32_t index_;
     std::uint32_t generation_;
+    std::uint64_t sequence_ = 0;  // creation order among all objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
@@ -103,6 +108,7 @@ class GameObject {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<BodyComponent*> liveBodies_;
 };
 
 template <class T, class... Args>
@@ -110,7 +116,10 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    AttachComponent(std::move(owned));
+    std::size_t registry = static_cast<std::size_t>(-1);
+    if constexpr (requires { typename T::RegisteredAs; })
+        registry = RegistrySlot<typename T::RegisteredAs>();
+    AttachComponent(std::move(owned), Component::HooksOf<T>(), registry);
     return ref;
 }
 

@@ -23,6 +23,13 @@ inline constexpr std::uint32_t Pickup = 1u << 4;
 class BodyComponent : public Component {
   public:
     virtual void SyncBody() = 0;
+
+  private:
+    friend class Engine;
+    // Set by the engine: when this one was registered (0: not registered), and whether it waits
+    // for the next step's sync.
+    std::uint64_t registration_ = 0;
+    bool syncPending_ = false;
 };
 
 enum class ColliderShape : std::uint8_t { Box, Ramp };

@@ -2,7 +2,13 @@
 // The settings store: a persistent key-value store of 32-bit integers, floats and strings.
 //
 // Reads come from an in-memory cache; every write outside a transaction is committed to disk at
-// once. A read of an absent key (or of a key holding another type) returns the caller's default.
+// once, except those of a key named with CoalesceWrites: that one is written every frame (the best
+// score during a record run), so it is committed at most once per kCoalesceInterval of the store's
+// clock and otherwise held back in the cache, where every reader sees it at once. Held-back writes
+// reach the disk at the next Poll after the interval, at Flush, before a transaction, and when
+// the store closes. A read of an absent key (or of a key holding another type) returns the
+// caller's default.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,6 +59,18 @@ class Prefs {
     // no file can be written: its writes are lost when the program ends.
     [[nodiscard]] virtual bool IsPersistent() const noexcept { return false; }
 
+    // Seconds between two commits of a coalesced key: what a killed process may lose of it.
+    static constexpr double kCoalesceInterval = 0.25;
+    // Writes of `key` outside transactions are coalesced from now on.
+    virtual void CoalesceWrites(std::string_view key) { (void)key; }
+    // Commits every held-back write now (a state change, a pause, focus loss, a scene load, quit).
+    virtual void Flush() {}
+    // Commits the held-back writes whose interval is over; cheap, meant for once a frame.
+    virtual void Poll() {}
+    // The clock the intervals are measured on, in seconds; the steady clock unless set (the game
+    // sets its real-time clock, so that a headless run commits as often per second of play).
+    void SetClock(std::function<double()> now) { clock_ = std::move(now); }
+
     // Called after each write (and once with an empty key and value 0 after DeleteAll).
     void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
@@ -60,9 +78,15 @@ class Prefs {
     void NotifyWrite(std::string_view key, const PrefValue& value) const {
         if (writeListener_) writeListener_(key, value);
     }
+    [[nodiscard]] double Now() const {
+        if (clock_) return clock_();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 
   private:
     WriteListener writeListener_;
+    std::function<double()> clock_;
 };
 
 // A store that lives only in memory (tests, and the fallback when no file can be used).

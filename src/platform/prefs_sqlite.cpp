@@ -12,8 +12,8 @@
 //
 // The journal is in WAL mode with synchronous=NORMAL: a commit is in the operating system's hands
 // when the write returns, so it survives the process being killed; only a power cut may lose the
-// last few commits, never the file. A full sync per commit would be too slow, as the HUD writes the
-// best score every frame of a record run.
+// last few commits, never the file. A full sync per commit would be too slow; the key written every
+// frame of a record run (the best score) is coalesced on top of that (see prefs.hpp).
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -26,11 +26,13 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
+#include "platform/block_recycler.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
@@ -298,6 +300,19 @@ void Apply(Prefs& prefs, const PrefEntry& entry) {
         entry.value);
 }
 
+int StartMemory(void*) { return SQLITE_OK; }
+void StopMemory(void*) {}
+
+// SQLite's memory from the block recycler, taken on the first store opened in this process (SQLite
+// takes its allocator before it starts; if something started it earlier, it keeps its own).
+void UseRecyclingSqliteMemory() {
+    static const sqlite3_mem_methods methods{
+        recycler::Allocate, recycler::Release, recycler::Resize, recycler::SizeOf,
+        recycler::Roundup,  StartMemory,       StopMemory,       nullptr};
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MALLOC, &methods); });
+}
+
 class SqlitePrefs final : public Prefs {
   public:
     SqlitePrefs(DbPtr db, std::string name, Log& log, const std::vector<PrefEntry>& entries)
@@ -341,33 +356,64 @@ class SqlitePrefs final : public Prefs {
     [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
     [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
 
+    ~SqlitePrefs() override { Flush(); }
+
     void SetInt(std::string_view key, std::int32_t value) override {
-        Store(key, 0, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+        if (!HoldBack(key, 0)) StoreInt(key, value);
         cache_->SetInt(key, value);
         NotifyWrite(key, PrefValue{value});
     }
 
     void SetFloat(std::string_view key, float value) override {
-        Store(key, 1, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 4, value); });
+        if (!HoldBack(key, 1)) StoreFloat(key, value);
         cache_->SetFloat(key, value);
         NotifyWrite(key, PrefValue{value});
     }
 
     void SetString(std::string_view key, std::string_view value) override {
-        Store(key, 2, [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 5, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
-        });
+        if (!HoldBack(key, 2)) StoreString(key, value);
         cache_->SetString(key, value);
         NotifyWrite(key, PrefValue{std::string(value)});
     }
 
     void DeleteAll() override {
+        // Nothing held back survives a reset.
+        for (Held& h : held_) h.pending = false;
         Run(deleteAll_.get(), "delete the settings");
         cache_->DeleteAll();
         NotifyWrite({}, PrefValue{std::int32_t{0}});
     }
 
+    void CoalesceWrites(std::string_view key) override {
+        if (!FindHeld(key)) held_.push_back({std::string(key)});
+    }
+
+    void Flush() override {
+        // No clock here: the store may be closing after whatever drives its clock has gone. The
+        // next write's interval counts from the last timed commit, which only makes it sooner.
+        for (Held& h : held_) {
+            if (h.pending) Commit(h, h.lastCommit);
+        }
+    }
+
+    void Poll() override {
+        if (held_.empty()) return;
+        double now = 0.0;
+        bool haveNow = false;
+        for (Held& h : held_) {
+            if (!h.pending) continue;
+            if (!haveNow) {
+                now = Now();
+                haveNow = true;
+            }
+            if (now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
+        }
+    }
+
     void Transaction(const std::function<void()>& writes) override {
+        // Held-back writes go first, so that the disk never has a transaction without what came
+        // before it.
+        if (depth_ == 0) Flush();
         // The cache's own transaction puts the cached values back when `writes` throws; this one
         // does the same on disk.
         cache_->Transaction([&] {
@@ -383,6 +429,73 @@ class SqlitePrefs final : public Prefs {
     }
 
   private:
+    // A coalesced key: when it was last committed, and whether the cache holds a newer value.
+    struct Held {
+        std::string key;
+        double lastCommit = -1e300;
+        bool pending = false;
+        int type = 0;
+    };
+
+    [[nodiscard]] Held* FindHeld(std::string_view key) {
+        for (Held& h : held_) {
+            if (h.key == key) return &h;
+        }
+        return nullptr;
+    }
+
+    // True when this write of a coalesced key waits in the cache; false when it is to be
+    // committed now (any other key, a write inside a transaction, or the interval is over).
+    bool HoldBack(std::string_view key, int type) {
+        if (held_.empty()) return false;
+        Held* h = FindHeld(key);
+        if (!h) return false;
+        h->type = type;
+        if (depth_ > 0) {
+            // Committed with the transaction.
+            h->pending = false;
+            return false;
+        }
+        const double now = Now();
+        if (now - h->lastCommit < kCoalesceInterval) {
+            h->pending = true;
+            return true;
+        }
+        h->lastCommit = now;
+        h->pending = false;
+        return false;
+    }
+
+    // Commits the cache's value of a held-back key.
+    void Commit(Held& h, double now) {
+        h.pending = false;
+        h.lastCommit = now;
+        if (!cache_->HasKey(h.key)) return;
+        switch (h.type) {
+            case 0:
+                StoreInt(h.key, cache_->GetInt(h.key, 0));
+                break;
+            case 1:
+                StoreFloat(h.key, cache_->GetFloat(h.key, 0.0f));
+                break;
+            default:
+                StoreString(h.key, cache_->GetString(h.key, ""));
+                break;
+        }
+    }
+
+    void StoreInt(std::string_view key, std::int32_t value) {
+        Store(key, 0, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    }
+    void StoreFloat(std::string_view key, float value) {
+        Store(key, 1, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 4, value); });
+    }
+    void StoreString(std::string_view key, std::string_view value) {
+        Store(key, 2, [&](sqlite3_stmt* s) {
+            sqlite3_bind_text(s, 5, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
+        });
+    }
+
     template <class BindValue>
     void Store(std::string_view key, int type, const BindValue& bindValue) {
         sqlite3_stmt* s = upsert_.get();
@@ -460,9 +573,10 @@ class SqlitePrefs final : public Prefs {
     std::unique_ptr<Prefs> cache_;
     // Declared after db_ so that they are finalized before it closes.
     StmtPtr upsert_, deleteAll_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_;
-    int depth_ = 0;         // nesting of Transaction calls
-    bool broken_ = false;   // the current transaction was abandoned on disk
-    bool failing_ = false;  // the last disk write failed and was logged
+    std::vector<Held> held_;  // the coalesced keys (a handful at most)
+    int depth_ = 0;           // nesting of Transaction calls
+    bool broken_ = false;     // the current transaction was abandoned on disk
+    bool failing_ = false;    // the last disk write failed and was logged
 };
 
 [[nodiscard]] std::unique_ptr<Prefs> MakeStore(Opened& opened, const std::string& name, Log& log,
@@ -493,6 +607,7 @@ class SqlitePrefs final : public Prefs {
 }  // namespace
 
 std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
+    UseRecyclingSqliteMemory();
     const std::string name = path.string();
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;

@@ -12,8 +12,10 @@
 // writes, in one log line until a commit succeeds again; the cache keeps the values.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -94,6 +96,9 @@ std::optional<PrefEntry> Decode(const nlohmann::json& row) {
 class WebPrefs final : public Prefs {
   public:
     WebPrefs(std::string store, Log& log) : store_(std::move(store)), log_(log) {}
+    ~WebPrefs() override { Flush(); }
+    WebPrefs(const WebPrefs&) = delete;
+    WebPrefs& operator=(const WebPrefs&) = delete;
 
     // Fills the cache; records that are not ours are skipped with one log line.
     void Load(const nlohmann::json& rows) {
@@ -131,14 +136,17 @@ class WebPrefs final : public Prefs {
 
     void DeleteAll() override {
         cache_->DeleteAll();
+        held_.clear();
         pending_.emplace_back(std::nullopt);
-        Flush();
+        Commit();
         NotifyWrite({}, PrefValue{std::int32_t{0}});
     }
 
     void Transaction(const std::function<void()>& writes) override {
         // The cache puts its values back when `writes` throws; the batch is cut back to where
         // this level began, so a nested level that throws drops only its own writes.
+        // What was held back goes first, so that the transaction's writes come after it.
+        if (depth_ == 0) Flush();
         const std::size_t mark = pending_.size();
         ++depth_;
         try {
@@ -149,7 +157,21 @@ class WebPrefs final : public Prefs {
             throw;
         }
         --depth_;
-        Flush();
+        Commit();
+    }
+
+    void CoalesceWrites(std::string_view key) override { coalesced_.emplace_back(key); }
+
+    void Flush() override {
+        if (depth_ > 0 || held_.empty()) return;
+        for (auto& [key, value] : held_) pending_.emplace_back(PrefEntry{key, std::move(value)});
+        held_.clear();
+        lastCoalescedCommit_ = Now();
+        Commit();
+    }
+
+    void Poll() override {
+        if (!held_.empty() && Now() - lastCoalescedCommit_ >= kCoalesceInterval) Flush();
     }
 
   private:
@@ -161,13 +183,25 @@ class WebPrefs final : public Prefs {
 
     void Write(std::string_view key, PrefValue value) {
         Put(*cache_, std::string(key), value);
-        pending_.emplace_back(PrefEntry{std::string(key), value});
-        Flush();
+        if (depth_ == 0 && IsCoalesced(key)) {
+            // Committed at once when the last commit of held-back writes is old enough, else
+            // held back for Poll or Flush.
+            held_[std::string(key)] = value;
+            Poll();
+        } else {
+            held_.erase(std::string(key));
+            pending_.emplace_back(PrefEntry{std::string(key), value});
+            Commit();
+        }
         NotifyWrite(key, value);
     }
 
+    [[nodiscard]] bool IsCoalesced(std::string_view key) const {
+        return std::find(coalesced_.begin(), coalesced_.end(), key) != coalesced_.end();
+    }
+
     // Outside a transaction: the batch goes to IndexedDB as one transaction.
-    void Flush() {
+    void Commit() {
         if (depth_ > 0 || pending_.empty()) return;
         nlohmann::json batch = nlohmann::json::array();
         for (const auto& op : pending_) batch.push_back(op ? Encode(op->key, op->value) : nullptr);
@@ -185,6 +219,10 @@ class WebPrefs final : public Prefs {
     std::unique_ptr<Prefs> cache_ = MakeMemoryPrefs();
     // This batch's writes in order; nullopt deletes every entry.
     std::vector<std::optional<PrefEntry>> pending_;
+    // Coalesced keys' latest values not yet committed.
+    std::map<std::string, PrefValue> held_;
+    std::vector<std::string> coalesced_;
+    double lastCoalescedCommit_ = -1e9;
     int depth_ = 0;
     bool failing_ = false;
 };

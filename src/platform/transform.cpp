@@ -1,46 +1,85 @@
 #include "platform/transform.hpp"
 
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 
 namespace dl {
 
+namespace {
+
+// Bitwise, so that setting -0 over 0 still counts as a change (the world values would differ).
+template <class T>
+[[nodiscard]] bool Same(const T& a, const T& b) noexcept {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(glm::vec3 p) noexcept {
+    if (Same(p, localPosition_)) return;
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(glm::quat r) noexcept {
+    if (Same(r, localRotation_)) return;
+    localRotation_ = r;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(glm::vec3 s) noexcept {
+    if (Same(s, localScale_)) return;
+    localScale_ = s;
+    MarkDirty();
+}
+
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) noexcept {
     const glm::vec3 r = glm::radians(degrees);
     // Applied z, then x, then y, as scene tools usually give them.
-    localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+    SetLocalRotation(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
                      glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-                     glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+                     glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
 }
 
-glm::vec3 Transform::position() const noexcept {
-    const GameObject* parent = owner_->parent();
-    return parent ? parent->transform().TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkDirty() noexcept {
+    if (dirty_) return;
+    dirty_ = true;
+    if (owner_->HasLiveBodies()) owner_->engine().NoteMoved(*owner_);
+    for (GameObject* child : owner_->children()) child->transform().MarkDirty();
 }
 
-glm::quat Transform::rotation() const noexcept {
-    const GameObject* parent = owner_->parent();
-    return parent ? parent->transform().rotation() * localRotation_ : localRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const noexcept {
-    const GameObject* parent = owner_->parent();
-    return parent ? parent->transform().lossyScale() * localScale_ : localScale_;
+void Transform::Recompute() const noexcept {
+    // The same arithmetic, in the same order, as walking the chain on every read would do.
+    if (const GameObject* parent = owner_->parent()) {
+        const Transform& p = parent->transform();
+        p.Refresh();
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * (p.worldScale_ * localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = p.worldScale_ * localScale_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
 }
 
 void Transform::SetPosition(glm::vec3 world) noexcept {
     const GameObject* parent = owner_->parent();
-    localPosition_ = parent ? parent->transform().InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->transform().InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(glm::quat world) noexcept {
     const GameObject* parent = owner_->parent();
-    localRotation_ = parent ? glm::inverse(parent->transform().rotation()) * world : world;
+    SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const noexcept {
-    return position() + rotation() * (lossyScale() * local);
+    Refresh();
+    return worldPosition_ + worldRotation_ * (worldScale_ * local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const noexcept {

@@ -1,5 +1,11 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
+//
+// The world values are cached: a change of the local values (or of the parent) marks this
+// transform and every transform below it stale, and a stale one is recomputed from its parent
+// the next time it is read. A transform whose object carries live colliders tells the engine
+// when it goes stale, so that only bodies that moved are brought up to date.
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -14,15 +20,24 @@ class Transform {
     [[nodiscard]] glm::vec3 localPosition() const noexcept { return localPosition_; }
     [[nodiscard]] glm::quat localRotation() const noexcept { return localRotation_; }
     [[nodiscard]] glm::vec3 localScale() const noexcept { return localScale_; }
-    void SetLocalPosition(glm::vec3 p) noexcept { localPosition_ = p; }
-    void SetLocalRotation(glm::quat r) noexcept { localRotation_ = r; }
-    void SetLocalScale(glm::vec3 s) noexcept { localScale_ = s; }
+    void SetLocalPosition(glm::vec3 p) noexcept;
+    void SetLocalRotation(glm::quat r) noexcept;
+    void SetLocalScale(glm::vec3 s) noexcept;
     // Euler angles in degrees (x, then y, then z), as scene data gives them.
     void SetLocalEulerAngles(glm::vec3 degrees) noexcept;
 
-    [[nodiscard]] glm::vec3 position() const noexcept;
-    [[nodiscard]] glm::quat rotation() const noexcept;
-    [[nodiscard]] glm::vec3 lossyScale() const noexcept;
+    [[nodiscard]] glm::vec3 position() const noexcept {
+        Refresh();
+        return worldPosition_;
+    }
+    [[nodiscard]] glm::quat rotation() const noexcept {
+        Refresh();
+        return worldRotation_;
+    }
+    [[nodiscard]] glm::vec3 lossyScale() const noexcept {
+        Refresh();
+        return worldScale_;
+    }
     void SetPosition(glm::vec3 world) noexcept;
     void SetRotation(glm::quat world) noexcept;
     void Translate(glm::vec3 worldDelta) noexcept { SetPosition(position() + worldDelta); }
@@ -37,11 +52,25 @@ class Transform {
 
     [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
 
+    // Marks the world values of this transform and of everything below it stale. Called by the
+    // setters and by re-parenting.
+    void MarkDirty() noexcept;
+
   private:
+    void Refresh() const noexcept {
+        if (dirty_) Recompute();
+    }
+    void Recompute() const noexcept;
+
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // A stale transform has only stale transforms below it, so marking can stop at one.
+    mutable bool dirty_ = true;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 }  // namespace dl

@@ -20,6 +20,9 @@ class Engine;
 
 class Widget : public Component {
   public:
+    // The painter reads the live widgets (texts, images, buttons …) from the engine's list of them.
+    using RegisteredAs = Widget;
+
     glm::vec2 size{100.0f, 40.0f};
     glm::vec4 color{1.0f};
     // Drawn after (over) widgets of a lower layer; within a layer, in creation order.

@@ -40,6 +40,9 @@ enum class MeshKind : std::uint8_t {
 
 class MeshRenderer : public Component {
   public:
+    // The draw list reads the live renderers from the engine's list of them.
+    using RegisteredAs = MeshRenderer;
+
     MeshKind mesh = MeshKind::Coin;
     int variant = 0;
     glm::vec4 color{1.0f};

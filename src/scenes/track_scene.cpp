@@ -13,27 +13,62 @@ namespace dl::scenes {
 
 namespace {
 
-ObjectPooling* MakePool(GameObject& holder, const char* name, const Template& tmpl) {
+ObjectPooling* MakePool(GameObject& holder, const char* name, const Template& tmpl,
+                        std::size_t prefill) {
     auto& pool = holder.engine().CreateObject(name, &holder).AddComponent<ObjectPooling>();
     pool.objectToPool = &tmpl;
+    pool.prefill = prefill;
     return &pool;
 }
 
-void BuildPools(Engine& engine, TrackTemplates& store) {
+}  // namespace
+
+PoolSizes MostCopiesAtOnce(const data::TrackData& track) {
+    PoolSizes most;
+    std::vector<const data::BlockData*> blocks{&track.firstBlock};
+    for (const auto& b : track.blockPrefabs) blocks.push_back(&b);
+    for (const auto* b : blocks) {
+        std::map<ItemType, std::size_t> n;
+        for (const auto& lane : b->lanes)
+            for (ItemType it : lane) n[it] += 1;
+        // A coin row may lie on every free or barricaded slot, three rows deep; every train slot
+        // may take a car of either colour; a barricade may be either size.
+        most.coin = std::max(most.coin, 3 * (n[ItemType::None] + n[ItemType::Barigade]));
+        most.coinGroup = std::max(most.coinGroup, n[ItemType::Train]);
+        most.redTrain = std::max(most.redTrain, n[ItemType::Train]);
+        most.greenTrain = std::max(most.greenTrain, n[ItemType::Train]);
+        most.slantTrain = std::max(most.slantTrain, n[ItemType::SlantTrain]);
+        most.smallBarigade = std::max(most.smallBarigade, n[ItemType::Barigade]);
+        most.largeBarigade = std::max(most.largeBarigade, n[ItemType::Barigade]);
+    }
+    // The blocks on the segments, plus up to two passed ones whose items wait for their next
+    // despawn check (once a second).
+    const auto blocksOut = static_cast<std::size_t>(std::max(track.minNoOfPlatform, 0) + 2);
+    for (std::size_t* m : {&most.coin, &most.coinGroup, &most.redTrain, &most.greenTrain,
+                           &most.slantTrain, &most.smallBarigade, &most.largeBarigade})
+        *m *= blocksOut;
+    return most;
+}
+
+namespace {
+
+void BuildPools(Engine& engine, TrackTemplates& store, const PoolSizes& sizes) {
     auto& holder = engine.CreateObject("ObjectPoolingManager");
     auto& pools = holder.AddComponent<ObjectPoolingManager>();
-    pools.coinPool = MakePool(holder, "Coin Pool", store.Add(MakeCoinTemplate()));
-    pools.coinGroupPool = MakePool(holder, "Coin Group Pool", store.Add(MakeCoinGroupTemplate()));
-    pools.redTrainPool =
-        MakePool(holder, "Red Train Pool", store.Add(MakeTrainCarTemplate("RedTrain")));
+    pools.coinPool = MakePool(holder, "Coin Pool", store.Add(MakeCoinTemplate()), sizes.coin);
+    pools.coinGroupPool =
+        MakePool(holder, "Coin Group Pool", store.Add(MakeCoinGroupTemplate()), sizes.coinGroup);
+    pools.redTrainPool = MakePool(holder, "Red Train Pool",
+                                  store.Add(MakeTrainCarTemplate("RedTrain")), sizes.redTrain);
     pools.greenTrainPool =
-        MakePool(holder, "Green Train Pool", store.Add(MakeTrainCarTemplate("GreenTrain")));
+        MakePool(holder, "Green Train Pool", store.Add(MakeTrainCarTemplate("GreenTrain")),
+                 sizes.greenTrain);
     pools.slantTrainPool =
-        MakePool(holder, "Slant Train Pool", store.Add(MakeSlantTrainTemplate()));
-    pools.smallBarigadePool =
-        MakePool(holder, "Small Barigade Pool", store.Add(MakeSmallBarigadeTemplate()));
-    pools.largeBarigadePool =
-        MakePool(holder, "Large Barigade Pool", store.Add(MakeLargeBarigadeTemplate()));
+        MakePool(holder, "Slant Train Pool", store.Add(MakeSlantTrainTemplate()), sizes.slantTrain);
+    pools.smallBarigadePool = MakePool(holder, "Small Barigade Pool",
+                                       store.Add(MakeSmallBarigadeTemplate()), sizes.smallBarigade);
+    pools.largeBarigadePool = MakePool(holder, "Large Barigade Pool",
+                                       store.Add(MakeLargeBarigadeTemplate()), sizes.largeBarigade);
 }
 
 void BuildBlockManager(Engine& engine, TrackTemplates& store, const data::TrackData& track) {
@@ -69,7 +104,7 @@ void BuildPowerUpGenerator(Engine& engine, TrackTemplates& store, const data::Tr
 void BuildTrack(Engine& engine, const data::SceneData& data) {
     const data::TrackData& track = data.track;
     auto& store = engine.CreateObject("Track Templates").AddComponent<TrackTemplates>();
-    BuildPools(engine, store);
+    BuildPools(engine, store, MostCopiesAtOnce(track));
     BuildBlockManager(engine, store, track);
     BuildPowerUpGenerator(engine, store, track);
     auto& platforms = engine.CreateObject("PlatformManager").AddComponent<PlatformManager>();

@@ -12,6 +12,9 @@ namespace dl {
 class ObjectPooling : public Component {
   public:
     const Template* objectToPool = nullptr;
+    // Copies made up front, at Awake: as many as the track can need at once, so that a long run
+    // never has to make more (and the pool's size does not creep up with rare layouts).
+    std::size_t prefill = 0;
     // Every copy made, in the order made; it only grows.
     std::vector<ObjectRef> objectArrayList;
 
@@ -21,6 +24,9 @@ class ObjectPooling : public Component {
     // the origin under this pool's object. Callers place it first and activate it last, so that
     // the despawn check that starts on activation sees the new place.
     GameObject& GetObject();
+
+  private:
+    GameObject& MakeCopy();
 };
 
 }  // namespace dl

@@ -124,6 +124,32 @@ TEST(EngineObjects, DestroyWaitsForEndOfFrameAndRefsNotice) {
     EXPECT_FALSE(ref);
 }
 
+TEST(EngineObjects, ActiveAndInactiveObjectsAreCountedApart) {
+    Harness h;
+    Engine& e = h.engine();
+    const auto counts = [&] { return std::pair{e.ActiveObjectCount(), e.InactiveObjectCount()}; };
+    const auto base = counts();
+    auto& pool = e.CreateObject("pool");
+    auto& a = e.CreateObject("a", &pool);
+    e.CreateObject("b", &a);
+    auto& loose = e.CreateObject("loose");
+    EXPECT_EQ(counts(), std::pair(base.first + 4, base.second));
+    pool.SetActive(false);  // the whole subtree goes inactive
+    EXPECT_EQ(counts(), std::pair(base.first + 1, base.second + 3));
+    a.SetActive(false);
+    pool.SetActive(true);  // a stays inactive on its own, and b under it
+    EXPECT_EQ(counts(), std::pair(base.first + 2, base.second + 2));
+    a.SetParent(&loose);
+    a.SetActive(true);
+    EXPECT_EQ(counts(), std::pair(base.first + 4, base.second));
+    loose.SetActive(false);
+    e.Destroy(loose);  // an inactive subtree destroyed
+    e.Destroy(pool);
+    h.Step();
+    EXPECT_EQ(counts(), base);
+    EXPECT_EQ(e.ObjectCount(), base.first + base.second);
+}
+
 TEST(EngineObjects, DelayedDestroyCountsGameTime) {
     Harness h;
     auto& obj = h.engine().CreateObject("x");

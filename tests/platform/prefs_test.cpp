@@ -768,4 +768,145 @@ TEST(DefaultPrefsPath, UsesAnAbsoluteXdgDataHomeElseHome) {
 
 #endif  // the desktop's store file
 
+// ---------------------------------------------------------------------------------------------
+// A key written every frame, coalesced.
+
+class PrefsCoalesced : public PrefsFile {
+  protected:
+    // A store on a clock the test drives, with "Best Score" coalesced.
+    [[nodiscard]] std::unique_ptr<dl::Prefs> OpenCoalesced(const fs::path& path) {
+        auto p = Open(path);
+        p->SetClock([this] { return now_; });
+        p->CoalesceWrites("Best Score");
+        return p;
+    }
+    // What another process would read from the file now.
+    [[nodiscard]] std::int32_t OnDisk(const std::string& key) {
+        return Open(path_)->GetInt(key, -1);
+    }
+
+    double now_ = 100.0;
+};
+
+TEST_F(PrefsCoalesced, ReadersSeeEveryWriteTheDiskAFewTimesASecond) {
+    auto p = OpenCoalesced(path_);
+    std::vector<std::int32_t> seenOnDisk;
+    // One second at 64 frames a second (a step the clock adds up exactly).
+    for (int frame = 1; frame <= 64; ++frame) {
+        p->SetInt("Best Score", frame);
+        EXPECT_EQ(p->GetInt("Best Score"), frame);
+        if (frame % 20 == 0) {
+            // Any other key is committed at once, however often it is written.
+            p->SetInt("Coins", frame);
+            p->SetInt("Coins", frame + 1);
+            EXPECT_EQ(OnDisk("Coins"), frame + 1);
+        }
+        const std::int32_t disk = OnDisk("Best Score");
+        if (seenOnDisk.empty() || seenOnDisk.back() != disk) seenOnDisk.push_back(disk);
+        now_ += 1.0 / 64.0;
+    }
+    // Committed at the first write, then at the first write 0.25 s after each commit.
+    EXPECT_EQ(seenOnDisk, (std::vector<std::int32_t>{1, 17, 33, 49}));
+
+    // Writes stop: the next poll after the interval commits the last one; Flush does at once.
+    p->Poll();
+    EXPECT_EQ(OnDisk("Best Score"), 64);
+    p->SetInt("Best Score", 65);
+    p->Poll();
+    EXPECT_EQ(OnDisk("Best Score"), 64) << "too early";
+    p->Flush();
+    EXPECT_EQ(OnDisk("Best Score"), 65);
+
+    // A transaction takes what was held back first and commits the key with the rest.
+    now_ += 1.0;
+    p->SetInt("Best Score", 66);
+    p->SetInt("Best Score", 67);  // held back
+    p->Transaction([&] {
+        p->SetInt("Best Score", 68);
+        p->SetInt("Coins", 7);
+    });
+    EXPECT_EQ(OnDisk("Best Score"), 68);
+    EXPECT_EQ(OnDisk("Coins"), 7);
+    // A reset drops what was held back.
+    p->SetInt("Best Score", 69);
+    p->DeleteAll();
+    p->Flush();
+    EXPECT_EQ(OnDisk("Best Score"), -1);
+    EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+}
+
+// The test of a killed process starts a child process: not under node.
+#ifndef __EMSCRIPTEN__
+
+// Killed at any moment of a record run, the store has lost at most the last 0.25 s of the best
+// score, and nothing of any other key.
+TEST_F(PrefsCoalesced, AKilledProcessLosesAtMostAQuarterSecondOfTheCoalescedKey) {
+    enum class End { MidRun, AfterFlush, AfterQuietPoll, ClosedNormally };
+    struct Case {
+        const char* name;
+        End end;
+        int frames;
+    };
+    const Case cases[] = {
+        {"killed mid-run", End::MidRun, 100},
+        {"killed mid-run, just after a commit", End::MidRun, 106},
+        {"killed right after a state change flushed", End::AfterFlush, 100},
+        {"killed after the writes stopped and a poll passed", End::AfterQuietPoll, 100},
+        {"closed normally", End::ClosedNormally, 100},
+    };
+    constexpr double kFrame = 1.0 / 60.0;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / std::to_string(++n) / "prefs.db";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto p = OpenCoalesced(path);
+            for (int frame = 1; frame <= c.frames; ++frame) {
+                p->SetInt("Best Score", frame * 10);
+                if (frame % 9 == 0) p->SetInt("Coins", frame);
+                if (frame % 25 == 0) p->SetString("M_time", std::to_string(frame));
+                p->Poll();
+                now_ += kFrame;
+            }
+            switch (c.end) {
+                case End::MidRun:
+                    break;
+                case End::AfterFlush:
+                    p->Flush();
+                    break;
+                case End::AfterQuietPoll:
+                    now_ += 0.3;
+                    p->Poll();
+                    break;
+                case End::ClosedNormally:
+                    p.reset();
+                    break;
+            }
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        auto p = Open(path);
+        const int last = c.frames * 10;
+        const int best = p->GetInt("Best Score", -1);
+        if (c.end == End::MidRun) {
+            // Within a quarter second of frames of the last value, and never ahead of it.
+            EXPECT_LE(best, last);
+            EXPECT_GE(best, last - 10 * static_cast<int>(std::ceil(0.25 / kFrame)));
+        } else {
+            EXPECT_EQ(best, last);
+        }
+        EXPECT_EQ(p->GetInt("Coins", -1), c.frames / 9 * 9);
+        EXPECT_EQ(p->GetString("M_time"), std::to_string(c.frames / 25 * 25));
+    }
+    EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+}
+
+#endif  // a child process
+
 }  // namespace

@@ -38,9 +38,10 @@ struct PowerFixture : test::PlaySceneFixture {
     }
     // Game seconds a flag stays set after `start`, measured frame by frame.
     double LastsFor(void (PlayerPowerManager::*start)(), const bool PlayerPowerManager::*flag) {
-        (ppm->*start)();
+        PlayerPowerManager& powers = *ppm;
+        (powers.*start)();
         const double t0 = h.engine().time().time();
-        while (ppm->*flag && h.engine().time().time() - t0 < 30.0) h.Step();
+        while (powers.*flag && h.engine().time().time() - t0 < 30.0) h.Step();
         return h.engine().time().time() - t0;
     }
 };

@@ -40,7 +40,7 @@ TEST(Cli, HeadlessRunGoesFromNoneToStartThenPlayingOnStart) {
         if (rec["kind"] != "frame") continue;
         ++frames;
         for (const char* key : {"frame", "t", "rt", "state", "score", "coins", "gems", "timeScale",
-                                "powerups", "objects"})
+                                "powerups", "objects", "pooled"})
             ASSERT_TRUE(rec.contains(key)) << key;
     }
     EXPECT_EQ(frames, 720) << "12 s at 60 frames per second";

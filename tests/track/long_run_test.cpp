@@ -52,9 +52,10 @@ std::size_t Subtree(const GameObject& o) {
     return n;
 }
 
-// Ten minutes at the top running speed with nothing collected: every pool stays under what the
-// layouts can need at once, passed blocks go, and nothing else piles up.
-TEST(LongRun, TheTrackStaysBoundedForTenMinutes) {
+// An hour at the top running speed with nothing collected: every pool stays under what the
+// layouts can need at once and stops growing after the first ten minutes, passed blocks go, and
+// nothing else piles up.
+TEST(LongRun, TheTrackStaysBoundedForAnHour) {
     const data::TrackData track = ShippedTrack();
     const std::vector<std::size_t> ceilings = PoolCeilings(track);
     for (std::uint32_t seed : {1u, 2u, 3u}) {
@@ -63,9 +64,13 @@ TEST(LongRun, TheTrackStaysBoundedForTenMinutes) {
         w.MoveCamera(-5.0f);
         w.Play();
         std::size_t mostBlocks = 0, mostOthers = 0;
-        std::vector<std::size_t> sizes;
-        for (int s = 0; s < 600; ++s) {
+        std::vector<std::size_t> sizes, atTenMinutes;
+        for (int s = 0; s < 3600; ++s) {
             w.Drive(60.0f, 1.0);
+            if (s == 600) {
+                for (const ObjectPooling* pool : Pools())
+                    atTenMinutes.push_back(pool->objectArrayList.size());
+            }
             mostBlocks = std::max(mostBlocks, w.h.engine().Find("All Blocks")->children().size());
             std::size_t pooled = 0;
             for (const ObjectPooling* pool : Pools())
@@ -75,6 +80,7 @@ TEST(LongRun, TheTrackStaysBoundedForTenMinutes) {
         for (const ObjectPooling* pool : Pools()) sizes.push_back(pool->objectArrayList.size());
         for (std::size_t k = 0; k < sizes.size(); ++k)
             EXPECT_LE(sizes[k], ceilings[k]) << "pool " << k << ", seed " << seed;
+        EXPECT_EQ(sizes, atTenMinutes) << "a pool grew after ten minutes, seed " << seed;
         const auto segments = static_cast<std::size_t>(track.minNoOfPlatform);
         EXPECT_LE(mostBlocks, segments + 2) << "seed " << seed;
         // Besides the pools: the scene as built, the segments (with their two markers), the

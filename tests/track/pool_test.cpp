@@ -46,6 +46,32 @@ struct PoolFixture : ::testing::Test {
     void CameraAt(float z) { camera->transform().SetPosition({0.0f, 0.0f, z}); }
 };
 
+// A pool filled up front hands out the same copies, in the same order, as one that makes each
+// copy when first needed, and still makes more past its fill.
+TEST(PoolPrefill, HandsOutTheSameCopiesAsMakingThemOnDemand) {
+    Harness h;
+    auto& holder = h.engine().CreateObject("Pool");
+    h.engine().Build([&] {
+        auto& pool = holder.AddComponent<ObjectPooling>();
+        pool.objectToPool = &kItem;
+        pool.prefill = 3;
+    });
+    auto* pool = holder.GetComponent<ObjectPooling>();
+    ASSERT_EQ(pool->objectArrayList.size(), 3u);
+    for (const auto& ref : pool->objectArrayList) EXPECT_FALSE(ref->activeSelf());
+    std::vector<GameObject*> taken;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& item = pool->GetObject();
+        item.SetActive(true);
+        taken.push_back(&item);
+    }
+    ASSERT_EQ(pool->objectArrayList.size(), 4u) << "a fourth copy when three are out";
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], pool->objectArrayList[i].get()) << i;
+    taken[1]->SetActive(false);
+    EXPECT_EQ(&pool->GetObject(), taken[1]) << "the lowest free copy";
+}
+
 TEST_F(PoolFixture, ReusesTheLowestFreeCopyWhereItWasLeft) {
     GameObject& first = pool->GetObject();
     EXPECT_FALSE(first.activeSelf()) << "the caller activates, once placed";

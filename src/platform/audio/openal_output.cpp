@@ -45,8 +45,7 @@ class OpenAlOutput final : public AudioOutput {
 
     void Update(Engine& engine) override {
         for (auto& [source, entry] : sources_) entry.seen = false;
-        engine.FindObjectsOfType(found_);
-        for (AudioSource* s : found_) {
+        for (AudioSource* s : engine.Live<AudioSource>()) {
             if (!s->isActiveAndEnabled()) continue;
             Entry& e = sources_[s];
             const ObjectRef owner = s->gameObject().ref();
@@ -111,7 +110,6 @@ class OpenAlOutput final : public AudioOutput {
     ALCcontext* context_;
     std::unordered_map<std::string, ALuint> buffers_;
     std::unordered_map<const AudioSource*, Entry> sources_;
-    std::vector<AudioSource*> found_;  // reused every frame
 };
 
 // While OpenAL looks for a device, libasound prints its own diagnostics to stderr (nine lines on a

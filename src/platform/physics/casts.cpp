@@ -76,16 +76,17 @@ std::optional<Clip> ClipRay(const Planes& planes, int count, glm::vec3 origin, g
     return Clip{enter, normal};
 }
 
-std::optional<Hit> Cast(const std::vector<Body>& bodies, glm::vec3 origin, float radius,
-                        glm::vec3 direction, float maxDistance, std::uint32_t layerMask,
-                        TriggerQuery triggers) {
+// `active`: the enabled bodies, in body order.
+std::optional<Hit> Cast(const std::vector<Body>& bodies, const std::vector<std::uint32_t>& active,
+                        glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                        std::uint32_t layerMask, TriggerQuery triggers) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance >= 0.0f) || !(radius >= 0.0f)) return std::nullopt;
     const glm::vec3 dir = direction / length;
     std::optional<Hit> best;
     float nearest = maxDistance;
     Planes planes{};
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
+    for (const std::uint32_t i : active) {
         const Body& b = bodies[i];
         if (!IsActive(b) || (b.layers & layerMask) == 0) continue;
         if (b.kind == BodyKind::Trigger && triggers == TriggerQuery::Ignore) continue;
@@ -95,10 +96,8 @@ std::optional<Hit> Cast(const std::vector<Body>& bodies, glm::vec3 origin, float
         if (!clip || (best && clip->distance >= nearest)) continue;
         nearest = clip->distance;
         const glm::vec3 centre = origin + dir * clip->distance;
-        best = Hit{{static_cast<std::uint32_t>(i) + 1, b.generation},
-                   centre - clip->normal * radius,
-                   clip->distance,
-                   clip->normal};
+        best = Hit{
+            {i + 1, b.generation}, centre - clip->normal * radius, clip->distance, clip->normal};
     }
     return best;
 }
@@ -107,13 +106,13 @@ std::optional<Hit> Cast(const std::vector<Body>& bodies, glm::vec3 origin, float
 
 std::optional<Hit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                          std::uint32_t layerMask, TriggerQuery triggers) const {
-    return Cast(bodies_, origin, 0.0f, direction, maxDistance, layerMask, triggers);
+    return Cast(bodies_, active_, origin, 0.0f, direction, maxDistance, layerMask, triggers);
 }
 
 std::optional<Hit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                             float maxDistance, std::uint32_t layerMask,
                                             TriggerQuery triggers) const {
-    return Cast(bodies_, origin, radius, direction, maxDistance, layerMask, triggers);
+    return Cast(bodies_, active_, origin, radius, direction, maxDistance, layerMask, triggers);
 }
 
 }  // namespace dl::physics

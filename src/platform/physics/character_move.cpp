@@ -48,13 +48,28 @@ struct Mover {
     [[nodiscard]] bool StandsOnSomething() const;
 };
 
+// Whether the box starts inside a solid, from the bodies near it along z.
+bool StartsInside(const std::vector<Body>& bodies, const std::vector<std::uint32_t>& near,
+                  const Body& self, const Mover& m) {
+    const Aabb box = m.Box();
+    for (std::uint32_t i : near) {
+        const Body& s = bodies[i];
+        if (IsActive(s) && IsSolid(s) && Meets(self, s) && Overlaps(box, SolidBoxFor(s, box.max.z)))
+            return true;
+    }
+    return false;
+}
+
 // Pushes the box out of solids it starts inside (a teleport may leave it there), each time along
-// the shortest way out.
-void Depenetrate(const std::vector<Body>& bodies, const Body& self, Mover& m) {
+// the shortest way out. `active` are the enabled bodies in body order: a push may carry the box
+// far, so the solids are looked at in full.
+void Depenetrate(const std::vector<Body>& bodies, const std::vector<std::uint32_t>& active,
+                 const Body& self, Mover& m) {
     constexpr int kPasses = 4;
     for (int pass = 0; pass < kPasses; ++pass) {
         bool pushed = false;
-        for (const Body& s : bodies) {
+        for (std::uint32_t i : active) {
+            const Body& s = bodies[i];
             if (!IsActive(s) || !IsSolid(s) || !Meets(self, s)) continue;
             const Aabb box = m.Box();
             const Aabb e = SolidBoxFor(s, box.max.z);
@@ -236,8 +251,11 @@ void PhysicsWorld::CollectNear(const Aabb& region, std::uint32_t self) {
     nearSolids_.clear();
     nearTriggers_.clear();
     const Body& me = bodies_[self];
-    const auto count = static_cast<std::uint32_t>(bodies_.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
+    // The sub-steps stay inside the region along z, to within rounding; triggers are tested
+    // against each sub-step's path later, so taking a little more along z is harmless.
+    constexpr float kMargin = 1.0f;
+    for (const std::uint32_t i :
+         Candidates(region.min.z - kMargin, region.max.z + kMargin, candidates_)) {
         const Body& b = bodies_[i];
         if (i == self || !IsActive(b)) continue;
         if (IsSolid(b) && Meets(me, b) && FootprintsOverlap(region, BoundsOf(b))) {
@@ -270,7 +288,11 @@ CollisionFlags PhysicsWorld::Move(BodyHandle character, glm::vec3 displacement) 
             self->character, std::tan(limit * std::numbers::pi_v<float> / 180.0f),
             start,           {}};
 
-    Depenetrate(bodies_, *self, m);
+    {
+        const Aabb box = m.Box();
+        if (StartsInside(bodies_, Candidates(box.min.z, box.max.z, candidates_), *self, m))
+            Depenetrate(bodies_, active_, *self, m);
+    }
 
     // Everything the move could touch lies under the footprint it sweeps.
     const Aabb from = m.Box();
@@ -301,6 +323,7 @@ CollisionFlags PhysicsWorld::Move(BodyHandle character, glm::vec3 displacement) 
     body.position = m.position;
     body.lastFlags = m.flags;
     body.lastMove = m.position - start;
+    Track(slot);
     return m.flags;
 }
 

@@ -62,7 +62,38 @@ PhysicsWorld::PhysicsWorld(std::size_t expectedBodies) {
     events_.reserve(64);
     nearSolids_.reserve(expectedBodies);
     nearTriggers_.reserve(expectedBodies);
+    active_.reserve(expectedBodies);
+    visitors_.reserve(16);
+    tracked_.reserve(expectedBodies);
+    candidates_.reserve(expectedBodies);
     tags_.emplace_back();
+}
+
+void PhysicsWorld::Track(std::uint32_t slot) {
+    if (slot >= tracked_.size()) tracked_.resize(slot + 1, 0);
+    const detail::Body& b = bodies_[slot];
+    const bool active = IsActive(b);
+    if (active) {
+        const Aabb box = BoundsOf(b);
+        buckets_.Place(slot, box.min.z, box.max.z);
+    }
+    if (active == (tracked_[slot] != 0)) return;
+    tracked_[slot] = active ? 1 : 0;
+    const auto place = [slot, active](std::vector<std::uint32_t>& list) {
+        const auto at = std::lower_bound(list.begin(), list.end(), slot);
+        if (active)
+            list.insert(at, slot);
+        else if (at != list.end() && *at == slot)
+            list.erase(at);
+    };
+    place(active_);
+    if (b.detectsTriggers) place(visitors_);
+    if (!active) buckets_.Remove(slot);
+}
+
+const std::vector<std::uint32_t>& PhysicsWorld::Candidates(
+    float minZ, float maxZ, std::vector<std::uint32_t>& scratch) const {
+    return buckets_.Query(minZ, maxZ, scratch) ? scratch : active_;
 }
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
@@ -91,6 +122,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
     b.userData = def.userData;
     b.layers = def.layers;
     b.collideMask = def.collideMask;
+    Track(slot);
     return HandleOf(slot);
 }
 
@@ -99,6 +131,7 @@ void PhysicsWorld::DestroyBody(BodyHandle body) {
     if (b == nullptr) return;
     b->alive = false;
     b->enabled = false;
+    Track(body.index - 1);
     // Skip 0 on wrap-around so that no live body ever matches a zeroed handle.
     b->generation = b->generation == 0xFFFFFFFFu ? 1u : b->generation + 1u;
     freeSlots_.push_back(body.index - 1);
@@ -134,7 +167,10 @@ bool PhysicsWorld::IsEnabled(BodyHandle body) const noexcept {
 }
 
 void PhysicsWorld::SetEnabled(BodyHandle body, bool enabled) {
-    if (detail::Body* b = Find(body)) b->enabled = enabled;
+    if (detail::Body* b = Find(body)) {
+        b->enabled = enabled;
+        Track(body.index - 1);
+    }
 }
 
 BodyKind PhysicsWorld::Kind(BodyHandle body) const noexcept {
@@ -148,7 +184,10 @@ glm::vec3 PhysicsWorld::Position(BodyHandle body) const noexcept {
 }
 
 void PhysicsWorld::SetPosition(BodyHandle body, glm::vec3 position) {
-    if (detail::Body* b = Find(body)) b->position = position;
+    if (detail::Body* b = Find(body)) {
+        b->position = position;
+        Track(body.index - 1);
+    }
 }
 
 Aabb PhysicsWorld::Bounds(BodyHandle body) const noexcept {
@@ -207,7 +246,10 @@ CharacterSettings PhysicsWorld::GetCharacterSettings(BodyHandle character) const
 
 void PhysicsWorld::SetCharacterSettings(BodyHandle character, const CharacterSettings& settings) {
     detail::Body* b = Find(character);
-    if (b != nullptr && b->kind == BodyKind::Character) b->character = Sanitised(settings);
+    if (b != nullptr && b->kind == BodyKind::Character) {
+        b->character = Sanitised(settings);
+        Track(character.index - 1);
+    }
 }
 
 // --- Triggers ---
@@ -245,12 +287,10 @@ void PhysicsWorld::NoteTouched(std::uint32_t triggerSlot, std::uint32_t visitorS
 
 void PhysicsWorld::Step() {
     scratchPairs_.clear();
-    const auto count = static_cast<std::uint32_t>(bodies_.size());
-    for (std::uint32_t v = 0; v < count; ++v) {
+    for (const std::uint32_t v : visitors_) {
         const detail::Body& visitor = bodies_[v];
-        if (!IsActive(visitor) || !visitor.detectsTriggers) continue;
         const Aabb visitorBox = BoundsOf(visitor);
-        for (std::uint32_t t = 0; t < count; ++t) {
+        for (const std::uint32_t t : Candidates(visitorBox.min.z, visitorBox.max.z, candidates_)) {
             if (!CanPair(t, v) || !Overlaps(visitorBox, BoundsOf(bodies_[t]))) continue;
             const PairKey key{HandleOf(t), HandleOf(v)};
             scratchPairs_.push_back(key);

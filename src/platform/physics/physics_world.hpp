@@ -12,6 +12,9 @@
 // Either way a pair reports one entry per stay: it must be apart at a Step before it can enter
 // again. A body that is disabled or destroyed counts as apart. Events come out in the order they
 // were found: by sub-step of the Move, and by body index within one test.
+//
+// Only enabled bodies are looked at, and of those only the ones near along z (the track runs along
+// z): every test still sees its candidates in body order, so no result depends on the bucketing.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -22,6 +25,7 @@
 #include "platform/physics/aabb.hpp"
 #include "platform/physics/body.hpp"
 #include "platform/physics/physics_types.hpp"
+#include "platform/physics/z_buckets.hpp"
 
 namespace dl::physics {
 
@@ -110,8 +114,19 @@ class PhysicsWorld {
     // Move's record of a trigger crossed on the way: an entry now if the pair was apart.
     void NoteTouched(std::uint32_t triggerSlot, std::uint32_t visitorSlot);
     void CollectNear(const Aabb& region, std::uint32_t self);
+    // Keeps the list of active bodies, the visitors and the buckets in step with a body's state.
+    void Track(std::uint32_t slot);
+    // Slots of active bodies that may meet [minZ, maxZ] along z, in slot order.
+    [[nodiscard]] const std::vector<std::uint32_t>& Candidates(
+        float minZ, float maxZ, std::vector<std::uint32_t>& scratch) const;
 
     std::vector<detail::Body> bodies_;
+    // Alive and enabled bodies, in slot order, and those of them that detect triggers.
+    std::vector<std::uint32_t> active_;
+    std::vector<std::uint32_t> visitors_;
+    detail::ZBuckets buckets_;
+    std::vector<std::uint32_t> tracked_;  // by slot: 1 while listed in active_
+    mutable std::vector<std::uint32_t> candidates_;
     std::vector<std::uint32_t> freeSlots_;
     // Interned tags; a deque so that views into them stay valid as it grows. Entry 0 is "".
     std::deque<std::string> tags_;

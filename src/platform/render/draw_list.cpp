@@ -26,6 +26,7 @@ constexpr int kMaxTiles = 160;
 struct CatalogTable {
     std::array<std::uint32_t, kKinds> first{};
     std::uint32_t characters = 0;
+    std::uint32_t far = 0;  // far looks: as many ids as there are kinds' variants
     std::uint32_t count = 0;
 };
 
@@ -38,7 +39,8 @@ const CatalogTable& Table() {
             next += static_cast<std::uint32_t>(VariantCount(static_cast<MeshKind>(k)));
         }
         t.characters = next;
-        t.count = next + static_cast<std::uint32_t>(kCharacterCount * kBodyPartCount);
+        t.far = next + static_cast<std::uint32_t>(kCharacterCount * kBodyPartCount);
+        t.count = t.far + next;
         return t;
     }();
     return table;
@@ -88,10 +90,15 @@ std::uint32_t MeshCatalog::CharacterPart(int variant, BodyPart part) noexcept {
            static_cast<std::uint32_t>(part);
 }
 
+std::uint32_t MeshCatalog::Far(MeshKind kind, int variant) noexcept {
+    return Table().far + Id(kind, variant);
+}
+
 std::uint32_t MeshCatalog::Count() noexcept { return Table().count; }
 
 std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
     const CatalogTable& t = Table();
+    if (mesh >= t.far) return 1;
     if (mesh >= t.characters) return 0;
     if (mesh >= t.first[static_cast<std::size_t>(MeshKind::Scenery)] &&
         mesh < t.first[static_cast<std::size_t>(MeshKind::Scenery)] +
@@ -244,8 +251,7 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
     for (auto& [k, e] : poses_) e.seen = false;
     for (auto& [k, e] : effects_) e.seen = false;
 
-    engine.FindObjectsOfType(renderers_);
-    for (MeshRenderer* r : renderers_) {
+    for (MeshRenderer* r : engine.Live<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         const glm::mat4 world = WorldMatrix(r->transform());
         const std::uint32_t material = MaterialIndex(out, r->sharedMaterial);
@@ -284,8 +290,12 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
                         m = glm::translate(m, {0, 0.12f * r->size.y * std::sin(t * 3.0f), 0});
                     m = glm::rotate(m, t * (coin ? 3.5f : 2.0f), {0, 1, 0});
                 }
-                out.items.push_back({MeshCatalog::Id(r->mesh, r->variant), material,
-                                     glm::scale(m, r->size), r->color});
+                // Far ahead a box in the item's main colour is all the eye can tell apart.
+                const bool far = HasFarMesh(r->mesh) &&
+                                 glm::dot(toCentre, camera.forward) > kFarDistance + radius;
+                out.items.push_back({far ? MeshCatalog::Far(r->mesh, r->variant)
+                                         : MeshCatalog::Id(r->mesh, r->variant),
+                                     material, glm::scale(m, r->size), r->color});
                 break;
             }
         }

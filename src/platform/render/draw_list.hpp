@@ -28,6 +28,8 @@ class MeshCatalog {
   public:
     [[nodiscard]] static std::uint32_t Id(MeshKind kind, int variant) noexcept;
     [[nodiscard]] static std::uint32_t CharacterPart(int variant, BodyPart part) noexcept;
+    // The far look of a kind's variant (see HasFarMesh); after the characters' parts.
+    [[nodiscard]] static std::uint32_t Far(MeshKind kind, int variant) noexcept;
     [[nodiscard]] static std::uint32_t Count() noexcept;
 };
 
@@ -105,7 +107,6 @@ class DrawListBuilder {
 
     std::unordered_map<const Animator*, PoseEntry> poses_;
     std::unordered_map<const MeshRenderer*, EffectEntry> effects_;
-    std::vector<MeshRenderer*> renderers_;  // reused every frame
     double gameTime_ = 0.0;
 };
 

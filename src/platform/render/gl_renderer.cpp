@@ -1,9 +1,14 @@
 // The OpenGL ES 3.0 renderer: the sky, the world in instanced draws (one per mesh and material),
-// then the interface in one draw over a shared glyph atlas.
+// then the interface in one draw over a shared glyph atlas. The world and sky may be drawn into a
+// smaller offscreen picture and scaled up (dynamic resolution, see dynamic_resolution.hpp); the
+// interface is always drawn at the window's own resolution.
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/meshes.hpp"
 #include "platform/render/renderer.hpp"
@@ -35,6 +41,19 @@ constexpr glm::vec3 kLightColor{0.75f, 0.72f, 0.66f};
 constexpr glm::vec3 kSkyAmbient{0.55f, 0.6f, 0.68f};
 constexpr glm::vec3 kGroundAmbient{0.32f, 0.3f, 0.28f};
 constexpr float kFogStart = 90.0f;
+// Every this many frames the world's draw is timed to the end (glFinish) for the render scale.
+constexpr int kTimedFrameEvery = 8;
+
+// DASHLINE_RENDER_SCALE pins the scene's render scale (0.25 to 1), for measuring; unset or bad,
+// the scale follows the draw time.
+std::optional<float> PinnedScale() {
+    const char* text = std::getenv("DASHLINE_RENDER_SCALE");
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const float v = std::strtof(text, &end);
+    if (end == text || !(v >= 0.25f && v <= 1.0f)) return std::nullopt;
+    return v;
+}
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -99,6 +118,8 @@ class GlRenderer final : public Renderer {
     void DrawSky();
     void DrawWorld(Engine& engine);
     void DrawInterface(Engine& engine);
+    // The offscreen picture the scene is drawn into below full scale.
+    void EnsureScenePicture(glm::ivec2 size);
 
     struct MeshRange {
         GLsizei count = 0;
@@ -124,6 +145,12 @@ class GlRenderer final : public Renderer {
     Letterbox viewport_;
     glm::ivec2 framebuffer_{0};
     bool drawn_ = false;
+
+    DynamicResolution resolution_;
+    std::optional<float> pinnedScale_ = PinnedScale();
+    int frame_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    glm::ivec2 sceneSize_{0};
 };
 
 GlRenderer::~GlRenderer() {
@@ -134,6 +161,27 @@ GlRenderer::~GlRenderer() {
     const GLuint arrays[] = {worldVao_, uiVao_};
     glDeleteVertexArrays(2, arrays);
     glDeleteTextures(1, &atlasTexture_);
+    const GLuint pictures[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, pictures);
+    glDeleteFramebuffers(1, &sceneFbo_);
+}
+
+void GlRenderer::EnsureScenePicture(glm::ivec2 size) {
+    if (sceneFbo_ && size == sceneSize_) return;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    sceneSize_ = size;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -166,8 +214,10 @@ bool GlRenderer::Init(std::string& error) {
     };
     for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKind::Count); ++k) {
         const auto kind = static_cast<MeshKind>(k);
-        for (int v = 0; v < VariantCount(kind); ++v)
+        for (int v = 0; v < VariantCount(kind); ++v) {
             add(MeshCatalog::Id(kind, v), BuildMesh(kind, v));
+            if (HasFarMesh(kind)) add(MeshCatalog::Far(kind, v), BuildFarMesh(kind, v));
+        }
     }
     for (int c = 0; c < kCharacterCount; ++c) {
         const CharacterModel model = BuildCharacter(c);
@@ -385,19 +435,38 @@ void GlRenderer::DrawInterface(Engine& engine) {
 void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
     framebuffer_ = framebufferSize;
     viewport_ = FitReference(glm::vec2(framebufferSize));
-    // Bars first, then the picture inside them.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
     const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f),
                h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
     const auto y = static_cast<GLint>(static_cast<float>(framebufferSize.y) - viewport_.origin.y -
                                       viewport_.size.y + 0.5f);
-    glViewport(x, y, w, h);
+    // Each clear is a pass over every pixel: the sky covers whatever the world leaves, so colour
+    // is cleared only where there are bars, and depth only where the world is drawn.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebufferSize.x, framebufferSize.y);
+    glClearColor(0, 0, 0, 1);
+    const bool bars = x > 0 || y > 0 || w < framebufferSize.x || h < framebufferSize.y;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+
+    using Clock = std::chrono::steady_clock;
+    const bool timed = !pinnedScale_ && ++frame_ % kTimedFrameEvery == 0;
+    const Clock::time_point start = timed ? Clock::now() : Clock::time_point{};
+    const float scale = pinnedScale_.value_or(resolution_.scale());
+    const glm::ivec2 scene{
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * scale))),
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * scale)))};
+    const bool offscreen = w > 0 && h > 0 && (scene.x < w || scene.y < h);
+    if (bars) glClear(GL_COLOR_BUFFER_BIT);
+    if (offscreen) {
+        EnsureScenePicture(scene);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, scene.x, scene.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(x, y, w, h);
+    }
     DrawWorld(engine);
     // The sky goes behind everything, drawn last so that only the pixels the world left uncovered
     // are shaded: on a software rasteriser fill is the cost that counts.
@@ -407,6 +476,17 @@ void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
     DrawSky();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    if (offscreen) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scene.x, scene.y, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(x, y, w, h);
+    }
+    if (timed) {
+        glFinish();
+        resolution_.AddSample(std::chrono::duration<double>(Clock::now() - start).count());
+    }
     DrawInterface(engine);
     drawn_ = w > 0 && h > 0;
 }

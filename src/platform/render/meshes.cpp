@@ -1,7 +1,10 @@
 #include "platform/render/meshes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 #include <vector>
 
 namespace dl::render {
@@ -265,18 +268,28 @@ MeshData TrackSegment() {
     const float length = 10.0f;
     const glm::vec4 gravel = Rgb(0x8c8375), ballast = Rgb(0x6f6a62), sleeper = Rgb(0x6b4a2f),
                     rail = Rgb(0xb4b9c1);
-    m.AddBox({0, 0.04f, 0}, {15.0f, 0.08f, length}, gravel);
-    for (float lane : {-5.0f, 0.0f, 5.0f}) {
-        m.AddBox({lane, 0.13f, 0}, {3.8f, 0.12f, length}, ballast);
-        for (int i = 0; i < 5; ++i) {
-            const float z = -length / 2 + length / 5 * (static_cast<float>(i) + 0.5f);
-            m.AddBox({lane, 0.24f, z}, {3.0f, 0.12f, 0.5f}, sleeper);
-        }
+    // Top to bottom, so that the depth test turns away what is hidden before it is shaded; and
+    // the gravel only where no ballast lies on it.
+    const float lanes[] = {-5.0f, 0.0f, 5.0f};
+    for (float lane : lanes) {
         for (float r : {-0.75f, 0.75f}) {
             m.AddBox({lane + r, 0.36f, 0}, {0.18f, 0.14f, length}, rail);
             m.AddBox({lane + r, 0.31f, 0}, {0.3f, 0.05f, length}, Shade(rail, 0.7f));
         }
+        for (int i = 0; i < 5; ++i) {
+            const float z = -length / 2 + length / 5 * (static_cast<float>(i) + 0.5f);
+            m.AddBox({lane, 0.24f, z}, {3.0f, 0.12f, 0.5f}, sleeper);
+        }
     }
+    for (float lane : lanes) m.AddBox({lane, 0.13f, 0}, {3.8f, 0.12f, length}, ballast);
+    const float halfWidth = 7.5f, ballastHalf = 1.9f;
+    float from = -halfWidth;
+    for (float lane : lanes) {
+        const float to = lane - ballastHalf;
+        if (to > from) m.AddBox({(from + to) / 2, 0.04f, 0}, {to - from, 0.08f, length}, gravel);
+        from = lane + ballastHalf;
+    }
+    m.AddBox({(from + halfWidth) / 2, 0.04f, 0}, {halfWidth - from, 0.08f, length}, gravel);
     return m;
 }
 
@@ -293,8 +306,11 @@ MeshData GroundField() {
         // A gravel shoulder along the track.
         m.AddBox({static_cast<float>(side) * 8.5f, -0.2f, 0}, {1.0f, 0.6f, length}, Rgb(0x9a8f80));
     }
-    // The middle, under the track, is left open: the track covers it.
-    m.AddBox({0, -0.45f, 0}, {16.0f, 0.1f, length}, Rgb(0x7a7064));
+    // Under the track nothing is drawn (the track covers it), only the strips between its edges
+    // and the shoulders.
+    for (int side = -1; side <= 1; side += 2)
+        m.AddBox({static_cast<float>(side) * 7.75f, -0.45f, 0}, {0.5f, 0.1f, length},
+                 Rgb(0x7a7064));
     return m;
 }
 
@@ -554,6 +570,57 @@ MeshData BuildMesh(MeshKind kind, int variant) {
     // Characters keep their one-unit height with the feet at the origin.
     if (kind != MeshKind::Character) m.FitToUnitCube();
     return m;
+}
+
+bool HasFarMesh(MeshKind kind) noexcept {
+    switch (kind) {
+        case MeshKind::TrainRed:
+        case MeshKind::TrainGreen:
+        case MeshKind::SlantTrain:
+        case MeshKind::BarricadeSmall:
+        case MeshKind::BarricadeLarge:
+        case MeshKind::Coin:
+        case MeshKind::CoinGroup:
+        case MeshKind::PickupMagnet:
+        case MeshKind::PickupJetpack:
+        case MeshKind::PickupMultiplier:
+        case MeshKind::PickupInverso:
+        case MeshKind::PickupJump:
+        case MeshKind::Gem:
+            return true;
+        default:
+            return false;
+    }
+}
+
+MeshData BuildFarMesh(MeshKind kind, int variant) {
+    const MeshData near = BuildMesh(kind, variant);
+    // The colour with the largest area.
+    std::vector<std::pair<glm::vec4, float>> areas;
+    for (std::size_t i = 0; i + 2 < near.indices.size(); i += 3) {
+        const Vertex& a = near.vertices[near.indices[i]];
+        const glm::vec3 ab = near.vertices[near.indices[i + 1]].position - a.position;
+        const glm::vec3 ac = near.vertices[near.indices[i + 2]].position - a.position;
+        const float area = 0.5f * glm::length(glm::cross(ab, ac));
+        auto it = std::find_if(areas.begin(), areas.end(),
+                               [&](const auto& e) { return e.first == a.color; });
+        if (it == areas.end())
+            areas.emplace_back(a.color, area);
+        else
+            it->second += area;
+    }
+    glm::vec4 color{1.0f};
+    float most = -1.0f;
+    for (const auto& [c, area] : areas) {
+        if (area > most) {
+            most = area;
+            color = c;
+        }
+    }
+    const Bounds b = near.bounds();
+    MeshData far;
+    far.AddBox((b.min + b.max) * 0.5f, b.max - b.min, color);
+    return far;
 }
 
 Bounds NaturalBounds(MeshKind kind, int variant) {

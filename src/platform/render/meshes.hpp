@@ -19,6 +19,12 @@ inline constexpr int kCharacterCount = 8;
 // How many looks a kind has; `variant` is taken modulo this.
 [[nodiscard]] int VariantCount(MeshKind kind) noexcept;
 [[nodiscard]] MeshData BuildMesh(MeshKind kind, int variant = 0);
+// Whether a kind has a far look: the track's items, which stand far ahead in numbers.
+[[nodiscard]] bool HasFarMesh(MeshKind kind) noexcept;
+// The far look of a kind: one box over the mesh's bounds in the colour that covers most of it
+// (twelve triangles instead of hundreds), for instances beyond kFarDistance.
+[[nodiscard]] MeshData BuildFarMesh(MeshKind kind, int variant = 0);
+inline constexpr float kFarDistance = 120.0f;
 // Where the model was made, in world units: a MeshRenderer of this size shows it undistorted
 // (scenery strips repeat every size().z of it).
 [[nodiscard]] Bounds NaturalBounds(MeshKind kind, int variant = 0);

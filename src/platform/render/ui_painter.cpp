@@ -77,8 +77,7 @@ void UiPainter::DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 cen
 
 const std::vector<std::pair<int, Widget*>>& UiPainter::DrawOrder(const Engine& engine) {
     widgets_.clear();
-    engine.FindObjectsOfType(found_);
-    for (Widget* w : found_) {
+    for (Widget* w : engine.Live<Widget>()) {
         if (w->isActiveAndEnabled()) widgets_.push_back({EffectiveLayer(*w), w});
     }
     // Higher layers over lower ones; creation order within a layer.

@@ -63,8 +63,7 @@ class UiPainter {
     const FontAtlas* atlas_;
     std::unordered_map<const Widget*, CachedText> cache_;
     std::vector<std::pair<int, Widget*>> widgets_;
-    std::vector<Widget*> found_;  // reused every frame
-    std::string fieldText_;       // what an input field shows, reused every frame
+    std::string fieldText_;  // what an input field shows, reused every frame
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;

@@ -102,6 +102,20 @@ TEST_F(DrawListScene, RenderersSharingAMaterialShareItsIndex) {
     EXPECT_EQ(list.items[2].material, 0u);
 }
 
+// Items far ahead are drawn in their far look; near ones, and kinds without one, as they are.
+TEST_F(DrawListScene, FarItemsTakeTheirFarLook) {
+    camera->transform().SetPosition({0, 9, 0});
+    Add("near train", MeshKind::TrainRed, {0, 0, 60}).size = {3, 4, 10};
+    Add("far train", MeshKind::TrainRed, {0, 0, 300}).size = {3, 4, 10};
+    Add("far coin", MeshKind::Coin, {0, 1, 250});
+    Add("far segment", MeshKind::TrackSegment, {0, 0, 250}).size = {15, 0.4f, 10};
+    const DrawList list = Build();
+    EXPECT_EQ(CountMesh(list, MeshCatalog::Id(MeshKind::TrainRed, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, MeshCatalog::Far(MeshKind::TrainRed, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, MeshCatalog::Far(MeshKind::Coin, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, MeshCatalog::Id(MeshKind::TrackSegment, 0)), 1u);
+}
+
 TEST_F(DrawListScene, TheViewOffsetMovesOnlyWhereThePictureIsDrawnFrom) {
     camera->transform().SetLocalEulerAngles({14, 0, 0});
     const CameraView plain = ViewOf(*camera, 576.0f / 1024.0f);
@@ -127,6 +141,14 @@ TEST(MeshIds, EveryMeshHasItsOwnId) {
     for (int c = 0; c < kCharacterCount; ++c) {
         for (std::size_t p = 0; p < kBodyPartCount; ++p)
             ids.push_back(MeshCatalog::CharacterPart(c, static_cast<BodyPart>(p)));
+    }
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        const auto kind = static_cast<MeshKind>(k);
+        if (!HasFarMesh(kind)) continue;
+        for (int v = 0; v < VariantCount(kind); ++v) {
+            ids.push_back(MeshCatalog::Far(kind, v));
+            EXPECT_EQ(DrawOrder(ids.back()), DrawOrder(MeshCatalog::Id(kind, v)));
+        }
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "platform/render/meshes.hpp"
@@ -173,4 +175,37 @@ TEST(Characters, EightDistinctFiguresStandingOneUnitTall) {
 }
 
 }  // namespace
+// A far look is one box over the near mesh's bounds, in the colour covering most of it.
+TEST(Meshes, FarLooksAreOneBoxInTheMainColour) {
+    for (MeshKind kind : {MeshKind::TrainRed, MeshKind::Coin, MeshKind::BarricadeLarge}) {
+        SCOPED_TRACE(std::string(ToString(kind)));
+        ASSERT_TRUE(HasFarMesh(kind));
+        const MeshData near = BuildMesh(kind), far = BuildFarMesh(kind);
+        EXPECT_EQ(far.indices.size(), 36u);
+        const Bounds a = near.bounds(), b = far.bounds();
+        EXPECT_NEAR(glm::distance(a.min, b.min), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(a.max, b.max), 0.0f, 1e-5f);
+        // Its colour is one the near mesh uses.
+        const glm::vec4 c = far.vertices.front().color;
+        EXPECT_TRUE(std::any_of(near.vertices.begin(), near.vertices.end(),
+                                [&](const Vertex& v) { return v.color == c; }));
+    }
+    EXPECT_FALSE(HasFarMesh(MeshKind::Character));
+    EXPECT_FALSE(HasFarMesh(MeshKind::Scenery));
+}
+
+// Nothing of the ground field lies under the track (|x| < 7.5 in world units), which covers it:
+// it would only be drawn to be hidden.
+TEST(Meshes, TheGroundLeavesTheTrackBedOpen) {
+    const MeshData ground = BuildMesh(MeshKind::Scenery, 0);
+    const Bounds natural = NaturalBounds(MeshKind::Scenery, 0);
+    const float width = natural.max.x - natural.min.x, middle = (natural.max.x + natural.min.x) / 2;
+    ASSERT_GT(width, 15.0f);
+    for (std::size_t i = 0; i + 2 < ground.indices.size(); i += 3) {
+        float x = 0.0f;
+        for (int k = 0; k < 3; ++k) x += ground.vertices[ground.indices[i + k]].position.x / 3.0f;
+        EXPECT_GE(std::abs(x * width + middle), 7.5f - 1e-3f) << "a face under the track";
+    }
+}
+
 }  // namespace dl::render

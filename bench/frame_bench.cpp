@@ -1,0 +1,113 @@
+// A frame of the game: headless with the file store and with the in-memory store (invulnerable,
+// so that the run goes on), and drawn in a window when there is a display. Each is warmed up with
+// five minutes of play first, so the pools are filled and the speed is at its cap.
+//
+// With --callgrind-frames N the program instead plays its warm-up, then N frames with callgrind's
+// instrumentation on, and exits: run it under
+//   valgrind --tool=callgrind --instr-atstart=no bench_frame --callgrind-frames N
+// to count the instructions of those frames alone.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "alloc_counter.hpp"
+#include "core/game.hpp"
+#include "headless_game.hpp"
+#include "platform/engine.hpp"
+
+namespace dl::bench {
+namespace {
+
+// Five minutes of play after the run has started.
+constexpr double kWarmUp = HeadlessGame::kStartAt + 300.0;
+
+void Measure(benchmark::State& state, const GameOptions& options, double warmUp) {
+    HeadlessGame game(options);
+    if (!game.ok()) {
+        state.SkipWithError(game.why().c_str());
+        return;
+    }
+    game.RunFor(warmUp);
+    const std::uint64_t allocationsBefore = Allocations();
+    for (auto _ : state) game.Frame();
+    const std::uint64_t allocations = Allocations() - allocationsBefore;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    // Real time the frames stand for, over the time they took: the counter is a rate, so
+    // Google Benchmark divides by the time measured.
+    state.counters["x_realtime"] =
+        benchmark::Counter(frames * HeadlessGame::Step(), benchmark::Counter::kIsRate);
+    // Everything the process holds on the heap now: ours alone headless, Mesa's too in a window.
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_mb"] =
+        static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    state.counters["objects"] = static_cast<double>(game.engine().ActiveObjectCount());
+    // 1 while the run is on, as it must be for the figures to mean a frame of play.
+    state.counters["playing"] = Game::gameState == GameState::Playing ? 1.0 : 0.0;
+    state.counters["pooled"] = static_cast<double>(game.engine().InactiveObjectCount());
+}
+
+void BM_HeadlessFrameFileStore(benchmark::State& state) {
+    Measure(state, {.fileStore = true}, kWarmUp);
+}
+void BM_HeadlessFrameMemoryStore(benchmark::State& state) {
+    Measure(state, {.fileStore = false}, kWarmUp);
+}
+void BM_WindowFrame(benchmark::State& state) {
+    Measure(state, {.fileStore = true, .window = true}, 10.0);
+}
+
+// From nothing to the first frame played (and drawn): the start-up the player waits through.
+void FirstFrame(benchmark::State& state, bool window) {
+    for (auto _ : state) {
+        HeadlessGame game({.fileStore = true, .window = window});
+        if (!game.ok()) {
+            state.SkipWithError(game.why().c_str());
+            return;
+        }
+        game.Frame();
+    }
+}
+void BM_HeadlessFirstFrame(benchmark::State& state) { FirstFrame(state, false); }
+void BM_WindowFirstFrame(benchmark::State& state) { FirstFrame(state, true); }
+
+// One pass each (ten minutes of play after the warm-up), so the warm-up is played once.
+BENCHMARK(BM_HeadlessFrameFileStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(BM_HeadlessFrameMemoryStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(BM_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(900);
+BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Plays the warm-up, then `frames` frames with the instruction count on.
+int CallgrindRun(long frames) {
+    HeadlessGame game({.fileStore = true});
+    game.RunFor(kWarmUp);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    for (long i = 0; i < frames; ++i) game.Frame();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT("measured frames");
+    std::printf("callgrind frames: %ld\n", frames);
+    return 0;
+}
+
+}  // namespace
+}  // namespace dl::bench
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--callgrind-frames") == 0)
+            return dl::bench::CallgrindRun(std::strtol(argv[i + 1], nullptr, 10));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "headless_game.hpp"
+
+#include <random>
+
+#include "app/frontend.hpp"
+#include "app/trace_records.hpp"
+#include "core/game.hpp"
+#include "core/stored_keys.hpp"
+#include "platform/engine.hpp"
+#include "platform/prefs.hpp"
+#include "platform/services/platform_services.hpp"
+#include "platform/ui.hpp"
+#include "scenes/data_reader.hpp"
+#include "scenes/play_scene.hpp"
+#include "scenes/scene_data.hpp"
+#include "scenes/splash_scene.hpp"
+
+namespace dl::bench {
+
+HeadlessGame::HeadlessGame(const GameOptions& options) {
+    log_.SetPrinting(false);
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("dashline-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    if (options.window) {
+        auto window = app::WindowFrontend::Open({}, &why_);
+        if (!window || !window->Attach(log_, &why_)) {
+            ok_ = false;
+            return;
+        }
+        frontend_ = std::move(window);
+    }
+    prefs_ = options.fileStore ? OpenPrefs(dir_ / "prefs.db", log_) : MakeMemoryPrefs();
+    engine_ = std::make_unique<Engine>(log_, *prefs_, options.seed);
+    prefs_->SetClock([this] { return engine_->time().realtimeSinceStartup(); });
+    prefs_->CoalesceWrites(keys::BestScore.name);
+    recorder_ = std::make_unique<app::TraceRecorder>(*engine_, log_, *prefs_);
+    services::ServicesConfig config;
+    config.analyticsFile = dir_ / "analytics.jsonl";
+    // No advert card before the run: the game would stand suspended under it.
+    config.ads = services::AdsMode::None;
+    services::Install(*engine_, config);
+    data::SceneData data = data::LoadSceneData(DASHLINE_DATA_DIR);
+    data.runner.invulnerable = options.invulnerable;
+    scenes::RegisterScenes(*engine_, data);
+    engine_->LoadSceneNow(scenes::kSplashScene);
+}
+
+HeadlessGame::~HeadlessGame() {
+    recorder_.reset();
+    engine_.reset();
+    prefs_.reset();
+    frontend_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void HeadlessGame::Frame() {
+    // A fixed step in the window too, so that every frame draws the same amount of play.
+    engine_->BeginFrame(Step());
+    if (frontend_) frontend_->Poll(engine_->input());
+    // After the splash and the loading screen, the menu's play button, as a player starts a run.
+    if (!started_ && engine_->time().realtimeSinceStartup() >= kStartAt) {
+        started_ = true;
+        (void)PressButton(*engine_, scenes::kPlayButton);
+    }
+    engine_->RunFrame();
+    if (frontend_) {
+        frontend_->Present(*engine_);
+        frontend_->Flip();
+    }
+}
+
+void HeadlessGame::RunFor(double seconds) {
+    const double end = engine_->time().time() + seconds;
+    while (engine_->time().time() < end) Frame();
+}
+
+}  // namespace dl::bench

@@ -1,0 +1,61 @@
+#pragma once
+// The game as `dashline --headless` runs it, for the benchmarks: the same store, services, scenes
+// and frame step, from the splash to a run started with the menu's play button (no adverts).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/log.hpp"
+
+namespace dl {
+class Engine;
+class Prefs;
+}  // namespace dl
+namespace dl::app {
+class Frontend;
+class TraceRecorder;
+}  // namespace dl::app
+
+namespace dl::bench {
+
+struct GameOptions {
+    bool fileStore = true;  // else the in-memory store
+    bool invulnerable = true;
+    std::uint32_t seed = 1;
+    bool window = false;  // draw every frame in a real window (needs a display)
+};
+
+class HeadlessGame {
+  public:
+    explicit HeadlessGame(const GameOptions& options);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // False (with why) when the window could not be had.
+    [[nodiscard]] bool ok() const noexcept { return ok_; }
+    [[nodiscard]] const std::string& why() const noexcept { return why_; }
+
+    // One frame, as the game's loop runs it.
+    void Frame();
+    // Frames until `seconds` of game time have passed.
+    void RunFor(double seconds);
+    [[nodiscard]] Engine& engine() noexcept { return *engine_; }
+    [[nodiscard]] static constexpr double Step() noexcept { return 1.0 / 60.0; }
+    // When the menu's play button is pressed: the splash and the loading screen take nine seconds.
+    static constexpr double kStartAt = 9.1;
+
+  private:
+    std::filesystem::path dir_;
+    Log log_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<app::TraceRecorder> recorder_;
+    std::unique_ptr<app::Frontend> frontend_;
+    bool started_ = false;
+    bool ok_ = true;
+    std::string why_;
+};
+
+}  // namespace dl::bench

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# `make bench`: runs the benchmarks and prints one table. Usage: bench/run.sh BUILD_DIR
+# The headless figures are taken on one core (taskset); instructions per frame come from
+# callgrind where valgrind is installed; the window's from Xvfb with llvmpipe on two threads.
+set -euo pipefail
+build=${1:-build/default}
+bench=$build/bench
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c 0); fi
+
+# Prints "name value" pairs for one CSV column of Google Benchmark's output.
+column() {  # file column
+    awk -F, -v want="$2" 'NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); if ($i == want) c = i } next }
+        c && $1 !~ /^$/ { gsub(/"/, "", $1); print $1, $c }' "$1"
+}
+row() { printf '%-46s %14s  %s\n' "$1" "$2" "$3"; }
+
+echo "Running the benchmarks (this takes a minute) ..." >&2
+"${pin[@]}" "$bench/bench_frame" --benchmark_filter='Headless' --benchmark_format=csv >"$out/frame.csv" 2>/dev/null
+"${pin[@]}" "$bench/bench_store" --benchmark_format=csv >"$out/store.csv" 2>/dev/null
+"${pin[@]}" "$bench/bench_physics" --benchmark_format=csv >"$out/physics.csv" 2>/dev/null
+
+row "measure" "value" "unit"
+row "-------" "-----" "----"
+while read -r name t; do row "${name%%/*} time" "$t" "us/frame"; done < <(column "$out/frame.csv" cpu_time | grep -v FirstFrame)
+while read -r name v; do row "${name%%/*} real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$out/frame.csv" x_realtime | grep -v FirstFrame)
+while read -r name v; do row "${name%%/*} allocations" "$v" "per frame, warm"; done < <(column "$out/frame.csv" allocs_per_frame | grep -v FirstFrame)
+while read -r name v; do row "${name%%/*} heap" "$(printf '%.1f' "$v")" "MB"; done < <(column "$out/frame.csv" heap_mb | grep FileStore)
+while read -r name v; do row "${name%%/*} objects / pooled" "$v" ""; done < <(paste -d/ <(column "$out/frame.csv" objects | grep FileStore) <(column "$out/frame.csv" pooled | grep FileStore | cut -d' ' -f2))
+while read -r name t; do row "${name%%/*}" "$t" "ms"; done < <(column "$out/frame.csv" real_time | grep FirstFrame)
+
+if command -v valgrind >/dev/null; then
+    frames=3600
+    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.%p" \
+        "$bench/bench_frame" --callgrind-frames $frames >/dev/null 2>&1
+    total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
+    row "headless frame, file store (callgrind)" "$((total / frames))" "instructions/frame"
+else
+    row "headless frame (callgrind)" "-" "valgrind not installed"
+fi
+
+while read -r name t; do row "store ${name%%/*}" "$t" "us"; done < <(column "$out/store.csv" cpu_time | grep -v Read)
+while read -r name t; do row "store ${name%%/*}" "$t" "ns"; done < <(column "$out/store.csv" cpu_time | grep Read)
+while read -r name t; do row "physics ${name}" "$t" "us/step"; done < <(column "$out/physics.csv" cpu_time)
+
+if command -v xvfb-run >/dev/null; then
+    export LP_NUM_THREADS=2
+    xvfb=(xvfb-run -a -s "-screen 0 576x1024x24")
+    "${xvfb[@]}" "$bench/bench_frame" --benchmark_filter='Window' --benchmark_format=csv \
+        >"$out/window.csv" 2>/dev/null || true
+    while read -r name t; do row "${name%%/*} (Xvfb, 2 threads)" "$t" "ms"; done < <(column "$out/window.csv" real_time)
+    while read -r name v; do row "${name%%/*} heap (with Mesa's)" "$(printf '%.1f' "$v")" "MB"; done < <(column "$out/window.csv" heap_mb | grep WindowFrame)
+    # The game itself, pacing its own frames from launch (splash, menu, then a run started with
+    # the play button, no adverts): median and 95th percentile, and its peak RSS.
+    printf '9.1 start\n' >"$out/start.txt"
+    "${xvfb[@]}" /usr/bin/time -f 'rss %M' "$build/src/app/dashline" --fps-report --invulnerable \
+        --ads none --seconds 30 --input "$out/start.txt" --save "$out/save/prefs.db" \
+        >"$out/fps.txt" 2>&1 || true
+    fps=$(grep -o 'median [0-9.]* ms, 95th percentile [0-9.]* ms' "$out/fps.txt" || echo "- -")
+    row "window, dashline --fps-report: median" "$(echo "$fps" | awk '{print $2}')" "ms"
+    row "window, dashline --fps-report: 95th pct" "$(echo "$fps" | awk '{print $6}')" "ms"
+    row "window, dashline peak RSS" "$(($(awk '/^rss/ { print $2 }' "$out/fps.txt") / 1024))" "MB"
+else
+    row "window frame" "-" "xvfb-run not installed"
+fi

@@ -1,0 +1,168 @@
+#include "platform/transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "platform/physics_components.hpp"
+#include "support/harness.hpp"
+
+namespace dl {
+namespace {
+
+using test::Harness;
+
+// The world values by walking the chain from scratch, as an uncached transform would.
+struct World {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+
+World Walk(const GameObject& o) {
+    const Transform& t = o.transform();
+    if (!o.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    const World p = Walk(*o.parent());
+    return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(),
+            p.scale * t.localScale()};
+}
+
+template <class T>
+bool Bitwise(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+void ExpectCacheMatchesWalk(const std::vector<GameObject*>& objects, const std::string& step) {
+    for (const GameObject* o : objects) {
+        const World w = Walk(*o);
+        EXPECT_TRUE(Bitwise(o->transform().position(), w.position)) << step << ": " << o->name();
+        EXPECT_TRUE(Bitwise(o->transform().rotation(), w.rotation)) << step << ": " << o->name();
+        EXPECT_TRUE(Bitwise(o->transform().lossyScale(), w.scale)) << step << ": " << o->name();
+    }
+}
+
+// A chain root > a > b > c plus a second root; every change below is read back through the cache
+// (which must have noticed it) and compared bit for bit with a fresh walk.
+TEST(TransformCache, EveryKindOfChangeReachesTheWholeSubtree) {
+    Harness h;
+    Engine& e = h.engine();
+    GameObject& root = e.CreateObject("root");
+    GameObject& a = e.CreateObject("a", &root);
+    GameObject& b = e.CreateObject("b", &a);
+    GameObject& c = e.CreateObject("c", &b);
+    GameObject& other = e.CreateObject("other");
+    const std::vector<GameObject*> all{&root, &a, &b, &c, &other};
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"local positions",
+         [&] {
+             a.transform().SetLocalPosition({1, 2, 3});
+             c.transform().SetLocalPosition({0.5f, 0, -1});
+         }},
+        {"root moved after children were read",
+         [&] {
+             root.transform().SetPosition({10, 0, 5});
+         }},
+        {"middle rotated", [&] { a.transform().SetLocalRotation(quarter); }},
+        {"euler angles",
+         [&] {
+             b.transform().SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"scale",
+         [&] {
+             root.transform().SetLocalScale({2, 3, 0.5f});
+         }},
+        {"world position of a child",
+         [&] {
+             c.transform().SetPosition({-4, 1, 7});
+         }},
+        {"world rotation of a child", [&] { b.transform().SetRotation(quarter); }},
+        {"translate",
+         [&] {
+             a.transform().Translate({0, 0, 100});
+         }},
+        {"negative zero is a change",
+         [&] {
+             other.transform().SetLocalPosition({-0.0f, 0, 0});
+         }},
+        {"reparent keeping the world place", [&] { b.SetParent(&other, true); }},
+        {"other moved after the move",
+         [&] {
+             other.transform().SetLocalPosition({0, 9, 0});
+         }},
+        {"reparent keeping the local place", [&] { b.SetParent(&root, false); }},
+        {"to the top", [&] { c.SetParent(nullptr); }},
+    };
+    ExpectCacheMatchesWalk(all, "fresh");
+    for (const auto& [name, change] : steps) {
+        change();
+        ExpectCacheMatchesWalk(all, name);
+    }
+    // Keeping the world place means the same world place.
+    const glm::vec3 before = a.transform().position();
+    a.SetParent(&other, true);
+    EXPECT_NEAR(a.transform().position().x, before.x, 1e-4f);
+    EXPECT_NEAR(a.transform().position().z, before.z, 1e-4f);
+}
+
+TEST(TransformCache, ChildrenMovedOutOfADestroyedParentStayCorrect) {
+    Harness h;
+    Engine& e = h.engine();
+    GameObject& root = e.CreateObject("root");
+    GameObject& doomed = e.CreateObject("doomed", &root);
+    GameObject& kept = e.CreateObject("kept", &doomed);
+    GameObject& leaf = e.CreateObject("leaf", &kept);
+    doomed.transform().SetLocalPosition({0, 0, 50});
+    kept.transform().SetLocalPosition({1, 0, 0});
+    leaf.transform().SetLocalPosition({0, 1, 0});
+    const glm::vec3 leafWorld = leaf.transform().position();
+
+    kept.SetParent(&root, true);
+    const ObjectRef doomedRef = doomed.ref();
+    e.Destroy(doomed);
+    h.Step();
+    EXPECT_FALSE(doomedRef);
+    root.transform().SetLocalPosition({0, 0, -50});
+    ExpectCacheMatchesWalk({&root, &kept, &leaf}, "after destroy");
+    EXPECT_NEAR(leaf.transform().position().z, leafWorld.z - 50.0f, 1e-4f);
+}
+
+// A collider's body follows its object when the object (or a parent) moves, and is left alone
+// when nothing moved: a body placed elsewhere through the world stays there.
+TEST(TransformCache, BodiesAreSyncedOnlyWhenTheirObjectMoved) {
+    Harness h;
+    Engine& e = h.engine();
+    GameObject& block = e.CreateObject("block");
+    GameObject& wall = e.CreateObject("wall", &block);
+    wall.transform().SetLocalPosition({0, 0, 10});
+    auto& box = wall.AddComponent<Collider>();
+    box.center = {0, 1, 0};
+    h.Step(2);  // the first frame is shorter than a physics step
+    auto& world = e.physics();
+    ASSERT_TRUE(world.IsAlive(box.body()));
+    EXPECT_EQ(world.Position(box.body()), glm::vec3(0, 1, 10));
+
+    world.SetPosition(box.body(), {7, 7, 7});
+    h.Step(3);
+    EXPECT_EQ(world.Position(box.body()), glm::vec3(7, 7, 7)) << "re-synced though nothing moved";
+
+    block.transform().SetLocalPosition({0, 0, 100});
+    h.Step(2);
+    EXPECT_EQ(world.Position(box.body()), glm::vec3(0, 1, 110)) << "a parent's move not followed";
+
+    // Moved while disabled: placed where the object is when enabled again.
+    box.SetEnabled(false);
+    block.transform().SetLocalPosition({0, 0, 200});
+    box.SetEnabled(true);
+    h.Step(2);
+    EXPECT_EQ(world.Position(box.body()), glm::vec3(0, 1, 210));
+}
+
+}  // namespace
+}  // namespace dl
