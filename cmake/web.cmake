@@ -7,7 +7,8 @@ set(DASHLINE_WEB ON)
 set(DASHLINE_WEB_TARGET "browser" CACHE STRING "What the web build runs on: browser or node")
 set_property(CACHE DASHLINE_WEB_TARGET PROPERTY STRINGS browser node)
 
-set(web_include ${CMAKE_BINARY_DIR}/web-include)
+# One folder for both web presets, so that their compile commands match and ccache shares them.
+set(web_include ${CMAKE_SOURCE_DIR}/build/web-include)
 file(MAKE_DIRECTORY ${web_include})
 foreach(dir nlohmann glm tweeny stb CLI)
   if(NOT EXISTS ${web_include}/${dir})
@@ -31,7 +32,6 @@ add_compile_options(-fwasm-exceptions)
 target_compile_options(dashline_flags INTERFACE -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 if(DASHLINE_WEB_TARGET STREQUAL "node")
-  add_compile_definitions(DASHLINE_WEB_NODE)
   # The host's files as they are (tests, scripts, traces), and the exit status handed back.
   # Synchronous compilation also keeps node 18+ from fetching the wasm file by its path.
   add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

@@ -244,6 +244,23 @@ test('a run on a phone: start-up, sound after one tap, four swipes, a picture, p
   }
 });
 
+test('the page hidden mid-run is a focus loss: the run pauses', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, 'trace&trace-every=30&ads=none&invulnerable');
+    await play(page);
+    // What a phone's browser sends when the game's tab goes away (a call, the home screen).
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    await waitForEvent(page, 'focus', (e) => e.focus === false, 5000);
+    await waitForEvent(page, 'panel', (e) => e.panel === 'pausePanel' && e.shown, 5000);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow')));
+    await waitForEvent(page, 'focus', (e) => e.focus === true, 5000);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the best score and the coins of a run survive into a new browser', async () => {
   const profile = mkdtempSync(join(tmpdir(), 'dashline-profile-'));
   try {
