@@ -1,5 +1,7 @@
 #include "core/sound_fx_manager.hpp"
 
+#include "core/comfort_settings.hpp"
+#include "platform/engine.hpp"
 #include "platform/launch.hpp"
 
 namespace dl {
@@ -10,8 +12,27 @@ const LaunchReset launchReset{[] { SoundFxManager::instance = nullptr; }};
 
 void SoundFxManager::Awake() { instance = this; }
 
+void SoundFxManager::Start() {
+    if (ComfortSettings* comfort = ComfortSettings::instance) {
+        comfortChanged_ = comfort->changed().Connect([this](ComfortSetting s) {
+            if (s == ComfortSetting::MusicVolume || s == ComfortSetting::EffectsVolume)
+                ApplyVolumes();
+        });
+    }
+    ApplyVolumes();
+}
+
 void SoundFxManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void SoundFxManager::ApplyVolumes() {
+    const Comfort& c = CurrentComfort();
+    if (gameMusic) gameMusic->volume = c.musicGain();
+    for (AudioSource* a :
+         {buttonTapSound, jumpSound, coinCollectSound, gameOverSound, whopSound, hoverSound})
+        if (a) a->volume = c.effectsGain();
+    engine().trace().Event("sound", {{"music", c.musicGain()}, {"effects", c.effectsGain()}});
 }
 
 }  // namespace dl

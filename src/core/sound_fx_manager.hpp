@@ -1,8 +1,10 @@
 #pragma once
-// The holder of the game's seven sound sources; the music toggle mutes them all.
+// The holder of the game's seven sound sources; the music toggle mutes them all. The music source
+// plays at the player's music volume, the other six at the effects volume.
 #include "platform/animator.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/signal.hpp"
 
 namespace dl {
 
@@ -19,12 +21,19 @@ class SoundFxManager : public Component {
     AudioSource* hoverSound = nullptr;
 
     void Awake() override;
+    // Sets the volumes, and follows the comfort settings' changes from then on.
+    void Start() override;
     void OnDestroy() override;
 
     // Plays `source` if the scene gave one.
     static void PlayIfAny(AudioSource* source) {
         if (source) source->Play();
     }
+
+  private:
+    void ApplyVolumes();
+
+    ScopedConnection comfortChanged_;
 };
 
 }  // namespace dl

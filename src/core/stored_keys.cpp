@@ -29,6 +29,19 @@ constexpr std::array kRegistry{
     StoredKeyInfo{keys::ShowRateUs.name, StoredType::Int},
     StoredKeyInfo{keys::IsCSFirst.name, StoredType::Int},
     StoredKeyInfo{keys::Screenshot.name, StoredType::Int},
+    StoredKeyInfo{keys::MusicVolume.name, StoredType::Int},
+    StoredKeyInfo{keys::EffectsVolume.name, StoredType::Int},
+    StoredKeyInfo{keys::ReducedMotion.name, StoredType::Int},
+    StoredKeyInfo{keys::HighContrast.name, StoredType::Int},
+    StoredKeyInfo{keys::TextSize.name, StoredType::Int},
+    StoredKeyInfo{keys::LeftHanded.name, StoredType::Int},
+    StoredKeyInfo{keys::EscapeTipShown.name, StoredType::Int},
+    StoredKeyInfo{keys::KeyLeft.name, StoredType::String},
+    StoredKeyInfo{keys::KeyRight.name, StoredType::String},
+    StoredKeyInfo{keys::KeyJump.name, StoredType::String},
+    StoredKeyInfo{keys::KeyRoll.name, StoredType::String},
+    StoredKeyInfo{keys::KeyHoverboard.name, StoredType::String},
+    StoredKeyInfo{keys::KeyPause.name, StoredType::String},
 };
 
 // The names of a pattern row: the prefix, then 0 ... count-1 in decimal with no leading zeros.

@@ -77,6 +77,23 @@ inline constexpr IntKey ShowRateUs{"ShowRateUs"};
 // Scene loading and the developer screenshot counter.
 inline constexpr IntKey IsCSFirst{"isCSFirst"};
 inline constexpr IntKey Screenshot{"Screenshot", 1};
+
+// The player's comfort settings and controls: keys of our own, all under "settings.", so they
+// never meet the progress keys above. Values out of range read as the default (ReadComfort).
+inline constexpr IntKey MusicVolume{"settings.musicVolume", 100};      // percent
+inline constexpr IntKey EffectsVolume{"settings.effectsVolume", 100};  // percent
+inline constexpr IntKey ReducedMotion{"settings.reducedMotion", 0};
+inline constexpr IntKey HighContrast{"settings.highContrast", 0};
+inline constexpr IntKey TextSize{"settings.textSize", 100};  // percent: 100, 125 or 150
+inline constexpr IntKey LeftHanded{"settings.leftHanded", 0};
+inline constexpr IntKey EscapeTipShown{"settings.escapeTipShown", 0};
+// One key name per action (platform KeyName: "a", "space", "left" ...).
+inline constexpr StringKey KeyLeft{"settings.keyLeft", "a"};
+inline constexpr StringKey KeyRight{"settings.keyRight", "d"};
+inline constexpr StringKey KeyJump{"settings.keyJump", "w"};
+inline constexpr StringKey KeyRoll{"settings.keyRoll", "s"};
+inline constexpr StringKey KeyHoverboard{"settings.keyHoverboard", "space"};
+inline constexpr StringKey KeyPause{"settings.keyPause", "p"};
 }  // namespace keys
 
 // One row of the registry. `pattern` rows stand for a family of keys: their name is a prefix

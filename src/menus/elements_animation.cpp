@@ -1,7 +1,9 @@
 #include "menus/elements_animation.hpp"
 
+#include "core/comfort_settings.hpp"
 #include "platform/engine.hpp"
 #include "platform/tween.hpp"
+#include "platform/ui.hpp"
 
 namespace dl {
 
@@ -10,6 +12,24 @@ namespace {
 // A frame that lands this close before a step's time plays the step: summed frame steps and
 // float delays (0.1 is not exact in binary) come out a hair off round numbers.
 constexpr double kOnTime = 1e-4;
+
+std::string_view MotionName(ElementsAnimation::Tweens t) {
+    switch (t) {
+        case ElementsAnimation::Tweens::Position:
+            return "position";
+        case ElementsAnimation::Tweens::Rotation:
+            return "rotation";
+        case ElementsAnimation::Tweens::Scale:
+            return "scale";
+        case ElementsAnimation::Tweens::None:
+            break;
+    }
+    return "none";
+}
+
+void SetOpacity(GameObject& part, float opacity) {
+    if (auto* w = part.GetComponent<Widget>()) w->opacity = opacity;
+}
 
 }  // namespace
 
@@ -21,7 +41,24 @@ void ElementsAnimation::FunctionsAfterAnimation::Invoke() const {
     }
 }
 
-void ElementsAnimation::EnableTweens() { StartCoroutine(StartTweens()); }
+void ElementsAnimation::EnableTweens() {
+    if (tweenSelection != Tweens::None)
+        engine().trace().Event(
+            "entrance",
+            {{"panel", gameObject().name()},
+             {"motion", CurrentComfort().reducedMotion ? "fade" : MotionName(tweenSelection)}});
+    StartCoroutine(StartTweens());
+}
+
+void ElementsAnimation::OnDisable() {
+    for (const ObjectRef& ref : tweens) {
+        if (GameObject* part = ref.get()) {
+            if (auto* t = part->GetComponent<Tweener>(); t && t->IsTweening(TweenKind::Opacity))
+                Tweener::Cancel(*part);
+            SetOpacity(*part, 1.0f);
+        }
+    }
+}
 void ElementsAnimation::DisableTweens() { StartCoroutine(ResetTweens()); }
 void ElementsAnimation::EnableAnimation() { StartCoroutine(StartAnimation()); }
 
@@ -73,9 +110,36 @@ void ElementsAnimation::PlayStep(Step step, std::size_t i) const {
             kind = TweenKind::Scale;
             break;
     }
-    if (Tween* tween = FindTween(*part, kind)) {
-        tween->Play(step == Step::Forward ? TweenDirection::Forward : TweenDirection::Reverse);
+    Tween* tween = FindTween(*part, kind);
+    if (!tween) return;
+    if (CurrentComfort().reducedMotion) {
+        FadeStep(step, *part, *tween);
+        return;
     }
+    // A part a faded exit left see-through moves in whole.
+    if (auto* w = part->GetComponent<Widget>(); w && w->opacity < 1.0f) {
+        Tweener::Cancel(*part);
+        w->opacity = 1.0f;
+    }
+    tween->Play(step == Step::Forward ? TweenDirection::Forward : TweenDirection::Reverse);
+}
+
+void ElementsAnimation::FadeStep(Step step, GameObject& part, Tween& tween) {
+    TweenTo fade;
+    fade.duration = tween.duration;
+    fade.delay = tween.delay;
+    fade.clock = tween.clock;
+    fade.ease = Ease::OutQuad;
+    if (step == Step::Forward) {
+        // Where the entrance would end, from see-through to whole.
+        tween.Seek(1.0f);
+        SetOpacity(part, 0.0f);
+        fade.to = glm::vec3(1.0f);
+    } else {
+        // It stays where it stands and fades out.
+        fade.to = glm::vec3(0.0f);
+    }
+    Tweener::FadeAll(part, std::move(fade));
 }
 
 float ElementsAnimation::DelayAt(std::size_t i) const noexcept {

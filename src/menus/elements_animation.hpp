@@ -2,7 +2,9 @@
 // A panel's staggered entrance and exit: its parts slide, turn or grow in one after another and
 // leave the same way, each part's tween played backwards. The tweens themselves (values, length,
 // easing) sit on the parts (platform/tween.hpp); this picks which play, which way, in which order
-// and after which real-time delays, so a panel keeps its pace while the game is paused.
+// and after which real-time delays, so a panel keeps its pace while the game is paused. With the
+// player's reduced motion on, the parts do not move, turn or grow: they stand where their tweens
+// end and fade in and out instead.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "platform/task.hpp"
 
 namespace dl {
+
+class Tween;
 
 class ElementsAnimation : public PanelTweens {
   public:
@@ -55,10 +59,14 @@ class ElementsAnimation : public PanelTweens {
     Task ResetTweens();
     Task StartAnimation();
 
+    // A panel that is hidden after a faded exit is whole again when next shown.
+    void OnDisable() override;
+
   private:
     enum class Step : std::uint8_t { Forward, Reverse, Toggle };
     Task Steps(Step step);
     void PlayStep(Step step, std::size_t i) const;
+    static void FadeStep(Step step, GameObject& part, Tween& tween);
     [[nodiscard]] float DelayAt(std::size_t i) const noexcept;
 };
 

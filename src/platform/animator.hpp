@@ -48,6 +48,7 @@ class AudioSource : public Component {
 
     std::string clip;  // which synthesized sound
     bool mute = false;
+    float volume = 1.0f;  // 0..1; a muted source is silent whatever its volume
     bool loop = false;
     bool playOnAwake = false;
 

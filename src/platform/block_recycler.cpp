@@ -76,12 +76,12 @@ void Release(void* p) {
         std::free(h);
         return;
     }
-    // The class is read before the free-list link is written over the header.
-    const std::uint32_t c = h->sizeClass;
+    // The free list's link goes where the header was: take the class first.
+    const std::uint32_t sizeClass = h->sizeClass;
     auto* f = reinterpret_cast<FreeBlock*>(h);
     const std::lock_guard<std::mutex> lock(gLock);
-    f->next = gFree[c];
-    gFree[c] = f;
+    f->next = gFree[sizeClass];
+    gFree[sizeClass] = f;
 }
 
 int SizeOf(void* p) { return p ? static_cast<int>(HeaderOf(p)->capacity) : 0; }

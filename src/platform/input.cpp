@@ -9,6 +9,10 @@ namespace {
 constexpr std::string_view kNamedKeys[] = {"space", "escape", "left",      "right", "up",
                                            "down",  "f12",    "backspace", "enter"};
 constexpr std::size_t kNamedCount = std::size(kNamedKeys);
+constexpr std::string_view kPadKeys[] = {"pad-up", "pad-down", "pad-left", "pad-right",
+                                         "pad-a",  "pad-b",    "pad-x",    "pad-start"};
+static_assert(std::size(kPadKeys) ==
+              static_cast<std::size_t>(Key::Count) - static_cast<std::size_t>(Key::PadUp));
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -16,6 +20,9 @@ std::optional<Key> KeyFromName(std::string_view name) {
     for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (std::size_t i = 0; i < kNamedCount; ++i) {
         if (lower == kNamedKeys[i]) return static_cast<Key>(i);
+    }
+    for (std::size_t i = 0; i < std::size(kPadKeys); ++i) {
+        if (lower == kPadKeys[i]) return static_cast<Key>(static_cast<std::size_t>(Key::PadUp) + i);
     }
     if (lower.size() == 1 && lower[0] >= 'a' && lower[0] <= 'z') {
         return static_cast<Key>(static_cast<std::size_t>(Key::A) +
@@ -28,7 +35,8 @@ std::string_view KeyName(Key key) {
     static const std::string letters = "abcdefghijklmnopqrstuvwxyz";
     const auto i = static_cast<std::size_t>(key);
     if (i < kNamedCount) return kNamedKeys[i];
-    if (key < Key::Count)
+    if (IsGamepadKey(key)) return kPadKeys[i - static_cast<std::size_t>(Key::PadUp)];
+    if (key < Key::PadUp)
         return std::string_view(letters).substr(i - static_cast<std::size_t>(Key::A), 1);
     return "unknown";
 }

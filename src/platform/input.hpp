@@ -47,13 +47,27 @@ enum class Key : std::uint8_t {
     X,
     Y,
     Z,
+    // A gamepad's buttons, as GLFW's standard mapping names them; the stick leaning past half way
+    // counts as the d-pad.
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadA,
+    PadB,
+    PadX,
+    PadStart,
     Count
 };
 
-// "space", "escape", "left", ..., "f12", "backspace", "enter", or a single letter; nullopt for
-// anything else.
+// "space", "escape", "left", ..., "f12", "backspace", "enter", a single letter, or a gamepad
+// button ("pad-up", "pad-down", "pad-left", "pad-right", "pad-a", "pad-b", "pad-x",
+// "pad-start"); nullopt for anything else.
 [[nodiscard]] std::optional<Key> KeyFromName(std::string_view name);
 [[nodiscard]] std::string_view KeyName(Key key);
+[[nodiscard]] constexpr bool IsGamepadKey(Key key) noexcept {
+    return key >= Key::PadUp && key < Key::Count;
+}
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 

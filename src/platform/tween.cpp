@@ -107,6 +107,10 @@ glm::vec3 ReadTweenValue(const GameObject& object, TweenKind kind) {
             const Widget* w = object.GetComponent<Widget>();
             return glm::vec3(w ? w->color.a : 1.0f, 0.0f, 0.0f);
         }
+        case TweenKind::Opacity: {
+            const Widget* w = object.GetComponent<Widget>();
+            return glm::vec3(w ? w->opacity : 1.0f, 0.0f, 0.0f);
+        }
     }
     return glm::vec3(0.0f);
 }
@@ -126,6 +130,10 @@ void WriteTweenValue(GameObject& object, TweenKind kind, glm::vec3 value) {
         case TweenKind::Alpha:
             if (Widget* w = object.GetComponent<Widget>())
                 w->color.a = std::clamp(value.x, 0.0f, 1.0f);
+            break;
+        case TweenKind::Opacity:
+            if (Widget* w = object.GetComponent<Widget>())
+                w->opacity = std::clamp(value.x, 0.0f, 1.0f);
             break;
     }
 }

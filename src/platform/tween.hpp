@@ -74,8 +74,9 @@ enum class TweenKind : std::uint8_t {
     Rotation,  // local Euler angles in degrees, so a tween may turn more than half a turn
     Scale,     // local scale
     Alpha,     // x: the alpha of the object's widget colour (fades)
+    Opacity,   // x: the opacity of the object's widget and everything in it (panel fades)
 };
-inline constexpr std::size_t kTweenKindCount = 4;
+inline constexpr std::size_t kTweenKindCount = 5;
 
 enum class TweenClock : std::uint8_t { Realtime, GameTime };
 enum class TweenDirection : std::int8_t { Reverse = -1, Forward = 1 };
@@ -221,6 +222,9 @@ class Tweener : public Component {
     }
     static void Fade(GameObject& object, TweenTo tween) {
         Play(object, TweenKind::Alpha, std::move(tween));
+    }
+    static void FadeAll(GameObject& object, TweenTo tween) {
+        Play(object, TweenKind::Opacity, std::move(tween));
     }
     static void Play(GameObject& object, TweenKind kind, TweenTo tween);
     // Stops the object's one-off tweens where they are.

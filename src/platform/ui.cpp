@@ -169,6 +169,25 @@ void EventSystem::Update() {
     }
 }
 
+std::string WrapText(std::string_view text, std::size_t width) {
+    std::string out, line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\n')) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\n') ++i;
+        if (start == i) break;
+        const std::string_view word = text.substr(start, i - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    return out + line;
+}
+
 Button* FindButton(const Engine& engine, std::string_view name) {
     Button* inactive = nullptr;
     for (Button* b : engine.FindObjectsOfType<Button>(true)) {

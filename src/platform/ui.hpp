@@ -27,6 +27,9 @@ class Widget : public Component {
     glm::vec4 color{1.0f};
     // Drawn after (over) widgets of a lower layer; within a layer, in creation order.
     int layer = 0;
+    // 0..1: this widget and everything inside it are drawn this opaque (fades of whole panels;
+    // `color`'s alpha is the widget's own).
+    float opacity = 1.0f;
 
     // The widget's rectangle on the reference screen: centre and full size, with scale applied.
     [[nodiscard]] glm::vec2 ScreenCentre() const;
@@ -71,6 +74,8 @@ class Button : public Widget {
   public:
     bool interactable = true;
     std::string label;
+    // The label's size in reference units; 0 sizes it from the button's height.
+    float labelSize = 0.0f;
     // Played on every click that acts, before the bound operations.
     AudioSource* soundOnClick = nullptr;
 
@@ -101,6 +106,8 @@ class InputField : public Widget {
     std::size_t characterLimit = 0;
     // Shown greyed while the text is empty and the field does not have the keyboard.
     std::string placeholder;
+    // The text's size in reference units; 0 sizes it from the field's height.
+    float textSize = 0.0f;
     // Called with the text when the editing ends.
     std::function<void(const std::string&)> onEndEdit;
 
@@ -131,6 +138,10 @@ class EventSystem : public Component {
     ObjectRef pressedRef_;
     std::vector<InputField*> fields_;  // reused on every press
 };
+
+// Breaks `text` into lines of at most `width` characters at spaces (a longer word keeps a line
+// to itself).
+[[nodiscard]] std::string WrapText(std::string_view text, std::size_t width);
 
 // The button whose object has this name, or which binds this operation; active ones first.
 [[nodiscard]] Button* FindButton(const Engine& engine, std::string_view nameOrOperation);

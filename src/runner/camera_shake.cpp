@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/comfort_settings.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 
@@ -11,7 +12,10 @@ namespace dl {
 void CameraShake::Awake() { camera_ = GetComponent<Camera>(); }
 
 void CameraShake::Shake() {
-    if (seconds > 0.0f && amplitude > 0.0f) left_ = seconds;
+    // With reduced motion the picture stays still.
+    if (seconds <= 0.0f || amplitude <= 0.0f || CurrentComfort().reducedMotion) return;
+    left_ = seconds;
+    engine().trace().Event("shake", {{"seconds", seconds}, {"amplitude", amplitude}});
 }
 
 void CameraShake::LateUpdate() {

@@ -1,7 +1,8 @@
 #pragma once
 // A short shake of the run camera's picture when the runner crashes. It moves only where the
 // picture is drawn from (the camera's view offset), never the camera's transform, so the follow
-// and the despawn checks behind the camera see nothing of it.
+// and the despawn checks behind the camera see nothing of it. Each shake is a `shake` trace
+// event; with the player's reduced motion on there is none.
 #include "platform/component.hpp"
 #include "platform/signal.hpp"
 

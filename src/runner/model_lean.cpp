@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/comfort_settings.hpp"
 #include "platform/engine.hpp"
 
 namespace dl {
@@ -18,7 +19,9 @@ void ModelLean::LateUpdate() {
     lastX_ = x;
     const float speed = std::max(fullLeanSpeed, 1e-3f);
     // Rolling about +z by a positive angle tips the head toward -x: moving left leans left.
-    const float target = -std::clamp(sideways / speed, -1.0f, 1.0f) * maxDegrees;
+    // With reduced motion the model stays upright.
+    const float most = CurrentComfort().reducedMotion ? 0.0f : maxDegrees;
+    const float target = -std::clamp(sideways / speed, -1.0f, 1.0f) * most;
     degrees_ += (target - degrees_) * std::min(1.0f, kFollowRate * dt);
     transform().SetLocalRotation(glm::angleAxis(glm::radians(degrees_), glm::vec3(0, 0, 1)));
 }

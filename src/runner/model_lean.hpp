@@ -1,7 +1,7 @@
 #pragma once
 // Leans the runner's model into its sideways slide: a roll of the model object about its feet,
 // toward the lane it is heading for, that eases in and out. Only the model turns; the runner's
-// body, its motion and its position stay as they are.
+// body, its motion and its position stay as they are. With reduced motion it stays upright.
 #include "platform/component.hpp"
 
 namespace dl {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "core/comfort_settings.hpp"
 #include "core/game.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
@@ -78,21 +79,35 @@ void SwipeControl::Update() {
             HoverCount() >= 1 && Game::gameState == GameState::Playing)
             StartHoverboard();
     }
-    // The space key does not look at the run state.
-    if (input.GetKeyDown(Key::Space) && !PowerUpOn() && HoverCount() >= 1) StartHoverboard();
-
-    // Desktop keys go through the same path as strokes, so reversed controls apply to them too.
-    if (Game::gameState == GameState::Playing) {
-        struct KeyDir {
-            Key a, b;
-            SwipeDirection dir;
-        };
-        static constexpr KeyDir kKeys[] = {{Key::Up, Key::W, SwipeDirection::Up},
-                                           {Key::Left, Key::A, SwipeDirection::Left},
-                                           {Key::Right, Key::D, SwipeDirection::Right},
-                                           {Key::Down, Key::S, SwipeDirection::Down}};
-        for (const auto& k : kKeys) {
-            if (input.GetKeyDown(k.a) || input.GetKeyDown(k.b)) Swiped(k.dir);
+    // Keys and gamepad buttons play the player's bindings; the moves go through the same path as
+    // strokes, so reversed controls apply to them too.
+    const KeyBindings& bindings = CurrentComfort().bindings;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+        const Key key = static_cast<Key>(k);
+        if (!input.GetKeyDown(key)) continue;
+        const std::optional<Action> action =
+            IsGamepadKey(key) ? ActionOfPad(key) : bindings.ActionOf(key);
+        if (!action) continue;
+        switch (*action) {
+            case Action::Hoverboard:
+                // The hoverboard key does not look at the run state.
+                if (!PowerUpOn() && HoverCount() >= 1) StartHoverboard();
+                break;
+            case Action::Left:
+                if (playing) Swiped(SwipeDirection::Left);
+                break;
+            case Action::Right:
+                if (playing) Swiped(SwipeDirection::Right);
+                break;
+            case Action::Jump:
+                if (playing) Swiped(SwipeDirection::Up);
+                break;
+            case Action::Roll:
+                if (playing) Swiped(SwipeDirection::Down);
+                break;
+            case Action::Pause:  // the HUD's
+            case Action::Count:
+                break;
         }
     }
 }

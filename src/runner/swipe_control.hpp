@@ -1,6 +1,6 @@
 #pragma once
-// Turns finger strokes (and the arrow and W/A/S/D keys) into the runner's four commands, and a
-// double tap or the space key into the hoverboard.
+// Turns finger strokes (and the player's keys, the arrows and a gamepad) into the runner's four
+// commands, and a double tap or the hoverboard key into the hoverboard.
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>

@@ -11,6 +11,7 @@
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/visual.hpp"
+#include "scenes/comfort_scene.hpp"
 #include "scenes/looks.hpp"
 #include "scenes/ui_builders.hpp"
 
@@ -81,18 +82,19 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     // The header covers the in-run counters that wait under the menu.
     MakePanel(e, panel, "MainHeader", {0, 427}, {576, 170}, kHeader, kMenuLayer, true);
     menu.coinsText.push_back(&Counter(e, panel, "MenuCoins", "coin", {-250, 470}));
-    menu.gemsText.push_back(&Counter(e, panel, "MenuGems", "gem", {-90, 470}));
+    // Each counter has room for five digits before the next icon.
+    menu.gemsText.push_back(&Counter(e, panel, "MenuGems", "gem", {-110, 470}));
     menu.hoverboardCountText.push_back(
         &Counter(e, panel, "MenuHoverboards", "hoverboard", {-250, 400}));
-    menu.jetpackCountText.push_back(&Counter(e, panel, "MenuJetpacks", "jetpack", {-90, 400}));
-    menu.magnetCountText.push_back(&Counter(e, panel, "MenuMagnets", "magnet", {70, 400}));
+    menu.jetpackCountText.push_back(&Counter(e, panel, "MenuJetpacks", "jetpack", {-110, 400}));
+    menu.magnetCountText.push_back(&Counter(e, panel, "MenuMagnets", "magnet", {30, 400}));
     auto& title = MakeText(e, panel, "MenuTitle", {0, 300}, 56, "DASHLINE");
     title.color = kGold;
     menu.Name = &MakeText(e, panel, "Name", {0, 245}, 30, "Player");
 
-    auto& rate = MakeButton(e, panel, "RateButton", "Rate", {200, 470}, {130, 50}, kMenuLayer);
+    auto& rate = MakeButton(e, panel, "RateButton", "Rate", {215, 470}, {120, 50}, kMenuLayer);
     rate.AddListener("RateUs", [&menu] { menu.RateUs(); });
-    auto& more = MakeButton(e, panel, "MoreAppsButton", "More", {200, 410}, {130, 50}, kMenuLayer);
+    auto& more = MakeButton(e, panel, "MoreAppsButton", "More", {215, 410}, {120, 50}, kMenuLayer);
     more.AddListener("MoreApps", [&menu] { menu.MoreApps(); });
 
     auto& play = MakeButton(e, panel, "PlayButton", "PLAY", {0, -250}, {320, 110}, kMenuLayer);
@@ -106,39 +108,41 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     settings.AddListener("OnSettingsClicked", [&menu] { menu.OnSettingsClicked(); });
     auto& tips = MakeButton(e, panel, "TipsButton", "Tips", {170, -370}, {150, 70}, kMenuLayer);
     tips.AddListener("tips", [&menu] { menu.tips(); });
+    BuildFirstRunTip(e, panel);
     ui::PopIn(panel, 0.25f);
     return {&play};
 }
 
 void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
     auto& panel =
-        MakePanel(e, root, "settingsPanel", {288, 540}, {480, 520}, kPanel, kOverlayLayer);
+        MakePanel(e, root, "settingsPanel", {288, 540}, {480, 600}, kPanel, kOverlayLayer);
     menu.settingsPanel = panel.ref();
-    MakeText(e, panel, "SettingsTitle", {0, 200}, 44, "Settings");
-    MakeText(e, panel, "SoundLabel", {-120, 110}, 30, "Sound", TextAlign::Left, 160);
-    auto& on = MakeButton(e, panel, "MusicOn", "Off", {110, 110}, {160, 64}, kOverlayLayer);
+    MakeText(e, panel, "SettingsTitle", {0, 240}, 44, "Settings");
+    MakeText(e, panel, "SoundLabel", {-120, 160}, 30, "Sound", TextAlign::Left, 160);
+    auto& on = MakeButton(e, panel, "MusicOn", "Off", {110, 160}, {160, 64}, kOverlayLayer);
     on.AddListener("OnMusicOnOff", [&menu] { menu.OnMusicOnOff(false); });
     menu.MusicOn = &on;
-    auto& off = MakeButton(e, panel, "MusicOff", "On", {110, 110}, {160, 64}, kOverlayLayer);
+    auto& off = MakeButton(e, panel, "MusicOff", "On", {110, 160}, {160, 64}, kOverlayLayer);
     off.AddListener("OnMusicOnOff", [&menu] { menu.OnMusicOnOff(true); });
     menu.MusicOff = &off;
+    BuildOptionsPanel(e, root, panel, {0, 80});
 
-    MakeText(e, panel, "NameLabel", {-120, 20}, 30, "Name", TextAlign::Left, 160);
-    auto& field = ui::Make<InputField>(e, panel, "playerName", {0, -50}, {400, 64}, false);
+    MakeText(e, panel, "NameLabel", {-120, 0}, 30, "Name", TextAlign::Left, 160);
+    auto& field = ui::Make<InputField>(e, panel, "playerName", {0, -70}, {400, 64}, false);
     field.layer = kOverlayLayer;
     field.placeholder = "Your name";
     field.characterLimit = 14;
     menu.playerName = &field;
-    auto& edit = MakeButton(e, panel, "EditButton", "Edit", {110, 20}, {160, 64}, kOverlayLayer);
+    auto& edit = MakeButton(e, panel, "EditButton", "Edit", {110, 0}, {160, 64}, kOverlayLayer);
     edit.AddListener("OnEditClicked", [&menu] { menu.OnEditClicked(); });
     menu.edit = &edit;
-    auto& done = MakeButton(e, panel, "DoneButton", "Done", {110, -130}, {160, 64}, kOverlayLayer);
+    auto& done = MakeButton(e, panel, "DoneButton", "Done", {110, -150}, {160, 64}, kOverlayLayer);
     done.AddListener("onDone", [&menu] { menu.onDone(); });
     done.gameObject().SetActive(false);
     menu.done = &done;
 
     auto& close =
-        MakeButton(e, panel, "SettingsCloseButton", "Close", {0, -210}, {200, 64}, kOverlayLayer);
+        MakeButton(e, panel, "SettingsCloseButton", "Close", {0, -240}, {200, 64}, kOverlayLayer);
     close.AddListener("OnCloseClicked", [&menu] { menu.OnCloseClicked(); });
     ui::PopIn(panel, 0.25f);
 }
@@ -148,17 +152,20 @@ void BuildTipsPanel(Engine& e, GameObject& root, MainMenuController& menu,
     auto& panel = MakePanel(e, root, "tipsPanel", {288, 540}, {520, 700}, kPanel, kOverlayLayer);
     menu.tipsPanel = panel.ref();
     MakeText(e, panel, "TipsTitle", {0, 300}, 44, "Tips");
+    // The tips on one page; the controls on the other.
+    auto& page = e.CreateObject("tipsPage", &panel);
     float y = 220.0f;
     for (std::size_t i = 0; i < data.tips.size() && y > -220.0f; ++i) {
         const std::string lines = ui::WrapWords(data.tips[i], 36);
         const float height =
             28.0f * static_cast<float>(1 + std::count(lines.begin(), lines.end(), '\n'));
-        auto& t = MakeText(e, panel, "Tip" + std::to_string(i), {0, y - height / 2}, 21, lines,
+        auto& t = MakeText(e, page, "Tip" + std::to_string(i), {0, y - height / 2}, 21, lines,
                            TextAlign::Center, 480);
         t.size.y = height;
         y -= height + 14.0f;
     }
-    auto& ok = MakeButton(e, panel, "TipsOKButton", "OK", {0, -300}, {180, 64}, kOverlayLayer);
+    BuildControlsPage(e, panel, page, {-140, -300});
+    auto& ok = MakeButton(e, panel, "TipsOKButton", "OK", {140, -300}, {140, 64}, kOverlayLayer);
     ok.AddListener("onTipsOK", [&menu] { menu.onTipsOK(); });
     ui::PopIn(panel, 0.25f);
 }

@@ -28,6 +28,7 @@
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
+#include "scenes/comfort_scene.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
 #include "scenes/menu_scene.hpp"
@@ -245,6 +246,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
     // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
+    BuildComfortSettings(engine);
     const Hud hud = BuildHud(engine);
     if (const std::string_view missing = hud.run.FirstMissing(); !missing.empty())
         throw std::logic_error("the play scene's interface has no \"" + std::string(missing) +
@@ -286,8 +288,9 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& links = engine.CreateObject("SceneLinks").AddComponent<SceneLinks>();
     links.connections.push_back(menus.menu->runModelChosen().Connect(SetRunModel));
     links.connections.push_back(menus.characters->picked().Connect(SetRunModel));
-    // Last, so every button of the scene is there.
+    // Last, so every button and panel of the scene is there.
     BindButtonSounds(engine, fx.buttonTapSound);
+    WireComfort(engine, hud);
 }
 
 std::optional<std::string> PressPlay(Engine& engine) { return PressButton(engine, kPlayButton); }

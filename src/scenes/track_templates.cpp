@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/comfort_settings.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/render/meshes.hpp"
 #include "platform/visual.hpp"
@@ -15,6 +16,7 @@
 #include "track/destroy_point_on_platform.hpp"
 #include "track/destroy_power_up.hpp"
 #include "track/generate_coins_in_block.hpp"
+#include "track/obstacle_looks.hpp"
 #include "track/train_car.hpp"
 
 namespace dl::scenes {
@@ -58,6 +60,7 @@ void AddLook(GameObject& object, MeshKind mesh, glm::vec3 centre, glm::vec3 size
     look.mesh = mesh;
     look.offset = centre;
     look.size = size;
+    look.variant = ObstacleLooks::VariantFor(mesh, CurrentComfort().highContrast);
     // Everything on the track bends with the curved world, through the one material they share.
     look.sharedMaterial = CurvedMaterial();
     if (!object.GetComponent<SetShaderOffsets>()) object.AddComponent<SetShaderOffsets>();

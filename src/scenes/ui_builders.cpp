@@ -1,7 +1,5 @@
 #include "scenes/ui_builders.hpp"
 
-#include <sstream>
-
 #include "menus/elements_animation.hpp"
 #include "platform/tween.hpp"
 
@@ -53,17 +51,6 @@ void PopIn(GameObject& panel, float seconds) {
     anim.animationDelays.push_back(0.0f);
 }
 
-std::string WrapWords(const std::string& text, std::size_t width) {
-    std::istringstream words(text);
-    std::string out, line;
-    for (std::string w; words >> w;) {
-        if (!line.empty() && line.size() + 1 + w.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + w;
-    }
-    return out + line;
-}
+std::string WrapWords(const std::string& text, std::size_t width) { return WrapText(text, width); }
 
 }  // namespace dl::scenes::ui

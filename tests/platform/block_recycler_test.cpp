@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
@@ -51,6 +55,52 @@ TEST(BlockRecycler, FreedBlocksAreHandedOutAgain) {
     }
     EXPECT_EQ(OpenPrefs(dir / "p.db", log)->GetInt("Coins"), 199);
     std::filesystem::remove_all(dir);
+}
+
+// Many blocks of many sizes taken, grown, shrunk and given back in a random order: every block
+// keeps its bytes, and the blocks given back of a size are the ones handed out next.
+TEST(BlockRecycler, ARandomWorkloadKeepsEveryBlocksBytes) {
+    std::mt19937 rng(11);
+    std::vector<std::pair<unsigned char*, int>> live;
+    const auto fill = [](unsigned char* p, int n) { std::memset(p, n & 0xff, std::size_t(n)); };
+    const auto intact = [](const unsigned char* p, int n, int upTo) {
+        return std::all_of(p, p + upTo, [n](unsigned char c) { return c == (n & 0xff); });
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int size = rng() % 4 == 0 ? int(rng() % 100000) : int(rng() % 400);
+        const unsigned op = live.empty() ? 0 : rng() % 3;
+        if (op == 0) {
+            auto* p = static_cast<unsigned char*>(recycler::Allocate(size));
+            ASSERT_NE(p, nullptr);
+            fill(p, size);
+            live.emplace_back(p, size);
+            continue;
+        }
+        const std::size_t k = rng() % live.size();
+        auto [p, n] = live[k];
+        ASSERT_TRUE(intact(p, n, n)) << "block " << k << " of " << n << " bytes";
+        if (op == 1) {
+            recycler::Release(p);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            auto* q = static_cast<unsigned char*>(recycler::Resize(p, size));
+            ASSERT_NE(q, nullptr);
+            ASSERT_TRUE(intact(q, n, std::min(n, size))) << "resized from " << n << " to " << size;
+            fill(q, size);
+            live[k] = {q, size};
+        }
+    }
+    // Given back, then taken again at the same sizes: the same blocks come back.
+    std::vector<void*> given;
+    for (int i = 0; i < 8; ++i) given.push_back(recycler::Allocate(200));
+    for (void* p : given) recycler::Release(p);
+    std::vector<void*> again;
+    for (int i = 0; i < 8; ++i) again.push_back(recycler::Allocate(200));
+    std::sort(given.begin(), given.end());
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, given);
+    for (void* p : again) recycler::Release(p);
+    for (auto& [p, n] : live) recycler::Release(p);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void ExpectValue(Engine& e, GameObject& o, TweenKind kind, glm::vec3 expected,
         return;
     }
     const glm::vec3 v = ReadTweenValue(o, kind);
-    const int n = kind == TweenKind::Alpha ? 1 : 3;
+    const int n = kind == TweenKind::Alpha || kind == TweenKind::Opacity ? 1 : 3;
     for (int i = 0; i < n; ++i) EXPECT_NEAR(v[i], expected[i], tolerance) << "component " << i;
 }
 
@@ -74,6 +74,8 @@ std::string KindName(TweenKind kind) {
             return "Scale";
         case TweenKind::Alpha:
             return "Alpha";
+        case TweenKind::Opacity:
+            return "Opacity";
     }
     return "Unknown";
 }
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{TweenKind::Position, {-300, 40, 0}, {100, 240, 0}, {-100, 140, 0}},
                       KindCase{TweenKind::Rotation, {0, 0, 0}, {0, 0, 120}, {0, 0, 60}},
                       KindCase{TweenKind::Scale, {0, 0, 1}, {1.5f, 1, 1}, {0.75f, 0.5f, 1}},
-                      KindCase{TweenKind::Alpha, {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}}),
+                      KindCase{TweenKind::Alpha, {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}},
+                      KindCase{TweenKind::Opacity, {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 0}}),
     [](const auto& info) { return KindName(info.param.kind); });
 
 TEST(Tween, ReverseMidwayTurnsAroundWhereItIs) {

@@ -97,7 +97,7 @@ TEST(MenuWindow, SplashMenuSettingsAndSelectionAreDrawnWithTheirWidgets) {
     EXPECT_LT(menu.Mean(100, 300, 140, 165), 50.0) << "the header";
     // The settings panel darkens the middle of the menu, its buttons stay light.
     EXPECT_LT(settings.Mean(70, 280, 520, 640), menu.Mean(70, 280, 520, 640) - 40.0);
-    EXPECT_GT(settings.Mean(330, 470, 350, 400), 200.0) << "the sound button";
+    EXPECT_GT(settings.Mean(330, 470, 305, 345), 200.0) << "the sound button";
     // The selection: the browse buttons beside the character, the action button below it.
     for (const Shot* s : {&owned, &forSale}) {
         EXPECT_GT(s->Mean(470, 545, 470, 555), 200.0) << "the forward button";

@@ -2,6 +2,7 @@
 #include <AL/alc.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -51,7 +52,7 @@ class OpenAlOutput final : public AudioOutput {
             const ObjectRef owner = s->gameObject().ref();
             if (e.id == 0 || e.owner != owner) Reset(e, *s, owner);
             e.seen = true;
-            alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : 1.0f);
+            alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f));
             alSourcei(e.id, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
             if (s->playCount() != e.plays) {
                 e.plays = s->playCount();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/obstacle_cues.hpp"
+
 namespace dl::render {
 
 namespace {
@@ -36,7 +38,7 @@ float Hash01(int i) {
 }
 
 // Cars are 3 wide, 7.5 high (two decks: the roof is out of a jump's reach) and 18 long.
-MeshData Train(glm::vec4 body, glm::vec4 stripe) {
+MeshData Train(glm::vec4 body, glm::vec4 stripe, bool cue) {
     MeshData m;
     const glm::vec4 frame = Rgb(0x34353b), roof = Rgb(0xc4c7cc), glass = Rgb(0x1c2a3a),
                     light = Rgb(0xfff1a8);
@@ -66,14 +68,30 @@ MeshData Train(glm::vec4 body, glm::vec4 stripe) {
         m.AddBox({0, 1.0f, end * (half + 0.02f)}, {2.8f, 0.35f, 0.05f}, frame);
         for (float x : {-1.0f, 1.0f})
             m.AddBox({x, 1.7f, end * (half + 0.04f)}, {0.45f, 0.35f, 0.06f}, light);
+        if (cue) {
+            // A dark plate over the whole end, a white border and a white cross on it.
+            const glm::vec4 plate = Rgb(kTrainCue.body), mark = Rgb(kTrainCue.pattern);
+            const float z = end * (half + 0.045f);
+            m.AddBox({0, 3.9f, z}, {3.0f, 7.0f, 0.02f}, plate);
+            for (float y : {0.55f, 7.25f})
+                m.AddBox({0, y, z + end * 0.01f}, {3.0f, 0.3f, 0.02f}, mark);
+            for (float x : {-1.35f, 1.35f})
+                m.AddBox({x, 3.9f, z + end * 0.01f}, {0.3f, 7.0f, 0.02f}, mark);
+            for (float turn : {-22.0f, 22.0f})
+                m.AddBox(Place({0, 3.9f, z + end * 0.015f}, {0.5f, 6.4f, 0.02f}, {0, 0, turn}),
+                         mark);
+        }
     }
     return m;
 }
 
 // A ramp car: from the ground at its front (-z) up to a car's roof at its back.
-MeshData SlantTrain() {
+MeshData SlantTrain(bool cue) {
     MeshData m;
-    const glm::vec4 body = Rgb(0xf0a202), dark = Rgb(0x3a3b40), stripe = Rgb(0x2b2b2b);
+    // The high-contrast look: a dark slope with white steps up it.
+    const glm::vec4 body = cue ? Rgb(kTrainCue.body) : Rgb(0xf0a202), dark = Rgb(0x3a3b40),
+                    stripe = cue ? Rgb(kTrainCue.pattern) : Rgb(0x2b2b2b);
+    const float grip = cue ? 0.35f : 0.1f;
     m.AddWedge(Place({0, 3.75f, 0}, {3.0f, 7.5f, 18.0f}), body);
     for (float side : {-1.0f, 1.0f}) {
         m.AddWedge(Place({side * 1.45f, 3.85f, 0}, {0.14f, 7.5f, 18.0f}), dark);
@@ -82,9 +100,9 @@ MeshData SlantTrain() {
     const float slope = glm::degrees(std::atan2(7.5f, 18.0f));
     for (int i = 1; i < 10; ++i) {
         const float t = static_cast<float>(i) / 10.0f;
-        m.AddBox(
-            Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, 0.1f, 0.4f}, {-slope, 0, 0}),
-            stripe);
+        m.AddBox(Place({0, 7.5f * t + 0.04f, -9.0f + 18.0f * t}, {2.6f, grip, cue ? 0.8f : 0.4f},
+                       {-slope, 0, 0}),
+                 stripe);
     }
     for (float z : {4.0f, 7.0f}) m.AddCylinder(AlongX({0, 0.45f, z}, 0.9f, 2.7f), 8, Rgb(0x202125));
     m.AddBox({0, 3.75f, 9.01f}, {2.6f, 6.8f, 0.05f}, Rgb(0xc77f00));
@@ -93,7 +111,7 @@ MeshData SlantTrain() {
 
 // Barricades span a lane. The small one is a low striped board to jump; the large one a striped
 // board across the top half of its posts, with room to roll under it.
-MeshData Barricade(bool large) {
+MeshData Barricade(bool large, bool cue) {
     MeshData m;
     const glm::vec4 red = Rgb(0xd7263d), white = Rgb(0xf4f4f4), post = Rgb(0x8a8f98),
                     amber = Rgb(0xffb000);
@@ -111,12 +129,26 @@ MeshData Barricade(bool large) {
             m.AddBox({x, (bottom + top) / 2, 0}, {w, top - bottom, 0.16f}, i % 2 ? white : red);
         }
     };
-    if (large) {
-        board(1.25f, 2.25f);
-        m.AddBox({0, 1.16f, 0}, {3.2f, 0.12f, 0.12f}, amber);
+    const float bottom = large ? 1.25f : 0.55f, top = large ? 2.25f : 1.15f;
+    if (cue) {
+        // One colour for the board and chevrons on both faces: up to jump, down to roll under.
+        const CueColours colours = large ? kRollCue : kJumpCue;
+        m.AddBox({0, (bottom + top) / 2, 0}, {3.0f, top - bottom, 0.16f}, Rgb(colours.body));
+        const float h = (top - bottom) * 0.55f, y = (bottom + top) / 2;
+        const float lean = large ? -40.0f : 40.0f;
+        for (float face : {-1.0f, 1.0f}) {
+            for (float x : {-1.0f, 0.0f, 1.0f}) {
+                for (float side : {-1.0f, 1.0f}) {
+                    m.AddBox(Place({x + side * 0.17f, y, face * 0.085f}, {0.14f, h, 0.01f},
+                                   {0, 0, side * lean}),
+                             Rgb(colours.pattern));
+                }
+            }
+        }
     } else {
-        board(0.55f, 1.15f);
+        board(bottom, top);
     }
+    if (large) m.AddBox({0, 1.16f, 0}, {3.2f, 0.12f, 0.12f}, amber);
     return m;
 }
 
@@ -478,6 +510,12 @@ int VariantCount(MeshKind kind) noexcept {
             return kCharacterCount;
         case MeshKind::Scenery:
             return 4;
+        case MeshKind::TrainRed:
+        case MeshKind::TrainGreen:
+        case MeshKind::SlantTrain:
+        case MeshKind::BarricadeSmall:
+        case MeshKind::BarricadeLarge:
+            return 2;  // the second is the high-contrast look
         default:
             return 1;
     }
@@ -497,19 +535,19 @@ MeshData BuildNaturalMesh(MeshKind kind, int variant) {
             break;
         }
         case MeshKind::TrainRed:
-            m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de));
+            m = Train(Rgb(0xd83a2e), Rgb(0xf4f1de), variant == 1);
             break;
         case MeshKind::TrainGreen:
-            m = Train(Rgb(0x2f9e44), Rgb(0xffd166));
+            m = Train(Rgb(0x2f9e44), Rgb(0xffd166), variant == 1);
             break;
         case MeshKind::SlantTrain:
-            m = SlantTrain();
+            m = SlantTrain(variant == 1);
             break;
         case MeshKind::BarricadeSmall:
-            m = Barricade(false);
+            m = Barricade(false, variant == 1);
             break;
         case MeshKind::BarricadeLarge:
-            m = Barricade(true);
+            m = Barricade(true, variant == 1);
             break;
         case MeshKind::Coin:
             m = Coin();

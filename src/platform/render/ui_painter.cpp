@@ -25,6 +25,18 @@ int UiPainter::EffectiveLayer(const Widget& w) {
     return layer;
 }
 
+float UiPainter::EffectiveOpacity(const Widget& w) {
+    float opacity = w.opacity;
+    for (const GameObject* p = w.gameObject().parent(); p; p = p->parent()) {
+        if (const auto* parent = p->GetComponent<Widget>()) opacity *= parent->opacity;
+    }
+    return std::clamp(opacity, 0.0f, 1.0f);
+}
+
+float UiPainter::LabelSize(const Button& b) noexcept {
+    return b.labelSize > 0 ? b.labelSize : std::min(b.size.y * 0.45f, 40.0f);
+}
+
 glm::vec4 UiPainter::ButtonColor(const Button& b) noexcept {
     if (!b.interactable) {
         // Greyed out and see-through, whatever its colour.
@@ -92,19 +104,23 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
 
     for (const auto& entry : DrawOrder(engine)) {
         Widget* w = entry.second;
+        const float opacity = EffectiveOpacity(*w);
+        if (opacity <= 0) continue;
         const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize(), scale = Scale2(*w);
+        const glm::vec4 color{glm::vec3(w->color), w->color.a * opacity};
         if (auto* text = dynamic_cast<Text*>(w)) {
-            if (!atlas_ || text->text().empty() || w->color.a <= 0) continue;
+            if (!atlas_ || text->text().empty() || color.a <= 0) continue;
             DrawGlyphs(
                 batch,
                 Glyphs(*w, text->revision(), text->text(), text->fontSize, text->align, w->size),
-                centre, scale, w->color);
+                centre, scale, color);
         } else if (auto* image = dynamic_cast<Image*>(w)) {
-            if (w->color.a <= 0) continue;
+            if (color.a <= 0) continue;
             DrawShape(batch, image->sprite, centre, size, image->fillMethod, image->fillAmount,
-                      w->color);
+                      color);
         } else if (auto* button = dynamic_cast<Button*>(w)) {
-            const glm::vec4 body = ButtonColor(*button);
+            glm::vec4 body = ButtonColor(*button);
+            body.a *= opacity;
             // Pressed buttons sink a little, as if pushed into the screen.
             const glm::vec2 at =
                 centre +
@@ -116,7 +132,7 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
             }
             DrawShape(batch, "rounded", at, drawn, FillMethod::None, 1, body);
             if (atlas_ && !button->label.empty()) {
-                const float fontSize = std::min(w->size.y * 0.45f, 40.0f);
+                const float fontSize = LabelSize(*button);
                 const glm::vec4 ink = Luma(button->color) > 0.6f
                                           ? glm::vec4(0.1f, 0.1f, 0.12f, body.a)
                                           : glm::vec4(1, 1, 1, body.a);
@@ -127,24 +143,25 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
             }
         } else if (auto* field = dynamic_cast<InputField*>(w)) {
             DrawShape(batch, "rounded", centre, size, FillMethod::None, 1,
-                      {0.2f, 0.2f, 0.25f, w->color.a});
-            DrawShape(batch, "rounded", centre, size - glm::vec2(6), FillMethod::None, 1, w->color);
+                      {0.2f, 0.2f, 0.25f, color.a});
+            DrawShape(batch, "rounded", centre, size - glm::vec2(6), FillMethod::None, 1, color);
             // The field with the keyboard shows a caret after its text; an empty one without it
             // shows its placeholder, greyed.
             const bool hint = field->text.empty() && !field->isFocused();
             fieldText_.assign(hint ? field->placeholder : field->text);
             if (field->isFocused()) fieldText_ += '|';
             if (atlas_ && !fieldText_.empty()) {
-                const float fontSize = std::min(w->size.y * 0.5f, 36.0f);
+                const float fontSize =
+                    field->textSize > 0 ? field->textSize : std::min(w->size.y * 0.5f, 36.0f);
                 const glm::vec2 box = w->size - glm::vec2(24, 0);
                 const float ink = hint ? 0.45f : 0.1f;
                 DrawGlyphs(batch,
                            Glyphs(*w, std::nullopt, fieldText_, fontSize, TextAlign::Left, box),
-                           centre, scale, {ink, ink, ink + 0.02f, w->color.a});
+                           centre, scale, {ink, ink, ink + 0.02f, color.a});
             }
-        } else if (w->color.a > 0) {
+        } else if (color.a > 0) {
             // A plain widget is a panel.
-            DrawShape(batch, "rounded", centre, size, FillMethod::None, 1, w->color);
+            DrawShape(batch, "rounded", centre, size, FillMethod::None, 1, color);
         }
     }
 

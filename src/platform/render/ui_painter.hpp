@@ -39,6 +39,10 @@ class UiPainter {
     [[nodiscard]] static glm::vec4 ButtonColor(const Button& button) noexcept;
     // The layer a widget is drawn at: its own, raised to that of any widget it sits in.
     [[nodiscard]] static int EffectiveLayer(const Widget& widget);
+    // How opaque a widget is drawn: its own opacity times that of every widget it sits in.
+    [[nodiscard]] static float EffectiveOpacity(const Widget& widget);
+    // The size a button's label is drawn at.
+    [[nodiscard]] static float LabelSize(const Button& button) noexcept;
 
   private:
     struct CachedText {

@@ -12,6 +12,7 @@
 #include "platform/dev_gui.hpp"
 #include "platform/input.hpp"
 #include "platform/window/game_window.hpp"
+#include "platform/window/gamepad.hpp"
 #include "platform/window/input_queue.hpp"
 #include "platform/window/key_map.hpp"
 #include "platform/window/letterbox.hpp"
@@ -25,6 +26,12 @@ std::string gLastGlfwError;
 extern "C" void OnGlfwError(int, const char* description) {
     gLastGlfwError = description ? description : "unknown";
 }
+
+static_assert(PadState{}.buttons.size() == GLFW_GAMEPAD_BUTTON_LAST + 1 &&
+                  PadState{}.axes.size() == GLFW_GAMEPAD_AXIS_LAST + 1 &&
+                  PadState::kStart == GLFW_GAMEPAD_BUTTON_START &&
+                  PadState::kDpadLeft == GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
+              "PadState follows GLFW's gamepad layout");
 
 // The developer panels' controls on Dear ImGui. Controls in a horizontal group share a line.
 class ImGuiDevGui final : public DevGui {
@@ -120,6 +127,9 @@ class GlfwWindow final : public GameWindow {
     bool Open(const WindowOptions& o, std::string* why) {
         glfwSetErrorCallback(OnGlfwError);
         if (!glfwInit()) return Fail(why, "cannot start GLFW");
+        // GLFW knows the common gamepads; more mappings may come the usual way, in SDL's format.
+        if (const char* mappings = std::getenv("SDL_GAMECONTROLLERCONFIG"); mappings && *mappings)
+            glfwUpdateGamepadMappings(mappings);
         glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -169,6 +179,7 @@ class GlfwWindow final : public GameWindow {
 
     void PollInput(Input& input) override {
         glfwPollEvents();
+        PollGamepads();
         queue_.Apply(input);
     }
 
@@ -258,6 +269,28 @@ class GlfwWindow final : public GameWindow {
         queue_.Push(e);
     }
 
+    // Every connected gamepad plays as one, through its standard mapping.
+    void PollGamepads() {
+        PadState all;
+        for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+            GLFWgamepadstate state;
+            if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &state)) continue;
+            PadState pad;
+            for (std::size_t b = 0; b < pad.buttons.size(); ++b)
+                pad.buttons[b] = state.buttons[b] == GLFW_PRESS;
+            for (std::size_t a = 0; a < pad.axes.size(); ++a) pad.axes[a] = state.axes[a];
+            all.Merge(pad);
+        }
+        const double now = glfwGetTime();
+        pads_.Update(all, [this, now](Key key, bool down) {
+            WindowEvent e;
+            e.kind = down ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+            e.key = key;
+            e.time = now;
+            queue_.Push(e);
+        });
+    }
+
     void OnChar(unsigned int codepoint) {
         WindowEvent e;
         e.kind = WindowEvent::Kind::Text;
@@ -268,6 +301,7 @@ class GlfwWindow final : public GameWindow {
 
     GLFWwindow* window_ = nullptr;
     InputQueue queue_;
+    GamepadReader pads_;
     std::function<void(bool)> onFocus_;
     ImGuiDevGui gui_;
     bool imgui_ = false;

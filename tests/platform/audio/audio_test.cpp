@@ -147,6 +147,16 @@ TEST_F(NullDeviceSound, APlayIsHeardOnceAndMuteAndLoopAreFollowed) {
     music.mute = false;
     out->Update(h.engine());
     EXPECT_FLOAT_EQ(out->StateOf(music)->gain, 1.0f);
+
+    // The volume is heard under the mute: a muted source stays silent at any volume.
+    music.volume = 0.3f;
+    jump.volume = 2.0f;
+    out->Update(h.engine());
+    EXPECT_FLOAT_EQ(out->StateOf(music)->gain, 0.3f);
+    EXPECT_FLOAT_EQ(out->StateOf(jump)->gain, 1.0f) << "kept within 0..1";
+    music.mute = true;
+    out->Update(h.engine());
+    EXPECT_FLOAT_EQ(out->StateOf(music)->gain, 0.0f);
 }
 
 TEST_F(NullDeviceSound, ASourceThatGoesIsForgottenAndAPlayBeforeItWasSeenStillSounds) {

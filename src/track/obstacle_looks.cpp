@@ -1,0 +1,39 @@
+#include "track/obstacle_looks.hpp"
+
+#include "core/comfort_settings.hpp"
+#include "platform/engine.hpp"
+
+namespace dl {
+
+bool ObstacleLooks::IsObstacle(MeshKind mesh) noexcept {
+    switch (mesh) {
+        case MeshKind::TrainRed:
+        case MeshKind::TrainGreen:
+        case MeshKind::SlantTrain:
+        case MeshKind::BarricadeSmall:
+        case MeshKind::BarricadeLarge:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int ObstacleLooks::VariantFor(MeshKind mesh, bool highContrast) noexcept {
+    return IsObstacle(mesh) && highContrast ? 1 : 0;
+}
+
+void ObstacleLooks::Start() {
+    if (ComfortSettings* s = ComfortSettings::instance)
+        changed_ = s->changed().Connect([this](ComfortSetting setting) {
+            if (setting == ComfortSetting::HighContrast) ApplyAll(CurrentComfort().highContrast);
+        });
+    ApplyAll(CurrentComfort().highContrast);
+}
+
+void ObstacleLooks::ApplyAll(bool highContrast) {
+    for (MeshRenderer* r : engine().FindObjectsOfType<MeshRenderer>(true)) {
+        if (IsObstacle(r->mesh)) r->variant = VariantFor(r->mesh, highContrast);
+    }
+}
+
+}  // namespace dl
