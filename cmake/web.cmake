@@ -27,7 +27,8 @@ dashline_web_headers(web::stb ${web_include}/stb)
 
 # C++ exceptions as wasm exceptions: without them a throw aborts. Tail calls are left off: clang 14
 # miscompiles them (see platform/task.hpp).
-add_compile_options(-fwasm-exceptions)
+add_compile_options(-fwasm-exceptions
+  "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web_compat/ranges_algorithms.hpp")
 # clang 14 has only <experimental/coroutine> (see platform/coro.hpp) and warns that it is going.
 target_compile_options(dashline_flags INTERFACE -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
