@@ -1,5 +1,6 @@
 #include "ads/ads_manager.hpp"
 
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 #include "platform/services/platform_services.hpp"
@@ -74,8 +75,8 @@ void AdsManager::Start() {
     if (removed_) return;
     services::PlatformServices* s = Services();
     if (!s) return;
-    // Consent is always given here; the consent dialog's answer is not passed on.
-    s->ads().Initialize(true);
+    // The player's stored answer; a player not asked yet has given no consent.
+    s->ads().Initialize(keys::SetConsent.Read(engine().prefs()) == 1);
     const ObjectRef self = gameObject().ref();
     s->analytics().CheckAndFixDependenciesAsync([self, &log = engine().log()](
                                                     services::DependencyStatus status) {
@@ -116,6 +117,11 @@ void AdsManager::TraceOp(std::string_view op, AdPlacement placement, std::string
                          bool value) const {
     engine().trace().Event("ad",
                            {{"op", op}, {"placement", ToString(placement)}, {outcome, value}});
+}
+
+void AdsManager::SetUserConsent(bool consent) {
+    engine().trace().Event("ad", {{"op", "SetUserConsent"}, {"consent", consent}});
+    if (auto* ads = Ads()) ads->SetUserConsent(consent);
 }
 
 void AdsManager::InitialiseAds() {

@@ -2,8 +2,9 @@
 // The game's one advertising component, between the game and the ads mediation service: shows
 // interstitials and banners at placements, plays rewarded videos and tells their requester when
 // one was watched to the end, and shows an app-open advert when the application returns to the
-// foreground. It starts the analytics service too. The first one made becomes Instance and is
-// kept across scene loads; any later one removes itself.
+// foreground. It starts the analytics service too, and passes the player's consent answer on to the
+// service (the stored one at start-up, then every change). The first one made becomes Instance and
+// is kept across scene loads; any later one removes itself.
 //
 // It pays out nothing itself: whoever asks for a rewarded video decides what it is worth.
 #include <cstdint>
@@ -68,6 +69,8 @@ class AdsManager : public Component, public IRewardedVideoListener {
     void OnDestroy() override;
 
     void InitialiseAds();
+    // The player's consent answer changed: the service serves personalised adverts only with it.
+    void SetUserConsent(bool consent);
     void LOAD_INTERSTITIAL(AdPlacement p = AdPlacement::Default);
     void LOAD_REWARDED();
     void LOAD_APPOPEN(AdPlacement p = AdPlacement::Default);

@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/dev_aids.hpp"
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/services/device_clock.hpp"
 
 namespace dl::app {
 
@@ -48,6 +50,14 @@ int Main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of real time")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--clock", opt.clock,
+                   "Start the device clock at this local date and time (YYYY-MM-DDTHH:MM:SS); it "
+                   "goes on with real time, or with the frame step when headless")
+        ->check([](const std::string& text) {
+            return services::ParseLocalTime(text)
+                       ? std::string()
+                       : "\"" + text + "\" is not a local date and time YYYY-MM-DDTHH:MM:SS";
+        });
     cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
         ->check(CLI::Range(1e-4, 1.0))
         ->capture_default_str();
@@ -57,7 +67,10 @@ int Main(int argc, char** argv) {
                    "per minute or as data/ads.json says)")
         ->check(CLI::IsMember({"all", "none", "no-video"}));
 
-    cli.add_flag("--dev", opt.dev, "Developer panels in the window (the curved-world sliders)");
+    cli.add_flag("--dev", opt.dev,
+                 "Developer aids over the game: a bar of switches, the developer dialog (F1), a "
+                 "free camera (F2; arrows, E and Q), the multi-camera screenshot (F11), advert "
+                 "test buttons, the curved-world sliders; scripts reach them with `dev CONTROL`");
     std::vector<std::pair<std::string, std::string>> shots;
     cli.add_option("--screenshot-at", shots,
                    "Save the window's picture at real time T as a PNG (T FILE; give it again for "
@@ -102,6 +115,10 @@ int Main(int argc, char** argv) {
         opt.screenshots.begin(), opt.screenshots.end(),
         [](const TimedScreenshot& a, const TimedScreenshot& b) { return a.at < b.at; });
     if (opt.savePath.empty()) opt.savePath = DefaultPrefsPath().string();
+    if (opt.dev && !kHasDevAids) {
+        std::cerr << "dashline: --dev: this build has no developer aids\n";
+        return 2;
+    }
 
     if (*prefs) {
         Log log;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dev_gui.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace dl {
@@ -15,6 +16,16 @@ class Log;
 }  // namespace dl
 
 namespace dl::app {
+
+// The developer aids that the frontend shows (--dev): panels drawn over the game after the
+// scene's own, and a view of the world other than the main camera's.
+class DevOverlay {
+  public:
+    virtual ~DevOverlay() = default;
+    virtual void OnGUI(DevGui& gui) = 0;
+    // The view to draw the world from; null for the main camera.
+    [[nodiscard]] virtual const render::CameraView* View() const = 0;
+};
 
 class Frontend {
   public:
@@ -32,15 +43,31 @@ class Frontend {
     virtual bool Capture(render::RgbaImage&) { return false; }
     // Shows the presented picture.
     virtual void Flip() {}
+
+    // The developer aids to show from now on (null: none); they must outlive the frontend's use.
+    virtual void SetDevOverlay(DevOverlay* overlay) { overlay_ = overlay; }
+    // A picture of the world from `view`, drawn off screen; false where nothing can be drawn.
+    virtual bool RenderView(Engine&, const render::CameraView&, glm::ivec2, render::RgbaImage&) {
+        return false;
+    }
+
+  protected:
+    DevOverlay* overlay_ = nullptr;
 };
 
+// Draws nothing; the developer aids still run their passes, on a twin that lays out nothing, so
+// that scripts reach them.
 class HeadlessFrontend final : public Frontend {
   public:
     explicit HeadlessFrontend(double step) : step_(step) {}
     double NextStep() override { return step_; }
+    void Present(Engine&) override {
+        if (overlay_) overlay_->OnGUI(gui_);
+    }
 
   private:
     double step_;
+    NullDevGui gui_;
 };
 
 struct WindowFrontendOptions {

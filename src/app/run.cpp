@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ads_settings.hpp"
-#include "app/dev_panels.hpp"
+#include "app/dev_aids.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
@@ -117,6 +117,7 @@ class Session {
         serviceConfig.analyticsFile =
             std::filesystem::path(o.savePath).parent_path() / "analytics.jsonl";
         serviceConfig.openAddresses = !o.headless;
+        if (!o.clock.empty()) serviceConfig.clockStart = services::ParseLocalTime(o.clock);
         platformServices = &services::Install(*engine, serviceConfig);
 
         if (window) {
@@ -138,10 +139,17 @@ class Session {
             if (auto* s = services::Find(*e)) s->focus().OnApplicationFocus(focused);
         });
 
-        if (o.dev) devPanels = AddDevPanelsOnSceneLoad(*engine);
+        // The developer aids (--dev) sit over the game, outside its scenes.
+        if (o.dev) {
+            dev = MakeDevAids(*engine, log, *prefs,
+                              std::filesystem::path(o.savePath).parent_path());
+            frontend->SetDevOverlay(dev.get());
+        }
         scenes::RegisterScenes(*engine, sceneData);
         engine->LoadSceneNow(scenes::kSplashScene);
-        player = std::make_unique<ScriptPlayer>(std::move(script), MakeHooks(*engine));
+        ScriptHooks hooks = MakeHooks(*engine);
+        if (dev) hooks.dev = [d = dev.get()](const std::string& control) { return d->Click(control); };
+        player = std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
 
         // Screenshots go next to the settings store.
         dataDir = std::filesystem::path(o.savePath).parent_path();
@@ -171,6 +179,7 @@ class Session {
         }
         frontend->Poll(engine->input());
         player->Feed(*engine);
+        if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices->SuspendedFrame();
         } else {
@@ -178,6 +187,7 @@ class Session {
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
         frontend->Present(*engine);
+        if (dev) dev->AfterPresent(*frontend);
 
         while (nextShot < o.screenshots.size() &&
                engine->time().appTime() >= o.screenshots[nextShot].at) {
@@ -240,7 +250,7 @@ class Session {
     std::unique_ptr<TraceRecorder> recorder;
     services::PlatformServices* platformServices = nullptr;
     std::unique_ptr<Frontend> frontend;
-    ScopedConnection devPanels;
+    std::unique_ptr<DevAids> dev;
     std::unique_ptr<ScriptPlayer> player;
     std::filesystem::path dataDir;
     std::size_t nextShot = 0;

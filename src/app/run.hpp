@@ -24,12 +24,14 @@ struct Options {
     std::string tracePath;
     int traceEvery = 1;
     std::optional<double> seconds;
+    // The device clock's start, as local "YYYY-MM-DDTHH:MM:SS"; empty: the machine's clock.
+    std::string clock;
     double frameStep = 1.0 / 60.0;
     // What the stand-in ads service has: all (uncapped), none, no-video; empty: everything, with
     // the interstitial frequency cap of the data's ads.json.
     std::string ads;
     // Window-side options; headless runs ignore the ones that need a picture.
-    bool dev = false;                          // developer panels (the curved-world sliders)
+    bool dev = false;                          // developer aids (app/dev_aids.hpp)
     std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;

@@ -87,6 +87,8 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             needArgs(1, "press NAME");
         } else if (e.action == "type") {
             if (e.args.empty()) throw fail("usage: T type TEXT");
+        } else if (e.action == "dev") {
+            if (e.args.empty()) throw fail("usage: T dev CONTROL");
         } else if (e.action == "focus") {
             needArgs(1, "focus on|off");
             if (e.args[0] != "on" && e.args[0] != "off")
@@ -159,6 +161,12 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
         if (hooks_.quit) hooks_.quit();
     } else if (e.action == "focus") {
         if (hooks_.focus) hooks_.focus(e.args[0] == "on");
+    } else if (e.action == "dev") {
+        // The control's name as written, one space between its words.
+        std::string name;
+        for (const auto& a : e.args) name += (name.empty() ? "" : " ") + a;
+        ignored = hooks_.dev ? hooks_.dev(name)
+                             : std::optional<std::string>("no developer aids (run with --dev)");
     }
     std::vector<TraceField> fields = {{"action", e.text}};
     if (ignored) fields.push_back({"ignored", *ignored});

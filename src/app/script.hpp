@@ -24,7 +24,8 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptEvent {
     double t = 0.0;
-    std::string action;  // swipe, drag, tap, doubletap, key, type, press, start, quit, focus
+    // swipe, drag, tap, doubletap, key, type, press, start, quit, focus, dev
+    std::string action;
     std::vector<std::string> args;  // as written
     std::string text;               // the action and its arguments, for the trace
     int line = 0;
@@ -43,6 +44,8 @@ struct ScriptHooks {
     std::function<void()> quit;
     // The window gains (true) or loses the focus, as when the player switches away and back.
     std::function<void(bool focused)> focus;
+    // Clicks a developer aid's control by name (with --dev).
+    std::function<std::optional<std::string>(const std::string& control)> dev;
 };
 
 // Feeds the events that are due into the engine's input, before each frame.

@@ -40,11 +40,13 @@ class GlfwFrontend final : public WindowFrontend {
     }
 
     void Present(Engine& engine) override {
+        renderer_->SetViewOverride(overlay_ ? overlay_->View() : nullptr);
         renderer_->Render(engine, window_->framebufferSize());
         if (DevGui* gui = window_->BeginDevPanels()) {
             for (GuiBehaviour* panel : engine.FindObjectsOfType<GuiBehaviour>()) {
                 if (panel->isActiveAndEnabled()) panel->OnGUI(*gui);
             }
+            if (overlay_) overlay_->OnGUI(*gui);
             window_->EndDevPanels();
         }
         // Sound comes after the first picture: making its clips takes a moment the first frame
@@ -55,6 +57,10 @@ class GlfwFrontend final : public WindowFrontend {
     }
 
     bool Capture(render::RgbaImage& out) override { return renderer_->Capture(out); }
+    bool RenderView(Engine& engine, const render::CameraView& view, glm::ivec2 size,
+                    render::RgbaImage& out) override {
+        return renderer_->RenderView(engine, view, size, out);
+    }
     void Flip() override { window_->SwapBuffers(); }
 
   private:

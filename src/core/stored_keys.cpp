@@ -22,6 +22,7 @@ constexpr std::array kRegistry{
     StoredKeyInfo{keys::FirstTimeBoostsGiven.name, StoredType::Int},
     StoredKeyInfo{keys::MTime.name, StoredType::String},
     StoredKeyInfo{keys::MDay.name, StoredType::Int},
+    StoredKeyInfo{keys::LastCollectedGift.name, StoredType::Int},
     StoredKeyInfo{keys::FirstDailyReward.name, StoredType::Int},
     StoredKeyInfo{keys::ShowConsent.name, StoredType::Int},
     StoredKeyInfo{keys::SetConsent.name, StoredType::Int},

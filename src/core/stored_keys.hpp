@@ -68,6 +68,10 @@ inline constexpr IntKey FirstTimeBoostsGiven{"FirstTimeBoostsGiven"};
 // Read back in the one fixed form it is written in (local time, ISO 8601, to the second).
 inline constexpr StringKey MTime{"M_time", "2019-06-12T18:32:00"};
 inline constexpr IntKey MDay{"M_Day", 1};
+// The day of the last gift claimed. Its text is a setting of the daily reward that the scene data
+// may give (data/rewards.json); this is the text when it gives none, and the registry's row. The
+// data reader refuses a text that is another key of this registry.
+inline constexpr IntKey LastCollectedGift{"LastCollectedGift", 1};
 inline constexpr IntKey FirstDailyReward{"FirstDailyReward"};
 inline constexpr IntKey ShowConsent{"showConsent"};
 inline constexpr IntKey SetConsent{"setConsent"};

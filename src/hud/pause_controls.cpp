@@ -101,6 +101,15 @@ Task UIController::countDownOnResume() {
     Show(countDown, false);
 }
 
+Task UIController::DisablePopup(Component& owner) {
+    // Real time: the game clock is all but stopped while the store is open.
+    co_await WaitForSecondsRealtime{kBoostStoreClose};
+    PanelTweens::Show(ingameBoostStore.get(), false);
+    Show(countDown, true);
+    Show(pauseButton, true);
+    owner.StartCoroutine(countDownOnResume());
+}
+
 void UIController::onHomeClicked() {
     engine().time().SetTimeScale(1.0f);
     Game::gameState = GameState::Start;

@@ -2,6 +2,7 @@
 // The in-run interface: score and best-score counters every frame, the power-up timer bars, and the
 // reaction to the run starting and the runner crashing.
 #include <array>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/signal.hpp"
@@ -45,9 +46,18 @@ class UIController : public Component {
     Text* P_Gems = nullptr;
     ObjectRef gemsPopUp;
     Button* mainMenu = nullptr;
+    // The in-run boost store: the popup, its buy buttons (one per boost, in the boost buttons'
+    // index order), the not-enough-coins popup and the stock labels.
+    ObjectRef ingameBoostStore;
+    std::vector<ObjectRef> ingameBoostsBtns;
+    ObjectRef notEnoughCoinsPopup;
+    Text* hoverboardsCountText = nullptr;
+    Text* jetpacksCountText = nullptr;
+    Text* magnetsCountText = nullptr;
 
     static constexpr float kCountdownDigit = 0.7f;
     static constexpr float kPausePanelHide = 0.5f;
+    static constexpr float kBoostStoreClose = 1.0f;  // real time
 
     // --- state ---
     int score = 0;
@@ -80,6 +90,9 @@ class UIController : public Component {
     void RestartButtonClicked();
     void MainMenuButtonClicked();
     void OKBtn();
+    // The boost store's close: after a second of real time the store goes and the resume
+    // countdown runs on `owner`.
+    Task DisablePopup(Component& owner);
 
   private:
     static void Show(Widget* w, bool on);

@@ -47,6 +47,10 @@ enum class Key : std::uint8_t {
     X,
     Y,
     Z,
+    // The developer aids' keys (with --dev): the dialog, the free camera, the multi-camera shot.
+    F1,
+    F2,
+    F11,
     // A gamepad's buttons, as GLFW's standard mapping names them; the stick leaning past half way
     // counts as the d-pad.
     PadUp,
@@ -60,9 +64,9 @@ enum class Key : std::uint8_t {
     Count
 };
 
-// "space", "escape", "left", ..., "f12", "backspace", "enter", a single letter, or a gamepad
-// button ("pad-up", "pad-down", "pad-left", "pad-right", "pad-a", "pad-b", "pad-x",
-// "pad-start"); nullopt for anything else.
+// "space", "escape", "left", ..., "f12", "backspace", "enter", a single letter, "f1", "f2",
+// "f11", or a gamepad button ("pad-up", "pad-down", "pad-left", "pad-right", "pad-a", "pad-b",
+// "pad-x", "pad-start"); nullopt for anything else.
 [[nodiscard]] std::optional<Key> KeyFromName(std::string_view name);
 [[nodiscard]] std::string_view KeyName(Key key);
 [[nodiscard]] constexpr bool IsGamepadKey(Key key) noexcept {
@@ -110,6 +114,10 @@ class Input {
     [[nodiscard]] const Touch& GetTouch(int i) const {
         return touches_.at(static_cast<std::size_t>(i));
     }
+
+    // Takes this frame's press of `key` away from the game, for a developer aid that uses the key
+    // itself; whether it is held stays as it was.
+    void TakeKeyDown(Key key) noexcept { down_[Index(key)] = false; }
 
     [[nodiscard]] bool GetKeyDown(Key key) const noexcept { return down_[Index(key)]; }
     [[nodiscard]] bool GetKey(Key key) const noexcept { return held_[Index(key)]; }

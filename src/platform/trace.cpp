@@ -55,6 +55,7 @@ void Trace::Line(std::string_view json) {
     if (!out_) return;
     // Flushed per line so a trace survives a crash up to its last happening.
     *out_ << json << '\n' << std::flush;
+    if (lineListener_) lineListener_(json);
 }
 
 }  // namespace dl

@@ -4,6 +4,7 @@
 // out of this header, which nearly every file includes through the engine.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -66,12 +67,17 @@ class Trace {
     void Event(std::string_view name, const std::vector<TraceField>& fields);
     // Writes one whole record, already serialised as one JSON object (the frame records).
     void Line(std::string_view json);
+    // Told every line written (the developer dialog shows the last few); null for nobody.
+    void SetLineListener(std::function<void(std::string_view)> listener) {
+        lineListener_ = std::move(listener);
+    }
 
   private:
     void WriteEvent(std::string_view name, const TraceField* begin, const TraceField* end);
 
     const Time& time_;
     std::unique_ptr<std::ofstream> out_;
+    std::function<void(std::string_view)> lineListener_;
 };
 
 }  // namespace dl

@@ -28,11 +28,13 @@
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
 #include "runner/swipe_control.hpp"
+#include "scenes/boosts_scene.hpp"
 #include "scenes/comfort_scene.hpp"
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/play_links.hpp"
+#include "scenes/rewards_scene.hpp"
 #include "scenes/scene_links.hpp"
 #include "scenes/splash_scene.hpp"
 #include "scenes/track_scene.hpp"
@@ -288,6 +290,10 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& links = engine.CreateObject("SceneLinks").AddComponent<SceneLinks>();
     links.connections.push_back(menus.menu->runModelChosen().Connect(SetRunModel));
     links.connections.push_back(menus.characters->picked().Connect(SetRunModel));
+    BuildBoosts(engine, hud, *menus.menu, data.boosts);
+    BuildDailyReward(engine, *menus.menu, data.rewards.dailyReward);
+    BuildConsent(engine, *menus.menu, data.rewards);
+    BuildRateUs(engine, hud, data.menus.storePage, links);
     // Last, so every button and panel of the scene is there.
     BindButtonSounds(engine, fx.buttonTapSound);
     WireComfort(engine, hud);

@@ -88,6 +88,10 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
     data.track = LoadTrackData(dir / "track.json");
     // The menus keep their defaults when the directory has no file for them.
     if (std::filesystem::exists(dir / "menus.json")) data.menus = LoadMenuData(dir / "menus.json");
+    if (std::filesystem::exists(dir / "boosts.json"))
+        data.boosts = LoadBoostData(dir / "boosts.json");
+    if (std::filesystem::exists(dir / "rewards.json"))
+        data.rewards = LoadRewardsData(dir / "rewards.json");
     return data;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/game_manager.hpp"
 #include "scenes/menu_data.hpp"
+#include "scenes/rewards_data.hpp"
 #include "scenes/track_data.hpp"
 
 namespace dl::data {
@@ -47,10 +48,12 @@ struct SceneData {
     CameraData camera;
     TrackData track;
     MenuData menus;
+    BoostData boosts;
+    RewardsData rewards;
 };
 
-// Reads `dir`/gameplay.json, `dir`/track.json and, when there is one, `dir`/menus.json; throws
-// DataError naming the file and the field.
+// Reads `dir`/gameplay.json, `dir`/track.json and, when there are, `dir`/menus.json,
+// `dir`/boosts.json and `dir`/rewards.json; throws DataError naming the file and the field.
 [[nodiscard]] SceneData LoadSceneData(const std::filesystem::path& dir);
 
 }  // namespace dl::data

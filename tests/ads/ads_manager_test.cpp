@@ -145,7 +145,8 @@ TEST(AdsManager, NotificationsArriveLaterOnTheGameLoopNeverInsideTheRequest) {
     EXPECT_FALSE(w.local().IsAvailable(AdKind::Interstitial, "pause"));
     w.h.RunFor(0.25);
     EXPECT_EQ(w.Count("InitialiseAds"), 1);
-    EXPECT_EQ(w.local().consent(), std::optional<bool>(true));
+    // No answer stored yet: no consent, so only non-personalised adverts.
+    EXPECT_EQ(w.local().consent(), std::optional<bool>(false));
     EXPECT_FALSE(w.local().IsAvailable(AdKind::RewardedVideo, "reward"));
     w.h.RunFor(0.6);
     ASSERT_TRUE(w.local().IsAvailable(AdKind::RewardedVideo, "reward"));

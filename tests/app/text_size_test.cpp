@@ -105,6 +105,13 @@ class TextSizes : public ::testing::TestWithParam<int> {
         struct Drawn {
             std::string name;
             Rect rect;
+            const GameObject* object = nullptr;
+        };
+        // A button's own icon and count lie on it: only parts side by side must not overlap.
+        const auto within = [](const GameObject* inner, const GameObject* outer) {
+            for (const GameObject* o = inner ? inner->parent() : nullptr; o; o = o->parent())
+                if (o == outer) return true;
+            return false;
         };
         std::vector<Drawn> parts;
         std::vector<std::string> faults;
@@ -136,11 +143,19 @@ class TextSizes : public ::testing::TestWithParam<int> {
             if (body && !drawn->Inside(*body))
                 faults.push_back(name + " " + Show(*drawn) + " is outside its panel " +
                                  Show(*body));
-            if (!IsPlainWidget(*w)) parts.push_back({name, *drawn});
+            // A label-less button over the whole screen is a backdrop that swallows the clicks
+            // around a dialog: the dialog's parts lie on it.
+            const auto* button = dynamic_cast<const Button*>(w);
+            const bool backdrop = button && button->label.empty() &&
+                                  drawn->max.x - drawn->min.x >= 0.9f * screen.max.x &&
+                                  drawn->max.y - drawn->min.y >= 0.9f * screen.max.y;
+            if (!IsPlainWidget(*w) && !backdrop) parts.push_back({name, *drawn, &w->gameObject()});
         }
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
-                if (parts[i].rect.Overlaps(parts[j].rect))
+                if (parts[i].rect.Overlaps(parts[j].rect) &&
+                    !within(parts[i].object, parts[j].object) &&
+                    !within(parts[j].object, parts[i].object))
                     faults.push_back(parts[i].name + " " + Show(parts[i].rect) + " overlaps " +
                                      parts[j].name + " " + Show(parts[j].rect));
         return faults;

@@ -63,6 +63,7 @@ TEST(MenuWindow, SplashMenuSettingsAndSelectionAreDrawnWithTheirWidgets) {
     // Times are real seconds in the window: the splash until 4 s, the loading screen until 9 s.
     const std::string script = dir.Write("in.txt",
                                          "1.5 key f12\n"  // 1: splash
+                                         "9.3 press ConsentNo\n"
                                          "9.8 key f12\n"  // 2: main menu
                                          "10.0 press SettingsButton\n"
                                          "10.8 key f12\n"  // 3: settings panel

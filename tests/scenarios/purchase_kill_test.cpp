@@ -5,10 +5,8 @@
 // The wait before each kill is real time on purpose: what is tested is a real process dying at an
 // arbitrary instant. The outcome does not depend on where the kill lands; only which side of the
 // purchase it lands on does.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -20,13 +18,13 @@
 
 #include "support/process.hpp"
 
-extern char** environ;
-
 namespace dl {
 namespace {
 
+using test::DumpStore;
 using test::RunDashline;
 using test::ScratchDir;
+using test::SpawnDashline;
 
 constexpr int kCoins = 10000;
 constexpr int kPrice = 2500;  // character 3 in the game's data
@@ -38,34 +36,6 @@ const char* kScript =
     "9.4 press ForwardButton\n"
     "9.5 press ForwardButton\n"
     "9.6 press BuyCharacter3\n";
-
-std::map<std::string, std::string> Dump(const std::string& db) {
-    std::map<std::string, std::string> out;
-    const auto r = RunDashline({"--save", db, "prefs", "dump"});
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-        const auto a = line.find('\t'), b = line.rfind('\t');
-        if (a != std::string::npos && b != a) out[line.substr(0, a)] = line.substr(b + 1);
-    }
-    return out;
-}
-
-pid_t Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string binary = DASHLINE_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    return rc == 0 ? pid : -1;
-}
 
 TEST(PurchaseKill, AHundredKillsAtRandomMomentsNeverLeaveHalfAPurchase) {
     ScratchDir dir;
@@ -84,13 +54,13 @@ TEST(PurchaseKill, AHundredKillsAtRandomMomentsNeverLeaveHalfAPurchase) {
     const std::string calibration = dir / "calibration.db";
     fresh(calibration);
     const auto begin = std::chrono::steady_clock::now();
-    const pid_t whole = Spawn(args(calibration));
+    const pid_t whole = SpawnDashline(args(calibration));
     ASSERT_GT(whole, 0);
     int status = 0;
     waitpid(whole, &status, 0);
     const auto wall = std::chrono::steady_clock::now() - begin;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto done = Dump(calibration);
+    const auto done = DumpStore(calibration);
     ASSERT_EQ(done.at("Coins"), std::to_string(kCoins - kPrice)) << "the script buys";
     ASSERT_EQ(done.at("PlayerIndex3"), "1");
 
@@ -101,14 +71,14 @@ TEST(PurchaseKill, AHundredKillsAtRandomMomentsNeverLeaveHalfAPurchase) {
     for (int round = 0; round < 100; ++round) {
         const std::string db = dir / ("kill" + std::to_string(round) + ".db");
         fresh(db);
-        const pid_t pid = Spawn(args(db));
+        const pid_t pid = SpawnDashline(args(db));
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         finished += WIFEXITED(status) ? 1 : 0;
 
-        const auto store = Dump(db);
+        const auto store = DumpStore(db);
         const std::string coins = store.count("Coins") ? store.at("Coins") : "absent";
         const bool owned = store.count("PlayerIndex3") && store.at("PlayerIndex3") == "1";
         if (coins == std::to_string(kCoins) && !owned) {

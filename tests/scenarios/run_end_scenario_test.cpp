@@ -170,8 +170,10 @@ TEST_F(RunEnd, EveryWayFromTheGameOverPanelTakesTheFailureBannerDown) {
     for (auto& e : Events(plain, "ad"))
         if (e["op"] == "closed" && e["rt"].get<double>() > *over) advertClosed = e["rt"];
     for (const char* button : {"RestartButton", "HomeButton"}) {
+        // The rate-us prompt may take the panel's place: Not now puts it back a second later.
         std::ostringstream press;
-        press << advertClosed + 0.5 << " press " << button << "\n";
+        press << advertClosed + 0.5 << " press NotNowButton\n"
+              << advertClosed + 2.0 << " press " << button << "\n";
         const auto trace = Run("no-video", press.str(), button);
         bool hidden = false;
         for (auto& e : Events(trace, "ad"))

@@ -36,7 +36,7 @@ struct Suspended : ::testing::Test {
         return -1;
     }
     // Play from the menu, and its interstitial closed at once.
-    static constexpr const char* kStart = "9.1 start\n9.2 press closeAd\n";
+    static constexpr const char* kStart = "9.08 press ConsentNo\n9.1 start\n9.2 press closeAd\n";
 };
 
 TEST_F(Suspended, NoGameFrameRunsBehindARewardedVideo) {

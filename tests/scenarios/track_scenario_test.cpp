@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<nlohmann::json> TrackEvents(std::uint32_t seed) {
     ScratchDir dir;
     const std::string script =
-        dir.Write("in.txt", "9.1 start\n12.7 swipe left\n14.7 swipe right\n");
+        dir.Write("in.txt", "9.08 press ConsentNo\n9.1 start\n12.7 swipe left\n14.7 swipe right\n");
     const auto r =
         test::RunDashline({"--headless", "--seconds", "30", "--seed", std::to_string(seed),
                            "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});

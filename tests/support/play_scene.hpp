@@ -6,6 +6,7 @@
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/loading.hpp"
 #include "powerups/player_power_manager.hpp"
@@ -19,7 +20,14 @@ namespace dl::test {
 // The game's own scene data (lanes at -5, 0, 5, start speed 30, the real track and pickups).
 inline data::SceneData GameData() { return data::LoadSceneData(DASHLINE_SOURCE_DIR "/data"); }
 
-inline void LoadPlayScene(Harness& h, const data::SceneData& d = GameData()) {
+// Whether the menu's consent dialog is still to be answered. The game's tests play as a player who
+// answered it once (it holds the game clock at 0 until then), unless they test the dialog.
+enum class Consent { Answered, Due };
+
+inline void LoadPlayScene(Harness& h, const data::SceneData& d = GameData(),
+                          Consent consent = Consent::Answered) {
+    if (consent == Consent::Answered && !h.prefs().HasKey(keys::ShowConsent.name))
+        keys::ShowConsent.Write(h.prefs(), 1);
     scenes::RegisterScenes(h.engine(), d);
     loading::isFirst = true;
     h.engine().LoadSceneNow("Game Play");

@@ -1,16 +1,21 @@
 #pragma once
 // Runs the real dashline binary for end-to-end checks, in a scratch directory of its own.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace dl::test {
 
@@ -68,6 +73,35 @@ inline RunResult RunDashline(const std::vector<std::string>& args) {
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// Starts dashline with `args`, its output thrown away, and returns at once: the process id, or -1.
+// For tests that kill the program at a moment of their choosing.
+inline pid_t SpawnDashline(const std::vector<std::string>& args) {
+    std::vector<std::string> copy = args;
+    std::string binary = DASHLINE_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, binary.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    return rc == 0 ? pid : -1;
+}
+
+// The settings store's entries as `prefs dump` prints them: key to value.
+inline std::map<std::string, std::string> DumpStore(const std::string& db) {
+    std::map<std::string, std::string> out;
+    std::istringstream lines(RunDashline({"--save", db, "prefs", "dump"}).out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto a = line.find('\t'), b = line.rfind('\t');
+        if (a != std::string::npos && b != a) out[line.substr(0, a)] = line.substr(b + 1);
+    }
+    return out;
 }
 
 // True when a virtual X server can be had for the window tests.

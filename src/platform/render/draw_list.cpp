@@ -112,15 +112,19 @@ std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
 
 CameraView ViewOf(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
+    return ViewFrom(t.position() + camera.viewOffset, t.rotation(), camera.fieldOfView,
+                    camera.nearClipPlane, camera.farClipPlane, aspect);
+}
+
+CameraView ViewFrom(glm::vec3 position, glm::quat rotation, float fieldOfView, float nearClip,
+                    float farClip, float aspect) {
     CameraView v;
-    v.position = t.position() + camera.viewOffset;
-    v.forward = t.forward();
-    v.farClip = camera.farClipPlane;
-    const glm::mat4 world =
-        glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation());
+    v.position = position;
+    v.forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    v.farClip = farClip;
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
     v.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(world);
-    v.projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane,
-                                    camera.farClipPlane);
+    v.projection = glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
     return v;
 }
 
@@ -223,8 +227,8 @@ void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::
     const glm::vec3 localCamera = glm::vec3(glm::inverse(strip) * glm::vec4(camera.position, 1.0f));
     const float zScale = std::max(glm::length(glm::vec3(strip[2])), 1e-6f);
     const float top = glm::vec3(strip * glm::vec4(0, r.size.y / 2, 0, 1)).y;
-    const float reach =
-        std::min(camera.farClip, HorizonReach(out.bends[material], camera.position.y, top));
+    const float bend = camera.flat ? 0.0f : out.bends[material];
+    const float reach = std::min(camera.farClip, HorizonReach(bend, camera.position.y, top));
     const float ahead = reach / zScale, behind = 2.0f * r.tileLength;
     const float start = -r.size.z / 2;
     const int tiles = static_cast<int>(std::ceil(r.size.z / r.tileLength));
@@ -267,8 +271,8 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
             glm::length(toCentre) > camera.farClip + radius)
             continue;
         // Beyond the curved world's horizon: hidden behind the ground.
-        if (toCentre.z - radius >
-            HorizonReach(out.bends[material], camera.position.y, centre.y + radius))
+        const float bend = camera.flat ? 0.0f : out.bends[material];
+        if (toCentre.z - radius > HorizonReach(bend, camera.position.y, centre.y + radius))
             continue;
 
         switch (r->mesh) {

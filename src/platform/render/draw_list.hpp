@@ -4,6 +4,7 @@
 // Characters become posed parts, coins and pickups spin, long strips repeat only near the camera,
 // and effects turn into their particles. The GL side only sorts, uploads and draws the list.
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -43,11 +44,17 @@ struct CameraView {
     glm::vec3 position{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     float farClip = 400.0f;
+    // A developer's layout view (from above, from the side): the world is drawn unbent and
+    // without haze, so that lanes and heights read true.
+    bool flat = false;
 };
 
 // The camera as GL wants it. The scene is laid out as the game sees it (x right, y up, z ahead),
 // and GL looks down -z, so the view flips z: winding seen on screen flips with it.
 [[nodiscard]] CameraView ViewOf(const Camera& camera, float aspect);
+// The same for a camera that is no scene object (the developers' free camera).
+[[nodiscard]] CameraView ViewFrom(glm::vec3 position, glm::quat rotation, float fieldOfView,
+                                  float nearClip, float farClip, float aspect);
 
 struct DrawItem {
     std::uint32_t mesh = 0;

@@ -113,10 +113,13 @@ class GlRenderer final : public Renderer {
     bool Init(std::string& error);
     void Render(Engine& engine, glm::ivec2 framebufferSize) override;
     bool Capture(RgbaImage& out) override;
+    void SetViewOverride(const CameraView* view) override;
+    bool RenderView(Engine& engine, const CameraView& view, glm::ivec2 size,
+                    RgbaImage& out) override;
 
   private:
     void DrawSky();
-    void DrawWorld(Engine& engine);
+    void DrawWorld(Engine& engine, const CameraView& view, DrawListBuilder& builder);
     void DrawInterface(Engine& engine);
     // The offscreen picture the scene is drawn into below full scale.
     void EnsureScenePicture(glm::ivec2 size);
@@ -129,6 +132,10 @@ class GlRenderer final : public Renderer {
     std::optional<FontAtlas> atlas_;
     UiPainter painter_;
     DrawListBuilder builder_;
+    // The developers' pictures from other views keep their own poses, so that taking them
+    // leaves the window's animation undisturbed.
+    DrawListBuilder devBuilder_;
+    std::optional<CameraView> viewOverride_;
     DrawList list_;
     std::vector<Instance> instances_;
     UiBatch batch_;
@@ -321,12 +328,9 @@ void GlRenderer::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sky_.size()));
 }
 
-void GlRenderer::DrawWorld(Engine& engine) {
-    const Camera* camera = MainCamera(engine);
-    if (!camera) return;
-    const CameraView view = ViewOf(*camera, Input::kScreenWidth / Input::kScreenHeight);
+void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuilder& builder) {
     list_.Clear();
-    builder_.Build(engine, view, list_);
+    builder.Build(engine, view, list_);
     if (list_.items.empty()) return;
 
     // Grouped by mesh and material for instancing; the groups run from what stands on the track
@@ -363,7 +367,11 @@ void GlRenderer::DrawWorld(Engine& engine) {
     glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(kSkyAmbient));
     glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(kGroundAmbient));
     glUniform3fv(uLightColor_, 1, glm::value_ptr(kLightColor));
-    glUniform2f(uFogRange_, kFogStart, std::max(view.farClip, kFogStart + 1.0f));
+    if (view.flat) {
+        glUniform2f(uFogRange_, 1e9f, 2e9f);
+    } else {
+        glUniform2f(uFogRange_, kFogStart, std::max(view.farClip, kFogStart + 1.0f));
+    }
     glUniform3fv(uFogColor_, 1, glm::value_ptr(kHaze));
 
     glEnable(GL_DEPTH_TEST);
@@ -384,7 +392,7 @@ void GlRenderer::DrawWorld(Engine& engine) {
         const std::uint32_t material = list_.items[i].material;
         if (material != boundMaterial) {
             const Material* m = list_.materials[material];
-            const glm::vec4 q = m ? m->GetVector("_QOffset") : glm::vec4(0.0f);
+            const glm::vec4 q = m && !view.flat ? m->GetVector("_QOffset") : glm::vec4(0.0f);
             glUniform4fv(uQOffset_, 1, glm::value_ptr(q));
             boundMaterial = material;
         }
@@ -467,7 +475,11 @@ void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glViewport(x, y, w, h);
     }
-    DrawWorld(engine);
+    if (viewOverride_) {
+        DrawWorld(engine, *viewOverride_, builder_);
+    } else if (const Camera* camera = MainCamera(engine)) {
+        DrawWorld(engine, ViewOf(*camera, Input::kScreenWidth / Input::kScreenHeight), builder_);
+    }
     // The sky goes behind everything, drawn last so that only the pixels the world left uncovered
     // are shaded: on a software rasteriser fill is the cost that counts.
     glEnable(GL_DEPTH_TEST);
@@ -491,13 +503,8 @@ void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
     drawn_ = w > 0 && h > 0;
 }
 
-bool GlRenderer::Capture(RgbaImage& out) {
-    if (!drawn_) return false;
-    const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
-    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f),
-               h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
-    const auto y = static_cast<GLint>(static_cast<float>(framebuffer_.y) - viewport_.origin.y -
-                                      viewport_.size.y + 0.5f);
+// Reads the bound framebuffer's rectangle into `out`, rows from the top.
+void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, RgbaImage& out) {
     out.width = w;
     out.height = h;
     out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -513,7 +520,66 @@ bool GlRenderer::Capture(RgbaImage& out) {
         std::copy(b, b + row, a);
         std::copy(swap.data(), swap.data() + row, b);
     }
+}
+
+bool GlRenderer::Capture(RgbaImage& out) {
+    if (!drawn_) return false;
+    const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
+    const auto w = static_cast<GLsizei>(viewport_.size.x + 0.5f),
+               h = static_cast<GLsizei>(viewport_.size.y + 0.5f);
+    const auto y = static_cast<GLint>(static_cast<float>(framebuffer_.y) - viewport_.origin.y -
+                                      viewport_.size.y + 0.5f);
+    ReadPixels(x, y, w, h, out);
     return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::SetViewOverride(const CameraView* view) {
+    if (view) {
+        viewOverride_ = *view;
+    } else {
+        viewOverride_.reset();
+    }
+}
+
+bool GlRenderer::RenderView(Engine& engine, const CameraView& view, glm::ivec2 size,
+                            RgbaImage& out) {
+    if (size.x <= 0 || size.y <= 0) return false;
+    // A framebuffer of its own, made for the picture and let go after it: these pictures are
+    // rare, and the window's framebuffer keeps what it shows.
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        DrawWorld(engine, view, devBuilder_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        DrawSky();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        ReadPixels(0, 0, size.x, size.y, out);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
+    return complete && glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct RendererOptions {
     float fontPixelHeight = 64.0f;
 };
 
+struct CameraView;
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -38,6 +40,17 @@ class Renderer {
     virtual void Render(Engine& engine, glm::ivec2 framebufferSize) = 0;
     // The picture of the last Render (the letterboxed part only); false where nothing was drawn.
     virtual bool Capture(RgbaImage& out) = 0;
+
+    // --- developer aids ---
+    // Later Renders draw the world from `view` (copied) rather than from the main camera; null
+    // goes back to the main camera. The scene's cameras are left where they are.
+    virtual void SetViewOverride(const CameraView* /*view*/) {}
+    // Draws the world alone (sky and scene, no interface) from `view` into a picture of `size`
+    // pixels, off screen: the window's own picture is left as it is. False where it cannot.
+    virtual bool RenderView(Engine& /*engine*/, const CameraView& /*view*/, glm::ivec2 /*size*/,
+                            RgbaImage& /*out*/) {
+        return false;
+    }
 };
 
 // Draws nothing, for headless runs.

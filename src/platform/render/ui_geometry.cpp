@@ -131,9 +131,9 @@ float UiBatch::Area() const {
 }
 
 constexpr std::string_view kSprites[] = {
-    "",        "rect",       "rounded", "circle", "ring",       "coin",     "gem",
-    "pause",   "play",       "star",    "score",  "best",       "bar",      "magnet",
-    "jetpack", "multiplier", "inverso", "jump",   "hoverboard", "character"};
+    "",        "rect", "rounded",    "circle",    "ring", "coin",   "gem",     "pause",
+    "play",    "star", "score",      "best",      "bar",  "magnet", "jetpack", "multiplier",
+    "inverso", "jump", "hoverboard", "character", "gift", "check"};
 
 bool IsKnownSprite(std::string_view s) noexcept {
     for (std::string_view k : kSprites) {
@@ -262,6 +262,28 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
         Disc({h.x * 0.6f, 0}, {h.x * 0.4f, h.y * 0.3f}, 12, deck, out);
         Rect({0, 0}, {size.x * 0.72f, size.y * 0.6f}, deck, out);
         Rect({0, 0}, {size.x * 0.9f, size.y * 0.12f}, stripe, out);
+    } else if (sprite == "gift") {
+        // A box in the widget's colour, its ribbon and bow a darker shade of it.
+        const glm::vec4 ribbon{0.55f, 0.55f, 0.55f, 1.0f};
+        Rect({0, -h.y * 0.22f}, {size.x * 0.84f, size.y * 0.56f}, plain, out);
+        Rect({0, h.y * 0.2f}, {size.x * 0.96f, size.y * 0.2f}, plain, out);
+        Rect({0, -h.y * 0.12f}, {size.x * 0.16f, size.y * 0.76f}, ribbon, out);
+        Rect({0, h.y * 0.2f}, {size.x * 0.96f, size.y * 0.06f}, ribbon, out);
+        out.push_back(
+            {{0, h.y * 0.32f}, {-h.x * 0.55f, h.y * 0.95f}, {-h.x * 0.55f, h.y * 0.4f}, ribbon});
+        out.push_back(
+            {{0, h.y * 0.32f}, {h.x * 0.55f, h.y * 0.4f}, {h.x * 0.55f, h.y * 0.95f}, ribbon});
+    } else if (sprite == "check") {
+        const glm::vec4 green{0.2f, 0.75f, 0.35f, 1.0f};
+        Disc({0, 0}, h, 24, green, out);
+        // The tick: a short stroke down to the right, then a long one up.
+        const glm::vec2 a{-h.x * 0.5f, 0}, b{-h.x * 0.12f, -h.y * 0.4f},
+            c{h.x * 0.52f, h.y * 0.42f};
+        const glm::vec2 t{0, h.y * 0.14f};
+        out.push_back({a, b, b + t, plain});
+        out.push_back({a, b + t, a + t, plain});
+        out.push_back({b, c, c + t, plain});
+        out.push_back({b, c + t, b + t, plain});
     } else if (sprite.substr(0, 9) == "character") {
         const int variant = sprite.size() == 10 ? sprite[9] - '0' : 0;
         CharacterFigure(variant, size, out);

@@ -40,8 +40,11 @@ class AdsService {
     AdsService& operator=(const AdsService&) = delete;
     virtual ~AdsService() = default;
 
-    // Readiness is reported later through initialised().
+    // Readiness is reported later through initialised(). Without the user's consent only
+    // non-personalised adverts are served.
     virtual void Initialize(bool userConsent) = 0;
+    // The user's answer changed; what is shown from now on follows it.
+    virtual void SetUserConsent(bool userConsent) = 0;
 
     virtual void Load(AdKind kind, std::string_view placement,
                       ScreenOrientation orientation = ScreenOrientation::Portrait) = 0;

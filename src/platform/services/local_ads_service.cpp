@@ -53,6 +53,8 @@ void LocalAdsService::BuildCard() {
     cardPlacement_ = &AddText(engine_, card, "AdCardPlacement", {0.0f, 60.0f}, 28.0f, layer + 1);
     cardPlacement_->color = {0.7f, 0.75f, 0.85f, 1.0f};
     cardCountdown_ = &AddText(engine_, card, "AdCardCountdown", {0.0f, -60.0f}, 36.0f, layer + 1);
+    cardConsent_ = &AddText(engine_, card, "AdCardConsent", {0.0f, 10.0f}, 24.0f, layer + 1);
+    cardConsent_->color = {0.7f, 0.75f, 0.85f, 1.0f};
 
     auto& closeObject = engine_.CreateObject("AdCardClose", &card);
     closeObject.transform().SetLocalPosition({kScreen.x / 2 - 90.0f, kScreen.y / 2 - 60.0f, 0.0f});
@@ -72,7 +74,10 @@ void LocalAdsService::BuildCard() {
 double LocalAdsService::Now() const noexcept { return engine_.time().appTime(); }
 
 void LocalAdsService::TraceAd(std::string_view op, AdKind kind, std::string_view placement) const {
-    engine_.trace().Event("ad", {{"op", op}, {"format", ToString(kind)}, {"placement", placement}});
+    engine_.trace().Event("ad", {{"op", op},
+                                 {"format", ToString(kind)},
+                                 {"placement", placement},
+                                 {"personalised", personalised()}});
 }
 
 void LocalAdsService::Post(double delay, Note note, AdKind kind, std::string placement) {
@@ -97,7 +102,14 @@ void LocalAdsService::SetAvailableAt(AdKind kind, std::string_view placement, bo
 
 void LocalAdsService::Initialize(bool userConsent) {
     consent_ = userConsent;
+    engine_.trace().Event("ad", {{"op", "consent"}, {"consent", userConsent}});
     Post(settings_.initialiseSeconds, Note::Initialised, AdKind::Interstitial, "");
+}
+
+void LocalAdsService::SetUserConsent(bool userConsent) {
+    if (consent_ == userConsent) return;
+    consent_ = userConsent;
+    engine_.trace().Event("ad", {{"op", "consent"}, {"consent", userConsent}});
 }
 
 void LocalAdsService::Load(AdKind kind, std::string_view placement,
@@ -145,6 +157,7 @@ void LocalAdsService::Show(AdKind kind, std::string_view placement,
                         : kind == AdKind::AppOpen     ? "Welcome back"
                                                       : "Advert");
     cardPlacement_->SetText(placement);
+    cardConsent_->SetText(personalised() ? "" : "Non-personalised advert");
     shownSeconds_ = -1;
     UpdateCountdown();
     if (GameObject* card = card_.get()) card->SetActive(true);
@@ -192,6 +205,12 @@ void LocalAdsService::ShowBanner(BannerView view, std::string_view placement) {
         AddText(engine_, strip, "AdBannerText", {0.0f, 0.0f}, 30.0f, settings_.bannerLayer + 1);
     label.color = {0.12f, 0.10f, 0.08f, 1.0f};
     label.SetText("Advert: " + std::string(placement));
+    if (!personalised()) {
+        Text& note = AddText(engine_, strip, "AdBannerConsent", {0.0f, -34.0f}, 18.0f,
+                             settings_.bannerLayer + 1);
+        note.color = label.color;
+        note.SetText("non-personalised");
+    }
 
     banners_.push_back({view, std::string(placement), strip.ref()});
     TraceAd("banner shown", AdKind::Banner, placement);

@@ -57,6 +57,7 @@ class LocalAdsService final : public AdsService {
                     LocalAdsSettings settings = {});
 
     void Initialize(bool userConsent) override;
+    void SetUserConsent(bool userConsent) override;
     void Load(AdKind kind, std::string_view placement, ScreenOrientation orientation) override;
     [[nodiscard]] bool IsAvailable(AdKind kind, std::string_view placement) const override;
     [[nodiscard]] bool IsCapped(AdKind kind, std::string_view placement) const override;
@@ -75,6 +76,12 @@ class LocalAdsService final : public AdsService {
     void SetFill(AdKind kind, bool on);
     // Switches one kind off (or back on) at one placement only.
     void SetAvailableAt(AdKind kind, std::string_view placement, bool on);
+    [[nodiscard]] bool HasFill(AdKind kind) const noexcept { return fill_[Index(kind)]; }
+    // The interstitials' frequency cap (see LocalAdsSettings); 0 shows every one.
+    void SetInterstitialCap(float seconds) noexcept { settings_.interstitialCapSeconds = seconds; }
+    [[nodiscard]] float interstitialCap() const noexcept {
+        return settings_.interstitialCapSeconds;
+    }
 
     // --- what is going on ---
     [[nodiscard]] bool ready() const noexcept { return ready_; }
@@ -82,11 +89,16 @@ class LocalAdsService final : public AdsService {
     [[nodiscard]] const std::optional<Showing>& showing() const noexcept { return showing_; }
     // The placements of the banners on screen, oldest first.
     [[nodiscard]] std::vector<std::string> BannersShown() const;
-    // The user-consent flag passed at initialisation; empty before.
+    // The user-consent flag passed at initialisation or changed since; empty before.
     [[nodiscard]] std::optional<bool> consent() const noexcept { return consent_; }
+    // Adverts are personalised only with the user's consent.
+    [[nodiscard]] bool personalised() const noexcept { return consent_.value_or(false); }
 
     // The card's close button: closes the advert now; a rewarded video closed early pays nothing.
     void CloseCard();
+    // Ends the card as if it had run its time: a rewarded video counts as watched to the end
+    // (a developer aid).
+    void FinishCard() { EndCard(true); }
 
   private:
     enum class Note : std::uint8_t { Initialised, Loaded, LoadFailed, Closed, Completed };
@@ -132,6 +144,7 @@ class LocalAdsService final : public AdsService {
     Text* cardTitle_ = nullptr;
     Text* cardPlacement_ = nullptr;
     Text* cardCountdown_ = nullptr;
+    Text* cardConsent_ = nullptr;
     Button* cardClose_ = nullptr;
     bool closePressed_ = false;  // the pointer went down on the close button
 

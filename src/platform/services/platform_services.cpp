@@ -16,6 +16,11 @@ void PlatformServices::Setup(const ServicesConfig& config) {
     } else {
         urls_ = std::make_unique<RecordingUrlOpener>();
     }
+    if (config.clockStart) {
+        clock_ = std::make_unique<DrivenDeviceClock>(*config.clockStart, e.time());
+    } else {
+        clock_ = std::make_unique<SystemDeviceClock>();
+    }
     focusTrace_ = focus_.focusChanged().Connect([&e](bool hasFocus) {
         e.trace().Event("focus", {{"focus", hasFocus}});
     });

@@ -1,17 +1,19 @@
 #pragma once
 // The outside services the game talks to (ads mediation, analytics, the on-screen notice, opening
-// an address, application focus), held by one component on an object kept across scene loads.
-// Its widgets hang under that object, so they are drawn over every scene. The app installs it
-// before the first scene with what the command line asks for; game code finds it through the
-// engine, and code that finds none installs the default stand-ins.
+// an address, application focus, the device clock), held by one component on an object kept
+// across scene loads. Its widgets hang under that object, so they are drawn over every scene. The
+// app installs it before the first scene with what the command line asks for; game code finds it
+// through the engine, and code that finds none installs the default stand-ins.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/component.hpp"
 #include "platform/services/ads_service.hpp"
 #include "platform/services/analytics_service.hpp"
 #include "platform/services/app_focus.hpp"
+#include "platform/services/device_clock.hpp"
 #include "platform/services/local_ads_service.hpp"
 #include "platform/services/notice.hpp"
 #include "platform/services/url_opener.hpp"
@@ -31,6 +33,9 @@ struct ServicesConfig {
     // False: addresses are recorded and traced but nothing is started (headless runs and tests).
     bool openAddresses = false;
     float noticeSeconds = 2.5f;
+    // The device clock starts at this local time and goes on with the app's clock; empty: the
+    // machine's own clock.
+    std::optional<LocalTime> clockStart;
 };
 
 class PlatformServices final : public Component {
@@ -40,6 +45,7 @@ class PlatformServices final : public Component {
     [[nodiscard]] Notice& notice() noexcept { return *notice_; }
     [[nodiscard]] UrlOpener& urls() noexcept { return *urls_; }
     [[nodiscard]] AppFocus& focus() noexcept { return focus_; }
+    [[nodiscard]] DeviceClock& clock() noexcept { return *clock_; }
     // The stand-ins themselves, for their switches and state.
     [[nodiscard]] LocalAdsService& localAds() noexcept { return *ads_; }
     [[nodiscard]] FileAnalytics& fileAnalytics() noexcept { return *analytics_; }
@@ -63,6 +69,7 @@ class PlatformServices final : public Component {
     std::unique_ptr<FileAnalytics> analytics_;
     std::unique_ptr<ScreenNotice> notice_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<DeviceClock> clock_;
     AppFocus focus_;
     ScopedConnection focusTrace_;
 };

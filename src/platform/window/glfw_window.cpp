@@ -1,9 +1,12 @@
-// The window on GLFW, with Dear ImGui for the developer panels.
+// The window on GLFW, with Dear ImGui for the developer panels (left out of a build without the
+// developer aids, such as the web release).
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#if DASHLINE_DEV_AIDS
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,24 +36,33 @@ static_assert(PadState{}.buttons.size() == GLFW_GAMEPAD_BUTTON_LAST + 1 &&
                   PadState::kDpadLeft == GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
               "PadState follows GLFW's gamepad layout");
 
+#if DASHLINE_DEV_AIDS
 // The developer panels' controls on Dear ImGui. Controls in a horizontal group share a line.
 class ImGuiDevGui final : public DevGui {
   public:
     glm::vec2 screen{0.0f};
 
-    void NewPass() { ids_ = 0; }
+    void NewPass() {
+        ids_ = 0;
+        dialogHovered_ = false;
+    }
+    // The pointer is over a dialog: its clicks are the dialog's, even between its controls.
+    [[nodiscard]] bool dialogHovered() const noexcept { return dialogHovered_; }
 
     [[nodiscard]] glm::vec2 screenSize() const override { return screen; }
 
     void BeginArea(glm::vec2 position, glm::vec2 size) override {
         ImGui::SetNextWindowPos({position.x, position.y});
-        ImGui::SetNextWindowSize({size.x, size.y});
+        // As tall as its rows, at most `size`: an area taller than its controls would keep the
+        // pointer from the panels under it.
+        ImGui::SetNextWindowSizeConstraints({size.x, 0.0f}, {size.x, size.y});
         ImGui::PushID(ids_++);
         // A see-through area: the game stays visible and clickable between the controls.
         ImGui::Begin("##area", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove |
-                         ImGuiWindowFlags_NoBringToFrontOnFocus);
+                         ImGuiWindowFlags_NoBringToFrontOnFocus |
+                         ImGuiWindowFlags_AlwaysAutoResize);
     }
     void EndArea() override {
         ImGui::End();
@@ -94,11 +106,55 @@ class ImGuiDevGui final : public DevGui {
     }
     bool Button(std::string_view text, float width) override {
         Place();
-        ImGui::PushID(ids_++);
+        PushControlId();
         const std::string label(text);
         const bool clicked = ImGui::Button(label.c_str(), {width, 0});
-        ImGui::PopID();
+        PopControlId();
         return clicked;
+    }
+
+    bool BeginWindow(std::string_view title, glm::vec2 position, glm::vec2 size) override {
+        ImGui::SetNextWindowPos({position.x, position.y}, ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize({size.x, size.y}, ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowBgAlpha(0.88f);
+        const std::string t(title);
+        const bool shown = ImGui::Begin(
+            t.c_str(), nullptr, ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse);
+        dialogHovered_ = dialogHovered_ || ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
+        inWindow_ = true;
+        horizontal_ = false;
+        return shown;
+    }
+    void EndWindow() override {
+        ImGui::End();
+        inWindow_ = false;
+    }
+    bool Header(std::string_view text, bool openAtFirst) override {
+        const std::string label(text);
+        return ImGui::CollapsingHeader(label.c_str(),
+                                       openAtFirst ? ImGuiTreeNodeFlags_DefaultOpen : 0);
+    }
+    bool Checkbox(std::string_view text, bool value) override {
+        Place();
+        PushControlId();
+        const std::string label(text);
+        ImGui::Checkbox(label.c_str(), &value);
+        PopControlId();
+        return value;
+    }
+    void Text(std::string_view text) override {
+        Place();
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::TextUnformatted(text.data(), text.data() + text.size());
+        ImGui::PopTextWrapPos();
+    }
+    void Graph(std::string_view id, std::span<const float> values, float min, float max,
+               glm::vec2 size) override {
+        Place();
+        const std::string label = "##" + std::string(id);
+        ImGui::PlotLines(label.c_str(), values.data(), static_cast<int>(values.size()), 0, nullptr,
+                         min, max,
+                         {size.x > 0 ? size.x : ImGui::GetContentRegionAvail().x, size.y});
     }
 
   private:
@@ -107,19 +163,32 @@ class ImGuiDevGui final : public DevGui {
         first_ = false;
         placed_ = false;
     }
+    // In an area controls are told apart by their order (the bend panel has two "0" buttons);
+    // in a dialog by their text, so that a section folded away leaves the others' state alone.
+    void PushControlId() {
+        if (!inWindow_) ImGui::PushID(ids_++);
+    }
+    void PopControlId() {
+        if (!inWindow_) ImGui::PopID();
+    }
 
     int ids_ = 0;
     bool horizontal_ = false, first_ = true, placed_ = false;
+    bool inWindow_ = false;
+    bool dialogHovered_ = false;
 };
+#endif
 
 class GlfwWindow final : public GameWindow {
   public:
     ~GlfwWindow() override {
+#if DASHLINE_DEV_AIDS
         if (imgui_) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplGlfw_Shutdown();
             ImGui::DestroyContext();
         }
+#endif
         if (window_) glfwDestroyWindow(window_);
         glfwTerminate();
     }
@@ -158,6 +227,7 @@ class GlfwWindow final : public GameWindow {
         glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
             if (Self(w).onFocus_) Self(w).onFocus_(focused == GLFW_TRUE);
         });
+#if DASHLINE_DEV_AIDS
         if (o.devPanels) {
             IMGUI_CHECKVERSION();
             ImGui::CreateContext();
@@ -168,6 +238,7 @@ class GlfwWindow final : public GameWindow {
             ImGui_ImplOpenGL3_Init("#version 300 es");
             imgui_ = true;
         }
+#endif
         return true;
     }
 
@@ -193,6 +264,7 @@ class GlfwWindow final : public GameWindow {
     void SwapBuffers() override { glfwSwapBuffers(window_); }
 
     DevGui* BeginDevPanels() override {
+#if DASHLINE_DEV_AIDS
         if (!imgui_) return nullptr;
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -202,14 +274,19 @@ class GlfwWindow final : public GameWindow {
         gui_.screen = {static_cast<float>(w), static_cast<float>(h)};
         gui_.NewPass();
         return &gui_;
+#else
+        return nullptr;
+#endif
     }
 
     void EndDevPanels() override {
+#if DASHLINE_DEV_AIDS
         if (!imgui_) return;
-        // Only a control under the pointer keeps a click from the game.
-        guiHot_ = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+        // Only a control or a dialog under the pointer keeps a click from the game.
+        guiHot_ = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive() || gui_.dialogHovered();
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+#endif
     }
 
   private:
@@ -303,7 +380,9 @@ class GlfwWindow final : public GameWindow {
     InputQueue queue_;
     GamepadReader pads_;
     std::function<void(bool)> onFocus_;
+#if DASHLINE_DEV_AIDS
     ImGuiDevGui gui_;
+#endif
     bool imgui_ = false;
     bool guiHot_ = false;
     bool swallowed_ = false;

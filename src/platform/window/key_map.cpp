@@ -20,6 +20,12 @@ std::optional<Key> KeyFromGlfw(int k) noexcept {
             return Key::Down;
         case GLFW_KEY_F12:
             return Key::F12;
+        case GLFW_KEY_F1:
+            return Key::F1;
+        case GLFW_KEY_F2:
+            return Key::F2;
+        case GLFW_KEY_F11:
+            return Key::F11;
         case GLFW_KEY_BACKSPACE:
             return Key::Backspace;
         case GLFW_KEY_ENTER:

@@ -1,0 +1,89 @@
+#include "hud/boosts_manager.hpp"
+
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
+#include "hud/ui_controller.hpp"
+#include "platform/engine.hpp"
+#include "platform/panel_tweens.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "powerups/purchases.hpp"
+
+namespace dl {
+
+UIController* BoostsManager::Hud() const { return GetComponent<UIController>(); }
+
+bool BoostsManager::Playing(const char* boost) const {
+    if (Game::gameState == GameState::Playing) return true;
+    engine().trace().Event(
+        "boost", {{"op", "ignored"}, {"boost", boost}, {"state", ToString(Game::gameState)}});
+    return false;
+}
+
+void BoostsManager::ActiveHoverboard(int index) {
+    if (!Playing("Hover Board")) return;
+    if (keys::HoverBoard.Read(engine().prefs()) > 0) {
+        // Its start spends one hoverboard by itself.
+        if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
+            StartCoroutine(ppm->EnableHoverBoat());
+        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Hover Board"}});
+        return;
+    }
+    OpenStore(index);
+}
+
+void BoostsManager::ActiveJetpack(int index) {
+    if (!Playing("Jetpacks")) return;
+    if (keys::Jetpacks.Read(engine().prefs()) > 0) {
+        if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableJetPack();
+        if (Purchases* shop = Purchases::instance) shop->DecreaseJetpack();
+        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Jetpacks"}});
+        return;
+    }
+    OpenStore(index);
+}
+
+void BoostsManager::ActiveMagnet(int index) {
+    if (!Playing("Magnets")) return;
+    if (keys::Magnets.Read(engine().prefs()) > 0) {
+        if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableMagnet();
+        if (Purchases* shop = Purchases::instance) shop->DecreaseMagnets();
+        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Magnets"}});
+        return;
+    }
+    OpenStore(index);
+}
+
+void BoostsManager::OpenStore(int index) {
+    if (GameManager* gm = GameManager::instance) gm->GameIsPaused();
+    UIController* ui = Hud();
+    if (!ui) return;
+    GameObject* store = ui->ingameBoostStore.get();
+    // The pause panel and the store never stand on each other: pause waits for the store to close.
+    if (ui->pauseButton) ui->pauseButton->gameObject().SetActive(false);
+    PanelTweens::Show(store, true);
+    PanelTweens::Enter(store);
+    for (const ObjectRef& b : ui->ingameBoostsBtns) {
+        if (GameObject* o = b.get()) o->SetActive(false);
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < ui->ingameBoostsBtns.size()) {
+        if (GameObject* o = ui->ingameBoostsBtns[static_cast<std::size_t>(index)].get())
+            o->SetActive(true);
+    }
+    // The labels show the stock as the store opens; a purchase updates them.
+    Prefs& prefs = engine().prefs();
+    if (ui->hoverboardsCountText) ui->hoverboardsCountText->SetText(keys::HoverBoard.Read(prefs));
+    if (ui->jetpacksCountText) ui->jetpacksCountText->SetText(keys::Jetpacks.Read(prefs));
+    if (ui->magnetsCountText) ui->magnetsCountText->SetText(keys::Magnets.Read(prefs));
+    engine().trace().Event("boost", {{"op", "store opened"}, {"index", index}});
+}
+
+void BoostsManager::IngameStoreCloseClick() {
+    UIController* ui = Hud();
+    // A second press while the store closes would run a second countdown.
+    if (!ui || engine().scheduler().IsRunning(closing_)) return;
+    PanelTweens::Exit(ui->ingameBoostStore.get());
+    closing_ = StartCoroutine(ui->DisablePopup(*this));
+}
+
+}  // namespace dl

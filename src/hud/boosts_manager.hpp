@@ -1,0 +1,29 @@
+#pragma once
+// The in-run boost buttons and the in-run boost store. A boost button with stock starts its
+// power-up and spends one (the hoverboard spends its own); with none it pauses the run and opens
+// the store showing only that boost's buy button. Closing the store resumes the run after a second
+// of real time and the 3-2-1 countdown. It sits on the in-run interface's object.
+#include "platform/component.hpp"
+
+namespace dl {
+
+class UIController;
+
+class BoostsManager : public Component {
+  public:
+    // Each takes the index of its boost's buy button in the store.
+    void ActiveHoverboard(int index);
+    void ActiveJetpack(int index);
+    void ActiveMagnet(int index);
+    void IngameStoreCloseClick();
+
+  private:
+    [[nodiscard]] UIController* Hud() const;
+    // Boosts act during a run only: a press on the crash screen would spend one for nothing.
+    [[nodiscard]] bool Playing(const char* boost) const;
+    void OpenStore(int index);
+
+    TaskHandle closing_;
+};
+
+}  // namespace dl
