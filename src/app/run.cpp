@@ -141,14 +141,15 @@ class Session {
 
         // The developer aids (--dev) sit over the game, outside its scenes.
         if (o.dev) {
-            dev = MakeDevAids(*engine, log, *prefs,
-                              std::filesystem::path(o.savePath).parent_path());
+            dev =
+                MakeDevAids(*engine, log, *prefs, std::filesystem::path(o.savePath).parent_path());
             frontend->SetDevOverlay(dev.get());
         }
         scenes::RegisterScenes(*engine, sceneData);
         engine->LoadSceneNow(scenes::kSplashScene);
         ScriptHooks hooks = MakeHooks(*engine);
-        if (dev) hooks.dev = [d = dev.get()](const std::string& control) { return d->Click(control); };
+        if (dev)
+            hooks.dev = [d = dev.get()](const std::string& control) { return d->Click(control); };
         player = std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
 
         // Screenshots go next to the settings store.

@@ -55,7 +55,9 @@ try {
     const args = (tag) => [
       '--headless', '--seed', String(c.seed), '--seconds', String(c.seconds),
       '--input', scripts[c.script], '--save', join(work, `${tag}${i}`, 'prefs.db'),
-      '--trace', join(work, `${tag}${i}.jsonl`), ...c.extra,
+      '--trace', join(work, `${tag}${i}.jsonl`),
+      // The device clock from a fixed start: the daily reward stores the time it is shown.
+      '--clock', '2025-06-01T12:00:00', ...c.extra,
     ];
     const native = run([nativeBinary, ...args('n')], process.env);
     // With an IndexedDB (in memory), so the web store runs as in a browser.
