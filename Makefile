@@ -9,15 +9,18 @@ ARGS ?=
 # Extra ctest arguments for make test, e.g. CTEST_ARGS="-LE window".
 CTEST_ARGS ?=
 
-# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display.
+# xvfb and xauth let `make test` try the real window (its smoke test) on a machine with no display;
+# dpkg-dev's dpkg-shlibdeps works out the Debian package's dependencies.
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth
+	xvfb xauth dpkg-dev
 # Only `make bench` needs this: instruction counts.
 BENCH_PACKAGES := valgrind
+# Only `make fuzz` needs these: clang and its libFuzzer.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 .PHONY: all deps bench-deps configure build run test bench clean
 
@@ -29,6 +32,9 @@ deps:
 
 bench-deps: deps
 	@$(MAKE) --no-print-directory install-missing PACKAGES="$(BENCH_PACKAGES)"
+
+fuzz-deps: deps
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(FUZZ_PACKAGES)"
 
 .PHONY: install-missing
 install-missing:
@@ -66,6 +72,32 @@ test-quick: build
 bench: bench-deps configure
 	cmake --build --preset $(PRESET) --target bench
 	bench/run.sh $(BUILD_DIR)
+
+# Seconds each fuzz target runs (ten minutes unless told; CI gives each a few).
+FUZZ_SECONDS ?= 600
+
+# The libFuzzer targets of the data reader, the script parser and the store reader, built with clang
+# and the sanitizers (build/fuzz), each run from its seeds; one line of figures per target.
+.PHONY: fuzz fuzz-deps
+fuzz: fuzz-deps
+	@cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz --target fuzz
+	tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# Hours of game time the soak plays (a day unless told).
+SOAK_HOURS ?= 24
+
+# Long checks, not part of make test: a day of game time headless (objects, memory, precision),
+# then the kill test's 500 rounds (make test runs 20).
+.PHONY: soak
+soak: build
+	./$(BUILD_DIR)/tests/dashline_soak --hours $(SOAK_HOURS)
+	DASHLINE_KILL_ROUNDS=500 ./$(BUILD_DIR)/tests/test_scenarios_slow --gtest_filter='Kill.*'
+
+# The Debian package of the game (build/<preset>/dashline_<version>_<arch>.deb).
+.PHONY: package
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build

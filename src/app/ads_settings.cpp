@@ -7,15 +7,17 @@ namespace dl::app {
 services::LocalAdsSettings LoadAdsSettings(const std::filesystem::path& dir) {
     services::LocalAdsSettings settings;
     const auto path = dir / "ads.json";
-    if (!std::filesystem::exists(path)) return settings;
+    // Optional: only a path with nothing at all there means "no settings"; a directory or a
+    // broken link in its place is refused by the reader.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return settings;
     const nlohmann::json root = data::LoadJsonFile(path);
     data::ObjectReader top(root, path.string(), "");
     if (const auto* service = top.Object("LocalAdsService")) {
         data::ObjectReader r(*service, path.string(), "LocalAdsService");
-        r.Optional("interstitialCapSeconds", settings.interstitialCapSeconds);
+        r.Optional("interstitialCapSeconds", settings.interstitialCapSeconds,
+                   data::Range{0, 86400, false, "a number of seconds"});
         r.Finish();
-        if (!(settings.interstitialCapSeconds >= 0.0f))
-            r.Fail("interstitialCapSeconds", "seconds, 0 or more (0: no cap)");
     }
     top.Finish();
     return settings;

@@ -3,18 +3,22 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/data_dir.hpp"
 #include "app/dev_aids.hpp"
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/device_clock.hpp"
@@ -26,6 +30,35 @@ namespace {
 std::atomic<bool> gStopRequested{false};
 
 extern "C" void OnStopSignal(int) { gStopRequested = true; }
+
+// strtod takes "nan" and "inf", which would make a run never end or never start.
+[[nodiscard]] std::optional<double> FiniteNumber(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A finite number from `min` to `max`; CLI11's own range checks let NaN through.
+CLI::Validator FiniteBetween(double min, double max, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            const std::optional<double> v = FiniteNumber(text);
+            if (v && *v >= min && *v <= max) return "";
+            std::ostringstream expected;
+            expected << "expected " << what << " from " << min << " to " << max << ", got \""
+                     << Excerpt(text) << "\"";
+            return expected.str();
+        },
+        "NUMBER");
+}
+
+// An empty path would quietly mean "the default" or "nothing".
+const CLI::Validator kNonEmptyPath(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "expected a path, got \"\"" : "";
+    },
+    "PATH");
 
 }  // namespace
 
@@ -40,26 +73,32 @@ int Main(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed of the game's one random source")
         ->capture_default_str();
     cli.add_option("--save", opt.savePath,
-                   "Settings store file (default under $XDG_DATA_HOME/dashline/)");
-    opt.dataDir = DASHLINE_DATA_DIR;
-    cli.add_option("--data", opt.dataDir, "Scene data directory")->capture_default_str();
-    cli.add_option("--input", opt.inputPath, "Scripted input file (T ACTION [ARGS] per line)");
-    cli.add_option("--trace", opt.tracePath, "Write what happened as JSON lines to this file");
+                   "Settings store file (default under $XDG_DATA_HOME/dashline/)")
+        ->check(kNonEmptyPath);
+    opt.dataDir = DefaultDataDir();
+    cli.add_option("--data", opt.dataDir, "Scene data directory")
+        ->check(kNonEmptyPath)
+        ->capture_default_str();
+    cli.add_option("--input", opt.inputPath, "Scripted input file (T ACTION [ARGS] per line)")
+        ->check(kNonEmptyPath);
+    cli.add_option("--trace", opt.tracePath, "Write what happened as JSON lines to this file")
+        ->check(kNonEmptyPath);
     cli.add_option("--trace-every", opt.traceEvery, "Write a frame record every Nth frame")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of real time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteBetween(0, 1e9, "seconds"));
     cli.add_option("--clock", opt.clock,
                    "Start the device clock at this local date and time (YYYY-MM-DDTHH:MM:SS); it "
                    "goes on with real time, or with the frame step when headless")
         ->check([](const std::string& text) {
             return services::ParseLocalTime(text)
                        ? std::string()
-                       : "\"" + text + "\" is not a local date and time YYYY-MM-DDTHH:MM:SS";
+                       : "\"" + Excerpt(text) +
+                             "\" is not a local date and time YYYY-MM-DDTHH:MM:SS";
         });
     cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
-        ->check(CLI::Range(1e-4, 1.0))
+        ->check(FiniteBetween(1e-4, 1.0, "seconds"))
         ->capture_default_str();
     cli.add_option("--ads", opt.ads,
                    "Test aid: what the stand-in ads service has available (all: every advert, "
@@ -102,14 +141,18 @@ int Main(int argc, char** argv) {
     }
 
     for (const auto& [time, path] : shots) {
-        char* end = nullptr;
-        const double t = std::strtod(time.c_str(), &end);
-        if (end == time.c_str() || *end != '\0' || !(t >= 0)) {
-            std::cerr << "dashline: --screenshot-at: \"" << time
+        const std::optional<double> t = FiniteNumber(time);
+        if (!t || *t < 0) {
+            std::cerr << "dashline: --screenshot-at: \"" << Excerpt(time)
                       << "\" is not a time in seconds (see --help)\n";
             return 2;
         }
-        opt.screenshots.push_back({t, path});
+        if (path.empty()) {
+            std::cerr << "dashline: --screenshot-at: expected a file name after " << time
+                      << " (see --help)\n";
+            return 2;
+        }
+        opt.screenshots.push_back({*t, path});
     }
     std::stable_sort(
         opt.screenshots.begin(), opt.screenshots.end(),

@@ -1,5 +1,6 @@
 #include "app/prefs_command.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <variant>
 
 #include "core/game.hpp"
+#include "core/stored_keys.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/number_text.hpp"
 #include "platform/prefs.hpp"
@@ -141,6 +144,23 @@ struct SetRequest {
 
     request.key = args[i];
     const std::string& text = args[i + 1];
+    // A key of the game's keeps the game's type: without a flag the value is read as that type,
+    // and a flag asking for another is refused, so that "Coins" never becomes a float.
+    if (const auto row = FindStoredKey(request.key)) {
+        static constexpr std::array<ValueType, 3> kOf{ValueType::Int, ValueType::Float,
+                                                      ValueType::String};
+        static constexpr std::array<const char*, 3> kNames{"an int", "a float", "a string"};
+        const auto kept = static_cast<std::size_t>(row->type);
+        const std::string holds =
+            "set: \"" + Excerpt(request.key) + "\" holds " + kNames[kept] + " in the game";
+        if (type != ValueType::Auto && type != kOf[kept]) return holds + "; give that or no flag";
+        type = kOf[kept];
+        // A float key takes any float, with or without the flag; an int key only a whole number.
+        if (type == ValueType::Int && !ParseInt(text))
+            return holds + ", and \"" + Excerpt(text) + "\" is not a 32-bit integer";
+        if (type == ValueType::Float && !ParseFloat(text))
+            return holds + ", and \"" + Excerpt(text) + "\" is not a float";
+    }
     switch (type) {
         case ValueType::Auto:
             if (const auto n = ParseInt(text)) {
@@ -156,13 +176,13 @@ struct SetRequest {
             if (const auto n = ParseInt(text))
                 request.value = *n;
             else
-                return "set --int: \"" + text + "\" is not a 32-bit integer";
+                return "set --int: \"" + Excerpt(text) + "\" is not a 32-bit integer";
             break;
         case ValueType::Float:
             if (const auto f = ParseFloatText(text))
                 request.value = *f;
             else
-                return "set --float: \"" + text + "\" is not a float";
+                return "set --float: \"" + Excerpt(text) + "\" is not a float";
             break;
         case ValueType::String:
             request.value = text;
@@ -177,6 +197,26 @@ int CannotWrite(std::ostream& err, const std::filesystem::path& savePath) {
     return 1;
 }
 
+// The store's own line about a failed write speaks of the game's session; the command says what
+// it means here instead, once.
+template <class Writes>
+void QuietWrite(Log& log, const Writes& writes) {
+    const bool printing = log.printing();
+    log.SetPrinting(false);
+    writes();
+    log.SetPrinting(printing);
+}
+
+// 0 when the change reached the disk; otherwise one line with the reason, and 1. A commit that
+// failed left the file as it was.
+int WriteStatus(const Prefs& prefs, std::ostream& err, const std::filesystem::path& savePath) {
+    const std::string why = prefs.WriteFailure();
+    if (why.empty()) return 0;
+    err << "dashline prefs: the settings store " << savePath.string() << " could not be written ("
+        << why << "); nothing was changed\n";
+    return 1;
+}
+
 }  // namespace
 
 int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& savePath,
@@ -186,7 +226,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
 
     if (command == "dump" || command == "reset") {
         if (args.size() != 1) return Usage(err, command + " takes no arguments");
-        auto prefs = OpenPrefs(savePath, log);
+        auto prefs = OpenPrefs(savePath, log, CheckStoredEntry);
         if (command == "dump") {
             for (const auto& entry : prefs->Dump()) {
                 out << Escape(entry.key) << '\t' << TypeName(entry.value) << '\t'
@@ -199,13 +239,13 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         if (!prefs->IsPersistent()) return CannotWrite(err, savePath);
         // The holder's values as a new launch has them, whatever this process did before.
         Game::ResetForLaunch();
-        Game::Reset(*prefs);
-        return 0;
+        QuietWrite(log, [&] { Game::Reset(*prefs); });
+        return WriteStatus(*prefs, err, savePath);
     }
 
     if (command == "get") {
         if (args.size() != 2) return Usage(err, "get takes exactly one KEY");
-        const auto prefs = OpenPrefs(savePath, log);
+        const auto prefs = OpenPrefs(savePath, log, CheckStoredEntry);
         for (const auto& entry : prefs->Dump()) {
             if (entry.key == args[1]) {
                 out << FormatValue(entry.value) << '\n';
@@ -219,20 +259,22 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     if (command == "set") {
         SetRequest request;
         if (const auto problem = ParseSet(args, request)) return Usage(err, *problem);
-        auto prefs = OpenPrefs(savePath, log);
+        auto prefs = OpenPrefs(savePath, log, CheckStoredEntry);
         if (!prefs->IsPersistent()) return CannotWrite(err, savePath);
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::int32_t>)
-                    prefs->SetInt(request.key, v);
-                else if constexpr (std::is_same_v<T, float>)
-                    prefs->SetFloat(request.key, v);
-                else
-                    prefs->SetString(request.key, v);
-            },
-            request.value);
-        return 0;
+        QuietWrite(log, [&] {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::int32_t>)
+                        prefs->SetInt(request.key, v);
+                    else if constexpr (std::is_same_v<T, float>)
+                        prefs->SetFloat(request.key, v);
+                    else
+                        prefs->SetString(request.key, v);
+                },
+                request.value);
+        });
+        return WriteStatus(*prefs, err, savePath);
     }
 
     return Usage(err, "unknown command \"" + command + "\"");

@@ -93,7 +93,8 @@ class Session {
         log.AddListener([this](LogLevel level, std::string_view text) {
             if (beforeTrace) early.emplace_back(level, std::string(text));
         });
-        prefs = OpenPrefs(o.savePath, log);
+        prefs = OpenPrefs(o.savePath, log, CheckStoredEntry);
+        ReportNegativeBalances(*prefs, log);
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
         // The best score is written every frame of a record run; the store commits it a few times
@@ -188,13 +189,20 @@ class Session {
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
         frontend->Present(*engine);
+        if (!traceFailure && !engine->trace().failure().empty()) {
+            traceFailure = true;
+            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
+                      << engine->trace().failure() << "); the game goes on without it\n";
+        }
         if (dev) dev->AfterPresent(*frontend);
 
         while (nextShot < o.screenshots.size() &&
                engine->time().appTime() >= o.screenshots[nextShot].at) {
             std::string why;
-            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why))
+            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
                 std::cerr << "dashline: --screenshot-at: " << why << "\n";
+                writeFailed = true;
+            }
             ++nextShot;
         }
         if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
@@ -212,9 +220,11 @@ class Session {
     // After the last frame: the summary line; the exit status.
     int Finish() {
         prefs->Flush();
-        if (nextShot < o.screenshots.size())
+        if (nextShot < o.screenshots.size()) {
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";
+            writeFailed = true;
+        }
 
         // One line about the run: the HUD's score, the coins picked up, and the stored gems and
         // best score. The gems are the store's, as the revive offer reads them: the progress
@@ -230,7 +240,8 @@ class Session {
             keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
         if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
         std::fflush(stdout);
-        return 0;
+        // A file asked for that was not written fails the run, after the game has had its end.
+        return traceFailure || writeFailed ? 1 : 0;
     }
 
   private:
@@ -258,6 +269,8 @@ class Session {
     FrameTimes frameTimes;
     Clock::time_point frameStart{};
     bool firstFrame = true;
+    bool traceFailure = false;  // reported once, when it happens
+    bool writeFailed = false;   // a screenshot asked for was not saved
 };
 
 }  // namespace

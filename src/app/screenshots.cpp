@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/balance.hpp"
 #include "core/stored_keys.hpp"
 
 namespace dl::app {
@@ -25,7 +26,7 @@ std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, 
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     const std::filesystem::path path = dir / ("screenshot-" + std::to_string(n) + ".png");
     if (!SaveScreenshot(frontend, path, why)) return std::nullopt;
-    keys::Screenshot.Write(prefs, n + 1);
+    keys::Screenshot.Write(prefs, AddToBalance(n, 1));
     return path;
 }
 

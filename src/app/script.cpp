@@ -1,9 +1,13 @@
 #include "app/script.hpp"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/engine.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/number_text.hpp"
 
 namespace dl::app {
@@ -13,11 +17,18 @@ namespace {
 constexpr float kSwipeLength = 120.0f;
 const glm::vec2 kCentre{Input::kScreenWidth / 2, Input::kScreenHeight / 2};
 
+// Screen positions further off the screen than this are refused as typing errors.
+constexpr double kMaxPixels = 100000.0;
+
+// A finite number; from_chars would also take "nan" and "inf".
 bool ParseNumber(const std::string& s, double& out) {
     const auto value = ParseDouble(s);
     if (value) out = *value;
-    return value.has_value();
+    return value.has_value() && std::isfinite(out);
 }
+
+// A word of the script as an error line quotes it.
+std::string Quoted(const std::string& word) { return "\"" + Excerpt(word) + "\""; }
 
 std::optional<glm::vec2> SwipeOffset(const std::string& dir) {
     if (dir == "up") return glm::vec2(0, kSwipeLength);
@@ -44,6 +55,11 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     double lastT = 0.0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxScriptLine) {
+            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": the line is " +
+                              std::to_string(raw.size()) + " bytes long, more than " +
+                              std::to_string(kMaxScriptLine));
+        }
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
@@ -55,7 +71,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         ScriptEvent e;
         e.line = lineNo;
         if (!ParseNumber(w[0], e.t) || e.t < 0)
-            throw fail("expected a time in seconds, got \"" + w[0] + "\"");
+            throw fail("expected a time in seconds, got " + Quoted(w[0]));
         if (e.t < lastT) throw fail("times must not go backwards");
         lastT = e.t;
         if (w.size() < 2) throw fail("expected an action after the time");
@@ -67,13 +83,13 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         auto needNumbers = [&] {
             for (auto& a : e.args) {
                 double v = 0;
-                if (!ParseNumber(a, v)) throw fail("expected a number, got \"" + a + "\"");
+                if (!ParseNumber(a, v) || std::abs(v) > kMaxPixels)
+                    throw fail("expected a position in pixels, got " + Quoted(a));
             }
         };
         if (e.action == "swipe") {
             needArgs(1, "swipe up|down|left|right");
-            if (!SwipeOffset(e.args[0]))
-                throw fail("unknown swipe direction \"" + e.args[0] + "\"");
+            if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction " + Quoted(e.args[0]));
         } else if (e.action == "drag") {
             needArgs(4, "drag X1 Y1 X2 Y2");
             needNumbers();
@@ -82,7 +98,7 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             needNumbers();
         } else if (e.action == "key") {
             needArgs(1, "key NAME");
-            if (!KeyFromName(e.args[0])) throw fail("unknown key \"" + e.args[0] + "\"");
+            if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
         } else if (e.action == "press") {
             needArgs(1, "press NAME");
         } else if (e.action == "type") {
@@ -92,11 +108,11 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         } else if (e.action == "focus") {
             needArgs(1, "focus on|off");
             if (e.args[0] != "on" && e.args[0] != "off")
-                throw fail("expected focus on or off, got \"" + e.args[0] + "\"");
+                throw fail("expected focus on or off, got " + Quoted(e.args[0]));
         } else if (e.action == "doubletap" || e.action == "start" || e.action == "quit") {
             needArgs(0, e.action.c_str());
         } else {
-            throw fail("unknown action \"" + e.action + "\"");
+            throw fail("unknown action " + Quoted(e.action));
         }
         e.text = e.action;
         for (auto& a : e.args) e.text += " " + a;
@@ -106,11 +122,23 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
 }
 
 std::vector<ScriptEvent> LoadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ScriptError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) throw ScriptError(path + ": cannot be read (no such file)");
+    // A device or a pipe may never end (/dev/zero); a directory reads as nothing.
+    if (!fs::is_regular_file(st)) throw ScriptError(path + ": cannot be read (not a regular file)");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) throw ScriptError(path + ": cannot be read (" + ec.message() + ")");
+    if (size > kMaxScriptBytes) {
+        throw ScriptError(path + ": " + std::to_string(size) + " bytes, more than the " +
+                          std::to_string(kMaxScriptBytes) + " a script may have");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+        throw ScriptError(path + ": cannot be read");
+    return ParseScript(text, path);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks)

@@ -2,6 +2,7 @@
 // Scripted input (--input FILE): one event per line, `T ACTION [ARGS]`, T in real seconds since
 // launch; blank lines and `#` comments are ignored. Positions are pixels of the 576 x 1024 screen,
 // origin at the bottom left, y up.
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
@@ -31,7 +32,12 @@ struct ScriptEvent {
     int line = 0;
 };
 
-// Parses and checks a whole script; throws ScriptError "FILE:LINE: what is wrong".
+// A longer script or line is refused: a day of recorded play is a few megabytes.
+inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+inline constexpr std::size_t kMaxScriptLine = 1024;
+
+// Parses and checks a whole script; throws ScriptError "FILE:LINE: what is wrong". Times and
+// positions must be finite numbers; a word quoted in the error is cut short and made printable.
 [[nodiscard]] std::vector<ScriptEvent> ParseScript(const std::string& text,
                                                    const std::string& fileName);
 [[nodiscard]] std::vector<ScriptEvent> LoadScript(const std::string& path);

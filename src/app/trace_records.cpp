@@ -60,7 +60,9 @@ void TraceRecorder::Frame() {
         const glm::vec3 p = runner->transform().position();
         rec["x"] = p.x;
         rec["y"] = p.y;
-        rec["z"] = p.z;
+        // The distance run, in the coordinates the scene was built in (as a double: a day's run
+        // is past what a float counts exactly).
+        rec["z"] = engine_.worldOrigin().z + p.z;
         rec["lane"] = runner->currentLane;
         rec["speed"] = runner->speed;
         rec["grounded"] = runner->controller && runner->controller->isGrounded();

@@ -1,5 +1,7 @@
 #include "core/game.hpp"
 
+#include <algorithm>
+
 #include "core/stored_keys.hpp"
 #include "platform/launch.hpp"
 
@@ -34,13 +36,18 @@ void Game::LoadGameSettings(Prefs& prefs) {
 }
 
 void Game::SaveGameSettings(Prefs& prefs) {
-    // The menus change "Coins", "isMute" and "isBought" in the store without touching the holder,
-    // so the copies loaded at scene start may be stale: take the stored values before writing.
-    Coins = keys::Coins.ReadOr(prefs, Coins);
-    IsMute = keys::IsMute.ReadOr(prefs, IsMute);
-    IsBought = keys::IsBought.ReadOr(prefs, IsBought);
     // One commit: a crash in the middle must not leave half of the holder written.
     prefs.Transaction([&] {
+        // The copies loaded at scene start may be stale: the menus, the run and other processes
+        // (the prefs command) change the store without touching the holder. The stored values
+        // are taken, read inside this transaction; the best score only ever rises.
+        bestScore = std::max(bestScore, keys::BestScore.ReadOr(prefs, bestScore));
+        boostPowerCount = keys::BoostPower.ReadOr(prefs, boostPowerCount);
+        MegnetPowerCount = keys::MegnetPower.ReadOr(prefs, MegnetPowerCount);
+        GemsCount = keys::GemsCount.ReadOr(prefs, GemsCount);
+        Coins = keys::Coins.ReadOr(prefs, Coins);
+        IsMute = keys::IsMute.ReadOr(prefs, IsMute);
+        IsBought = keys::IsBought.ReadOr(prefs, IsBought);
         keys::BestScore.Write(prefs, bestScore);
         keys::BoostPower.Write(prefs, boostPowerCount);
         keys::MegnetPower.Write(prefs, MegnetPowerCount);

@@ -54,11 +54,9 @@ void GameManager::saveMe() {
     // One revive per offer: a second tap, or a tap once the run has ended, does nothing.
     if (offer_ != Offer::Open) return;
     Prefs& prefs = engine().prefs();
-    if (keys::GemsCount.Read(prefs) >= 1) {
-        const int gems = AddToBalance(links().InRunGems(), -1);
-        links().SetInRunGems(gems);
-        keys::GemsCount.Write(prefs, gems);
-        SetText(widgets.GemText, gems);
+    if (const auto gems = SpendStoredBalance(prefs, keys::GemsCount, 1)) {
+        links().SetInRunGems(*gems);
+        SetText(widgets.GemText, *gems);
         offer_ = Offer::Reviving;
         Show(widgets.countDown, true);
         Show(widgets.pauseButton, false);
@@ -144,12 +142,11 @@ void GameManager::GameOver() {
         Show(w, false);
 
     Prefs& prefs = engine().prefs();
-    const int coins = AddToBalance(keys::Coins.Read(prefs), links().CoinsCollected());
+    // The run's coins are banked here, once, onto the balance as stored now.
+    const int coins = AddToStoredBalance(prefs, keys::Coins, links().CoinsCollected());
     SetText(widgets.scoreText, links().CurrentScore());
     SetText(widgets.gem_Text, keys::GemsCount.Read(prefs));
     SetText(widgets.coin_Text, coins);
-    // The run's coins are banked here, once.
-    keys::Coins.Write(prefs, coins);
     if (links().AdsManagerExists()) {
         links().ShowBanner("failure");
         links().CallInterstitialAd("failure");

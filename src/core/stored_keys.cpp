@@ -3,40 +3,46 @@
 #include <array>
 #include <charconv>
 
+#include "platform/log.hpp"
+
 namespace dl {
 
 namespace {
+constexpr StoredKeyInfo Row(const IntKey& key) {
+    return {.name = key.name, .type = StoredType::Int, .balance = key.balance};
+}
+
 constexpr std::array kRegistry{
-    StoredKeyInfo{keys::BestScore.name, StoredType::Int},
-    StoredKeyInfo{keys::BoostPower.name, StoredType::Int},
-    StoredKeyInfo{keys::MegnetPower.name, StoredType::Int},
-    StoredKeyInfo{keys::GemsCount.name, StoredType::Int},
-    StoredKeyInfo{keys::Coins.name, StoredType::Int},
-    StoredKeyInfo{keys::IsMute.name, StoredType::Int},
-    StoredKeyInfo{keys::IsBought.name, StoredType::Int},
-    StoredKeyInfo{keys::PlayerIndex.name, StoredType::Int},
+    Row(keys::BestScore),
+    Row(keys::BoostPower),
+    Row(keys::MegnetPower),
+    Row(keys::GemsCount),
+    Row(keys::Coins),
+    Row(keys::IsMute),
+    Row(keys::IsBought),
+    Row(keys::PlayerIndex),
     StoredKeyInfo{keys::PlayerIndex.name, StoredType::Int, true, keys::kCharacterCount},
-    StoredKeyInfo{keys::HoverBoard.name, StoredType::Int},
-    StoredKeyInfo{keys::Jetpacks.name, StoredType::Int},
-    StoredKeyInfo{keys::Magnets.name, StoredType::Int},
-    StoredKeyInfo{keys::FirstTimeBoostsGiven.name, StoredType::Int},
+    Row(keys::HoverBoard),
+    Row(keys::Jetpacks),
+    Row(keys::Magnets),
+    Row(keys::FirstTimeBoostsGiven),
     StoredKeyInfo{keys::MTime.name, StoredType::String},
-    StoredKeyInfo{keys::MDay.name, StoredType::Int},
-    StoredKeyInfo{keys::LastCollectedGift.name, StoredType::Int},
-    StoredKeyInfo{keys::FirstDailyReward.name, StoredType::Int},
-    StoredKeyInfo{keys::ShowConsent.name, StoredType::Int},
-    StoredKeyInfo{keys::SetConsent.name, StoredType::Int},
-    StoredKeyInfo{keys::ComingFromOtherScene.name, StoredType::Int},
-    StoredKeyInfo{keys::ShowRateUs.name, StoredType::Int},
-    StoredKeyInfo{keys::IsCSFirst.name, StoredType::Int},
-    StoredKeyInfo{keys::Screenshot.name, StoredType::Int},
-    StoredKeyInfo{keys::MusicVolume.name, StoredType::Int},
-    StoredKeyInfo{keys::EffectsVolume.name, StoredType::Int},
-    StoredKeyInfo{keys::ReducedMotion.name, StoredType::Int},
-    StoredKeyInfo{keys::HighContrast.name, StoredType::Int},
-    StoredKeyInfo{keys::TextSize.name, StoredType::Int},
-    StoredKeyInfo{keys::LeftHanded.name, StoredType::Int},
-    StoredKeyInfo{keys::EscapeTipShown.name, StoredType::Int},
+    Row(keys::MDay),
+    Row(keys::LastCollectedGift),
+    Row(keys::FirstDailyReward),
+    Row(keys::ShowConsent),
+    Row(keys::SetConsent),
+    Row(keys::ComingFromOtherScene),
+    Row(keys::ShowRateUs),
+    Row(keys::IsCSFirst),
+    Row(keys::Screenshot),
+    Row(keys::MusicVolume),
+    Row(keys::EffectsVolume),
+    Row(keys::ReducedMotion),
+    Row(keys::HighContrast),
+    Row(keys::TextSize),
+    Row(keys::LeftHanded),
+    Row(keys::EscapeTipShown),
     StoredKeyInfo{keys::KeyLeft.name, StoredType::String},
     StoredKeyInfo{keys::KeyRight.name, StoredType::String},
     StoredKeyInfo{keys::KeyJump.name, StoredType::String},
@@ -77,6 +83,28 @@ std::optional<StoredKeyInfo> FindStoredKey(std::string_view key) {
         if (row.pattern ? MatchesPattern(row, key) : row.name == key) return row;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CheckStoredEntry(std::string_view key, const PrefValue& value) {
+    const auto row = FindStoredKey(key);
+    if (!row) return std::nullopt;
+    static constexpr std::array<const char*, 3> kNames{"an int", "a float", "a string"};
+    const auto wanted = static_cast<std::size_t>(row->type);
+    if (value.index() == wanted) return std::nullopt;
+    return std::string(kNames[value.index()]) + " where the game keeps " + kNames[wanted];
+}
+
+int ReportNegativeBalances(const Prefs& prefs, Log& log) {
+    std::string found;
+    int n = 0;
+    for (const StoredKeyInfo& row : kRegistry) {
+        if (!row.balance || !prefs.HasKey(row.name)) continue;
+        const std::int32_t v = prefs.GetInt(row.name, 0);
+        if (v >= 0) continue;
+        found += (n++ ? ", " : "") + std::string(row.name) + " " + std::to_string(v);
+    }
+    if (n > 0) log.Error("settings store: balances below zero read as 0: " + found);
+    return n;
 }
 
 }  // namespace dl

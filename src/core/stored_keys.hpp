@@ -12,19 +12,23 @@
 
 namespace dl {
 
+class Log;
+
 enum class StoredType { Int, Float, String };
 
 // An integer key. Most readers use `fallback`; the few that start an absent key elsewhere say so
 // with ReadOr, and the registry's comment names them.
+// A balance (coins, gems, boosts) never reads below zero, whatever the file holds: a negative
+// stored balance reads as 0 (ReportNegativeBalances says so once at launch).
 struct IntKey {
     std::string_view name;
     std::int32_t fallback = 0;
+    bool balance = false;
 
-    [[nodiscard]] std::int32_t Read(const Prefs& prefs) const {
-        return prefs.GetInt(name, fallback);
-    }
+    [[nodiscard]] std::int32_t Read(const Prefs& prefs) const { return ReadOr(prefs, fallback); }
     [[nodiscard]] std::int32_t ReadOr(const Prefs& prefs, std::int32_t absent) const {
-        return prefs.GetInt(name, absent);
+        const std::int32_t v = prefs.GetInt(name, absent);
+        return balance && v < 0 ? 0 : v;
     }
     void Write(Prefs& prefs, std::int32_t value) const { prefs.SetInt(name, value); }
 };
@@ -42,12 +46,12 @@ struct StringKey {
 namespace keys {
 // The progress holder's seven, in the order the holder saves them.
 inline constexpr IntKey BestScore{"Best Score"};
-inline constexpr IntKey BoostPower{"Boost Power"};
-inline constexpr IntKey MegnetPower{"Megnet Power"};
+inline constexpr IntKey BoostPower{.name = "Boost Power", .balance = true};
+inline constexpr IntKey MegnetPower{.name = "Megnet Power", .balance = true};
 // Absent reads 0, except the holder's load, which starts a fresh install with kHolderGems.
-inline constexpr IntKey GemsCount{"gemsCount"};
+inline constexpr IntKey GemsCount{.name = "gemsCount", .balance = true};
 inline constexpr std::int32_t kHolderGems = 2;
-inline constexpr IntKey Coins{"Coins"};
+inline constexpr IntKey Coins{.name = "Coins", .balance = true};
 inline constexpr IntKey IsMute{"isMute"};
 inline constexpr IntKey IsBought{"isBought"};
 
@@ -58,10 +62,10 @@ inline constexpr int kCharacterCount = 8;
 
 // Boost stock. Absent "Hover Board" reads 0, except at the menu's start-up, which shows
 // kMenuHoverBoards.
-inline constexpr IntKey HoverBoard{"Hover Board"};
+inline constexpr IntKey HoverBoard{.name = "Hover Board", .balance = true};
 inline constexpr std::int32_t kMenuHoverBoards = 3;
-inline constexpr IntKey Jetpacks{"Jetpacks"};
-inline constexpr IntKey Magnets{"Magnets"};
+inline constexpr IntKey Jetpacks{.name = "Jetpacks", .balance = true};
+inline constexpr IntKey Magnets{.name = "Magnets", .balance = true};
 inline constexpr IntKey FirstTimeBoostsGiven{"FirstTimeBoostsGiven"};
 
 // Daily reward, rate-us and consent.
@@ -107,6 +111,7 @@ struct StoredKeyInfo {
     StoredType type;
     bool pattern = false;
     int count = 0;
+    bool balance = false;  // an IntKey balance: never below zero
 };
 
 // Every key above, once.
@@ -114,5 +119,14 @@ struct StoredKeyInfo {
 
 // The registry's row for `key`, if the game uses that key.
 [[nodiscard]] std::optional<StoredKeyInfo> FindStoredKey(std::string_view key);
+
+// The store's EntryCheck for the game's keys: a key of the registry holding a value of another
+// type (a float or a text in "Coins") is refused, with the reason.
+[[nodiscard]] std::optional<std::string> CheckStoredEntry(std::string_view key,
+                                                          const PrefValue& value);
+
+// Logs one error line naming every balance the store holds below zero (they read as 0); nothing
+// when there is none. Returns how many there are.
+int ReportNegativeBalances(const Prefs& prefs, Log& log);
 
 }  // namespace dl

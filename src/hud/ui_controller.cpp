@@ -86,9 +86,12 @@ void UIController::Update() {
     const PlayerScript* runner = PlayerScript::instance;
     const GameManager* gm = GameManager::instance;
     if (!runner || !gm) return;
-    const float s =
+    // The distance run is the world's origin (moved along by a floating origin) plus the runner's
+    // place; the sum is clamped before it becomes an int.
+    const float local =
         runner->transform().position().z + static_cast<float>(kScoreOffset + gm->multiplierFactor);
-    score = std::max(0, static_cast<int>(std::trunc(s)));
+    const double s = engine().worldOrigin().z + local;
+    score = s > 0.0 ? static_cast<int>(std::min(std::trunc(s), 2147483647.0)) : 0;
     if (score_Text) score_Text->SetText(score);
     if (score > highScore) {
         keys::BestScore.Write(engine().prefs(), score);

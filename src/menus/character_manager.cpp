@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/balance.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
@@ -159,18 +160,16 @@ void CharacterManager::BuyCharacter(int coins) {
     const int character = temp;
     if (!InRange(character) || coins <= 0) return;
     Prefs& prefs = engine().prefs();
-    // The balance as stored now: another screen may have paid or spent coins since start-up.
-    coinsCount = keys::Coins.Read(prefs);
-    if (coinsCount < coins) {
+    // The balance as stored now, read in the purchase's own transaction: another screen, or
+    // another process, may have paid or spent coins since start-up.
+    const auto left =
+        SpendStoredBalance(prefs, keys::Coins, coins, [&] { OwnedKey(character).Write(prefs, 1); });
+    if (!left) {
+        coinsCount = keys::Coins.Read(prefs);
         PanelTweens::Show(CS_PopUp.get(), true);
         return;
     }
-    const int left = coinsCount - coins;
-    prefs.Transaction([&] {
-        keys::Coins.Write(prefs, left);
-        OwnedKey(character).Write(prefs, 1);
-    });
-    coinsCount = left;
+    coinsCount = *left;
     if (GameObject* buy = Entry(coinsBtns, character)) buy->SetActive(false);
     Show(selectBtn, true);
     if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
@@ -181,23 +180,21 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
     Prefs& prefs = engine().prefs();
     // Bought already: never charged twice.
     if (Owned(prefs, character)) return;
-    coinsCount = keys::Coins.Read(prefs);
-    if (coinsCount < price) {
+    // Paid and owned like any purchase, and recorded as the fixed-price purchase.
+    const auto left = SpendStoredBalance(prefs, keys::Coins, price, [&] {
+        OwnedKey(character).Write(prefs, 1);
+        keys::PlayerIndex.Write(prefs, currentSelectedPlayer);
+        keys::IsBought.Write(prefs, bought);
+    });
+    if (!left) {
+        coinsCount = keys::Coins.Read(prefs);
         PanelTweens::Show(CS_PopUp.get(), true);
         Interactable(back, false);
         Interactable(forward, false);
         Interactable(buyButton, false);
         return;
     }
-    // Paid and owned like any purchase, and recorded as the fixed-price purchase.
-    const int left = coinsCount - price;
-    prefs.Transaction([&] {
-        keys::Coins.Write(prefs, left);
-        OwnedKey(character).Write(prefs, 1);
-        keys::PlayerIndex.Write(prefs, currentSelectedPlayer);
-        keys::IsBought.Write(prefs, bought);
-    });
-    coinsCount = left;
+    coinsCount = *left;
     isBought = bought;
     Show(buyButton, false);
     Show(selectBtn, true);

@@ -154,8 +154,7 @@ void MainMenuController::onSelectCharacterClick() {
 void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }
 
 void MainMenuController::AddHoverBoards(int n) {
-    HoverCount = AddToBalance(HoverCount, n);
-    keys::HoverBoard.Write(engine().prefs(), HoverCount);
+    HoverCount = AddToStoredBalance(engine().prefs(), keys::HoverBoard, n, keys::kMenuHoverBoards);
     if (hoverCount) hoverCount->SetText(HoverCount);
 }
 

@@ -87,15 +87,38 @@ void TextSizeLayout::Record() {
     origin_ = {at.x, at.y};
     const Widget* own = gameObject().GetComponent<Widget>();
     baseSize_ = own ? own->size : kScreen;
-    RecordChildren(gameObject(), 1, true);
+    RecordChildren(gameObject(), 1, true, 0.0f);
 }
 
-void TextSizeLayout::RecordChildren(GameObject& parent, int depth, bool inRow) {
+// Where a group's contents grow from: the edge of their extent on the side of the screen the group
+// leans to, or its middle.
+float TextSizeLayout::ChildPivot(float groupX, glm::vec2 extent) const {
+    const float middle = origin_.x + groupX + (extent.x + extent.y) / 2;
+    constexpr float kDeadZone = 24.0f;
+    if (middle < kScreen.x / 2 - kDeadZone) return extent.x;
+    if (middle > kScreen.x / 2 + kDeadZone) return extent.y;
+    return 0.0f;
+}
+
+void TextSizeLayout::RecordChildren(GameObject& parent, int depth, bool inRow, float pivot) {
     const bool floating = !fullScreen && gameObject().GetComponent<Widget>();
     for (GameObject* c : parent.children()) {
+        if (const Part* known = Find(*c)) {
+            // Known already; a part added under it later is new.
+            if (!known->nestedPanel && !c->children().empty()) {
+                const Widget* w = c->GetComponent<Widget>();
+                const bool holder = !w || (IsPlain(*w) && w->color.a <= 0.0f);
+                RecordChildren(*c, depth + 1, known->row,
+                               depth == 1 && holder
+                                   ? ChildPivot(known->position.x, ChildrenExtent(*c))
+                                   : 0.0f);
+            }
+            continue;
+        }
         Part p;
         p.object = c->ref();
         p.depth = depth;
+        p.pivot = pivot;
         p.inRow = floating && inRow;
         const glm::vec3 local = c->transform().localPosition();
         p.position = {local.x, local.y};
@@ -141,13 +164,24 @@ void TextSizeLayout::RecordChildren(GameObject& parent, int depth, bool inRow) {
         p.row = p.inRow && p.group && p.extent.y - p.extent.x >= baseSize_.x * 0.7f;
         const bool descend = !c->children().empty();
         const bool row = p.row;
+        // A box (a button, a picture, a visible panel) grows about its middle and its contents
+        // with it; an invisible holder's contents grow from the side they lean to.
+        const bool holder = !w || (IsPlain(*w) && w->color.a <= 0.0f);
+        const float pivot =
+            depth == 1 && holder ? ChildPivot(p.position.x, ChildrenExtent(*c)) : 0.0f;
         parts_.push_back(std::move(p));
-        if (descend) RecordChildren(*c, depth + 1, row);
+        if (descend) RecordChildren(*c, depth + 1, row, pivot);
     }
 }
 
 void TextSizeLayout::Apply(float scale, bool leftHanded) {
-    if (!recorded_) Record();
+    if (!recorded_) {
+        Record();
+    } else {
+        // Parts made since (a boost button, a popup's line) are laid out from the geometry they
+        // came with.
+        RecordChildren(gameObject(), 1, true, 0.0f);
+    }
     scale_ = scale;
     mirrored_ = mirrorWithHand && leftHanded;
     glm::vec2 k{scale};
@@ -177,8 +211,9 @@ void TextSizeLayout::Apply(float scale, bool leftHanded) {
 glm::vec2 TextSizeLayout::Place(const Part& p, float scale, glm::vec2 k, glm::vec2 size) const {
     const Widget* own = gameObject().GetComponent<Widget>();
     if (p.depth > 1 && !p.inRow) {
-        // A group's contents grow with it, about its middle.
-        glm::vec2 local = p.position * scale;
+        // A group's contents grow with it, about the side of the group they lean to (a row of
+        // buttons starting at the left keeps starting there).
+        glm::vec2 local{p.pivot + (p.position.x - p.pivot) * scale, p.position.y * scale};
         if (mirrored_) local.x = -local.x;
         return local;
     }
@@ -219,6 +254,11 @@ void TextSizeLayout::Size(Part& p, float scale, float widen, float maxWidth) con
     auto* w = o ? o->GetComponent<Widget>() : nullptr;
     if (!w) return;
     glm::vec2 size = p.size * scale;
+    // A backdrop over the whole screen (a dimmer that catches the pointer) stays that.
+    if (p.size.x >= kScreen.x * 0.98f && p.size.y >= kScreen.y * 0.98f) {
+        w->size = p.size;
+        return;
+    }
     if (auto* t = dynamic_cast<Text*>(w)) {
         t->fontSize = p.font * scale;
         size.x = std::min(size.x, maxWidth);
@@ -312,6 +352,25 @@ glm::vec2 TextSizeLayout::BasePosition(const GameObject& part) const {
 glm::vec2 TextSizeLayout::BaseSize(const GameObject& part) const {
     const Part* p = Find(part);
     return p ? p->size : glm::vec2(0.0f);
+}
+
+void TextSizeLayout::ApplyScale(GameObject& part, float scale) {
+    const float maxWidth =
+        (fullScreen || !gameObject().GetComponent<Widget>() ? kScreen.x : panelSize_.x) -
+        2.0f * kMargin;
+    for (Part& p : parts_) {
+        GameObject* o = p.object.get();
+        if (!o) continue;
+        bool inside = o == &part;
+        for (const GameObject* a = o->parent(); a && !inside; a = a->parent()) inside = a == &part;
+        if (!inside || p.nestedPanel) continue;
+        Size(p, scale, scale, maxWidth);
+        if (o != &part) {
+            glm::vec2 local{p.pivot + (p.position.x - p.pivot) * scale, p.position.y * scale};
+            if (mirrored_) local.x = -local.x;
+            Rest(p, local);
+        }
+    }
 }
 
 void TextSizeLayout::MoveTo(GameObject& part, glm::vec2 local) {

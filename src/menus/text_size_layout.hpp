@@ -11,9 +11,9 @@
 // text scale. Wrapped texts are wrapped again for their new width. A panel whose rows would not
 // fit that way rearranges them in `arrange`, called after the general rule.
 //
-// The geometry the builders made is the panel's base; each Apply starts from it, so sizes can be
-// changed any number of times. Applied when the panel is shown and whenever the setting changes
-// while it is.
+// The geometry the builders made is the panel's base (for a part made later, the geometry it came
+// with); each Apply starts from it, so sizes can be changed any number of times. Applied when the
+// panel is shown and whenever the setting changes while it is.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -57,6 +57,9 @@ class TextSizeLayout : public Component {
     // The part's base place (local, as the builder made it) and size; zero for a stranger.
     [[nodiscard]] glm::vec2 BasePosition(const GameObject& part) const;
     [[nodiscard]] glm::vec2 BaseSize(const GameObject& part) const;
+    // Sizes the part and what it holds for `scale` instead (a dense grid that cannot grow as far
+    // as the text does); its own place is left to the caller.
+    void ApplyScale(GameObject& part, float scale);
     // Puts the part's resting place at `local` (its position tweens follow along).
     void MoveTo(GameObject& part, glm::vec2 local);
     // The panel's own size after the general rule (the screen for a full-screen panel).
@@ -68,6 +71,7 @@ class TextSizeLayout : public Component {
         int depth = 1;             // 1: a child of the panel
         bool inRow = true;         // its parent spans the panel (the panel, or a row of it)
         bool row = false;          // a group spanning most of a floating panel
+        float pivot = 0.0f;        // in a group: the x its place grows from
         bool nestedPanel = false;  // lays itself out; only its place is set here
         bool group = false;        // a plain widget or object holding other parts
         glm::vec2 position{0.0f};  // local
@@ -84,7 +88,8 @@ class TextSizeLayout : public Component {
     };
 
     void Record();
-    void RecordChildren(GameObject& parent, int depth, bool inRow);
+    void RecordChildren(GameObject& parent, int depth, bool inRow, float pivot);
+    [[nodiscard]] float ChildPivot(float groupX, glm::vec2 extent) const;
     Part* Find(const GameObject& part);
     const Part* Find(const GameObject& part) const;
     [[nodiscard]] glm::vec2 Place(const Part& p, float scale, glm::vec2 k, glm::vec2 size) const;

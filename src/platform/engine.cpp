@@ -292,6 +292,12 @@ void Engine::DoLoadScene(std::size_t index) {
         if (auto* o = ref.get()) DestroyNow(*o);
     }
     std::erase(order_, nullptr);
+    // What is kept goes back to the coordinates its scene was built in, as the new one is.
+    if (worldOrigin_ != glm::dvec3(0.0)) {
+        pendingShift_ = glm::vec3(worldOrigin_);
+        ApplyWorldShift();
+        worldOrigin_ = glm::dvec3(0.0);
+    }
     activeScene_ = scenes_[index].name;
     activeSceneIndex_ = static_cast<int>(index);
     Build([&] { scenes_[index].builder(*this); });
@@ -389,18 +395,21 @@ void Engine::NoteMoved(GameObject& object) {
     }
 }
 
-void Engine::PhysicsStep() {
-    if (!syncQueue_.empty()) {
-        std::sort(syncQueue_.begin(), syncQueue_.end(),
-                  [](const BodyComponent* a, const BodyComponent* b) {
-                      return a->registration_ < b->registration_;
-                  });
-        for (BodyComponent* c : syncQueue_) {
-            c->syncPending_ = false;
-            c->SyncBody();
-        }
-        syncQueue_.clear();
+void Engine::SyncQueuedBodies() {
+    if (syncQueue_.empty()) return;
+    std::sort(syncQueue_.begin(), syncQueue_.end(),
+              [](const BodyComponent* a, const BodyComponent* b) {
+                  return a->registration_ < b->registration_;
+              });
+    for (BodyComponent* c : syncQueue_) {
+        c->syncPending_ = false;
+        c->SyncBody();
     }
+    syncQueue_.clear();
+}
+
+void Engine::PhysicsStep() {
+    SyncQueuedBodies();
     physics_.Step();
     physics_.TakeTriggerEvents(triggerEvents_);
     // Delivered after the step, in the order found; a participant that went away or was
@@ -437,7 +446,10 @@ void Engine::EndOfFrame() {
     if (requestedScene_ >= 0) {
         const auto index = static_cast<std::size_t>(requestedScene_);
         requestedScene_ = -1;
+        pendingShift_ = {};
         DoLoadScene(index);
+    } else if (pendingShift_ != glm::vec3(0.0f)) {
+        ApplyWorldShift();
     }
 }
 

@@ -15,6 +15,7 @@
 // component that stopped being live before its turn.
 #include <cstdint>
 #include <functional>
+#include <glm/ext/vector_double3.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -167,6 +168,19 @@ class Engine {
     void RegisterCamera(Camera& c) { cameras_.push_back(&c); }
     void UnregisterCamera(Camera& c) { std::erase(cameras_, &c); }
 
+    // --- floating origin ---
+    // An endless world is moved back now and then, so that the positions near the player stay
+    // small enough for floats to move them exactly (FloatingOrigin asks for it). worldOrigin() is
+    // where the current origin lies in the coordinates the scene was built in: a place there is
+    // worldOrigin() + position(). A scene load starts it at zero again.
+    [[nodiscard]] glm::dvec3 worldOrigin() const noexcept { return worldOrigin_; }
+    // Moves every object by `delta` at the end of this frame, after the destroys: each root and
+    // so its children, every collider's body with them, and the origin by -delta; then
+    // worldShifted tells whoever keeps world positions of its own (a spawn point). Calls in one
+    // frame add up; a scene load asked for in the same frame drops them.
+    void ShiftWorld(glm::vec3 delta) noexcept { pendingShift_ += delta; }
+    [[nodiscard]] Sink<glm::vec3> worldShifted() { return worldShifted_.sink(); }
+
     // --- physics ---
     [[nodiscard]] physics::PhysicsWorld& physics() noexcept { return physics_; }
     // The object a body's user data names, or null if it is gone.
@@ -241,6 +255,8 @@ class Engine {
     Signal<const std::string&> sceneLoaded_;
 
     void PhysicsStep();
+    void SyncQueuedBodies();
+    void ApplyWorldShift();
 
     physics::PhysicsWorld physics_;
     // Registered colliders waiting for a sync; synced in the order they were registered, so that
@@ -250,6 +266,9 @@ class Engine {
     std::vector<Camera*> cameras_;
     std::vector<physics::TriggerEvent> triggerEvents_;
     double fixedAccumulator_ = 0.0;
+    glm::dvec3 worldOrigin_{0.0};
+    glm::vec3 pendingShift_{0.0f};
+    Signal<glm::vec3> worldShifted_;
     bool quit_ = false;
 };
 

@@ -27,6 +27,7 @@ class Log {
     void SetPrintLevel(LogLevel level) noexcept { printLevel_ = level; }
     // When false nothing reaches stderr; listeners still get every line.
     void SetPrinting(bool on) noexcept { printing_ = on; }
+    [[nodiscard]] bool printing() const noexcept { return printing_; }
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
   private:

@@ -24,11 +24,17 @@ std::optional<T> Parse(std::string_view text) {
 std::optional<double> ParseDouble(std::string_view text) { return Parse<double>(text); }
 std::optional<float> ParseFloat(std::string_view text) { return Parse<float>(text); }
 
-std::string ShortestText(float value) {
+namespace {
+template <class T>
+std::string Shortest(T value) {
     char text[64] = {};
     const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
     return std::string(text, ec == std::errc{} ? end : text);
 }
+}  // namespace
+
+std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(double value) { return Shortest(value); }
 
 #else
 
@@ -61,27 +67,37 @@ std::optional<float> ParseFloat(std::string_view text) {
     return Parse<float>(text, [](const char* s, char** e) { return std::strtof(s, e); });
 }
 
-std::string ShortestText(float value) {
-    if (value != value || value - value != 0.0f) {
+namespace {
+// The fewest significant digits that read back as the same number, in scientific form and in
+// plain form with as many digits; like to_chars, the shorter, plain on a tie.
+template <class T, class Read>
+std::string Shortest(T value, int maxDigits, Read read) {
+    const auto v = static_cast<double>(value);
+    if (value != value || value - value != T{0}) {
         char special[8] = {};
-        std::snprintf(special, sizeof special, "%g", static_cast<double>(value));
+        std::snprintf(special, sizeof special, "%g", v);
         return special;
     }
-    // The fewest significant digits that read back as the same float, in scientific form...
-    char sci[32] = {};
+    char sci[40] = {};
     int digits = 1;
-    for (; digits < 9; ++digits) {
-        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
-        const float back = std::strtof(sci, nullptr);
+    for (; digits < maxDigits; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+        const T back = read(sci);
         if (std::memcmp(&back, &value, sizeof back) == 0) break;
     }
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
-    // ...and in plain form with as many digits; like to_chars, the shorter, plain on a tie.
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
     const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
-    char plain[64] = {};
-    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent),
-                  static_cast<double>(value));
+    char plain[400] = {};
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), v);
     return std::strlen(plain) <= std::strlen(sci) ? plain : sci;
+}
+}  // namespace
+
+std::string ShortestText(float value) {
+    return Shortest(value, 9, [](const char* s) { return std::strtof(s, nullptr); });
+}
+std::string ShortestText(double value) {
+    return Shortest(value, 17, [](const char* s) { return std::strtod(s, nullptr); });
 }
 
 #endif

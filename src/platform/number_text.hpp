@@ -11,7 +11,8 @@ namespace dl {
 // The whole text as a number in from_chars' form (no leading space or '+'); nullopt otherwise.
 [[nodiscard]] std::optional<double> ParseDouble(std::string_view text);
 [[nodiscard]] std::optional<float> ParseFloat(std::string_view text);
-// The shortest text that reads back as the same float.
+// The shortest text that reads back as the same number.
 [[nodiscard]] std::string ShortestText(float value);
+[[nodiscard]] std::string ShortestText(double value);
 
 }  // namespace dl

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,6 +60,10 @@ class Prefs {
     // no file can be written: its writes are lost when the program ends.
     [[nodiscard]] virtual bool IsPersistent() const noexcept { return false; }
 
+    // Why a write since the store was opened did not reach the disk (the first such reason: the
+    // disk is full, say), or empty when every write did. A store in memory never fails.
+    [[nodiscard]] virtual std::string WriteFailure() const { return {}; }
+
     // Seconds between two commits of a coalesced key: what a killed process may lose of it.
     static constexpr double kCoalesceInterval = 0.25;
     // Writes of `key` outside transactions are coalesced from now on.
@@ -89,17 +94,27 @@ class Prefs {
     std::function<double()> clock_;
 };
 
+// Whether the game can use an entry the file holds: the reason it cannot (a float where the game
+// keeps an int), or nothing. The app hands the store its key registry's check.
+using EntryCheck =
+    std::function<std::optional<std::string>(std::string_view key, const PrefValue& value)>;
+
 // A store that lives only in memory (tests, and the fallback when no file can be used).
 [[nodiscard]] std::unique_ptr<Prefs> MakeMemoryPrefs();
 
 // Opens (or creates) the store file at `path`. A file that cannot be read as a store (not a
-// database, damaged, or holding other tables) is renamed to `<name>.corrupt-<timestamp>`, with its
-// WAL, and a fresh store is made in its place, with one error line in `log`. A missing directory
-// is created. When the directory cannot be created or written, or the file is read-only, one error
-// line is logged and an in-memory store is returned, filled with the file's entries if it can
-// still be read. Never throws for file problems; a write that fails later is logged (once until a
-// write succeeds again) and kept in the cache. `log` must outlive the store.
-[[nodiscard]] std::unique_ptr<Prefs> OpenPrefs(const std::filesystem::path& path, Log& log);
+// database, damaged, failing SQLite's quick check, or holding other tables and no store) is
+// renamed to `<name>.corrupt-<timestamp>`, with its WAL, and a fresh store is made in its place,
+// with one error line in `log`. A store that can be read is kept even when some of its entries
+// cannot be used (malformed, or refused by `check`): those read as absent, one error line names
+// them, and before the first write over one of them a copy of the file is kept as
+// `<name>.bad-entry-<timestamp>`. A missing directory is created. When the directory cannot be
+// created or written, or the file is read-only, one error line is logged and an in-memory store is
+// returned, filled with the file's entries if it can still be read. Never throws for file
+// problems; a write that fails later is logged (once until a write succeeds again) and kept in
+// the cache. `log` must outlive the store.
+[[nodiscard]] std::unique_ptr<Prefs> OpenPrefs(const std::filesystem::path& path, Log& log,
+                                               const EntryCheck& check = {});
 
 // The default store location: $XDG_DATA_HOME/dashline/prefs.db when XDG_DATA_HOME is an absolute
 // path, else ~/.local/share/dashline/prefs.db.

@@ -7,8 +7,15 @@
 // `type` is the index of the value's alternative in PrefValue (0 int, 1 float, 2 string); only
 // the matching value column is set and the other two are NULL. SQLite stores a NaN as NULL, so a
 // float row whose fval is NULL reads back as NaN; a negative zero reads back as zero. A file with
-// tables of its own and no prefs table, a prefs table with other columns, or a row that breaks
-// these rules is not a store of ours.
+// tables of its own and no prefs table, or a prefs table without these columns, is not a store of
+// ours. A row that breaks these rules, or that the opener's EntryCheck refuses, is an entry the
+// store cannot use: the rest of the store is kept, and that key reads as absent until it is
+// written again (see OpenPrefs).
+//
+// Another process (the prefs command beside a running game) may commit to the file: the cache
+// follows at the next Poll, and at the start of every outermost transaction, under its write
+// lock, so that a transaction that reads a value and writes a new one never overwrites a newer
+// one with a stale copy.
 //
 // The journal is in WAL mode with synchronous=NORMAL: a commit is in the operating system's hands
 // when the write returns, so it survives the process being killed; only a power cut may lose the
@@ -28,11 +35,13 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 
 #include "platform/block_recycler.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
@@ -74,11 +83,22 @@ enum class Fault {
     Unusable,   // the file cannot be opened or written right now: it is left alone
 };
 
+// An entry of the file the store cannot use, and why.
+struct BadEntry {
+    std::string key;
+    std::string why;
+};
+
+struct Rows {
+    std::vector<PrefEntry> entries;
+    std::vector<BadEntry> bad;
+};
+
 struct Opened {
     Fault fault = Fault::None;
     std::string reason;
     DbPtr db;
-    std::vector<PrefEntry> entries;
+    Rows rows;
 };
 
 [[nodiscard]] bool MeansNotAStore(int rc) noexcept {
@@ -112,35 +132,81 @@ struct Opened {
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
 }
 
-// Decodes one row of the prefs table, or nothing when the row breaks the table's rules.
-[[nodiscard]] std::optional<PrefValue> DecodeValue(sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+// Decodes one row of the prefs table, or nothing (with `why`) when the row breaks the table's
+// rules.
+[[nodiscard]] std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, std::string& why) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        why = "its key is not text";
+        return std::nullopt;
+    }
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+        why = "its type is not a number";
+        return std::nullopt;
+    }
     switch (sqlite3_column_int64(row, 1)) {
         case 0: {
-            if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
+            if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) {
+                why = "an int with no whole number stored";
+                return std::nullopt;
+            }
             const sqlite3_int64 v = sqlite3_column_int64(row, 2);
             if (v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max())
+                v > std::numeric_limits<std::int32_t>::max()) {
+                why = "an int past 32 bits";
                 return std::nullopt;
+            }
             return PrefValue{static_cast<std::int32_t>(v)};
         }
         case 1: {
             const int t = sqlite3_column_type(row, 3);
             if (t == SQLITE_NULL) return PrefValue{std::numeric_limits<float>::quiet_NaN()};
-            if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return std::nullopt;
+            if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) {
+                why = "a float with no number stored";
+                return std::nullopt;
+            }
             return PrefValue{static_cast<float>(sqlite3_column_double(row, 3))};
         }
         case 2:
-            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return std::nullopt;
+            if (sqlite3_column_type(row, 4) != SQLITE_TEXT) {
+                why = "a string with no text stored";
+                return std::nullopt;
+            }
             return PrefValue{std::string(ColumnText(row, 4))};
         default:
+            why = "its type is not 0, 1 or 2";
             return std::nullopt;
     }
 }
 
+// Reads every row of the prefs table, sorting out the entries the store cannot use. Returns
+// SQLite's code: SQLITE_DONE when the whole table was read.
+[[nodiscard]] int ReadRows(sqlite3_stmt* select, const EntryCheck& check, Rows& out) {
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        // The types first: reading a column as text converts it.
+        std::string why;
+        auto value = DecodeValue(select, why);
+        std::string key(ColumnText(select, 0));
+        if (value && check) {
+            if (auto refused = check(key, *value)) {
+                why = std::move(*refused);
+                value.reset();
+            }
+        }
+        if (value)
+            out.entries.push_back({std::move(key), std::move(*value)});
+        else
+            out.bad.push_back({std::move(key), std::move(why)});
+    }
+    sqlite3_reset(select);
+    return rc;
+}
+
+constexpr const char* kSelectRows = "SELECT key, type, ival, fval, sval FROM prefs ORDER BY key";
+
 // Checks that `db` is a store of ours and reads its entries. `hasTable` is false for a database
 // with no tables at all (a new or empty file), which becomes a store once the table is made.
-[[nodiscard]] Opened ReadStore(DbPtr db, bool& hasTable) {
+[[nodiscard]] Opened ReadStore(DbPtr db, const EntryCheck& check, bool& hasTable) {
     sqlite3* h = db.get();
     StmtPtr stmt;
 
@@ -168,29 +234,22 @@ struct Opened {
         return o;
     }
 
-    rc = Prepare(h, "SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid", stmt);
+    // Our five columns, each of its type; a column more does not stop the store being read.
+    rc = Prepare(h, "SELECT name, type FROM pragma_table_info('prefs')", stmt);
     if (rc != SQLITE_OK) return FailedWith(h, rc);
-    std::size_t column = 0;
-    bool columnsMatch = true;
+    std::size_t found = 0;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        if (column >= kColumns.size() || ColumnText(stmt.get(), 0) != kColumns[column].first ||
-            ColumnText(stmt.get(), 1) != kColumns[column].second)
-            columnsMatch = false;
-        ++column;
+        for (const auto& [name, type] : kColumns) {
+            if (ColumnText(stmt.get(), 0) == name && ColumnText(stmt.get(), 1) == type) ++found;
+        }
     }
     if (rc != SQLITE_DONE) return FailedWith(h, rc);
-    if (!columnsMatch || column != kColumns.size())
-        return Failed(Fault::NotAStore, "its prefs table has other columns");
+    if (found != kColumns.size())
+        return Failed(Fault::NotAStore, "its prefs table lacks the store's columns");
 
-    rc = Prepare(h, "SELECT key, type, ival, fval, sval FROM prefs ORDER BY key", stmt);
+    rc = Prepare(h, kSelectRows, stmt);
     if (rc != SQLITE_OK) return FailedWith(h, rc);
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        const auto key = ColumnText(stmt.get(), 0);
-        auto value = DecodeValue(stmt.get());
-        if (sqlite3_column_type(stmt.get(), 0) != SQLITE_TEXT || !value)
-            return Failed(Fault::NotAStore, "its entry \"" + std::string(key) + "\" is malformed");
-        o.entries.push_back({std::string(key), std::move(*value)});
-    }
+    rc = ReadRows(stmt.get(), check, o.rows);
     if (rc != SQLITE_DONE) return FailedWith(h, rc);
     o.db = std::move(db);
     return o;
@@ -198,7 +257,8 @@ struct Opened {
 
 // Opens `target` and reads it as a store; with `writable`, also switches it to WAL and makes the
 // table of a new file.
-[[nodiscard]] Opened TryOpen(const std::string& target, int flags, bool writable) {
+[[nodiscard]] Opened TryOpen(const std::string& target, int flags, bool writable,
+                             const EntryCheck& check) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     DbPtr db(raw);
@@ -210,7 +270,7 @@ struct Opened {
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
 
     bool hasTable = false;
-    Opened o = ReadStore(std::move(db), hasTable);
+    Opened o = ReadStore(std::move(db), check, hasTable);
     if (o.fault != Fault::None || !writable) return o;
 
     for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
@@ -313,16 +373,37 @@ void UseRecyclingSqliteMemory() {
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MALLOC, &methods); });
 }
 
+// One error line for the entries a store cannot use (the first few of them named).
+void LogBadEntries(Log& log, const std::string& name, const std::vector<BadEntry>& bad) {
+    if (bad.empty()) return;
+    constexpr std::size_t kNamed = 4;
+    std::string line = "settings store " + name + ": " + std::to_string(bad.size()) +
+                       (bad.size() == 1 ? " entry" : " entries") +
+                       " cannot be used and read as the game's defaults until written again: ";
+    for (std::size_t i = 0; i < bad.size() && i < kNamed; ++i)
+        line += (i ? "; \"" : "\"") + Excerpt(bad[i].key) + "\" (" + bad[i].why + ")";
+    if (bad.size() > kNamed) line += "; ...";
+    log.Error(line);
+}
+
 class SqlitePrefs final : public Prefs {
   public:
-    SqlitePrefs(DbPtr db, std::string name, Log& log, const std::vector<PrefEntry>& entries)
-        : db_(std::move(db)), name_(std::move(name)), log_(log), cache_(MakeMemoryPrefs()) {
-        for (const auto& e : entries) Apply(*cache_, e);
+    SqlitePrefs(DbPtr db, std::string name, Log& log, const Rows& rows, EntryCheck check)
+        : db_(std::move(db)),
+          name_(std::move(name)),
+          log_(log),
+          check_(std::move(check)),
+          cache_(MakeMemoryPrefs()) {
+        for (const auto& e : rows.entries) Apply(*cache_, e);
+        for (const auto& b : rows.bad) badKeys_.insert(b.key);
+        LogBadEntries(log_, name_, rows.bad);
     }
 
     // Prepares the statements; false (with the reason) when SQLite refuses them.
     [[nodiscard]] bool PrepareStatements(std::string& reason) {
         const std::pair<StmtPtr*, const char*> all[] = {
+            {&dataVersion_, "PRAGMA data_version"},
+            {&selectRows_, kSelectRows},
             {&upsert_,
              "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) "
              "VALUES(?1, ?2, ?3, ?4, ?5)"},
@@ -340,6 +421,8 @@ class SqlitePrefs final : public Prefs {
                 return false;
             }
         }
+        // The file as read now; later changes by other connections show as a new version.
+        (void)FileChanged();
         return true;
     }
 
@@ -355,6 +438,7 @@ class SqlitePrefs final : public Prefs {
     [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
     [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
     [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
+    [[nodiscard]] std::string WriteFailure() const override { return writeFailure_; }
 
     ~SqlitePrefs() override { Flush(); }
 
@@ -379,7 +463,9 @@ class SqlitePrefs final : public Prefs {
     void DeleteAll() override {
         // Nothing held back survives a reset.
         for (Held& h : held_) h.pending = false;
+        if (!badKeys_.empty()) KeepCopy();
         Run(deleteAll_.get(), "delete the settings");
+        badKeys_.clear();
         cache_->DeleteAll();
         NotifyWrite({}, PrefValue{std::int32_t{0}});
     }
@@ -397,16 +483,14 @@ class SqlitePrefs final : public Prefs {
     }
 
     void Poll() override {
-        if (held_.empty()) return;
-        double now = 0.0;
-        bool haveNow = false;
+        const double now = Now();
+        // Another process's change shows within one interval; a transaction looks at once.
+        if (depth_ == 0 && now - lastLook_ >= kCoalesceInterval) {
+            lastLook_ = now;
+            RefreshIfChanged();
+        }
         for (Held& h : held_) {
-            if (!h.pending) continue;
-            if (!haveNow) {
-                now = Now();
-                haveNow = true;
-            }
-            if (now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
+            if (h.pending && now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
         }
     }
 
@@ -414,21 +498,88 @@ class SqlitePrefs final : public Prefs {
         // Held-back writes go first, so that the disk never has a transaction without what came
         // before it.
         if (depth_ == 0) Flush();
-        // The cache's own transaction puts the cached values back when `writes` throws; this one
+        Begin();
+        // Under the write lock nobody else can commit: what `writes` reads is what the file holds.
+        if (depth_ == 1 && !broken_) RefreshIfChanged();
+        // The cache's own transaction puts the cached values back when `writes` throws; Abort
         // does the same on disk.
-        cache_->Transaction([&] {
-            Begin();
-            try {
-                writes();
-            } catch (...) {
-                Abort();
-                throw;
-            }
-            End();
-        });
+        try {
+            cache_->Transaction(writes);
+        } catch (...) {
+            Abort();
+            throw;
+        }
+        End();
     }
 
   private:
+    // True once when another connection has committed to the file since the last call.
+    [[nodiscard]] bool FileChanged() {
+        sqlite3_stmt* s = dataVersion_.get();
+        const bool read = sqlite3_step(s) == SQLITE_ROW;
+        const sqlite3_int64 version = read ? sqlite3_column_int64(s, 0) : version_;
+        sqlite3_reset(s);
+        if (version == version_) return false;
+        version_ = version;
+        return true;
+    }
+
+    // Reads the file again when another connection changed it. Writes of this store held back
+    // in the cache stay: they are newer than what the file holds.
+    void RefreshIfChanged() {
+        if (!FileChanged()) return;
+        Rows rows;
+        if (ReadRows(selectRows_.get(), check_, rows) != SQLITE_DONE) return;
+        auto fresh = MakeMemoryPrefs();
+        for (const auto& e : rows.entries) Apply(*fresh, e);
+        for (const Held& h : held_) {
+            if (!h.pending) continue;
+            for (const auto& e : cache_->Dump()) {
+                if (e.key == h.key) Apply(*fresh, e);
+            }
+        }
+        cache_ = std::move(fresh);
+        std::vector<BadEntry> newlyBad;
+        for (auto& b : rows.bad) {
+            if (badKeys_.insert(b.key).second) newlyBad.push_back(std::move(b));
+        }
+        LogBadEntries(log_, name_, newlyBad);
+    }
+
+    // Before the first write over an entry the store could not use: a copy of the file as it is,
+    // so that nothing of what it held is lost. Made from a connection of its own, which reads the
+    // file as last committed even inside a transaction of this one.
+    void KeepCopy() {
+        if (keptCopy_) return;
+        keptCopy_ = true;
+        std::string target = name_ + ".bad-entry-" + Timestamp();
+        for (int n = 2; Exists(target); ++n)
+            target = name_ + ".bad-entry-" + Timestamp() + "-" + std::to_string(n);
+        sqlite3* rawSource = nullptr;
+        sqlite3* rawCopy = nullptr;
+        sqlite3_open_v2(name_.c_str(), &rawSource, SQLITE_OPEN_READONLY, nullptr);
+        DbPtr source(rawSource);
+        sqlite3_open_v2(target.c_str(), &rawCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr);
+        DbPtr copy(rawCopy);
+        int rc = SQLITE_ERROR;
+        if (source && copy) {
+            sqlite3_busy_timeout(rawSource, kBusyTimeoutMs);
+            if (sqlite3_backup* b = sqlite3_backup_init(rawCopy, "main", rawSource, "main")) {
+                rc = sqlite3_backup_step(b, -1);
+                sqlite3_backup_finish(b);
+            }
+        }
+        if (rc == SQLITE_DONE) {
+            log_.Notice("settings store " + name_ + ": kept a copy of it as " + target +
+                        " before writing over entries it could not use");
+        } else {
+            log_.Error("settings store " + name_ + ": could not keep a copy of it as " + target +
+                       " (" + (copy ? sqlite3_errmsg(rawCopy) : "cannot be created") +
+                       ") before writing over entries it could not use");
+        }
+    }
+
     // A coalesced key: when it was last committed, and whether the cache holds a newer value.
     struct Held {
         std::string key;
@@ -498,12 +649,15 @@ class SqlitePrefs final : public Prefs {
 
     template <class BindValue>
     void Store(std::string_view key, int type, const BindValue& bindValue) {
+        const auto bad = badKeys_.empty() ? badKeys_.end() : badKeys_.find(key);
+        if (bad != badKeys_.end()) KeepCopy();
         sqlite3_stmt* s = upsert_.get();
         sqlite3_bind_text(s, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(s, 2, type);
         bindValue(s);
-        Run(s, "save", key);
+        const bool saved = Run(s, "save", key);
         sqlite3_clear_bindings(s);
+        if (saved && bad != badKeys_.end()) badKeys_.erase(bad);
     }
 
     // Steps a statement that returns no rows. Outside a transaction that is a commit of its own.
@@ -559,6 +713,7 @@ class SqlitePrefs final : public Prefs {
 
     // One line per run of failures, not one per frame while the disk stays full.
     void Failure(std::string_view what, std::string_view key) {
+        if (writeFailure_.empty()) writeFailure_ = sqlite3_errmsg(db_.get());
         if (failing_) return;
         failing_ = true;
         std::string line = "settings store " + name_ + ": could not " + std::string(what);
@@ -570,18 +725,26 @@ class SqlitePrefs final : public Prefs {
     DbPtr db_;
     std::string name_;
     Log& log_;
+    EntryCheck check_;
     std::unique_ptr<Prefs> cache_;
     // Declared after db_ so that they are finalized before it closes.
     StmtPtr upsert_, deleteAll_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_;
-    std::vector<Held> held_;  // the coalesced keys (a handful at most)
-    int depth_ = 0;           // nesting of Transaction calls
-    bool broken_ = false;     // the current transaction was abandoned on disk
-    bool failing_ = false;    // the last disk write failed and was logged
+    StmtPtr dataVersion_, selectRows_;
+    sqlite3_int64 version_ = -1;  // the file's data version as this store last read it
+    double lastLook_ = -1e300;    // when Poll last looked at it
+    // Keys of entries the file holds that the store could not use, until written over.
+    std::set<std::string, std::less<>> badKeys_;
+    bool keptCopy_ = false;
+    std::vector<Held> held_;    // the coalesced keys (a handful at most)
+    int depth_ = 0;             // nesting of Transaction calls
+    bool broken_ = false;       // the current transaction was abandoned on disk
+    bool failing_ = false;      // the last disk write failed and was logged
+    std::string writeFailure_;  // why the first failed write failed
 };
 
 [[nodiscard]] std::unique_ptr<Prefs> MakeStore(Opened& opened, const std::string& name, Log& log,
-                                               std::string& reason) {
-    auto prefs = std::make_unique<SqlitePrefs>(std::move(opened.db), name, log, opened.entries);
+                                               const EntryCheck& check, std::string& reason) {
+    auto prefs = std::make_unique<SqlitePrefs>(std::move(opened.db), name, log, opened.rows, check);
     if (!prefs->PrepareStatements(reason)) return nullptr;
     return prefs;
 }
@@ -589,14 +752,16 @@ class SqlitePrefs final : public Prefs {
 // The fallback when no file can be written: the game keeps running on a store in memory, filled
 // with what the file still holds when it can at least be read.
 [[nodiscard]] std::unique_ptr<Prefs> InMemory(const fs::path& path, Log& log,
-                                              const std::string& reason, bool readFile) {
+                                              const std::string& reason, bool readFile,
+                                              const EntryCheck& check = {}) {
     auto prefs = MakeMemoryPrefs();
     std::string what = "keeping settings in memory; changes will not be saved";
     std::error_code ec;
     if (readFile && fs::is_regular_file(path, ec)) {
-        Opened ro = TryOpen(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
+        Opened ro =
+            TryOpen(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, check);
         if (ro.fault == Fault::None) {
-            for (const auto& e : ro.entries) Apply(*prefs, e);
+            for (const auto& e : ro.rows.entries) Apply(*prefs, e);
             what = "keeping its settings in memory; changes will not be saved";
         }
     }
@@ -606,7 +771,7 @@ class SqlitePrefs final : public Prefs {
 
 }  // namespace
 
-std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
+std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log, const EntryCheck& check) {
     UseRecyclingSqliteMemory();
     const std::string name = path.string();
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -620,7 +785,8 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
     if (::access(dir.c_str(), W_OK) != 0) {
         const std::string why = std::strerror(errno);
         return InMemory(path, log,
-                        "the directory " + dir.string() + " is not writable (" + why + ")", true);
+                        "the directory " + dir.string() + " is not writable (" + why + ")", true,
+                        check);
     }
     if (const auto st = fs::symlink_status(path, ec);
         fs::exists(st) && !fs::is_regular_file(st) && !fs::is_symlink(st)) {
@@ -629,12 +795,12 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
 
     constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     std::string reason;
-    Opened opened = TryOpen(name, kFlags, true);
+    Opened opened = TryOpen(name, kFlags, true, check);
     if (opened.fault == Fault::None) {
-        if (auto prefs = MakeStore(opened, name, log, reason)) return prefs;
-        return InMemory(path, log, reason, true);
+        if (auto prefs = MakeStore(opened, name, log, check, reason)) return prefs;
+        return InMemory(path, log, reason, true, check);
     }
-    if (opened.fault == Fault::Unusable) return InMemory(path, log, opened.reason, true);
+    if (opened.fault == Fault::Unusable) return InMemory(path, log, opened.reason, true, check);
 
     // Readable but not a store: keep it under another name, never overwrite it.
     opened.db.reset();
@@ -646,10 +812,10 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
                             ") and it could not be moved aside (" + error + ")",
                         false);
     }
-    Opened fresh = TryOpen(name, kFlags, true);
+    Opened fresh = TryOpen(name, kFlags, true, check);
     std::unique_ptr<Prefs> prefs;
     if (fresh.fault == Fault::None)
-        prefs = MakeStore(fresh, name, log, reason);
+        prefs = MakeStore(fresh, name, log, check, reason);
     else
         reason = fresh.reason;
     if (!prefs) {

@@ -100,19 +100,31 @@ class WebPrefs final : public Prefs {
     WebPrefs(const WebPrefs&) = delete;
     WebPrefs& operator=(const WebPrefs&) = delete;
 
-    // Fills the cache; records that are not ours are skipped with one log line.
-    void Load(const nlohmann::json& rows) {
+    // Fills the cache. Records that are not ours, and entries `check` refuses, read as absent
+    // (and stay in the database until written over), with one log line.
+    void Load(const nlohmann::json& rows, const EntryCheck& check) {
         int skipped = 0;
+        std::string refused;
         for (const auto& row : rows) {
-            if (auto e = Decode(row)) {
-                std::visit([&](const auto& v) { Put(*cache_, e->key, v); }, e->value);
-            } else {
+            auto e = Decode(row);
+            if (!e) {
                 ++skipped;
+                continue;
             }
+            if (check) {
+                if (auto why = check(e->key, e->value)) {
+                    refused += (refused.empty() ? "" : "; ") + e->key + ": " + *why;
+                    continue;
+                }
+            }
+            Put(*cache_, e->key, e->value);
         }
         if (skipped > 0)
             log_.Error("settings store " + store_ + ": skipped " + std::to_string(skipped) +
                        " records that are not settings");
+        if (!refused.empty())
+            log_.Error("settings store " + store_ +
+                       ": entries the game cannot use read as absent (" + refused + ")");
     }
 
     [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
@@ -127,6 +139,7 @@ class WebPrefs final : public Prefs {
     [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
     [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
     [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
+    [[nodiscard]] std::string WriteFailure() const override { return firstFailure_; }
 
     void SetInt(std::string_view key, std::int32_t value) override { Write(key, value); }
     void SetFloat(std::string_view key, float value) override { Write(key, value); }
@@ -212,6 +225,7 @@ class WebPrefs final : public Prefs {
                        failed.get() + "); the game keeps the values until it closes");
         }
         failing_ = static_cast<bool>(failed);
+        if (failed && firstFailure_.empty()) firstFailure_ = failed.get();
     }
 
     std::string store_;
@@ -225,11 +239,12 @@ class WebPrefs final : public Prefs {
     double lastCoalescedCommit_ = -1e9;
     int depth_ = 0;
     bool failing_ = false;
+    std::string firstFailure_;
 };
 
 }  // namespace
 
-std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
+std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log, const EntryCheck& check) {
     const std::string store = path.string();
     char* why = nullptr;
     const JsText rows{dl_prefs_load(store.c_str(), &why)};
@@ -241,7 +256,7 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log) {
     }
     auto prefs = std::make_unique<WebPrefs>(store, log);
     const auto parsed = nlohmann::json::parse(rows.get(), nullptr, false);
-    if (parsed.is_array()) prefs->Load(parsed);
+    if (parsed.is_array()) prefs->Load(parsed, check);
     return prefs;
 }
 

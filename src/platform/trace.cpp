@@ -1,6 +1,8 @@
 #include "platform/trace.hpp"
 
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/time.hpp"
@@ -48,14 +50,22 @@ void Trace::WriteEvent(std::string_view name, const TraceField* begin, const Tra
                 break;
         }
     }
-    Line(e.dump());
+    // Texts come from outside too (a script's button name): bytes that are no UTF-8 are replaced,
+    // not thrown over.
+    Line(e.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 void Trace::Line(std::string_view json) {
     if (!out_) return;
     // Flushed per line so a trace survives a crash up to its last happening.
+    errno = 0;
     *out_ << json << '\n' << std::flush;
     if (lineListener_) lineListener_(json);
+    if (!*out_) {
+        // A full disk, say: the trace stops here and the game goes on; the app reports it.
+        failure_ = errno != 0 ? std::strerror(errno) : "the write failed";
+        out_.reset();
+    }
 }
 
 }  // namespace dl

@@ -60,6 +60,9 @@ class Trace {
     // Opens the trace file; false (and no tracing) if it cannot be written.
     bool Open(const std::string& path);
     [[nodiscard]] bool enabled() const noexcept { return out_ != nullptr; }
+    // Why writing the file failed (the disk is full, say), or empty. Nothing more is written
+    // after a failure.
+    [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
 
     // {"kind":"event","frame":F,"t":…,"rt":…,"name":NAME, …fields}; a field may not reuse one
     // of those five keys.
@@ -77,6 +80,7 @@ class Trace {
 
     const Time& time_;
     std::unique_ptr<std::ofstream> out_;
+    std::string failure_;
     std::function<void(std::string_view)> lineListener_;
 };
 

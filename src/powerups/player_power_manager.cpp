@@ -52,15 +52,17 @@ void PlayerPowerManager::Start() {
     // Runs before the menu's start-up reads "Hover Board" (the scene makes this object first), so
     // the menu's in-memory count starts from the granted stock.
     Prefs& prefs = engine().prefs();
-    if (keys::FirstTimeBoostsGiven.Read(prefs) == 0) {
-        prefs.Transaction([&] {
-            keys::FirstTimeBoostsGiven.Write(prefs, 1);
-            keys::HoverBoard.Write(prefs, 1);
-            keys::Jetpacks.Write(prefs, 1);
-            keys::Magnets.Write(prefs, 1);
-        });
-        if (MainMenuController::instance) MainMenuController::instance->UpdateAllBoosts();
-    }
+    // Checked inside the transaction: given once, even with another process at the same store.
+    bool given = false;
+    prefs.Transaction([&] {
+        if (keys::FirstTimeBoostsGiven.Read(prefs) != 0) return;
+        keys::FirstTimeBoostsGiven.Write(prefs, 1);
+        keys::HoverBoard.Write(prefs, 1);
+        keys::Jetpacks.Write(prefs, 1);
+        keys::Magnets.Write(prefs, 1);
+        given = true;
+    });
+    if (given && MainMenuController::instance) MainMenuController::instance->UpdateAllBoosts();
 }
 
 void PlayerPowerManager::ScheduleEnd(const char* name, float after,
@@ -197,8 +199,7 @@ void PlayerPowerManager::OnGemsCollected() {
     SetPowerOnScreen(false);
     GemGenerator* gems = GemGenerator::instance;
     if (!gems) return;
-    gems->gemsCount = AddToBalance(gems->gemsCount, 1);
-    keys::GemsCount.Write(engine().prefs(), gems->gemsCount);
+    gems->gemsCount = AddToStoredBalance(engine().prefs(), keys::GemsCount, 1);
     gemsCollected_.Emit(gems->gemsCount);
     engine().log().Debug("Gems " + std::to_string(keys::GemsCount.Read(engine().prefs())));
 }

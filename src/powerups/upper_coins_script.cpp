@@ -26,7 +26,9 @@ Task UpperCoinsScript::CreateJetpackCoins(int runnerLane, float runnerZ) {
     if (!gm || !pools || !pools->coinPool) co_return;
     int count = 0;
     float x = gm->lanePositions[static_cast<std::size_t>(std::clamp(runnerLane, 0, 2))];
-    float z = runnerZ + kAheadOfRunner;
+    // Kept in the coordinates the scene was built in: the world may be moved back while the line
+    // is laid (a floating origin), and each coin goes where the line is then.
+    double z = engine().worldOrigin().z + runnerZ + kAheadOfRunner;
     const int total = gm->numberOfUpperCoins;
     const float height = gm->jetPackHeight;
     const float gap = gm->gapBetweenCoins;
@@ -35,7 +37,7 @@ Task UpperCoinsScript::CreateJetpackCoins(int runnerLane, float runnerZ) {
         if (count % kCoinsPerLane == 0) x = getCoinXPos(x);
         z += gap;
         GameObject& coin = pools->coinPool->GetObject();
-        coin.transform().SetPosition({x, height, z});
+        coin.transform().SetPosition({x, height, static_cast<float>(z - engine().worldOrigin().z)});
         coin.SetActive(true);
         co_await WaitForSeconds{kCoinInterval};
         // The scene may have gone while we waited; the pools go with it.

@@ -133,6 +133,157 @@ glm::vec2 SizeOf(const GameObject& o) {
     return w ? w->size : glm::vec2(0.0f);
 }
 
+// The bottom and top of what a part draws, relative to its place: its own box, or for a holder
+// with no box of its own, its children's.
+glm::vec2 Span(const GameObject& o) {
+    if (const auto* w = o.GetComponent<Widget>(); w && !o.children().empty() && w->color.a > 0)
+        return {-w->size.y / 2, w->size.y / 2};
+    if (const auto* w = o.GetComponent<Widget>(); w && o.children().empty())
+        return {-w->size.y / 2, w->size.y / 2};
+    glm::vec2 span{0.0f};
+    bool first = true;
+    for (const GameObject* c : o.children()) {
+        const auto* w = c->GetComponent<Widget>();
+        if (!w || !c->activeSelf()) continue;
+        const float y = c->transform().localPosition().y;
+        const glm::vec2 e{y - w->size.y / 2, y + w->size.y / 2};
+        span = first ? e : glm::vec2(std::min(span.x, e.x), std::max(span.y, e.y));
+        first = false;
+    }
+    return span;
+}
+
+// Rows from the top down, `gap` apart, the whole block centred on `middle`; a row's parts side by
+// side in the middle, `gap` apart, or with `layered` one over the other (parts shown in turn).
+// Returns the block's width and height.
+struct StackRow {
+    std::vector<GameObject*> parts;
+    bool layered = false;
+};
+glm::vec2 StackCentred(TextSizeLayout& layout, const std::vector<StackRow>& rows, float gap,
+                       float middle) {
+    float total = 0.0f, widest = 0.0f;
+    std::vector<float> heights, widths;
+    for (const StackRow& row : rows) {
+        float h = 0.0f, w = 0.0f;
+        for (const GameObject* part : row.parts) {
+            const glm::vec2 span = Span(*part);
+            h = std::max(h, span.y - span.x);
+            const float pw = SizeOf(*part).x;
+            w = row.layered ? std::max(w, pw) : w + pw + (w > 0 ? gap : 0.0f);
+        }
+        heights.push_back(h);
+        widths.push_back(w);
+        widest = std::max(widest, w);
+        total += h + (total > 0 ? gap : 0.0f);
+    }
+    float top = middle + total / 2;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const float centre = top - heights[r] / 2;
+        float x = -widths[r] / 2;
+        for (GameObject* part : rows[r].parts) {
+            const glm::vec2 span = Span(*part);
+            const float pw = SizeOf(*part).x;
+            const float px = rows[r].layered ? 0.0f : x + pw / 2;
+            layout.MoveTo(*part, {px, centre - (span.x + span.y) / 2});
+            x += pw + gap;
+        }
+        top -= heights[r] + gap;
+    }
+    return {widest, total};
+}
+
+// The consent dialog over larger text: its lines one under the other in the middle of the
+// screen, its panel around them.
+void ArrangeConsent(TextSizeLayout& layout, float s) {
+    if (s <= 1.0f) return;
+    GameObject& dialog = layout.gameObject();
+    std::vector<StackRow> rows;
+    for (const char* name : {"ConsentTitle", "ConsentText", "ConsentYes"}) {
+        if (GameObject* o = Part(dialog, name)) rows.push_back({{o}});
+    }
+    StackRow answers;
+    for (const char* name : {"ConsentNo", "ConsentDecline"})
+        if (GameObject* o = Part(dialog, name)) answers.parts.push_back(o);
+    rows.push_back(answers);
+    if (GameObject* o = Part(dialog, "PrivacyPolicyButton")) rows.push_back({{o}});
+    const float pad = 20.0f * s;
+    const glm::vec2 block = StackCentred(layout, rows, 16.0f * s, 0.0f);
+    if (GameObject* body = Part(dialog, "ConsentPanel")) {
+        auto* w = body->GetComponent<Widget>();
+        w->size =
+            glm::min(block + 2.0f * pad, TextSizeLayout::kScreen - 2 * TextSizeLayout::kMargin);
+        w->size.x = std::max(w->size.x, layout.BaseSize(*body).x);
+        layout.MoveTo(*body, {0.0f, 0.0f});
+    }
+}
+
+// The daily reward over larger text: the week's cards stay four and three to a row, as large as
+// the panel's width and height let them (about 110 % when the text is at 125 or 150 %), and the
+// rest follows one row under the other. The claimed coins still fly from the claim button to the
+// balance.
+void ArrangeDailyReward(TextSizeLayout& layout, float s) {
+    GameObject& panel = layout.gameObject();
+    GameObject* claim = Part(panel, "ClaimButton");
+    GameObject* icon = Part(panel, "DailyRewardCoinIcon");
+    if (s > 1.0f) {
+        std::vector<GameObject*> cards;
+        for (int day = 1; day <= 7; ++day)
+            if (GameObject* c = Part(panel, ("Day" + std::to_string(day) + "Panel").c_str()))
+                cards.push_back(c);
+        const float gap = 14.0f * s, pad = 12.0f * s;
+        const glm::vec2 card = cards.empty() ? glm::vec2(1.0f) : layout.BaseSize(*cards[0]);
+        float fixed = 2 * pad + 6 * gap;
+        auto height = [](GameObject* o) {
+            const glm::vec2 span = o ? Span(*o) : glm::vec2(0.0f);
+            return span.y - span.x;
+        };
+        GameObject* big = Part(panel, "rewardBigImage");
+        // The gift's picture is a picture: it keeps its size.
+        if (big) layout.ApplyScale(*big, 1.0f);
+        GameObject* next = Part(panel, "nextRewardTime");
+        for (GameObject* o :
+             {Part(panel, "DailyRewardTitle"), icon, claim, Part(panel, "DailyRewardCloseButton")})
+            fixed += height(o);
+        fixed += std::max(height(big), height(next));
+        const float room = TextSizeLayout::kScreen.y - 2 * TextSizeLayout::kMargin - fixed;
+        const float c = std::min(
+            {s,
+             (TextSizeLayout::kScreen.x - 2 * TextSizeLayout::kMargin - 2 * pad - 3 * 10.0f) /
+                 (4 * card.x),
+             (room - 10.0f) / (2 * card.y)});
+        for (GameObject* o : cards) layout.ApplyScale(*o, c);
+        std::vector<StackRow> rows;
+        if (GameObject* t = Part(panel, "DailyRewardTitle")) rows.push_back({{t}});
+        StackRow balance;
+        for (GameObject* o : {icon, Part(panel, "DailyRewardCoins")})
+            if (o) balance.parts.push_back(o);
+        rows.push_back(balance);
+        StackRow first, second;
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            (i < 4 ? first : second).parts.push_back(cards[i]);
+        rows.push_back(first);
+        rows.push_back(second);
+        StackRow slot{{}, true};
+        for (GameObject* o : {big, next})
+            if (o) slot.parts.push_back(o);
+        rows.push_back(slot);
+        for (GameObject* o : {claim, Part(panel, "DailyRewardCloseButton")})
+            if (o) rows.push_back({{o}});
+        const glm::vec2 block = StackCentred(layout, rows, gap, 0.0f);
+        if (auto* w = panel.GetComponent<Widget>())
+            w->size.y = std::min(w->size.y, block.y + 2 * pad);
+    }
+    // Where the claimed coins start and land.
+    if (GameObject* from = Part(panel, "coinsInitialPos"); from && claim)
+        from->transform().SetLocalPosition({At(*claim).x, At(*claim).y, 0.0f});
+    GameObject* flight = Part(panel, "CoinsFlight");
+    GameObject* to = flight ? flight->FindChild("coinsFinalPos") : nullptr;
+    if (flight && to && icon)
+        flight->transform().SetLocalPosition(
+            {At(*icon).x - At(*to).x, At(*icon).y - At(*to).y, 0.0f});
+}
+
 // The main menu over larger text: the counters in two columns of three rows with the store
 // links beside the last, the title and name under them; under play, the other three buttons in
 // two rows.
@@ -158,11 +309,17 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
         layout.MoveTo(*image, {c.x, y});
         layout.MoveTo(*text, {c.x + icon / 2 + 8.0f * s + SizeOf(*text).x / 2, y});
     }
-    const float lastRow = top - icon / 2 - 2 * rowPitch;
+    // The links beside the last counter, or a row of their own when there are three.
+    std::vector<GameObject*> links;
+    for (const char* link : {"RateButton", "MoreAppsButton", "DailyRewardButton"})
+        if (GameObject* b = Part(panel, link)) links.push_back(b);
+    float lastRow = top - icon / 2 - 2 * rowPitch;
     float x = colB - icon / 2;
-    for (const char* link : {"RateButton", "MoreAppsButton"}) {
-        GameObject* b = Part(panel, link);
-        if (!b) continue;
+    if (links.size() > 2) {
+        lastRow -= rowPitch;
+        x = colA - icon / 2;
+    }
+    for (GameObject* b : links) {
         auto* w = b->GetComponent<Widget>();
         w->size = {100.0f * s, 44.0f * s};
         if (auto* button = b->GetComponent<Button>()) button->labelSize = 44.0f * 0.45f * s;
@@ -171,9 +328,12 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
     }
     float y = lastRow - icon / 2 - 10.0f * s;
     if (GameObject* header = Part(panel, "MainHeader")) {
+        // A little deeper than its rows: the in-run counters wait under it, grown as well.
+        const float bottom = y - 24.0f * s;
         auto* w = header->GetComponent<Widget>();
-        w->size.y = 512.0f - y;
-        layout.MoveTo(*header, {0.0f, (512.0f + y) / 2});
+        w->size.y = 512.0f - bottom;
+        layout.MoveTo(*header, {0.0f, (512.0f + bottom) / 2});
+        y = bottom;
     }
     for (const char* name : {"MenuTitle", "Name"}) {
         if (GameObject* t = Part(panel, name)) {
@@ -364,6 +524,8 @@ void WireComfort(Engine& engine, const Hud& hud) {
         if (name == "tipsPanel") layout.arrange = ArrangeTips;
         if (name == "MainPanel") layout.arrange = ArrangeMainPanel;
         if (name == "gameOverPanel") layout.arrange = ArrangeGameOver;
+        if (name == "ConsentDialog") layout.arrange = ArrangeConsent;
+        if (name == "DailyRewardPanel") layout.arrange = ArrangeDailyReward;
     }
     if (GameObject* o = engine.FindIncludingInactive("LoadingScreen")) {
         auto& loading = o->AddComponent<TextSizeLayout>();
@@ -386,10 +548,6 @@ void WireComfort(Engine& engine, const Hud& hud) {
         pause.resumeButton = resume->GetComponent<Button>();
 
     engine.CreateObject("ObstacleLooks").AddComponent<ObstacleLooks>();
-}
-
-void ShowObstacleCues(Engine& engine, bool highContrast) {
-    if (auto* looks = engine.FindObjectOfType<ObstacleLooks>()) looks->ApplyAll(highContrast);
 }
 
 }  // namespace dl::scenes

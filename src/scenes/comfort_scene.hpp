@@ -32,7 +32,4 @@ void BuildFirstRunTip(Engine& engine, GameObject& mainPanel);
 // hand), the pause key, the obstacles' looks.
 void WireComfort(Engine& engine, const Hud& hud);
 
-// The high-contrast obstacle looks on or off for every train car and barricade of the scene.
-void ShowObstacleCues(Engine& engine, bool highContrast);
-
 }  // namespace dl::scenes

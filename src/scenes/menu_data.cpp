@@ -26,7 +26,7 @@ void ReadCharacters(ObjectReader& r, const nlohmann::json& list, MenuData& d) {
         ObjectReader c(list[i], r.file(), r.PathOf("characters") + "[" + std::to_string(i) + "]");
         CharacterData& out = d.characters[i];
         c.Optional("name", out.name);
-        c.Optional("price", out.price);
+        c.Optional("price", out.price, Range{0, 2147483647, false, "a price in coins"});
         c.Finish();
         if (out.name.empty() || out.name.size() > 16) c.Fail("name", "a name of 1 to 16 letters");
         if (i < std::size(kFixedPrices)) {

@@ -13,6 +13,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
+#include "platform/floating_origin.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
@@ -132,7 +133,8 @@ SoundFxManager& BuildSounds(Engine& engine) {
     return fx;
 }
 
-GameObject& BuildRunner(Engine& engine, const data::RunnerData& d, float laneChangeSpeed) {
+GameObject& BuildRunner(Engine& engine, const data::RunnerData& d, float laneChangeSpeed,
+                        float trackStep) {
     auto& player = engine.CreateObject("Player");
     player.SetTag("Player");
     auto& body = player.AddComponent<CharacterController>();
@@ -146,6 +148,8 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d, float laneCha
     runner.acceleration = d.acceleration;
     runner.maxSpeed = d.maxSpeed;
     player.AddComponent<PlayerCollisionDetector>().invulnerable = d.invulnerable;
+    // The run has no end: the world is moved back by whole segments as the runner gets far.
+    player.AddComponent<FloatingOrigin>().step = trackStep;
     if (d.invulnerable) body.collideMask = ~layers::Obstacle;
 
     // One run model per character; the menu shows the selected one and the runner animates it.
@@ -270,7 +274,8 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     SoundFxManager& fx = BuildSounds(engine);
     BuildGround(engine);
-    auto& runner = BuildRunner(engine, data.runner, data.gameManager.playerLeftRightSpeed);
+    auto& runner = BuildRunner(engine, data.runner, data.gameManager.playerLeftRightSpeed,
+                               data.track.platformLength);
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     GameObject& cam = BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);

@@ -10,9 +10,7 @@ namespace {
 constexpr long long kMostCoins = 1'000'000'000;
 
 void ReadPrice(ObjectReader& r, std::string_view field, int& out) {
-    if (!r.Has(field)) return;
-    r.Optional(field, out);
-    if (out < 1 || out > kMostCoins) r.Fail(field, "a price in coins, 1 to 1000000000");
+    r.Optional(field, out, Range{1, kMostCoins, false, "a whole number of coins"});
 }
 
 void ReadDailyReward(ObjectReader& r, DailyRewardData& d) {
@@ -26,11 +24,9 @@ void ReadDailyReward(ObjectReader& r, DailyRewardData& d) {
             d.coins[i] = static_cast<int>(v.get<long long>());
         }
     }
-    r.Optional("moveSpeed", d.moveSpeed);
+    r.Optional("moveSpeed", d.moveSpeed, Range{0, 60, true, "a number of seconds"});
     r.Optional("lastCollectedGiftKey", d.lastCollectedGiftKey);
     r.Finish();
-    if (!(d.moveSpeed > 0.0f && d.moveSpeed <= 60.0f))
-        r.Fail("moveSpeed", "seconds above 0, at most 60");
     const std::string& key = d.lastCollectedGiftKey;
     bool plain = !key.empty() && key.size() <= 64;
     for (char c : key) plain = plain && c >= ' ' && c < 127;

@@ -1,68 +1,74 @@
 #include "scenes/scene_data.hpp"
 
+#include <algorithm>
+
 #include "scenes/data_reader.hpp"
 
 namespace dl::data {
 
 namespace {
 
+// The fastest the runner may be set to go, in units per second: several segments a second.
+constexpr double kMaxSpeed = 300.0;
+// The most coins a jump's flight may lay out at once.
+constexpr double kMaxJumpCoins = 3000.0;
+
 void ReadGameManager(ObjectReader& r, GameManagerData& gm) {
-    r.Optional("lanePositions", gm.lanePositions);
-    r.Optional("playerStartSpeed", gm.playerStartSpeed);
-    r.Optional("playerLeftRightSpeed", gm.playerLeftRightSpeed);
-    r.Optional("jumpHeight", gm.jumpHeight);
-    r.Optional("jumpHeight_P", gm.jumpHeight_P);
-    r.Optional("gravity", gm.gravity);
-    r.Optional("jetPackHeight", gm.jetPackHeight);
-    r.Optional("speedBoostDueToJetPack", gm.speedBoostDueToJetPack);
-    r.Optional("powerDuration", gm.powerDuration);
-    r.Optional("gapBetweenCoins", gm.gapBetweenCoins);
-    r.Optional("numberOfUpperCoins", gm.numberOfUpperCoins);
+    r.Optional("lanePositions", gm.lanePositions, Between(-100, 100));
+    r.Optional("playerStartSpeed", gm.playerStartSpeed, Positive(kMaxSpeed));
+    r.Optional("playerLeftRightSpeed", gm.playerLeftRightSpeed, Positive(1000));
+    r.Optional("jumpHeight", gm.jumpHeight, Positive(200));
+    r.Optional("jumpHeight_P", gm.jumpHeight_P, Positive(200));
+    r.Optional("gravity", gm.gravity, Positive(10000));
+    r.Optional("jetPackHeight", gm.jetPackHeight, Positive(500));
+    r.Optional("speedBoostDueToJetPack", gm.speedBoostDueToJetPack, Positive(5));
+    r.Optional("powerDuration", gm.powerDuration,
+               Range{0, 120, false, "a whole number of seconds"});
+    r.Optional("gapBetweenCoins", gm.gapBetweenCoins, Between(0.5, 100));
+    r.Optional("numberOfUpperCoins", gm.numberOfUpperCoins, Range{0, 1000, false, "a count"});
     std::array<float, 4> curve{gm.platformCurveAmount.x, gm.platformCurveAmount.y,
                                gm.platformCurveAmount.z, gm.platformCurveAmount.w};
-    r.Optional("platformCurveAmount", curve);
+    r.Optional("platformCurveAmount", curve, Between(-0.1, 0.1));
     gm.platformCurveAmount = {curve[0], curve[1], curve[2], curve[3]};
     r.Finish();
     if (gm.lanePositions[0] >= gm.lanePositions[1] || gm.lanePositions[1] >= gm.lanePositions[2])
         r.Fail("lanePositions", "three x positions from left to right");
-    if (gm.gravity <= 0.0f) r.Fail("gravity", "a positive number");
-    if (gm.powerDuration < 0) r.Fail("powerDuration", "a number of seconds, 0 or more");
-    if (gm.gapBetweenCoins <= 0.0f) r.Fail("gapBetweenCoins", "a positive number");
-    if (gm.numberOfUpperCoins < 0) r.Fail("numberOfUpperCoins", "a count, 0 or more");
 }
 
 void ReadRunner(ObjectReader& r, RunnerData& d) {
-    r.Optional("acceleration", d.acceleration);
-    r.Optional("maxSpeed", d.maxSpeed);
-    r.Optional("radius", d.radius);
-    r.Optional("height", d.height);
-    r.Optional("stepOffset", d.stepOffset);
-    r.Optional("slopeLimit", d.slopeLimit);
-    r.Optional("leanDegrees", d.leanDegrees);
+    r.Optional("acceleration", d.acceleration, Between(0, 100));
+    r.Optional("maxSpeed", d.maxSpeed, Positive(kMaxSpeed));
+    r.Optional("radius", d.radius, Positive(10));
+    r.Optional("height", d.height, Positive(50));
+    r.Optional("stepOffset", d.stepOffset, Between(0, 10));
+    r.Optional("slopeLimit", d.slopeLimit, Range{0, 90, false, "a number of degrees"});
+    r.Optional("leanDegrees", d.leanDegrees, Range{0, 45, false, "a number of degrees"});
     r.Finish();
-    if (d.radius <= 0.0f) r.Fail("radius", "a positive number");
     if (d.height < 2.0f * d.radius) r.Fail("height", "at least twice the radius");
-    if (d.maxSpeed <= 0.0f) r.Fail("maxSpeed", "a positive number");
-    if (d.leanDegrees < 0.0f || d.leanDegrees > 45.0f)
-        r.Fail("leanDegrees", "degrees from 0 to 45");
 }
 
 void ReadCamera(ObjectReader& r, CameraData& d) {
-    r.Optional("position", d.position);
-    r.Optional("eulerAngles", d.eulerAngles);
-    r.Optional("horizontalSpeed", d.horizontalSpeed);
-    r.Optional("fieldOfView", d.fieldOfView);
-    r.Optional("farClipPlane", d.farClipPlane);
-    r.Optional("shakeSeconds", d.shakeSeconds);
-    r.Optional("shakeAmplitude", d.shakeAmplitude);
+    r.Optional("position", d.position, Between(-1000, 1000));
+    r.Optional("eulerAngles", d.eulerAngles, Range{-360, 360, false, "a number of degrees"});
+    r.Optional("horizontalSpeed", d.horizontalSpeed, Between(0, 1000));
+    r.Optional("fieldOfView", d.fieldOfView, Range{0, 179, true, "a number of degrees"});
+    r.Optional("farClipPlane", d.farClipPlane, Range{1, 100000, true, "a distance"});
+    r.Optional("shakeSeconds", d.shakeSeconds, Range{0, 2, false, "a number of seconds"});
+    r.Optional("shakeAmplitude", d.shakeAmplitude, Range{0, 2, false, "a distance"});
     r.Finish();
-    if (d.fieldOfView <= 0.0f || d.fieldOfView >= 180.0f)
-        r.Fail("fieldOfView", "degrees between 0 and 180");
-    if (d.farClipPlane <= 1.0f) r.Fail("farClipPlane", "a distance above 1");
-    if (d.shakeSeconds < 0.0f || d.shakeSeconds > 2.0f)
-        r.Fail("shakeSeconds", "seconds from 0 to 2");
-    if (d.shakeAmplitude < 0.0f || d.shakeAmplitude > 2.0f)
-        r.Fail("shakeAmplitude", "a distance from 0 to 2");
+}
+
+// The jump lays coins in every lane from just ahead of the runner to the end of its flight.
+void CheckJumpCoins(const GameManagerData& gm, const RunnerData& runner, const std::string& file) {
+    const double speed = std::max(gm.playerStartSpeed, runner.maxSpeed);
+    const double coins = 3.0 * speed * gm.powerDuration / gm.gapBetweenCoins;
+    if (coins > kMaxJumpCoins) {
+        throw DataError(file + ": GameManager.gapBetweenCoins: a jump would lay " +
+                        std::to_string(static_cast<long long>(coins)) +
+                        " coins (3 lanes x the top speed x powerDuration / gapBetweenCoins), "
+                        "more than " +
+                        std::to_string(static_cast<int>(kMaxJumpCoins)));
+    }
 }
 
 }  // namespace
@@ -85,6 +91,7 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
         ReadCamera(r, data.camera);
     }
     top.Finish();
+    CheckJumpCoins(data.gameManager, data.runner, path.string());
     data.track = LoadTrackData(dir / "track.json");
     // The menus keep their defaults when the directory has no file for them.
     if (std::filesystem::exists(dir / "menus.json")) data.menus = LoadMenuData(dir / "menus.json");

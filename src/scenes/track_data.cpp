@@ -1,9 +1,11 @@
 #include "scenes/track_data.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
+#include "platform/excerpt.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/track_templates.hpp"
 
@@ -12,12 +14,14 @@ namespace dl::data {
 namespace {
 
 constexpr std::array<const char*, 3> kLaneFields{"left", "center", "right"};
+constexpr double kMaxPlatformLength = 2000.0;
+constexpr double kMaxPickupWeight = 1000.0;
 
 // Errors about one block name the file, where the block is, its name, and the lane and slot.
 class BlockErrors {
   public:
     BlockErrors(std::string file, std::string path, std::string name)
-        : where_(std::move(file) + ": " + std::move(path) + " \"" + std::move(name) + "\"") {}
+        : where_(std::move(file) + ": " + std::move(path) + " \"" + Excerpt(name) + "\"") {}
 
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(where_ + ": " + what); }
     [[noreturn]] void FailAt(std::string_view lane, std::size_t slot,
@@ -37,7 +41,7 @@ std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
         const auto item = token.size() == 1 ? ItemFromLetter(token[0]) : std::nullopt;
         if (!item) {
             errors.FailAt(lane, items.size(),
-                          "unknown item \"" + token +
+                          "unknown item \"" + Excerpt(token) +
                               "\" (expected N, T, S or B, one per slot, space separated)");
         }
         items.push_back(*item);
@@ -68,10 +72,13 @@ void CheckLayout(const BlockData& block, const TrackData& track, const BlockErro
     }
     const float end = block.initialTrainGap + block.trainLength * static_cast<float>(slots);
     if (end > track.platformLength) {
-        const auto fit =
-            static_cast<int>((track.platformLength - block.initialTrainGap) / block.trainLength);
+        // Counted in floating point and clamped before it becomes a count: a gap longer than
+        // the segment fits none.
+        const float room = std::max(0.0f, track.platformLength - block.initialTrainGap);
+        const auto fit = static_cast<std::size_t>(
+            std::min(std::floor(room / block.trainLength), static_cast<float>(slots)));
         errors.FailAt(
-            "left", static_cast<std::size_t>(fit),
+            "left", fit,
             "the block is longer than a platform segment (" + std::to_string(fit) + " slots fit)");
     }
     if (const auto slot = FirstImpassableSlot(block.lanes)) {
@@ -96,26 +103,24 @@ BlockData ReadBlock(const nlohmann::json& json, const std::string& file, const s
             r.Fail(kLaneFields[lane], "a lane layout such as \"T T N B\"");
         block.lanes[lane] = ParseLane(text, kLaneFields[lane], errors);
     }
-    r.Optional("initialTrainGap", block.initialTrainGap);
-    r.Optional("trainLength", block.trainLength);
+    r.Optional("initialTrainGap", block.initialTrainGap, Between(0, kMaxPlatformLength));
+    r.Optional("trainLength", block.trainLength, Positive(kMaxPlatformLength));
     r.Finish();
     CheckLayout(block, track, errors);
     return block;
 }
 
 void ReadPlatformManager(ObjectReader& r, TrackData& track) {
-    r.Optional("startPos", track.startPos);
-    r.Optional("minNoOfPlatform", track.minNoOfPlatform);
+    r.Optional("startPos", track.startPos, Between(-10000, 10000));
+    r.Optional("minNoOfPlatform", track.minNoOfPlatform, Range{1, 50, false, "a count"});
     r.Finish();
-    if (track.minNoOfPlatform < 1) r.Fail("minNoOfPlatform", "a count, 1 or more");
 }
 
 void ReadPlatform(ObjectReader& r, TrackData& track) {
-    r.Optional("length", track.platformLength);
-    r.Optional("width", track.platformWidth);
+    // A segment holds whole ground tiles and at least one train car.
+    r.Optional("length", track.platformLength, Range{20, kMaxPlatformLength});
+    r.Optional("width", track.platformWidth, Positive(1000));
     r.Finish();
-    if (track.platformLength <= 0.0f) r.Fail("length", "a positive number");
-    if (track.platformWidth <= 0.0f) r.Fail("width", "a positive number");
 }
 
 void ReadBlockManager(ObjectReader& r, const std::string& file, TrackData& track) {
@@ -128,7 +133,7 @@ void ReadBlockManager(ObjectReader& r, const std::string& file, TrackData& track
             const std::string path = r.PathOf("blockPrefabs") + "[" + std::to_string(i) + "]";
             BlockData block = ReadBlock((*prefabs)[i], file, path, track);
             if (!names.insert(block.name).second)
-                throw DataError(file + ": " + path + ": the block name \"" + block.name +
+                throw DataError(file + ": " + path + ": the block name \"" + Excerpt(block.name) +
                                 "\" is used twice");
             track.blockPrefabs.push_back(std::move(block));
         }
@@ -147,16 +152,21 @@ void ReadBlockManager(ObjectReader& r, const std::string& file, TrackData& track
 void ReadPowerUpGenerator(ObjectReader& r, const std::string& file, TrackData& track) {
     const auto* list = r.Array("powerUps");
     if (!list || list->empty()) r.Fail("powerUps", "a non-empty array of pickups");
+    // Each pickup is listed as many times as its weight says.
+    long long totalWeight = 0;
     for (std::size_t i = 0; i < list->size(); ++i) {
         ObjectReader p((*list)[i], file, r.PathOf("powerUps") + "[" + std::to_string(i) + "]");
         PickupData pickup;
         p.Optional("pickup", pickup.pickup);
-        p.Optional("weight", pickup.weight);
+        p.Optional("weight", pickup.weight, Range{1, kMaxPickupWeight, false, "a count"});
         p.Finish();
         if (std::none_of(kPickupTags.begin(), kPickupTags.end(),
                          [&](const char* t) { return pickup.pickup == t; }))
             p.Fail("pickup", "one of MagnetPower, JatPackPower, Multiplier, Inverso, Jump, Gem");
-        if (pickup.weight < 1) p.Fail("weight", "a count, 1 or more");
+        totalWeight += pickup.weight;
+        if (totalWeight > kMaxPickupWeight)
+            p.Fail("weight", "weights that add up to at most " +
+                                 std::to_string(static_cast<int>(kMaxPickupWeight)));
         track.powerUps.push_back(std::move(pickup));
     }
     r.Finish();

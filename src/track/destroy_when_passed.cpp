@@ -8,14 +8,16 @@
 namespace dl {
 
 void DestroyWhenPassed::Start() {
-    farthestZ_ = transform().position().z;
+    // Kept from the set's own place: the world may be moved back under it (a floating origin).
+    const float own = transform().position().z;
     for (const GameObject* child : gameObject().children())
-        farthestZ_ = std::max(farthestZ_, child->transform().position().z);
+        farthestAhead_ = std::max(farthestAhead_, child->transform().position().z - own);
     InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f, [this] { CheckForCameraPosition(); });
 }
 
 void DestroyWhenPassed::CheckForCameraPosition() {
-    if (IsBehindMainCamera(engine(), farthestZ_)) engine().Destroy(gameObject());
+    if (IsBehindMainCamera(engine(), transform().position().z + farthestAhead_))
+        engine().Destroy(gameObject());
 }
 
 }  // namespace dl

@@ -12,7 +12,7 @@ class DestroyWhenPassed : public Component {
     void CheckForCameraPosition();
 
   private:
-    float farthestZ_ = 0.0f;
+    float farthestAhead_ = 0.0f;  // of the farthest object of the set, from the set's place
 };
 
 }  // namespace dl

@@ -10,7 +10,10 @@ namespace {
 const LaunchReset launchReset{[] { PlatformManager::instance = nullptr; }};
 }
 
-void PlatformManager::Awake() { instance = this; }
+void PlatformManager::Awake() {
+    instance = this;
+    worldShifted_ = engine().worldShifted().Connect([this](glm::vec3 d) { spawnPoint += d; });
+}
 
 void PlatformManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -50,7 +53,7 @@ glm::vec3 PlatformManager::SpawnPointOf(const GameObject& segment) const {
 }
 
 void PlatformManager::SegmentPlaced(glm::vec3 position) {
-    engine().trace().Event("segment", {{"z", position.z}});
+    engine().trace().Event("segment", {{"z", engine().worldOrigin().z + position.z}});
     if (BlockManager::instance) BlockManager::instance->GenerateBlock(position);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
+#include "platform/signal.hpp"
 #include "platform/task.hpp"
 
 namespace dl {
@@ -19,7 +20,7 @@ class PlatformManager : public Component {
     // the next segment starts) and a DestroyPointOnPlatform marker.
     std::vector<const Template*> platform;
     int minNoOfPlatform = 4;
-    glm::vec3 spawnPoint{0.0f};
+    glm::vec3 spawnPoint{0.0f};  // in world space: it moves with the world (a floating origin)
 
     void Awake() override;
     void Start() override;
@@ -29,6 +30,8 @@ class PlatformManager : public Component {
     void RePosition(Transform& segment);
 
   private:
+    ScopedConnection worldShifted_;
+
     Task LayOpeningSegments();
     // The child "Spwan Point" of a segment, in world space; the segment's own place if missing.
     [[nodiscard]] glm::vec3 SpawnPointOf(const GameObject& segment) const;

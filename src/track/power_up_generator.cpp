@@ -28,7 +28,9 @@ void PowerUpGenerator::GenerateRandomPower(glm::vec3 position) {
     if (!pickup) return;
     const glm::vec3 at{LanePositions()[static_cast<std::size_t>(r)], position.y, position.z};
     engine().Instantiate(*pickup, at);
-    engine().trace().Event("pickup", {{"template", pickup->name}, {"x", at.x}, {"z", at.z}});
+    engine().trace().Event(
+        "pickup",
+        {{"template", pickup->name}, {"x", at.x}, {"z", engine().worldOrigin().z + at.z}});
 }
 
 }  // namespace dl

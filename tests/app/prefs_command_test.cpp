@@ -1,8 +1,11 @@
 #include "app/prefs_command.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,6 +111,27 @@ TEST_F(PrefsCommand, SetChoosesTheTypeFromTheValueUnlessAFlagSaysOtherwise) {
     }
 }
 
+// A key of the game's keeps the game's type: without a flag the value is read as that type, and a
+// value or flag of another type is refused with the store left as it was.
+TEST_F(PrefsCommand, SetKeepsTheGamesTypeForTheGamesKeys) {
+    Ok({"set", "Coins", "5"});
+    Ok({"set", "M_time", "2020"});
+    Ok({"set", "--int", "gemsCount", "3"});
+    EXPECT_EQ(Run({"dump"}).out, "Coins\tint\t5\nM_time\tstring\t2020\ngemsCount\tint\t3\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "--float", "Coins", "5"},
+          std::vector<std::string>{"set", "Coins", "5.5"},
+          std::vector<std::string>{"set", "--string", "Coins", "lots"},
+          std::vector<std::string>{"set", "gemsCount", "nan"},
+          std::vector<std::string>{"set", "--int", "M_time", "7"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(args[args.size() - 2]), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Run({"dump"}).out, "Coins\tint\t5\nM_time\tstring\t2020\ngemsCount\tint\t3\n");
+}
+
 TEST_F(PrefsCommand, GetOfAnAbsentKeyPrintsNothingAndFails) {
     Ok({"set", "Coins", "5"});
     const Result r = Run({"get", "coins"});
@@ -189,6 +213,57 @@ TEST_F(PrefsCommand, ChangesToAStoreThatCannotBeSavedFail) {
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(save_.string()), std::string::npos) << r.err;
         EXPECT_EQ(logErrors_.size(), 1u);
+    }
+}
+
+// A full disk, stood in for by a limit on the size of the files this process writes (with the
+// signal that would kill it ignored, each write past the limit fails with EFBIG as on a full
+// disk). Undone when the test ends.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(PrefsCommand, AWriteTheDiskRefusesFailsWithOneLineAndChangesNothing) {
+    Ok({"set", "Coins", "5"});
+    // Room for the store's index of its journal (32 KiB) and a little more, not for these.
+    constexpr rlim_t kRoom = 64 * 1024;
+    const std::string big(2 * kRoom, 'x');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "Note", big}, std::vector<std::string>{"reset"}}) {
+        SCOPED_TRACE(args[0]);
+        if (args[0] == "reset") {
+            // A reset rewrites every page of a store this large.
+            for (int i = 0; i < 40; ++i)
+                Ok({"set", "Pad" + std::to_string(i), big.substr(0, 4000)});
+        }
+        Result r;
+        {
+            const FileSizeLimit full(kRoom);
+            r = Run(args);
+        }
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(save_.string() + " could not be written ("), std::string::npos)
+            << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(Run({"get", "Coins"}).out, "5\n") << "nothing was changed";
+        EXPECT_NE(Run({"get", "Note"}).status, 0);
     }
 }
 

@@ -156,7 +156,9 @@ TEST_F(RunFixture, GameOverNotifiesAroundTheStateChangeAndSavesOnce) {
     gm->GameIsOver();
     EXPECT_EQ(heard, (std::vector<std::string>{"offer:Playing", "hudcrash:GameOver"}));
     EXPECT_EQ(h.prefs().GetInt("Best Score"), 80);
-    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 1);
+    // Every gem the run finds or spends goes through the store as it happens; the save at the
+    // end keeps what the store holds, never overwriting it with a copy taken at the start.
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 3);
     EXPECT_EQ(writes, 7);
 
     figures->score = 999;

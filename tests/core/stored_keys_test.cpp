@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
 namespace dl {
@@ -45,6 +48,39 @@ TEST(StoredKeys, ReadersGetTheirDefaultsWhenTheKeyIsAbsent) {
     keys::PlayerIndexOwned(5).Write(*prefs, 1);
     EXPECT_EQ(prefs->GetInt("PlayerIndex5"), 1);
     EXPECT_EQ(keys::PlayerIndexOwned(5).name, "PlayerIndex5");
+}
+
+// The store's check refuses a value of another type in one of the game's keys, and only there.
+TEST(StoredKeys, TheStoresCheckRefusesAnotherTypeInAKeyOfTheGame) {
+    EXPECT_FALSE(CheckStoredEntry("Coins", PrefValue{std::int32_t{5}}));
+    EXPECT_EQ(CheckStoredEntry("Coins", PrefValue{5.0f}), "a float where the game keeps an int");
+    EXPECT_EQ(CheckStoredEntry("PlayerIndex4", PrefValue{std::string("x")}),
+              "a string where the game keeps an int");
+    EXPECT_EQ(CheckStoredEntry("M_time", PrefValue{std::int32_t{1}}),
+              "an int where the game keeps a string");
+    EXPECT_FALSE(CheckStoredEntry("someone else's", PrefValue{1.5f}));
+}
+
+TEST(StoredKeys, BalancesNeverReadBelowZeroAndSayOnceWhenTheStoreHoldsOne) {
+    auto prefs = MakeMemoryPrefs();
+    Log log;
+    log.SetPrinting(false);
+    std::vector<std::string> lines;
+    log.AddListener([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+    EXPECT_EQ(ReportNegativeBalances(*prefs, log), 0);
+    prefs->SetInt("Coins", -40);
+    prefs->SetInt("gemsCount", -1);
+    prefs->SetInt("Jetpacks", std::numeric_limits<std::int32_t>::min());
+    prefs->SetInt("M_Day", -2);  // not a balance: read as stored
+    EXPECT_EQ(keys::Coins.Read(*prefs), 0);
+    EXPECT_EQ(keys::GemsCount.ReadOr(*prefs, keys::kHolderGems), 0);
+    EXPECT_EQ(keys::Jetpacks.Read(*prefs), 0);
+    EXPECT_EQ(keys::MDay.Read(*prefs), -2);
+    EXPECT_EQ(ReportNegativeBalances(*prefs, log), 3);
+    ASSERT_EQ(lines.size(), 1u);
+    for (const char* name : {"Coins -40", "gemsCount -1", "Jetpacks -2147483648"})
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("M_Day"), std::string::npos);
 }
 
 }  // namespace

@@ -306,10 +306,10 @@ TEST_F(FlowFixture, FullBalancesStayFull) {
     constexpr int kMax = std::numeric_limits<std::int32_t>::max();
     Load(0);
     Video(false);
-    GemGenerator::instance->gemsCount = kMax;
+    h.prefs().SetInt("gemsCount", kMax);
     PlayerPowerManager::instance->OnGemsCollected();
     EXPECT_EQ(h.prefs().GetInt("gemsCount"), kMax);
-    MainMenuController::instance->HoverCount = kMax;
+    h.prefs().SetInt("Hover Board", kMax);
     GamePlayGUI::instance->coinsCollected = GamePlayGUI::kHoverboardBonusAt - 1;
     GamePlayGUI::instance->OnCoinCollected();
     EXPECT_EQ(h.prefs().GetInt("Hover Board"), kMax);
@@ -317,6 +317,28 @@ TEST_F(FlowFixture, FullBalancesStayFull) {
     Crash();
     while (!Shown("gameOverPanel")) h.Step();
     EXPECT_EQ(h.prefs().GetInt("Coins"), kMax);
+}
+
+// Balances stored below zero (a damaged or hand-edited store) count as empty: no revive on credit,
+// the menu shows 0, and a game over banks the run's coins onto 0 and writes back 0 gems.
+TEST_F(FlowFixture, BalancesStoredBelowZeroCountAsEmpty) {
+    h.prefs().SetInt("FirstTimeBoostsGiven", 1);
+    h.prefs().SetInt("Hover Board", -7);
+    Load(-3);
+    h.prefs().SetInt("Coins", -50);
+    Video(false);
+    EXPECT_EQ(MainMenuController::instance->HoverCount, 0);
+    EXPECT_EQ(GemGenerator::instance->gemsCount, 0);
+    GamePlayGUI::instance->coinsCollected = 12;
+    Crash();
+    h.RunFor(0.5);
+    gm->saveMe();
+    h.RunFor(0.6);
+    EXPECT_TRUE(Shown("rewardedNotAvailablePopup")) << "no gem to spend";
+    while (!Shown("gameOverPanel") && h.engine().time().time() < 30) h.Step();
+    EXPECT_EQ(h.prefs().GetInt("Coins"), 12);
+    EXPECT_EQ(h.prefs().GetInt("gemsCount"), 0);
+    EXPECT_EQ(TextOf("gem_Text"), "0");
 }
 
 }  // namespace

@@ -18,6 +18,21 @@ namespace {
 
 // A block freed is the next of its size class handed out; sizes are at least what was asked; a
 // grown block keeps its bytes; big blocks and null are handled; and a store runs on it as ever.
+// Several blocks of one size freed in a row all go back to that size's list, the last freed first:
+// the list's link lies where the block's header was.
+TEST(BlockRecycler, BlocksFreedInARowAreAllHandedOutAgain) {
+    void* a = recycler::Allocate(200);
+    void* b = recycler::Allocate(200);
+    void* c = recycler::Allocate(200);
+    recycler::Release(a);
+    recycler::Release(b);
+    recycler::Release(c);
+    EXPECT_EQ(recycler::Allocate(200), c);
+    EXPECT_EQ(recycler::Allocate(200), b);
+    EXPECT_EQ(recycler::Allocate(200), a);
+    for (void* p : {a, b, c}) recycler::Release(p);
+}
+
 TEST(BlockRecycler, FreedBlocksAreHandedOutAgain) {
     void* a = recycler::Allocate(100);
     ASSERT_NE(a, nullptr);

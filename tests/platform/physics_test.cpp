@@ -312,6 +312,9 @@ TEST_F(PhysicsCharacter, FastMovesStopAtThinWallsInsteadOfPassingThrough) {
          {0.0f, 20.0f, 0.0f}, {2.0f, 0.1f, 2.0f}, 1, 20.1f},
         {"pressing a wall far down the track", {0.0f, 0.0f, 19990.0f}, {0.0f, 0.0f, 2.0f}, 30,
          {0.0f, 1.0f, 20000.5f}, {2.0f, 1.0f, 0.25f}, 2, 19999.75f},
+        // More sub-steps than an int holds: the count is capped before it is converted.
+        {"a move of 1e30 units into a wall", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1e30f}, 1,
+         {0.0f, 1.0f, 20.0f}, {2.0f, 1.0f, 0.5f}, 2, 19.0f},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -320,6 +323,21 @@ TEST_F(PhysicsCharacter, FastMovesStopAtThinWallsInsteadOfPassingThrough) {
         for (int frame = 0; frame < c.frames; ++frame) world.Move(runner, c.perFrame);
         EXPECT_NEAR(Pos()[c.axis], c.expected, 0.01f) << c.name;
         world.DestroyBody(wall);
+    }
+}
+
+// A move nothing stops ends where start + displacement rounds to, whatever the number of sub-steps:
+// summing equal parts would round the same way every frame and make a long run drift.
+TEST_F(PhysicsCharacter, AFreeMoveEndsOneRoundingFromStartPlusDisplacement) {
+    for (const float start : {65.3f, 300.0f, 1000.5f, 19999.1f}) {
+        for (const float d : {1.0000321f, 0.7f, 3.3f, 15.9f}) {
+            world.SetPosition(runner, {0.0f, 0.0f, start});
+            world.Move(runner, {0.0f, 0.0f, d});
+            EXPECT_EQ(Pos().z, start + d) << start << " + " << d;
+            world.Move(runner, {-d, 0.0f, 0.0f});
+            EXPECT_EQ(Pos().x, -d) << d << " sideways";
+            world.SetPosition(runner, {0.0f, 0.0f, 0.0f});
+        }
     }
 }
 

@@ -458,13 +458,6 @@ TEST_F(PrefsFile, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreMade) {
                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
                           "INSERT INTO prefs VALUES('Coins', 5);");
          }},
-        {"row of an unknown type",
-         [](const fs::path& p) {
-             MakeDatabase(p,
-                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
-                          "NULL, ival INTEGER, fval REAL, sval TEXT);"
-                          "INSERT INTO prefs VALUES('Coins', 7, 5, NULL, NULL);");
-         }},
         {"damaged pages",
          [](const fs::path& p) {
              {
@@ -516,6 +509,140 @@ TEST_F(PrefsFile, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreMade) {
         EXPECT_EQ(p->GetInt("Coins"), 1);
         EXPECT_EQ(log_.errors.size(), 1u);
     }
+}
+
+// Copies kept before a write over entries the store could not use.
+std::vector<fs::path> KeptCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".bad-entry-") != std::string::npos && !name.ends_with("-wal") &&
+            !name.ends_with("-shm"))
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+// What one row of a store file holds, read with SQLite itself.
+std::string RowOf(const fs::path& path, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT type || ':' || coalesce(ival, '') || ':' || coalesce(sval, '') "
+                       "FROM prefs WHERE CAST(key AS TEXT) = ?1",
+                       -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+    std::string row = sqlite3_step(s) == SQLITE_ROW
+                          ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                          : "absent";
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return row;
+}
+
+// A store that can be read is kept when one of its entries cannot be used: that key reads as the
+// caller's default, one line names it, and a copy of the file is kept before the first write over
+// it. The others read as stored.
+TEST_F(PrefsFile, AReadableStoreWithAnEntryItCannotUseIsKept) {
+    // The game's check: "Coins" is an int.
+    const dl::EntryCheck check = [](std::string_view key,
+                                    const PrefValue& v) -> std::optional<std::string> {
+        if (key == "Coins" && v.index() != 0) return "not an int";
+        return std::nullopt;
+    };
+    constexpr const char* kTable =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, "
+        "fval REAL, sval TEXT);";
+    struct Case {
+        const char* name;
+        std::string sql;  // with a good row for gemsCount
+        const char* why;  // in the error line
+        const char* row;  // the bad row, as RowOf reads it
+    };
+    const std::string good = "INSERT INTO prefs VALUES('gemsCount', 0, 7, NULL, NULL);";
+    const std::vector<Case> cases{
+        {"a type of no value",
+         kTable + good + "INSERT INTO prefs VALUES('Coins', 7, 5, NULL, NULL);",
+         "its type is not 0, 1 or 2", "7:5:"},
+        {"an int past 32 bits",
+         kTable + good + "INSERT INTO prefs VALUES('Coins', 0, 4294967296, NULL, NULL);",
+         "an int past 32 bits", "0:4294967296:"},
+        {"text where the check wants an int",
+         kTable + good + "INSERT INTO prefs VALUES('Coins', 2, NULL, NULL, 'lots');", "not an int",
+         "2::lots"},
+        {"a key that is no text",
+         kTable + good + "INSERT INTO prefs VALUES(CAST('Coins' AS BLOB), 0, 9, NULL, NULL);",
+         "its key is not text", "0:9:"},
+        {"a column more and an int past 32 bits",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival "
+         "INTEGER, fval REAL, sval TEXT, note TEXT);"
+         "INSERT INTO prefs VALUES('gemsCount', 0, 7, NULL, NULL, 'x');"
+         "INSERT INTO prefs VALUES('Coins', 0, -4294967296, NULL, NULL, 'y');",
+         "an int past 32 bits", "0:-4294967296:"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / ("kept" + std::to_string(++n));
+        fs::create_directories(dir);
+        const fs::path path = dir / "prefs.db";
+        MakeDatabase(path, c.sql.c_str());
+        log_.errors.clear();
+        {
+            auto p = dl::OpenPrefs(path, log_.log, check);
+            ASSERT_TRUE(p->IsPersistent());
+            EXPECT_EQ(p->GetInt("gemsCount"), 7);
+            EXPECT_EQ(p->GetInt("Coins", 42), 42) << "the default";
+            EXPECT_FALSE(p->HasKey("Coins"));
+            ASSERT_EQ(log_.errors.size(), 1u);
+            EXPECT_NE(log_.errors[0].find("\"Coins\" (" + std::string(c.why) + ")"),
+                      std::string::npos)
+                << log_.errors[0];
+            p->SetInt("gemsCount", 8);
+            EXPECT_TRUE(KeptCopies(dir).empty()) << "no copy for a write over a good entry";
+            p->SetInt("Coins", 100);
+            p->SetInt("Coins", 101);
+            EXPECT_EQ(p->GetInt("Coins"), 101);
+        }
+        EXPECT_TRUE(CorruptCopies(dir).empty()) << "nothing was set aside";
+        const auto copies = KeptCopies(dir);
+        ASSERT_EQ(copies.size(), 1u) << "one copy, before the first write over the entry";
+        EXPECT_EQ(RowOf(copies[0], "Coins"), c.row) << "the copy holds the entry as it was";
+        EXPECT_EQ(RowOf(copies[0], "gemsCount"), "0:8:") << "and the rest as it was then";
+        EXPECT_EQ(RowOf(path, "gemsCount"), "0:8:");
+    }
+}
+
+// Another process commits to the file (the prefs command beside a running game): this store's
+// cache follows at its next poll, and a transaction that reads a value and writes a new one reads
+// what the file holds, so the other commit is added to, never overwritten by a stale copy.
+TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
+    auto game = Open(path_);
+    game->SetInt("Coins", 10);
+    game->SetInt("Best Score", 300);
+    game->CoalesceWrites("Best Score");
+    game->SetClock([] { return 0.0; });
+    game->SetInt("Best Score", 301);  // committed: the first write of the interval
+    game->SetInt("Best Score", 302);  // held back in the cache
+    auto command = Open(path_);
+    command->SetInt("Coins", 5000);
+    command->SetString("Note", "from the shell");
+    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
+
+    game->Poll();
+    EXPECT_EQ(game->GetInt("Coins"), 5000);
+    EXPECT_EQ(game->GetString("Note"), "from the shell");
+    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
+
+    // The other commit lands after the poll, right before the game banks a run's coins.
+    command->SetInt("Coins", 7000);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
+    EXPECT_EQ(game->GetInt("Coins"), 7011);
+    game.reset();
+    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
+    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
+    EXPECT_TRUE(log_.errors.empty());
 }
 
 TEST_F(PrefsFile, EveryFileMovedAsideKeepsACopyOfItsOwn) {

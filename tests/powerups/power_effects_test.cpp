@@ -111,6 +111,8 @@ TEST_F(PowerFixture, JetpackFliesFasterThenLetsTheRunnerLand) {
 
 TEST_F(PowerFixture, HoverboardLastsFourteenGameSecondsPlusFlightTime) {
     Start();
+    // Two boards, in the store (which a spend reads) and on the menu's counter.
+    h.prefs().SetInt("Hover Board", 2);
     MainMenuController::instance->HoverCount = 2;
     auto* swipe = h.engine().Find("Main Camera")->GetComponent<SwipeControl>();
     swipe->StartCoroutine(ppm->EnableHoverBoat());
@@ -174,6 +176,7 @@ TEST_F(PowerFixture, DoubleTapAndSpaceStartTheHoverboardOnlyWhenAllowed) {
     MainMenuController::instance->HoverCount = 0;
     tap(2);
     EXPECT_FALSE(ppm->isHoverboatEnabled) << "no hoverboards";
+    h.prefs().SetInt("Hover Board", 2);
     MainMenuController::instance->HoverCount = 2;
     ppm->isPowerUpEnable = true;
     tap(2);

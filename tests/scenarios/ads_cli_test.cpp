@@ -108,7 +108,10 @@ TEST(AdsOption, ABadAdsFileIsRefusedWithItsFileAndField) {
     };
     const Case cases[] = {
         {R"({"LocalAdsService": {"interstitialCapSeconds": -1}})",
-         "ads.json: LocalAdsService.interstitialCapSeconds: expected seconds, 0 or more"},
+         "ads.json: LocalAdsService.interstitialCapSeconds: expected a number of seconds from 0 to "
+         "86400"},
+        {R"({"LocalAdsService": {"interstitialCapSeconds": 1e300}})",
+         "interstitialCapSeconds: expected a number of seconds from 0 to 86400, got 1e+300"},
         {R"({"LocalAdsService": {"interstitialCapSeconds": "often"}})",
          "ads.json: LocalAdsService.interstitialCapSeconds: expected a number"},
         {R"({"LocalAdsService": {"capSeconds": 1}})",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -84,6 +85,32 @@ TEST(Cli, PrefsSetGetAndResetThroughTheBinary) {
               "gemsCount\tint\t2\nisBought\tint\t0\nisMute\tint\t0\n");
 }
 
+// A trace the disk refuses: the run goes on to its end and fails it, with one line for the trace.
+TEST(Cli, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
+    ScratchDir dir;
+    auto r = RunDashline(
+        {"--headless", "--seconds", "1", "--save", dir / "p.db", "--trace", "/dev/full"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("dashline: --trace /dev/full: could not be written (No space left on "
+                         "device)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("dashline: 60 frames"), std::string::npos) << "the run went on\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+}
+
+// Bytes that are no text in a script's button name reach the trace replaced, not as a crash.
+TEST(Cli, AButtonNameThatIsNoTextIsTracedReplaced) {
+    ScratchDir dir;
+    const std::string script = dir.Write("in.txt", "0.5 press \xff\xfe\n");
+    auto r = RunDashline({"--headless", "--seconds", "1", "--save", dir / "p.db", "--input", script,
+                          "--trace", dir / "t.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto inputs = Events(ReadTrace(dir / "t.jsonl"), "input");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0]["action"], "press \xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST(Cli, BrokenStoreIsSetAsideAndTheGameStartsFresh) {
     ScratchDir dir;
     {
@@ -119,7 +146,13 @@ class CliRefuses : public ::testing::TestWithParam<BadStartCase> {};
 TEST_P(CliRefuses, WithStatusTwoAndOneClearLine) {
     const auto& c = GetParam();
     ScratchDir dir;
-    std::vector<std::string> args = {"--headless", "--seconds", "1", "--save", dir / "p.db"};
+    std::vector<std::string> args = {"--headless"};
+    // The case's own --seconds or --save stands alone: CLI11 refuses an option given twice.
+    for (const std::string option : {"--seconds", "--save"}) {
+        if (std::find(c.args.begin(), c.args.end(), option) != c.args.end()) continue;
+        args.push_back(option);
+        args.push_back(option == "--save" ? dir / "p.db" : "1");
+    }
     if (!c.script.empty()) {
         args.push_back("--input");
         args.push_back(dir.Write("in.txt", c.script));
@@ -135,6 +168,11 @@ TEST_P(CliRefuses, WithStatusTwoAndOneClearLine) {
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // Short and printable, whatever the input held.
+    EXPECT_LT(r.out.size(), 400u);
+    EXPECT_TRUE(std::all_of(r.out.begin(), r.out.end(), [](char ch) {
+        return ch == '\n' || (ch >= 0x20 && ch < 0x7f);
+    })) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +211,40 @@ INSTANTIATE_TEST_SUITE_P(
                      "Camera.shakeSeconds"},
         BadStartCase{"DataNotJson", {}, "", "{", "not valid JSON"},
         BadStartCase{
-            "MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"}),
+            "MissingScript", {"--input", "/nonexistent/in.txt"}, "", "", "/nonexistent/in.txt"},
+        // Numbers that are no time at all: a run that would never end or never start.
+        BadStartCase{"SecondsNan", {"--seconds", "nan"}, "", "", "--seconds: expected seconds"},
+        BadStartCase{"SecondsInf", {"--seconds", "inf"}, "", "", "--seconds: expected seconds"},
+        BadStartCase{"FrameStepNan", {"--frame-step", "nan"}, "", "", "--frame-step: expected"},
+        BadStartCase{"ScreenshotAtNan",
+                     {"--screenshot-at", "nan", "x.png"},
+                     "",
+                     "",
+                     "--screenshot-at: \"nan\""},
+        BadStartCase{"EmptySave", {"--save", ""}, "", "", "--save: expected a path"},
+        BadStartCase{"EmptyTrace", {"--trace", ""}, "", "", "--trace: expected a path"},
+        BadStartCase{"EndlessScript",
+                     {"--input", "/dev/zero"},
+                     "",
+                     "",
+                     "/dev/zero: cannot be read (not a regular file)"},
+        BadStartCase{"ScriptIsADirectory",
+                     {"--input", "/"},
+                     "",
+                     "",
+                     "/: cannot be read (not a regular file)"},
+        BadStartCase{"ScriptTimeNan", {}, "nan start\n", "", "in.txt:1: expected a time"},
+        BadStartCase{"ScriptPositionInf", {}, "1 tap inf 3\n", "", "in.txt:1: expected a position"},
+        BadStartCase{"ScriptControlBytes",
+                     {},
+                     "1 \x1b[2J\x1b]0;owned\x07" + std::string(10 << 20, 'x') + "\n",
+                     "",
+                     "in.txt:1: the line is"},
+        BadStartCase{"ScriptControlBytesInAWord",
+                     {},
+                     "1 key \x1b[2J\x07\n",
+                     "",
+                     "unknown key \"\\x1b[2J\\x07\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, HelpListsEveryOptionAndVersionPrints) {

@@ -19,6 +19,39 @@ std::vector<nlohmann::json> Frames(const std::vector<nlohmann::json>& trace) {
     return out;
 }
 
+// The trace's z is the distance run, across every time the world is moved back under the runner:
+// on the ground each frame adds speed x dt to it, never less and never a jump.
+TEST(RunnerScenario, TheTracesZIsTheWholeDistanceAcrossMovesOfTheWorld) {
+    ScratchDir dir;
+    const auto script = dir.Write("in.txt", test::StartScript());
+    auto r = RunDashline({"--headless", "--ads", "none", "--invulnerable", "--seconds", "45",
+                          "--save", dir / "p.db", "--input", script, "--trace", dir / "t.jsonl"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto frames = Frames(ReadTrace(dir / "t.jsonl"));
+    double worst = 0.0, lastZ = 0.0, lastT = 0.0;
+    int checked = 0;
+    bool lastOnFoot = false;
+    for (const auto& f : frames) {
+        if (!f.contains("z")) continue;  // the splash: no runner yet
+        const double z = f["z"].get<double>(), t = f["t"].get<double>();
+        // Running on the ground with no power-up, this frame and the one before: the move is
+        // speed x dt.
+        const bool onFoot =
+            f["state"] == "Playing" && f["grounded"] == true && f["powerups"].empty();
+        if (onFoot && lastOnFoot) {
+            worst = std::max(worst, std::abs((z - lastZ) - f["speed"].get<double>() * (t - lastT)));
+            ++checked;
+        }
+        EXPECT_GE(z, lastZ) << "at t " << t;
+        lastOnFoot = onFoot;
+        lastZ = z;
+        lastT = t;
+    }
+    EXPECT_GT(lastZ, 1000.0) << "past two moves of the world";
+    EXPECT_GT(checked, 1000);
+    EXPECT_LT(worst, 1e-4);
+}
+
 TEST(RunnerScenario, ScriptedRunSpeedsUpJumpsAndChangesLanes) {
     ScratchDir dir;
     // The run begins at 11.2 s (play at 9.1, then the countdown).

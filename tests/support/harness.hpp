@@ -16,8 +16,10 @@ class Harness {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit Harness(std::uint32_t seed = 1)
-        : prefs_(MakeMemoryPrefs()), engine_(quietLog(), *prefs_, seed) {
+    explicit Harness(std::uint32_t seed = 1) : Harness(MakeMemoryPrefs(), seed) {}
+    // On a store of the test's own (a file, or a stand-in that misbehaves).
+    explicit Harness(std::unique_ptr<Prefs> prefs, std::uint32_t seed = 1)
+        : prefs_(std::move(prefs)), engine_(quietLog(), *prefs_, seed) {
         log_.AddListener([this](LogLevel level, std::string_view text) {
             lines.push_back(std::string(ToString(level)) + ": " + std::string(text));
         });

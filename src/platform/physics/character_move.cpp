@@ -10,6 +10,7 @@
 // presses the character onto the same height every frame, so the grounded report does not
 // flicker.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -303,14 +304,27 @@ CollisionFlags PhysicsWorld::Move(BodyHandle character, glm::vec3 displacement) 
 
     const float longest =
         std::max({std::abs(displacement.x), std::abs(displacement.y), std::abs(displacement.z)});
-    const int steps =
-        std::clamp(static_cast<int>(std::ceil(longest / kMaxSubStep)), 1, kMaxSubSteps);
+    // Capped as a float: a long move would overflow the int it becomes.
+    const int steps = static_cast<int>(
+        std::clamp(std::ceil(longest / kMaxSubStep), 1.0f, static_cast<float>(kMaxSubSteps)));
     const glm::vec3 part = displacement / static_cast<float>(steps);
+    // A horizontal axis nothing has stopped aims each sub-step at its place on the whole move,
+    // counted from where the move began, so the move ends one rounding away from start +
+    // displacement. Adding the equal parts one by one rounded the same way every time: a run
+    // gained about 3e-5 units a frame.
+    const glm::vec3 begin = m.position;
+    std::array<bool, 3> free{true, true, true};
     for (int i = 0; i < steps; ++i) {
         const Aabb before = m.Box();
         m.MoveVertical(part.y);
-        m.MoveHorizontal(0, part.x);
-        m.MoveHorizontal(2, part.z);
+        for (const int axis : {0, 2}) {
+            const float aim = i + 1 == steps ? begin[axis] + displacement[axis]
+                                             : begin[axis] + part[axis] * static_cast<float>(i + 1);
+            const float want = free[axis] ? aim - m.position[axis] : part[axis];
+            const float was = m.position[axis];
+            m.MoveHorizontal(axis, want);
+            if (m.position[axis] != was + want) free[axis] = false;
+        }
         const Aabb path = Union(before, m.Box());
         for (std::uint32_t t : nearTriggers_) {
             if (Overlaps(path, BoundsOf(bodies_[t]))) NoteTouched(t, slot);
