@@ -241,6 +241,10 @@ class FileSizeLimit {
 };
 
 TEST_F(PrefsCommand, AWriteTheDiskRefusesFailsWithOneLineAndChangesNothing) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP()
+        << "a file-size limit refuses the desktop store's writes; the web store is IndexedDB";
+#endif
     Ok({"set", "Coins", "5"});
     // Room for the store's index of its journal (32 KiB) and a little more, not for these.
     constexpr rlim_t kRoom = 64 * 1024;
