@@ -2,9 +2,8 @@
 // are the Debian packages of the libraries the game links (and its font), and installed into a
 // scratch root it holds the game, its data, a menu entry, an icon and a manual page, and the game
 // starts from there reading the data installed with it.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -71,8 +70,8 @@ TEST(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
     const auto depends = Shell("dpkg-deb -f " + Quote(deb) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.out;
     const std::set<std::string> names = Names(depends.out);
-    for (const char* needed : {"libc6", "libglfw3", "libgles2", "libopenal1", "libsqlite3-0",
-                               "fonts-dejavu-core"})
+    for (const char* needed :
+         {"libc6", "libglfw3", "libgles2", "libopenal1", "libsqlite3-0", "fonts-dejavu-core"})
         EXPECT_TRUE(names.contains(needed)) << needed << " missing from: " << depends.out;
     // Each is a Debian package of this very machine, where the game was built and runs: one
     // installed here, or one that an installed package provides.
@@ -93,8 +92,8 @@ TEST(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
     for (const char* d : {"var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"})
         fs::create_directories(root / d);
     std::ofstream(root / "var/lib/dpkg/status").flush();
-    auto install = Shell("dpkg --root=" + Quote(root.string()) + " --admindir=" +
-                         Quote((root / "var/lib/dpkg").string()) +
+    auto install = Shell("dpkg --root=" + Quote(root.string()) +
+                         " --admindir=" + Quote((root / "var/lib/dpkg").string()) +
                          " --force-not-root --force-depends --log=/dev/null -i " + Quote(deb));
     ASSERT_EQ(install.status, 0) << install.out;
     for (const char* file :
@@ -110,11 +109,13 @@ TEST(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
     EXPECT_NE(desktop.find("\nExec=dashline\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nIcon=dashline\n"), std::string::npos) << desktop;
     if (Have("desktop-file-validate")) {
-        const auto valid = Shell("desktop-file-validate " +
-                                 Quote((root / "usr/share/applications/dashline.desktop").string()));
+        const auto valid =
+            Shell("desktop-file-validate " +
+                  Quote((root / "usr/share/applications/dashline.desktop").string()));
         EXPECT_EQ(valid.status, 0) << valid.out;
     }
-    const auto man = Shell("gzip -dc " + Quote((root / "usr/share/man/man6/dashline.6.gz").string()));
+    const auto man =
+        Shell("gzip -dc " + Quote((root / "usr/share/man/man6/dashline.6.gz").string()));
     EXPECT_NE(man.out.find(".TH DASHLINE 6"), std::string::npos) << man.out;
 
     const std::string game = (root / "usr/bin/dashline").string();

@@ -107,6 +107,18 @@ function percentile(sorted, q) {
 // the menu has slid in; again if a slow frame rate kept the first tap from landing.
 async function play(page) {
   await waitForEvent(page, 'panel', (e) => e.panel === 'MainPanel' && e.shown);
+  await page.waitForTimeout(1500);
+  // A first start asks for consent (answered "Not now") and shows a tip (its OK).
+  const shown = async (name) => (await traceEvents(page, 'panel')).some(
+    (e) => e.panel === name && e.shown);
+  if (await shown('ConsentDialog')) {
+    await tap(page, 378, 367);
+    await waitForEvent(page, 'panel', (e) => e.panel === 'ConsentDialog' && !e.shown, 5000);
+  }
+  if (await shown('firstRunTip')) {
+    await tap(page, 493, 57);
+    await page.waitForTimeout(800);
+  }
   for (let attempt = 0; ; attempt++) {
     await page.waitForTimeout(1500);
     await tap(page, 288, 262);
