@@ -102,6 +102,11 @@ package: build
 clean:
 	rm -rf build
 
+# How long the autoplay bot's runs last over 20 seeds (minutes of CPU; prints the distribution).
+.PHONY: bench-autoplay
+bench-autoplay: configure
+	cmake --build --preset $(PRESET) --target bench-autoplay
+
 # The web build with Debian's emscripten: `make web` builds the site into build/web/site/ (the
 # page, js, wasm, data, a brotli copy of each) and prints its sizes; `make serve-web` serves it on
 # this machine; `make test-web` runs the web tests (tests/web/run_web_tests.sh).

@@ -70,6 +70,21 @@ int Main(int argc, char** argv) {
     cli.add_flag(
         "--invulnerable", opt.invulnerable,
         "Test aid: head-on hits do not end the run and the runner passes through obstacles");
+    cli.add_flag("--booster", opt.booster,
+                 "Test aid: the booster is on, so its lane autopilot steers and no pickups appear");
+    cli.add_flag("--autoplay", opt.autoplay,
+                 "A bot plays: it presses play, swipes, revives with a gem or goes back to the "
+                 "menu and plays again");
+    cli.add_option("--autoplay-skill", opt.autoplaySkill,
+                   "How well the bot plays, 0-1: below 1 it misses that share of its strokes")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    cli.add_option("--autoplay-runs", opt.autoplayRuns,
+                   "Test aid: leave once the bot's runs have ended this many times (0: never)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--record", opt.recordPath,
+                   "Write this session's input as a script that --headless --input replays "
+                   "exactly (with the same --seed and data)");
     cli.add_option("--seed", opt.seed, "Seed of the game's one random source")
         ->capture_default_str();
     cli.add_option("--save", opt.savePath,

@@ -13,6 +13,7 @@
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
+#include "app/session.hpp"
 #include "app/trace_records.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
@@ -20,6 +21,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/services/device_clock.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "platform/window/frame_loop.hpp"
@@ -32,6 +34,8 @@
 namespace dl::app {
 
 namespace {
+
+constexpr const char* kHeadlessClockStart = "2026-01-01T09:00:00";
 
 ScriptHooks MakeHooks(Engine& engine) {
     ScriptHooks hooks;
@@ -59,9 +63,9 @@ ScriptHooks MakeHooks(Engine& engine) {
 // One launch of the game, from start-up to the summary line. Its frames are driven from outside
 // (RunFrameLoop): a blocking loop on the desktop and under node, the browser's animation frames
 // on the web, where nothing may block.
-class Session {
+class GameSession {
   public:
-    Session(const Options& options, const std::atomic<bool>& stopRequested)
+    GameSession(const Options& options, const std::atomic<bool>& stopRequested)
         : o(options), stopRequested(stopRequested) {}
 
     // Everything before the first frame: -1 when frames may run, else the exit status.
@@ -79,11 +83,19 @@ class Session {
                 if (!o.seconds) o.seconds = 20.0;
             }
         }
+        // A recorded session keeps the device's time as a replay can give it back: it starts at
+        // the second of launch and goes on with the app's clock, which --clock repeats.
+        if (!o.recordPath.empty() && o.clock.empty())
+            o.clock = services::FormatLocalTime(services::SystemDeviceClock().Now());
+        // A headless run is a reproducible one: with no --clock its device clock starts at one
+        // fixed date, so the same seed and script give the same trace at any hour.
+        if (o.headless && o.clock.empty()) o.clock = kHeadlessClockStart;
         std::vector<ScriptEvent> script;
         try {
             sceneData = data::LoadSceneData(o.dataDir);
             serviceConfig.adsSettings = LoadAdsSettings(o.dataDir);
             sceneData.runner.invulnerable = o.invulnerable;
+            if (o.booster) sceneData.movers.autopilot.isBoosterEnabled = true;
             if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
         } catch (const std::exception& e) {
             std::cerr << "dashline: " << e.what() << "\n";
@@ -93,8 +105,16 @@ class Session {
         log.AddListener([this](LogLevel level, std::string_view text) {
             if (beforeTrace) early.emplace_back(level, std::string(text));
         });
-        prefs = OpenPrefs(o.savePath, log, CheckStoredEntry);
+        prefs = OpenSessionPrefs(o.savePath, script, log);
         ReportNegativeBalances(*prefs, log);
+        if (!o.recordPath.empty()) {
+            std::string why;
+            record = OpenRecording(o, *prefs, &why);
+            if (!record) {
+                std::cerr << "dashline: --record " << why << "\n";
+                return 2;
+            }
+        }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
         // The best score is written every frame of a record run; the store commits it a few times
@@ -135,9 +155,10 @@ class Session {
         }
 
         // Coming back to the foreground may show an app-open advert.
-        frontend->SetFocusListener([e = engine.get(), p = prefs.get()](bool focused) {
-            if (!focused) p->Flush();
-            if (auto* s = services::Find(*e)) s->focus().OnApplicationFocus(focused);
+        hooks = MakeHooks(*engine);
+        frontend->SetFocusListener([this](bool focused) {
+            if (!focused) prefs->Flush();
+            hooks.focus(focused);
         });
 
         // The developer aids (--dev) sit over the game, outside its scenes.
@@ -148,10 +169,12 @@ class Session {
         }
         scenes::RegisterScenes(*engine, sceneData);
         engine->LoadSceneNow(scenes::kSplashScene);
-        ScriptHooks hooks = MakeHooks(*engine);
         if (dev)
             hooks.dev = [d = dev.get()](const std::string& control) { return d->Click(control); };
-        player = std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
+        // A recording hears of every press, start, focus change and aid as it is carried out.
+        hooks = Recorded(std::move(hooks), record.get(), *engine);
+        player = std::make_unique<ScriptPlayer>(std::move(script), hooks);
+        if (o.autoplay) autoplay = MakeAutoplay(o, *player, *engine);
 
         // Screenshots go next to the settings store.
         dataDir = std::filesystem::path(o.savePath).parent_path();
@@ -162,8 +185,12 @@ class Session {
     // One frame; false once the game is over and Finish is due.
     bool Frame() {
         if (engine->quitRequested() || stopRequested || frontend->Closed()) return false;
-        const double step = frontend->NextStep();
-        if (o.seconds && engine->time().appTime() + step > *o.seconds + 1e-9) return false;
+        // A script's step lines (a recording's) set a headless frame's step.
+        const double begins = engine->time().appTime();
+        if (auto s = player->NextStep(begins); s && o.headless) scriptedStep = s;
+        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        if (o.seconds && begins + step > *o.seconds + 1e-9) return false;
+        if (record) record->Step(begins, step);
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame)
@@ -181,6 +208,8 @@ class Session {
         }
         frontend->Poll(engine->input());
         player->Feed(*engine);
+        if (autoplay) autoplay->Frame(*engine);
+        if (record) record->Input(engine->time().appTime(), engine->input());
         if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices->SuspendedFrame();
@@ -220,6 +249,7 @@ class Session {
     // After the last frame: the summary line; the exit status.
     int Finish() {
         prefs->Flush();
+        if (record) record->Finish(engine->time().appTime());
         if (nextShot < o.screenshots.size()) {
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";
@@ -239,6 +269,7 @@ class Session {
             GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
             keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
         if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
+        if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
         std::fflush(stdout);
         // A file asked for that was not written fails the run, after the game has had its end.
         return traceFailure || writeFailed ? 1 : 0;
@@ -258,12 +289,16 @@ class Session {
     std::vector<std::pair<LogLevel, std::string>> early;
     bool beforeTrace = true;
     std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<SessionRecorder> record;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<TraceRecorder> recorder;
     services::PlatformServices* platformServices = nullptr;
     std::unique_ptr<Frontend> frontend;
     std::unique_ptr<DevAids> dev;
+    ScriptHooks hooks;
     std::unique_ptr<ScriptPlayer> player;
+    std::unique_ptr<bot::Autoplay> autoplay;
+    std::optional<double> scriptedStep;
     std::filesystem::path dataDir;
     std::size_t nextShot = 0;
     FrameTimes frameTimes;
@@ -276,7 +311,7 @@ class Session {
 }  // namespace
 
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
-    auto session = std::make_shared<Session>(options, stopRequested);
+    auto session = std::make_shared<GameSession>(options, stopRequested);
     if (const int status = session->Start(); status >= 0) return status;
     // Where the loop blocks (the desktop, node) the status comes back through here; in the
     // browser RunGame returns at once and the session lives on in the page's frames.

@@ -17,6 +17,12 @@ struct TimedScreenshot {
 struct Options {
     bool headless = false;
     bool invulnerable = false;  // test aid
+    bool booster = false;       // test aid: the booster's autopilot steers
+    // A bot plays (its skill 0-1; leave after that many runs have ended, 0 never).
+    bool autoplay = false;
+    float autoplaySkill = 1.0f;
+    int autoplayRuns = 0;
+    std::string recordPath;  // write this session's input as a replayable script
     std::uint32_t seed = 1;
     std::string savePath;
     std::string dataDir;

@@ -1,6 +1,7 @@
 #include "app/script.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,127 @@ glm::vec2 Point(const std::vector<std::string>& args, std::size_t at) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Checks one event's action and arguments; throws through `fail`.
+template <class Fail>
+void CheckEvent(const ScriptEvent& e, Fail&& fail) {
+    auto needArgs = [&](std::size_t n, const char* usage) {
+        if (e.args.size() != n) throw fail(std::string("usage: T ") + usage);
+    };
+    auto needNumbers = [&](std::size_t from = 0) {
+        for (std::size_t i = from; i < e.args.size(); ++i) {
+            double v = 0;
+            if (!ParseNumber(e.args[i], v) || std::abs(v) > kMaxPixels)
+                throw fail("expected a position in pixels, got " + Quoted(e.args[i]));
+        }
+    };
+    const std::string& a = e.action;
+    if (a == "swipe") {
+        needArgs(1, "swipe up|down|left|right");
+        if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction " + Quoted(e.args[0]));
+    } else if (a == "drag") {
+        needArgs(4, "drag X1 Y1 X2 Y2");
+        needNumbers();
+    } else if (a == "tap" || a == "down" || a == "up" || a == "move") {
+        needArgs(2, (a + " X Y").c_str());
+        needNumbers();
+    } else if (a == "touch") {
+        needArgs(3, "touch X Y TAPS");
+        needNumbers();
+        double taps = 0;
+        ParseNumber(e.args[2], taps);
+        if (taps < 1 || taps != static_cast<int>(taps))
+            throw fail("expected a tap count of 1 or more, got " + Quoted(e.args[2]));
+    } else if (a == "key" || a == "keydown" || a == "keyup") {
+        needArgs(1, (a + " NAME").c_str());
+        if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
+    } else if (a == "focus") {
+        needArgs(1, "focus on|off");
+        if (e.args[0] != "on" && e.args[0] != "off")
+            throw fail("expected focus on or off, got " + Quoted(e.args[0]));
+    } else if (a == "step") {
+        needArgs(1, "step SECONDS");
+        needNumbers();
+        double s = 0;
+        ParseNumber(e.args[0], s);
+        if (!(s > 0.0 && s <= 1.0)) throw fail("expected a step of more than 0 and at most 1 s");
+    } else if (a == "store" && e.args.empty()) {
+        // The store starts empty but for the store lines that follow.
+    } else if (a == "store") {
+        needArgs(3, "store int|float|string KEY VALUE");
+        const std::string& type = e.args[0];
+        const std::string value = DecodeWord(e.args[2]);
+        if (type == "int" || type == "float") {
+            double v = 0;
+            if (!ParseNumber(value, v)) throw fail("expected a number, got " + Quoted(e.args[2]));
+        } else if (type != "string") {
+            throw fail("expected int, float or string, got " + Quoted(type));
+        }
+    } else if (a == "type") {
+        if (e.args.empty()) throw fail("usage: T type TEXT");
+    } else if (a == "text") {
+        needArgs(1, "text ENCODED-TEXT");
+    } else if (a == "dev") {
+        if (e.args.empty()) throw fail("usage: T dev CONTROL");
+    } else if (a == "press") {
+        needArgs(1, "press NAME");
+    } else if (a == "doubletap" || a == "start" || a == "quit") {
+        needArgs(0, a.c_str());
+    } else {
+        throw fail("unknown action " + Quoted(a));
+    }
+}
+
+ScriptEvent Words(std::vector<std::string> w) {
+    ScriptEvent e;
+    e.action = w[0];
+    e.args.assign(w.begin() + 1, w.end());
+    e.text = e.action;
+    for (auto& arg : e.args) e.text += " " + arg;
+    return e;
+}
+
 }  // namespace
+
+std::string EncodeWord(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || c == '%' || c == '#' || u == 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out.empty() ? "%00" : out;
+}
+
+std::string DecodeWord(std::string_view word) {
+    if (word == "%00") return "";
+    std::string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '%' && i + 2 < word.size() && HexDigit(word[i + 1]) >= 0 &&
+            HexDigit(word[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(word[i + 1]) * 16 + HexDigit(word[i + 2]));
+            i += 2;
+        } else {
+            out += word[i];
+        }
+    }
+    return out;
+}
+
+std::string ExactNumber(double value) { return ShortestText(value); }
+
+std::string ExactNumber(float value) { return ShortestText(value); }
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& fileName) {
     std::vector<ScriptEvent> events;
@@ -68,54 +189,20 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
         auto fail = [&](const std::string& why) -> ScriptError {
             return ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
         };
-        ScriptEvent e;
-        e.line = lineNo;
-        if (!ParseNumber(w[0], e.t) || e.t < 0)
+        double t = 0.0;
+        if (!ParseNumber(w[0], t) || t < 0)
             throw fail("expected a time in seconds, got " + Quoted(w[0]));
-        if (e.t < lastT) throw fail("times must not go backwards");
-        lastT = e.t;
+        if (t < lastT) throw fail("times must not go backwards");
+        lastT = t;
         if (w.size() < 2) throw fail("expected an action after the time");
-        e.action = w[1];
-        e.args.assign(w.begin() + 2, w.end());
-        auto needArgs = [&](std::size_t n, const char* usage) {
-            if (e.args.size() != n) throw fail(std::string("usage: T ") + usage);
-        };
-        auto needNumbers = [&] {
-            for (auto& a : e.args) {
-                double v = 0;
-                if (!ParseNumber(a, v) || std::abs(v) > kMaxPixels)
-                    throw fail("expected a position in pixels, got " + Quoted(a));
-            }
-        };
-        if (e.action == "swipe") {
-            needArgs(1, "swipe up|down|left|right");
-            if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction " + Quoted(e.args[0]));
-        } else if (e.action == "drag") {
-            needArgs(4, "drag X1 Y1 X2 Y2");
-            needNumbers();
-        } else if (e.action == "tap") {
-            needArgs(2, "tap X Y");
-            needNumbers();
-        } else if (e.action == "key") {
-            needArgs(1, "key NAME");
-            if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
-        } else if (e.action == "press") {
-            needArgs(1, "press NAME");
-        } else if (e.action == "type") {
-            if (e.args.empty()) throw fail("usage: T type TEXT");
-        } else if (e.action == "dev") {
-            if (e.args.empty()) throw fail("usage: T dev CONTROL");
-        } else if (e.action == "focus") {
-            needArgs(1, "focus on|off");
-            if (e.args[0] != "on" && e.args[0] != "off")
-                throw fail("expected focus on or off, got " + Quoted(e.args[0]));
-        } else if (e.action == "doubletap" || e.action == "start" || e.action == "quit") {
-            needArgs(0, e.action.c_str());
-        } else {
-            throw fail("unknown action " + Quoted(e.action));
-        }
-        e.text = e.action;
-        for (auto& a : e.args) e.text += " " + a;
+        ScriptEvent e = Words({w.begin() + 1, w.end()});
+        e.t = t;
+        e.line = lineNo;
+        CheckEvent(e, fail);
+        // The store is set up before the game starts: its lines come first.
+        if (e.action == "store" &&
+            (t != 0.0 || (!events.empty() && events.back().action != "store")))
+            throw fail("store lines come first, at time 0");
         events.push_back(std::move(e));
     }
     return events;
@@ -141,8 +228,48 @@ std::vector<ScriptEvent> LoadScript(const std::string& path) {
     return ParseScript(text, path);
 }
 
+ScriptEvent ParseAction(std::string_view action) {
+    auto events = ParseScript("0 " + std::string(action), "action");
+    if (events.size() != 1) throw ScriptError("action: expected one action");
+    return std::move(events.front());
+}
+
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks)
-    : events_(std::move(events)), hooks_(std::move(hooks)) {}
+    : events_(std::move(events)), hooks_(std::move(hooks)) {
+    while (next_ < events_.size() && events_[next_].action == "store") ++next_;
+}
+
+std::optional<std::vector<PrefEntry>> StoreOf(const std::vector<ScriptEvent>& events) {
+    if (events.empty() || events.front().action != "store") return std::nullopt;
+    std::vector<PrefEntry> entries;
+    for (const ScriptEvent& e : events) {
+        if (e.action != "store") break;
+        if (e.args.empty()) continue;
+        const std::string key = DecodeWord(e.args[1]);
+        const std::string value = DecodeWord(e.args[2]);
+        double v = 0;
+        ParseNumber(value, v);
+        if (e.args[0] == "int")
+            entries.push_back({key, static_cast<std::int32_t>(v)});
+        else if (e.args[0] == "float")
+            entries.push_back({key, static_cast<float>(v)});
+        else
+            entries.push_back({key, value});
+    }
+    return entries;
+}
+
+std::optional<double> ScriptPlayer::NextStep(double frameStart) {
+    std::optional<double> step;
+    while (next_ < events_.size() && events_[next_].action == "step" &&
+           events_[next_].t <= frameStart + 1e-9) {
+        double s = 0;
+        ParseNumber(events_[next_].args[0], s);
+        step = s;
+        ++next_;
+    }
+    return step;
+}
 
 void ScriptPlayer::Feed(Engine& engine) {
     Input& input = engine.input();
@@ -152,49 +279,68 @@ void ScriptPlayer::Feed(Engine& engine) {
     pendingKeyUps_.clear();
     // Script times are the app's: they go on while an advert suspends the game.
     const double now = engine.time().appTime();
-    while (next_ < events_.size() && events_[next_].t <= now + 1e-9)
+    // A step line belongs to the frame after it: NextStep takes it before that frame begins.
+    while (next_ < events_.size() && events_[next_].action != "step" &&
+           events_[next_].t <= now + 1e-9)
         Apply(engine, events_[next_++]);
 }
 
 void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
     Input& input = engine.input();
     std::optional<std::string> ignored;
-    if (e.action == "swipe") {
+    const std::string& a = e.action;
+    if (a == "swipe") {
         input.PointerDown(kCentre);
         pendingUps_.push_back(kCentre + *SwipeOffset(e.args[0]));
-    } else if (e.action == "drag") {
+    } else if (a == "drag") {
         input.PointerDown(Point(e.args, 0));
         pendingUps_.push_back(Point(e.args, 2));
-    } else if (e.action == "tap") {
+    } else if (a == "tap") {
         const glm::vec2 p = Point(e.args, 0);
         input.PointerDown(p);
         input.PointerUp(p);
         input.AddTouch({p, TouchPhase::Began, 1});
-    } else if (e.action == "doubletap") {
+    } else if (a == "down") {
+        input.PointerDown(Point(e.args, 0));
+    } else if (a == "up") {
+        input.PointerUp(Point(e.args, 0));
+    } else if (a == "move") {
+        input.PointerMove(Point(e.args, 0));
+    } else if (a == "touch") {
+        input.AddTouch({Point(e.args, 0), TouchPhase::Began, std::stoi(e.args[2])});
+    } else if (a == "type") {
+        // The words as written, one space between them, to whichever text field has the keyboard.
+        std::string text;
+        for (const auto& arg : e.args) text += (text.empty() ? "" : " ") + arg;
+        input.AddText(text);
+    } else if (a == "text") {
+        input.AddText(DecodeWord(e.args[0]));
+    } else if (a == "doubletap") {
         input.AddTouch({kCentre, TouchPhase::Began, 2});
-    } else if (e.action == "key") {
+    } else if (a == "key") {
         const Key k = *KeyFromName(e.args[0]);
         input.KeyDown(k);
         pendingKeyUps_.push_back(k);
-    } else if (e.action == "type") {
-        // The words as written, one space between them, to whichever text field has the keyboard.
-        std::string text;
-        for (const auto& a : e.args) text += (text.empty() ? "" : " ") + a;
-        input.AddText(text);
-    } else if (e.action == "press") {
-        ignored = hooks_.press ? hooks_.press(e.args[0]) : std::optional<std::string>("no buttons");
-    } else if (e.action == "start") {
-        ignored = hooks_.start ? hooks_.start() : std::optional<std::string>("no run controller");
-    } else if (e.action == "quit") {
-        if (hooks_.quit) hooks_.quit();
-    } else if (e.action == "focus") {
+    } else if (a == "keydown") {
+        input.KeyDown(*KeyFromName(e.args[0]));
+    } else if (a == "keyup") {
+        input.KeyUp(*KeyFromName(e.args[0]));
+    } else if (a == "focus") {
         if (hooks_.focus) hooks_.focus(e.args[0] == "on");
-    } else if (e.action == "dev") {
+    } else if (a == "press") {
+        ignored = hooks_.press ? hooks_.press(e.args[0]) : std::optional<std::string>("no buttons");
+    } else if (a == "dev") {
         // The control's name as written, one space between its words.
         std::string name;
-        for (const auto& a : e.args) name += (name.empty() ? "" : " ") + a;
+        for (const auto& arg : e.args) name += (name.empty() ? "" : " ") + arg;
         ignored = hooks_.dev ? hooks_.dev(name)
                              : std::optional<std::string>("no developer aids (run with --dev)");
+    } else if (a == "start") {
+        ignored = hooks_.start ? hooks_.start() : std::optional<std::string>("no run controller");
+    } else if (a == "quit") {
+        if (hooks_.quit) hooks_.quit();
+    } else {
+        return;  // step and store lines are not input
     }
     std::vector<TraceField> fields = {{"action", e.text}};
     if (ignored) fields.push_back({"ignored", *ignored});

@@ -1,16 +1,25 @@
 #pragma once
 // Scripted input (--input FILE): one event per line, `T ACTION [ARGS]`, T in real seconds since
-// launch; blank lines and `#` comments are ignored. Positions are pixels of the 576 x 1024 screen,
-// origin at the bottom left, y up.
+// launch (the app's clock, which goes on under a full-screen advert); blank lines and `#` comments
+// are ignored. Positions are pixels of the 576 x 1024 screen, origin at the bottom left, y up.
+//
+// Besides the player's gestures (swipe, drag, tap, doubletap, key, type, press, start, quit) a
+// script can give the input edge by edge, as a recording writes it: `down X Y`, `up X Y`, `move X
+// Y`, `touch X Y N`, `keydown NAME`, `keyup NAME`, `text ENCODED` (typed text, spaces as %20),
+// `focus on|off`; `step S` sets the real seconds the headless frames advance from the frame that
+// begins at T on; and `store` lines (first in the file, at time 0: `store` alone, then `store TYPE
+// KEY VALUE` for each entry) give the settings store the run starts from.
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input.hpp"
+#include "platform/prefs.hpp"
 
 namespace dl {
 class Engine;
@@ -25,7 +34,7 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptEvent {
     double t = 0.0;
-    // swipe, drag, tap, doubletap, key, type, press, start, quit, focus, dev
+    // swipe, drag, tap, doubletap, key, type, press, start, quit, focus, dev, and the edges
     std::string action;
     std::vector<std::string> args;  // as written
     std::string text;               // the action and its arguments, for the trace
@@ -41,6 +50,19 @@ inline constexpr std::size_t kMaxScriptLine = 1024;
 [[nodiscard]] std::vector<ScriptEvent> ParseScript(const std::string& text,
                                                    const std::string& fileName);
 [[nodiscard]] std::vector<ScriptEvent> LoadScript(const std::string& path);
+// One action without its time ("swipe left", "press saveMe"), checked as a script line is.
+[[nodiscard]] ScriptEvent ParseAction(std::string_view action);
+
+// The store a script starts from, if it gives one (its `store` lines).
+[[nodiscard]] std::optional<std::vector<PrefEntry>> StoreOf(const std::vector<ScriptEvent>& events);
+
+// Words of a script line cannot hold spaces: a store key or value is written with %20 for a
+// space, %25 for '%', %23 for '#' and %XX for any other byte below 0x21.
+[[nodiscard]] std::string EncodeWord(std::string_view text);
+[[nodiscard]] std::string DecodeWord(std::string_view word);
+// Numbers as they read back exactly: shortest round-trip text.
+[[nodiscard]] std::string ExactNumber(double value);
+[[nodiscard]] std::string ExactNumber(float value);
 
 // What the game does for the actions the app carries out itself. Each returns the reason when
 // nothing acted, or nullopt when something did.
@@ -59,15 +81,18 @@ class ScriptPlayer {
   public:
     ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks);
 
-    // Call after Engine::BeginFrame: applies every event with T <= the frame's real time.
+    // Before Engine::BeginFrame, with the app time the frame begins at: the step a `step` line
+    // sets from this frame on, if one is due.
+    [[nodiscard]] std::optional<double> NextStep(double frameStart);
+    // Call after Engine::BeginFrame: applies every event with T <= the frame's app time.
     void Feed(Engine& engine);
+    // Applies one event now, as Feed does (the bot's actions go through here too).
+    void Apply(Engine& engine, const ScriptEvent& e);
     [[nodiscard]] bool finished() const noexcept {
         return next_ >= events_.size() && pendingUps_.empty();
     }
 
   private:
-    void Apply(Engine& engine, const ScriptEvent& e);
-
     std::vector<ScriptEvent> events_;
     ScriptHooks hooks_;
     std::size_t next_ = 0;

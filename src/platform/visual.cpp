@@ -23,7 +23,10 @@ std::string_view ToString(MeshKind kind) noexcept {
                                                   "TrackSegment",
                                                   "Scenery",
                                                   "Burst",
-                                                  "MultiplierSparkles"};
+                                                  "MultiplierSparkles",
+                                                  "Cloud",
+                                                  "SignalLamp",
+                                                  "Fan"};
     static_assert(std::size(kNames) == static_cast<std::size_t>(MeshKind::Count));
     const auto i = static_cast<std::size_t>(kind);
     return i < std::size(kNames) ? kNames[i] : "Unknown";

@@ -33,6 +33,9 @@ enum class MeshKind : std::uint8_t {
     Scenery,       // side buildings and poles
     Burst,         // particle effects
     MultiplierSparkles,
+    Cloud,       // the movers beside and above the track
+    SignalLamp,  // a lamp on its own, swung on its post by the scene
+    Fan,         // blades about the z axis, spun by the scene
     Count
 };
 

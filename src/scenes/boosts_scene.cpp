@@ -20,6 +20,8 @@ using ui::MakePanel;
 using ui::MakeText;
 
 const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.94f};
+// The boost buttons' cards and what they show, with the run's buttons.
+constexpr int kBoostLayer = 6;
 // Over the run's interface; the menu is hidden while a run is on.
 constexpr int kStoreLayer = 10;
 constexpr int kPopupLayer = 12;
@@ -41,15 +43,20 @@ constexpr BoostLook kLooks[] = {
      &Purchases::BuyMagnets},
 };
 
-// A boost button: the boost's picture with its stock in the corner.
+// A boost button: the boost's picture on a card with its stock in the corner. The button itself
+// is see-through and lies over the card, so the picture and the number stay parts of their own.
 Text& BoostButton(Engine& e, GameObject& strip, const BoostLook& look, glm::vec2 at, int index,
                   BoostsManager& boosts) {
-    auto& b = MakeButton(e, strip, std::string(look.name) + "BoostButton", "", at, {92, 84});
-    b.color = {0.16f, 0.2f, 0.36f, 0.85f};
-    MakeImage(e, b.gameObject(), std::string(look.name) + "BoostIcon", look.sprite, {-6, 10},
-              {52, 46});
-    auto& count = MakeText(e, b.gameObject(), std::string(look.name) + "BoostCount", {24, -28}, 22,
-                           "0", TextAlign::Right, 40);
+    const std::string name = look.name;
+    MakePanel(e, strip, name + "BoostCard", at, {92, 84}, {0.16f, 0.2f, 0.36f, 0.85f}, kBoostLayer,
+              true);
+    MakeImage(e, strip, name + "BoostIcon", look.sprite, at + glm::vec2(-6, 10), {52, 46}).layer =
+        kBoostLayer;
+    auto& count = MakeText(e, strip, name + "BoostCount", at + glm::vec2(24, -28), 22, "0",
+                           TextAlign::Right, 40);
+    count.layer = kBoostLayer;
+    auto& b = MakeButton(e, strip, name + "BoostButton", "", at, {92, 84}, kBoostLayer);
+    b.color = glm::vec4(0.0f);
     b.AddListener(look.activateOp, [&boosts, index, fn = look.activate] { (boosts.*fn)(index); });
     return count;
 }
@@ -62,9 +69,10 @@ Button& BuyButton(Engine& e, GameObject& store, const BoostLook& look, int price
     MakeImage(e, b.gameObject(), std::string(look.name) + "StoreIcon", look.sprite, {0, 170},
               {110, 96});
     MakeText(e, b.gameObject(), std::string(look.name) + "StoreName", {0, 100}, 34, look.name);
-    MakeText(e, b.gameObject(), std::string(look.name) + "StoreOwned", {-25, 62}, 26, "You have",
-             TextAlign::Center, 120);
-    stock = &MakeText(e, b.gameObject(), std::string(look.name) + "StoreCount", {95, 62}, 26, "0",
+    // "You have" ends left of the middle and the number starts right of it.
+    MakeText(e, b.gameObject(), std::string(look.name) + "StoreOwned", {-85, 62}, 26, "You have",
+             TextAlign::Right, 160);
+    stock = &MakeText(e, b.gameObject(), std::string(look.name) + "StoreCount", {65, 62}, 26, "0",
                       TextAlign::Left, 120);
     // The shop is reached at click time: the one kept across loads may be another scene's copy.
     b.AddListener(look.buyOp, [price, fn = look.buy] {
@@ -83,6 +91,7 @@ void BuildBoosts(Engine& e, const Hud& hud, MainMenuController& menu, const data
     if (!strip) strip = &hud.root;
 
     // The boost buttons, on the strip the interface shows when a run starts.
+    // In the strip's middle: a larger text size spreads them from there.
     Text& hoverCount = BoostButton(e, *strip, kLooks[0], {-104, 0}, kHoverboardIndex, boosts);
     Text& jetpackCount = BoostButton(e, *strip, kLooks[1], {0, 0}, kJetpackIndex, boosts);
     Text& magnetCount = BoostButton(e, *strip, kLooks[2], {104, 0}, kMagnetIndex, boosts);

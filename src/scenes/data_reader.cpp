@@ -120,6 +120,13 @@ void ObjectReader::Optional(std::string_view field, float& out, Range range) {
     }
 }
 
+void ObjectReader::Optional(std::string_view field, bool& out) {
+    if (const auto* v = Take(field)) {
+        if (!v->is_boolean()) Fail(field, "true or false");
+        out = v->get<bool>();
+    }
+}
+
 void ObjectReader::Optional(std::string_view field, int& out, Range range) {
     const auto* v = Take(field);
     if (!v) return;

@@ -58,6 +58,7 @@ class ObjectReader {
     // must be finite and in `range`; whole numbers are checked before they are narrowed.
     void Optional(std::string_view field, float& out, Range range);
     void Optional(std::string_view field, int& out, Range range);
+    void Optional(std::string_view field, bool& out);
     void Optional(std::string_view field, std::string& out);
     template <std::size_t N>
     void Optional(std::string_view field, std::array<float, N>& out, Range range) {

@@ -7,6 +7,7 @@
 #include "menus/elements_animation.hpp"
 #include "platform/tween.hpp"
 #include "platform/ui.hpp"
+#include "scenes/ui_builders.hpp"
 
 namespace dl::scenes {
 
@@ -25,16 +26,7 @@ constexpr float kIconGap = 10.0f;
 
 const glm::vec4 kCaptionColor{0.92f, 0.95f, 1.0f, 0.85f};
 
-template <class W>
-W& Make(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size,
-        bool shown = true) {
-    auto& o = e.CreateObject(name, &parent);
-    o.transform().SetLocalPosition({at.x, at.y, 0.0f});
-    auto& w = o.AddComponent<W>();
-    w.size = size;
-    o.SetActive(shown);
-    return w;
-}
+using ui::Make;
 
 // A text in a box `width` wide, tall enough for one line of its font.
 Text& MakeText(Engine& e, GameObject& parent, const std::string& name, glm::vec2 at, float fontSize,
@@ -99,20 +91,7 @@ Text& MakePauseRow(Engine& e, GameObject& panel, const std::string& name, const 
     return MakeFigureRow(e, row, name, name + "Label", sprite, caption, {0.0f, 0.0f}, halfWidth);
 }
 
-// The panel pops in by scale (its exit is the same tween reversed), in real time so it plays while
-// the game clock is slowed.
-void PopIn(GameObject& panel, float seconds) {
-    auto& tween = panel.AddComponent<Tween>();
-    tween.kind = TweenKind::Scale;
-    tween.from = {0.0f, 0.0f, 1.0f};
-    tween.to = {1.0f, 1.0f, 1.0f};
-    tween.duration = seconds;
-    tween.ease = Ease::OutBack;
-    auto& anim = panel.AddComponent<ElementsAnimation>();
-    anim.tweenSelection = ElementsAnimation::Tweens::Scale;
-    anim.tweens.push_back(panel.ref());
-    anim.animationDelays.push_back(0.0f);
-}
+using ui::PopIn;
 
 // Parts of a panel slide in from the left one after another, and out again on its exit.
 void SlideIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds,

@@ -34,6 +34,7 @@
 #include "scenes/hud_scene.hpp"
 #include "scenes/looks.hpp"
 #include "scenes/menu_scene.hpp"
+#include "scenes/movers_scene.hpp"
 #include "scenes/play_links.hpp"
 #include "scenes/rewards_scene.hpp"
 #include "scenes/scene_links.hpp"
@@ -280,6 +281,9 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     GameObject& cam = BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);
+    AddAutopilot(runner, powers, data.movers.autopilot);
+    BuildChaser(engine, data.movers.chaser);
+    BuildMovers(engine, data.movers.movers, &cam);
 
     MenuInputs in;
     for (int i = 0; i < CharacterManager::kCharacterCount; ++i)

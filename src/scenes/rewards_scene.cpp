@@ -6,6 +6,7 @@
 
 #include "hud/ui_controller.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "menus/text_size_layout.hpp"
 #include "platform/tween.hpp"
 #include "rewards/consent_script.hpp"
 #include "rewards/daily_rewared.hpp"
@@ -30,6 +31,10 @@ constexpr int kFlyingLayer = 22;
 constexpr int kConsentLayer = 36;
 // Over the game-over panel (5) and its buttons (6).
 constexpr int kRateUsLayer = 7;
+
+const glm::vec2 kDailyPanel{540, 840};
+const glm::vec2 kDayCard{118, 130};
+const glm::vec2 kDaySpacing{130, 145};
 
 // Each day's gift picture: the same box, warmer and richer towards day 7.
 const std::array<DailyRewared::Picture, DailyRewared::kDays> kGiftPictures{{
@@ -65,25 +70,46 @@ const Template& BurstDiamond() {
     return t;
 }
 
-// A day of the schedule: a card (its button) with, in this order, the claimed marker, the day,
-// the first-day marker, the amount and a highlight.
+// A day of the schedule: a card behind it, and its button, see-through, holding in this order the
+// claimed marker, the day, the first-day marker, the amount, a highlight and the coin's picture.
+// The card is a background of its own, so that the button's contents stay parts of their own.
 GameObject& DayPanel(Engine& e, GameObject& panel, int day, int coins, glm::vec2 at) {
     const std::string name = "Day" + std::to_string(day);
-    auto& card = MakeButton(e, panel, name + "Panel", "", at, {118, 130}, kDailyLayer);
+    MakePanel(e, panel, name + "Card", at, kDayCard, {0.55f, 0.58f, 0.66f, 1.0f}, kDailyLayer,
+              true);
+    auto& card = MakeButton(e, panel, name + "Panel", "", at, kDayCard, kDailyLayer);
     card.interactable = false;
+    card.color = glm::vec4(0.0f);
     GameObject& o = card.gameObject();
-    MakeImage(e, o, name + "Claimed", "check", {42, -46}, {32, 32}).gameObject().SetActive(false);
-    MakeText(e, o, name + "Label", {0, 38}, 22, "Day " + std::to_string(day), TextAlign::Center,
+    MakeImage(e, o, name + "Claimed", "check", {44, 48}, {26, 26}).gameObject().SetActive(false);
+    MakeText(e, o, name + "Label", {0, 40}, 20, "Day " + std::to_string(day), TextAlign::Center,
              110);
-    auto& fresh = MakeText(e, o, name + "New", {0, -48}, 20, "New!", TextAlign::Center, 110);
+    auto& fresh = MakeText(e, o, name + "New", {-42, 48}, 14, "New!", TextAlign::Center, 40);
     fresh.color = kGold;
     fresh.gameObject().SetActive(false);
-    MakeText(e, o, name + "Coins", {12, -8}, 26, std::to_string(coins), TextAlign::Center, 80);
-    auto& glow =
-        MakeImage(e, o, name + "Glow", "rounded", {0, 0}, {118, 130}, {1.0f, 0.88f, 0.45f, 0.25f});
-    glow.gameObject().SetActive(false);
-    MakeImage(e, o, name + "CoinIcon", "coin", {-38, -8}, {24, 24});
+    MakeText(e, o, name + "Coins", {0, -32}, 24, std::to_string(coins), TextAlign::Center, 110);
+    // A background: drawn over the card, under nothing that is read.
+    MakePanel(e, o, name + "Glow", {0, 0}, kDayCard, {1.0f, 0.88f, 0.45f, 0.25f}, kDailyLayer,
+              false);
+    MakeImage(e, o, name + "CoinIcon", "coin", {0, 5}, {28, 28});
     return o;
+}
+
+// The day cards keep their places about the panel's middle as the text grows (the general rule
+// keeps parts to the panel's sides, which would push the middle cards together), and their
+// cards shrink to the room between them.
+void ArrangeDailyReward(TextSizeLayout& layout, float scale) {
+    const glm::vec2 k = layout.panelSize() / kDailyPanel;
+    const glm::vec2 room = kDaySpacing * k - glm::vec2(8.0f);
+    for (int day = 1; day <= DailyRewared::kDays; ++day) {
+        const std::string name = "Day" + std::to_string(day);
+        for (const char* part : {"Card", "Panel"}) {
+            GameObject* o = layout.gameObject().FindDescendant(name + part);
+            if (!o) continue;
+            layout.MoveTo(*o, layout.BasePosition(*o) * k);
+            if (auto* w = o->GetComponent<Widget>()) w->size = glm::min(kDayCard * scale, room);
+        }
+    }
 }
 
 }  // namespace
@@ -99,36 +125,39 @@ void BuildDailyReward(Engine& e, MainMenuController& menu, const data::DailyRewa
     reward._MoveSpeed = d.moveSpeed;
     reward.rewardBigImages.assign(kGiftPictures.begin(), kGiftPictures.end());
 
+    // Rows far enough apart for the largest text size: the panel grows taller by less than its
+    // contents do.
     auto& panel =
-        MakePanel(e, holder, "DailyRewardPanel", {0, -10}, {540, 840}, kPanel, kDailyLayer);
+        MakePanel(e, holder, "DailyRewardPanel", {0, -10}, kDailyPanel, kPanel, kDailyLayer);
+    panel.AddComponent<TextSizeLayout>().arrange = ArrangeDailyReward;
     reward.dailyRewardParent = panel.ref();
-    auto& title = MakeText(e, panel, "DailyRewardTitle", {0, 370}, 42, "Daily Reward");
+    auto& title = MakeText(e, panel, "DailyRewardTitle", {0, 370}, 40, "Daily Reward");
     title.color = kGold;
-    MakeImage(e, panel, "DailyRewardCoinIcon", "coin", {-80, 305}, {40, 40});
+    MakeImage(e, panel, "DailyRewardCoinIcon", "coin", {-80, 310}, {40, 40});
     reward.txt_rewaredquantity =
-        &MakeText(e, panel, "DailyRewardCoins", {40, 305}, 32, "00", TextAlign::Left, 180);
+        &MakeText(e, panel, "DailyRewardCoins", {50, 310}, 32, "00", TextAlign::Left, 180);
     // It shows the balance between claims.
     menu.coinsText.push_back(reward.txt_rewaredquantity);
 
-    const glm::vec2 places[DailyRewared::kDays] = {{-195, 190}, {-65, 190}, {65, 190}, {195, 190},
-                                                   {-130, 45},  {0, 45},    {130, 45}};
+    const glm::vec2 places[DailyRewared::kDays] = {{-195, 200}, {-65, 200}, {65, 200}, {195, 200},
+                                                   {-130, 55},  {0, 55},    {130, 55}};
     for (int day = 1; day <= DailyRewared::kDays; ++day)
         reward._dailyPanels.push_back(
             DayPanel(e, panel, day, d.coins[static_cast<std::size_t>(day - 1)], places[day - 1])
                 .ref());
 
-    auto& big = MakeImage(e, panel, "rewardBigImage", "gift", {0, -125}, {170, 170});
+    auto& big = MakeImage(e, panel, "rewardBigImage", "gift", {0, -110}, {150, 150});
     big.gameObject().SetActive(false);
     reward.rewardBigImage = &big;
     auto& next = e.CreateObject("nextRewardTime", &panel);
-    next.transform().SetLocalPosition({0, -125, 0});
+    next.transform().SetLocalPosition({0, -110, 0});
     MakeText(e, next, "nextRewardLabel", {0, 40}, 28, "Next gift in");
     reward.remaingTimeTextInPopup =
         &MakeText(e, next, "remainingTime", {0, -20}, 56, "", TextAlign::Center, 300);
     next.SetActive(false);
     reward.nextRewardTime = next.ref();
 
-    auto& claim = MakeButton(e, panel, "ClaimButton", "Claim", {0, -285}, {260, 84}, kDailyLayer);
+    auto& claim = MakeButton(e, panel, "ClaimButton", "Claim", {0, -280}, {260, 80}, kDailyLayer);
     claim.color = {1.0f, 0.82f, 0.3f, 1.0f};
     claim.AddListener("ClaimRewared", [&reward] { reward.ClaimRewared(); });
     claim.gameObject().SetActive(false);
@@ -141,10 +170,10 @@ void BuildDailyReward(Engine& e, MainMenuController& menu, const data::DailyRewa
     // The coins fly from the Claim button to the balance: the flight's space is placed so that
     // the coins' starting point in it lands on the button.
     auto& from = e.CreateObject("coinsInitialPos", &panel);
-    from.transform().SetLocalPosition({0, -285, 0});
+    from.transform().SetLocalPosition({0, -280, 0});
     reward.coinsInitialPos = from.ref();
     auto& flight = e.CreateObject("CoinsFlight", &panel);
-    flight.transform().SetLocalPosition({265, 53, 0});
+    flight.transform().SetLocalPosition({265, 58, 0});
     auto& to = e.CreateObject("coinsFinalPos", &flight);
     to.transform().SetLocalPosition({-345, 252, 0});
     reward.coinsFinalPos = to.ref();
@@ -164,34 +193,39 @@ void BuildConsent(Engine& e, MainMenuController& menu, const data::RewardsData& 
     auto& consent = holder.AddComponent<ConsentScript>();
     consent.PrivacyPolicy = d.privacyPolicy;
 
-    auto& dialog = MakePanel(e, holder, "ConsentDialog", {288, 512}, {576, 1024}, glm::vec4(0.0f),
-                             kConsentLayer);
+    // The dialog: a dim over the whole screen, a see-through catch for the pointer, so nothing
+    // under the dialog is pressed before an answer, and the panel itself.
+    auto& dialog = e.CreateObject("ConsentDialog", &holder);
+    dialog.transform().SetLocalPosition({288, 512, 0});
     consent.dialog = dialog.ref();
-    // Catches the pointer everywhere, so nothing under the dialog is pressed before an answer.
-    auto& blocker = MakeButton(e, dialog, "ConsentBlocker", "", {0, 0}, {576, 1024}, kConsentLayer);
-    blocker.color = {0.0f, 0.0f, 0.0f, 0.6f};
-    MakePanel(e, dialog, "ConsentPanel", {0, 0}, {500, 640}, kPanel, kConsentLayer, true);
-    auto& title = MakeText(e, dialog, "ConsentTitle", {0, 260}, 40, "Your privacy");
+    MakePanel(e, dialog, "ConsentDim", {0, 0}, {576, 1024}, {0.0f, 0.0f, 0.0f, 0.6f}, kConsentLayer,
+              true);
+    MakeButton(e, dialog, "ConsentBlocker", "", {0, 0}, {576, 1024}, kConsentLayer).color =
+        glm::vec4(0.0f);
+    auto& panel =
+        MakePanel(e, dialog, "ConsentPanel", {0, 0}, {500, 520}, kPanel, kConsentLayer, true);
+    auto& title = MakeText(e, panel, "ConsentTitle", {0, 225}, 38, "Your privacy");
     title.color = kGold;
     const std::string body = ui::WrapWords(
-        "We and our advertising partners would like to use your data to show adverts that suit "
-        "you. Without your consent you still see adverts, but not personalised ones. You can "
-        "read how we use data in our privacy policy.",
-        32);
-    auto& text = MakeText(e, dialog, "ConsentText", {0, 120}, 23, body, TextAlign::Center, 460);
-    text.size.y = 200;
+        "May we use your data to show you adverts that suit you? Without your consent the "
+        "adverts you see are not personalised.",
+        34);
+    auto& text = MakeText(e, panel, "ConsentText", {0, 120}, 23, body, TextAlign::Center, 460);
+    text.size.y = 112;
     auto& yes =
-        MakeButton(e, dialog, "ConsentYes", "Yes, I agree", {0, -50}, {320, 74}, kConsentLayer);
+        MakeButton(e, panel, "ConsentYes", "Yes, I agree", {0, 0}, {320, 70}, kConsentLayer);
     yes.color = {1.0f, 0.82f, 0.3f, 1.0f};
     yes.AddListener("Yes", [&consent] { consent.Yes(); });
-    MakeButton(e, dialog, "ConsentNo", "No", {-90, -145}, {160, 64}, kConsentLayer)
+    MakeButton(e, panel, "ConsentNo", "No", {0, -80}, {260, 56}, kConsentLayer)
         .AddListener("No", [&consent] { consent.No(); });
-    MakeButton(e, dialog, "ConsentDecline", "Not now", {90, -145}, {160, 64}, kConsentLayer)
+    MakeButton(e, panel, "ConsentDecline", "Not now", {0, -150}, {260, 56}, kConsentLayer)
         .AddListener("Decline", [&consent] { consent.Decline(); });
-    auto& privacy = MakeButton(e, dialog, "PrivacyPolicyButton", "Privacy policy", {0, -245},
-                               {260, 56}, kConsentLayer);
+    auto& privacy = MakeButton(e, panel, "PrivacyPolicyButton", "Privacy policy", {0, -220},
+                               {260, 48}, kConsentLayer);
     privacy.color = {0.55f, 0.75f, 1.0f, 1.0f};
     privacy.AddListener("openPrivacyPolicy", [&consent] { consent.openPrivacyPolicy(); });
+    // Shown by the dialog's start-up when it is due.
+    dialog.SetActive(false);
     ui::PopIn(dialog, 0.3f);
 }
 
@@ -210,12 +244,12 @@ void BuildRateUs(Engine& e, const Hud& hud, const std::string& storePage, SceneL
     anim.duration = 0.3f;
     anim.ease = Ease::OutBack;
     ru.rateUsPanel = panel.ref();
-    auto& title = MakeText(e, panel, "rateUsTitle", {0, 140}, 36, "Enjoying Dashline?");
+    auto& title = MakeText(e, panel, "rateUsTitle", {0, 140}, 30, "Enjoying Dashline?");
     title.color = kGold;
     MakeText(e, panel, "rateUsText", {0, 85}, 26, "Rate us on the store!");
     for (int i = 0; i < 5; ++i)
         MakeImage(e, panel, "rateUsStar" + std::to_string(i), "star",
-                  {-100.0f + 50.0f * static_cast<float>(i), 25.0f}, {42, 42}, kGold);
+                  {-100.0f + 50.0f * static_cast<float>(i), 25.0f}, {36, 36}, kGold);
     auto& rate = MakeButton(e, panel, "RateUsButton", "Rate", {0, -65}, {240, 72}, kRateUsLayer);
     rate.color = {1.0f, 0.82f, 0.3f, 1.0f};
     rate.AddListener("RateUsClicked", [&ru] { ru.RateUsClicked(); });

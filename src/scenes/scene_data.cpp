@@ -99,6 +99,7 @@ SceneData LoadSceneData(const std::filesystem::path& dir) {
         data.boosts = LoadBoostData(dir / "boosts.json");
     if (std::filesystem::exists(dir / "rewards.json"))
         data.rewards = LoadRewardsData(dir / "rewards.json");
+    data.movers = LoadMoversData(dir / "movers.json");
     return data;
 }
 

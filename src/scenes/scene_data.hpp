@@ -6,6 +6,7 @@
 
 #include "core/game_manager.hpp"
 #include "scenes/menu_data.hpp"
+#include "scenes/movers_data.hpp"
 #include "scenes/rewards_data.hpp"
 #include "scenes/track_data.hpp"
 
@@ -50,10 +51,12 @@ struct SceneData {
     MenuData menus;
     BoostData boosts;
     RewardsData rewards;
+    MoversData movers;
 };
 
 // Reads `dir`/gameplay.json, `dir`/track.json and, when there are, `dir`/menus.json,
-// `dir`/boosts.json and `dir`/rewards.json; throws DataError naming the file and the field.
+// `dir`/boosts.json, `dir`/rewards.json and `dir`/movers.json; throws DataError naming the file
+// and the field.
 [[nodiscard]] SceneData LoadSceneData(const std::filesystem::path& dir);
 
 }  // namespace dl::data

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "powerups/player_power_manager.hpp"
+#include "scenes/movers_scene.hpp"
 #include "scenes/track_templates.hpp"
 #include "track/block_manager.hpp"
 #include "track/object_pooling_manager.hpp"
@@ -110,7 +111,8 @@ void BuildTrack(Engine& engine, const data::SceneData& data) {
     auto& platforms = engine.CreateObject("PlatformManager").AddComponent<PlatformManager>();
     platforms.startPos = {track.startPos[0], track.startPos[1], track.startPos[2]};
     platforms.minNoOfPlatform = track.minNoOfPlatform;
-    platforms.platform.push_back(&store.Add(MakeSegmentTemplate(track)));
+    platforms.platform.push_back(
+        &store.Add(WithSegmentMovers(MakeSegmentTemplate(track), data.movers.movers)));
 }
 
 }  // namespace dl::scenes

@@ -19,8 +19,10 @@ struct TrackShapes {
     float carLength = 18.0f;
     float carWidth = 3.0f;
     float roofHeight = 7.5f;
-    // The contact triggers stop this far below the roof, so a runner on the roofs touches none.
-    float roofClearance = 0.2f;
+    // The contact triggers stop this far below the roof, so a runner on the roofs touches none,
+    // nor does one running up a slanted train: its feet are still a little under the roof where
+    // the car behind begins, and that car's front volume straddles the join.
+    float roofClearance = 0.5f;
     float frontTriggerDepth = 1.0f;  // straddles the front face
     float sideTriggerWidth = 1.0f;   // outside each side
     // Barricades stand mid-slot, leaving the ends of the slot free for lane changes.

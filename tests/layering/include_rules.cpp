@@ -12,7 +12,7 @@ namespace dl::test {
 IncludeRules DashlineRules() {
     IncludeRules rules;
     rules.layers = {"platform", "core",   "ads", "menus",  "rewards", "track",
-                    "powerups", "runner", "hud", "scenes", "app"};
+                    "powerups", "runner", "hud", "scenes", "bot",     "app"};
     rules.families = {
         {"GLFW", {"GLFW/"}, {"platform/window/", "app/"}},
         {"OpenGL",

@@ -24,7 +24,7 @@ struct IncludeRules {
 };
 
 // Dashline's own: platform < core < ads < menus < rewards < track < powerups < runner < hud <
-// scenes < app, and each backend's headers in its own folder (or file) and the app.
+// scenes < bot < app, and each backend's headers in its own folder (or file) and the app.
 [[nodiscard]] IncludeRules DashlineRules();
 
 struct Violation {

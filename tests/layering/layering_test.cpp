@@ -70,9 +70,10 @@ TEST(IncludeRules, EachWrongIncludeIsNamedWithItsFileAndLine) {
 // The game's own sources, every breach named.
 TEST(Layering, TheGameSourcesIncludeOnlyDownwardAndBackendHeadersStayInTheirBackends) {
     const auto found = CheckIncludes(kSource / "src", DashlineRules());
-    EXPECT_TRUE(found.empty()) << found.size() << " breaches (order: platform < core < ads < menus"
-                               << " < rewards < track < powerups < runner < hud < scenes < app)\n"
-                               << Report(found);
+    EXPECT_TRUE(found.empty())
+        << found.size() << " breaches (order: platform < core < ads < menus"
+        << " < rewards < track < powerups < runner < hud < scenes < bot < app)\n"
+        << Report(found);
 }
 
 }  // namespace

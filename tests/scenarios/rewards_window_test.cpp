@@ -88,10 +88,10 @@ TEST(RewardsWindow, TheConsentDialogTheDailyGiftAndTheBoostStoreAreDrawn) {
         ASSERT_EQ(s->h, 1024);
     }
     // The dialog: its gold Yes, the light No and Not now, on the dark panel.
-    EXPECT_GT(consent.Mean(140, 436, 535, 590), 150.0) << "Yes";
-    EXPECT_GT(consent.Mean(130, 266, 635, 680), 190.0) << "No";
-    EXPECT_GT(consent.Mean(310, 446, 635, 680), 190.0) << "Not now";
-    EXPECT_LT(consent.Mean(50, 110, 600, 700), 60.0) << "the panel";
+    EXPECT_GT(consent.Mean(140, 436, 485, 540), 150.0) << "Yes";
+    EXPECT_GT(consent.Mean(170, 406, 572, 612), 190.0) << "No";
+    EXPECT_GT(consent.Mean(170, 406, 642, 682), 190.0) << "Not now";
+    EXPECT_LT(consent.Mean(50, 110, 480, 600), 60.0) << "the panel";
     // The daily reward: seven grey day cards on the dark panel, the gift's picture, Claim.
     const double panel = daily.Mean(30, 50, 560, 600);
     EXPECT_LT(panel, 60.0) << "the panel";
@@ -100,8 +100,8 @@ TEST(RewardsWindow, TheConsentDialogTheDailyGiftAndTheBoostStoreAreDrawn) {
     for (const auto& c : cards)
         EXPECT_GT(daily.Mean(c[0] - 45, c[0] + 45, c[1] - 8, c[1] + 8), panel + 50.0)
             << "the day card at " << c[0] << ", " << c[1];
-    EXPECT_GT(daily.Mean(215, 260, 650, 700), 120.0) << "the gift";
-    EXPECT_GT(daily.Mean(170, 406, 775, 840), 150.0) << "Claim";
+    EXPECT_GT(daily.Mean(235, 270, 635, 680), 120.0) << "the gift";
+    EXPECT_GT(daily.Mean(170, 406, 772, 832), 150.0) << "Claim";
     // The store over the paused run: the gold buy button, the light close button, the jetpack.
     EXPECT_GT(store.Mean(150, 426, 510, 580), 150.0) << "Buy";
     EXPECT_GT(store.Mean(190, 386, 648, 700), 180.0) << "Close";

@@ -130,6 +130,12 @@ inline RunResult RunDashlineInWindow(const std::vector<std::string>& args) {
 }
 #endif
 
+// The --clock a recording's header gives for its replay ("" when it gives none).
+inline std::string ReplayClock(const std::string& recording) {
+    const auto at = recording.find(" --clock ");
+    return at == std::string::npos ? "" : recording.substr(at + 9, 19);
+}
+
 inline std::vector<nlohmann::json> ReadTrace(const std::string& path) {
     std::vector<nlohmann::json> records;
     std::ifstream in(path);

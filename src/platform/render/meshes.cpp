@@ -295,6 +295,40 @@ MeshData Hoverboard() {
     return m;
 }
 
+// A cumulus of a few overlapping low spheres, flat underneath.
+MeshData Cloud() {
+    MeshData m;
+    const glm::vec4 white = Rgb(0xf4f7fb), shade = Rgb(0xd9e1ec);
+    m.AddSphere(Place({0, 0.1f, 0}, {2.0f, 1.2f, 1.2f}), 4, 8, white);
+    m.AddSphere(Place({-0.9f, -0.05f, 0.1f}, {1.3f, 0.9f, 1.0f}), 4, 8, white);
+    m.AddSphere(Place({0.95f, -0.1f, -0.1f}, {1.2f, 0.8f, 0.9f}), 4, 8, white);
+    m.AddBox({0, -0.35f, 0}, {2.6f, 0.2f, 1.0f}, shade);
+    return m;
+}
+
+// The head of a railway signal: a hood over a red lamp, facing the runner (-z).
+MeshData SignalLamp() {
+    MeshData m;
+    const glm::vec4 body = Rgb(0x2d2f36), lamp = Rgb(0xff3b30), rim = Rgb(0x55585f);
+    m.AddBox({0, 0, 0}, {0.8f, 0.8f, 0.4f}, body);
+    m.AddCylinder(AlongZ({0, 0, -0.22f}, 0.55f, 0.06f), kRound, lamp);
+    m.AddBox({0, 0.42f, -0.3f}, {0.8f, 0.06f, 0.4f}, rim);
+    return m;
+}
+
+// Four blades round a hub, in the x-y plane, so a spin about z turns them.
+MeshData Fan() {
+    MeshData m;
+    const glm::vec4 blade = Rgb(0xc9ced6), hub = Rgb(0x3a3d44);
+    for (float deg : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        const float r = glm::radians(deg);
+        const glm::vec3 centre{0.5f * std::cos(r), 0.5f * std::sin(r), 0.0f};
+        m.AddBox(Place(centre, {0.9f, 0.22f, 0.05f}, {0, 0, deg}), blade);
+    }
+    m.AddCylinder(AlongZ({0, 0, 0}, 0.3f, 0.15f), kRound, hub);
+    return m;
+}
+
 MeshData TrackSegment() {
     MeshData m;
     const float length = 10.0f;
@@ -594,6 +628,15 @@ MeshData BuildNaturalMesh(MeshKind kind, int variant) {
             break;
         case MeshKind::MultiplierSparkles:
             m.AddOctahedron(glm::mat4(1.0f), Rgb(0xffffff));
+            break;
+        case MeshKind::Cloud:
+            m = Cloud();
+            break;
+        case MeshKind::SignalLamp:
+            m = SignalLamp();
+            break;
+        case MeshKind::Fan:
+            m = Fan();
             break;
         case MeshKind::Count:
             break;

@@ -30,12 +30,17 @@ bool ClipOfState(std::string_view name, Clip& out) {
         std::string_view name;
         Clip clip;
     };
-    static constexpr Entry kStates[] = {
-        {"Run", Clip::Run},         {"Jump", Clip::Jump},
-        {"Roll", Clip::Roll},       {"Die", Clip::Die},
-        {"Death", Clip::Die},       {"Flying", Clip::Flying},
-        {"Idle", Clip::Idle},       {"wave", Clip::Wave},
-        {"JetPack", Clip::JetPack}, {"HoverBoard", Clip::HoverBoard}};
+    static constexpr Entry kStates[] = {{"Run", Clip::Run},
+                                        {"Running", Clip::Run},
+                                        {"Jump", Clip::Jump},
+                                        {"Roll", Clip::Roll},
+                                        {"Die", Clip::Die},
+                                        {"Death", Clip::Die},
+                                        {"Flying", Clip::Flying},
+                                        {"Idle", Clip::Idle},
+                                        {"wave", Clip::Wave},
+                                        {"JetPack", Clip::JetPack},
+                                        {"HoverBoard", Clip::HoverBoard}};
     for (const Entry& e : kStates) {
         if (e.name == name) {
             out = e.clip;

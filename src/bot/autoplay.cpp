@@ -1,0 +1,269 @@
+#include "bot/autoplay.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "bot/menu_seam.hpp"
+#include "core/game.hpp"
+#include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
+#include "menus/main_menu_controller.hpp"
+#include "platform/engine.hpp"
+#include "platform/physics_components.hpp"
+#include "platform/services/platform_services.hpp"
+#include "platform/ui.hpp"
+#include "powerups/player_power_manager.hpp"
+#include "runner/player_script.hpp"
+
+namespace dl::bot {
+
+namespace {
+
+// Waits that a player would take too: a moment to see the offer, and to read the result.
+constexpr double kReviveAfter = 0.4;
+constexpr double kHomeAfter = 1.0;
+constexpr double kPressAgainAfter = 1.0;
+// Past the plan's horizon, so that what the plan runs into is seen.
+constexpr float kLookBeyond = 25.0f;
+constexpr float kLookBehind = 2.0f;
+// A crash this close that no stroke avoids is what the hoverboard is for.
+constexpr int kEmergencyFrames = 30;
+
+// The scene's values where it gives its own; the rest are the game's constants.
+RunnerTuning TuningOf(const PlayerScript& runner) {
+    const GameManagerTuning& gm = GameManager::Tuning();
+    RunnerTuning t;
+    t.laneX = gm.lanePositions;
+    t.laneSpeed = gm.playerLeftRightSpeed;
+    t.jumpSpeed = gm.jumpHeight;
+    t.gravity = gm.gravity;
+    t.ceiling = gm.jetPackHeight;
+    t.acceleration = runner.acceleration;
+    t.maxSpeed = runner.maxSpeed;
+    if (runner.controller) {
+        t.radius = runner.controller->settings.radius;
+        t.height = runner.controller->settings.height;
+    }
+    return t;
+}
+
+const char* Stroke(Command c, bool reversed) {
+    switch (c) {
+        case Command::Up:
+            return reversed ? "swipe down" : "swipe up";
+        case Command::Down:
+            return reversed ? "swipe up" : "swipe down";
+        case Command::Left:
+            return reversed ? "swipe right" : "swipe left";
+        case Command::Right:
+            return reversed ? "swipe left" : "swipe right";
+        case Command::None:
+            break;
+    }
+    return nullptr;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplayOptions options, Act act)
+    : options_(options), act_(std::move(act)), random_(options.seed ^ 0x5bd1e995u) {}
+
+void Autoplay::Do(std::string_view action, double now) {
+    act_(action);
+    nextActionAt_ = now + kPressAgainAfter;
+}
+
+void Autoplay::Frame(Engine& engine) {
+    const double now = engine.time().appTime();
+    Track(engine);
+    // Under a full-screen advert the game stands still and the card takes the pointer: the bot
+    // waits for it to close, as it would a countdown.
+    if (const auto* s = services::Find(engine); s && s->GameSuspended()) return;
+    switch (Game::gameState.get()) {
+        case GameState::Start:
+            Menu(engine, now);
+            break;
+        case GameState::Playing:
+            Play(engine);
+            break;
+        case GameState::GameOver:
+            Crashed(engine, now);
+            break;
+        case GameState::Pause:
+            // A pause it did not ask for (the window lost the focus): back to the run.
+            if (now >= nextActionAt_) {
+                const Button* resume = FindButton(engine, "onResumeClicked");
+                if (resume && resume->isActiveAndEnabled() && resume->interactable)
+                    Do("press onResumeClicked", now);
+            }
+            break;
+        case GameState::None:
+            break;
+    }
+}
+
+void Autoplay::Track(Engine& engine) {
+    const int state = static_cast<int>(Game::gameState.get());
+    const double game = engine.time().time();
+    if (state != lastState_) {
+        const auto to = static_cast<GameState>(state);
+        const auto from = static_cast<GameState>(lastState_);
+        if (to == GameState::Playing && !running_) {
+            running_ = true;
+            current_ = RunRecord{game, game, 0, 0};
+        } else if (to == GameState::Playing && from == GameState::GameOver) {
+            ++current_.revives;
+        } else if (to == GameState::GameOver && running_) {
+            ++current_.crashes;
+            current_.end = game;
+            crashedAt_ = engine.time().appTime();
+            offerHandled_ = false;
+        } else if (to == GameState::Start && running_) {
+            EndRun(current_.end);
+        }
+        lastState_ = state;
+    }
+    if (running_ && Game::gameState == GameState::Playing) current_.end = game;
+
+    const PlayerScript* runner = PlayerScript::instance;
+    const PlayerPowerManager* ppm = PlayerPowerManager::instance;
+    if (!runner || !ppm) return;
+    if (runner->isRolling && !wasRolling_) rollEnds_ = game + PlayerScript::kRollRunDelay;
+    wasRolling_ = runner->isRolling;
+    if (ppm->isJetpackEnabled && !wasFlying_) {
+        const float duration = static_cast<float>(GameManager::Tuning().powerDuration);
+        flightEnds_ = game + (ppm->IsInvoking("DisableJetPack")
+                                  ? duration / PlayerPowerManager::kJetpackDivisor
+                                  : duration);
+    }
+    wasFlying_ = ppm->isJetpackEnabled;
+}
+
+void Autoplay::EndRun(double at) {
+    current_.end = at;
+    runs_.push_back(current_);
+    running_ = false;
+    if (options_.runs > 0 && static_cast<int>(runs_.size()) >= options_.runs) act_("quit");
+}
+
+void Autoplay::Menu(Engine& engine, double now) {
+    if (now < nextActionAt_) return;
+    if (const auto answer = DismissAction(engine)) {
+        Do(*answer, now);
+    } else if (const auto play = PlayAction(engine)) {
+        Do(*play, now);
+    }
+}
+
+void Autoplay::Crashed(Engine& engine, double now) {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || now < nextActionAt_) return;
+    if (gm->OfferOpen()) {
+        if (offerHandled_ || now - crashedAt_ < kReviveAfter) return;
+        offerHandled_ = true;
+        // A gem buys a revive; without one the bot lets the ring run out.
+        if (keys::GemsCount.Read(engine.prefs()) >= 1) Do("press saveMe", now);
+        return;
+    }
+    if (const auto answer = DismissAction(engine)) {
+        Do(*answer, now);
+        return;
+    }
+    const Button* home = FindButton(engine, "HomeButton");
+    if (home && home->isActiveAndEnabled() && home->interactable && now - crashedAt_ >= kHomeAfter)
+        Do("press HomeButton", now);
+}
+
+void Autoplay::Play(Engine& engine) {
+    const std::int64_t frame = engine.time().frameCount();
+    if (frame < nextDecisionFrame_) return;
+    PlayerScript* runner = PlayerScript::instance;
+    const PlayerPowerManager* ppm = PlayerPowerManager::instance;
+    if (!runner || !ppm || !runner->controller) return;
+    PlanOptions po;
+    nextDecisionFrame_ = frame + po.framesPerDecision;
+    const float dt = engine.time().deltaTime();
+    if (dt > 0.0f) po.dt = dt;
+    const double game = engine.time().time();
+
+    const RunnerTuning tuning = TuningOf(*runner);
+    RunnerState s;
+    const glm::vec3 p = runner->transform().position();
+    s.x = p.x;
+    s.y = p.y;
+    s.z = p.z;
+    s.vy = runner->moveDirection.y;
+    s.vz = runner->moveDirection.z;
+    s.speed = runner->speed;
+    s.lane = runner->currentLane;
+    s.previousLane = runner->previousLane;
+    s.grounded = runner->controller->isGrounded();
+    s.jumpJustPressed = runner->jumpJustPressed;
+    s.hasJumped = runner->hasJumpedFromGround;
+    s.fastDrop = runner->gravity > tuning.gravity;
+    s.rolling = runner->isRolling;
+    // A jump cancels the roll's end: it lasts until the landing.
+    s.rollLeft =
+        s.hasJumped && !s.fastDrop ? 1e9f : std::max(0.02f, static_cast<float>(rollEnds_ - game));
+    s.flying = ppm->isJetpackEnabled;
+    s.flightLeft = std::max(0.05f, static_cast<float>(flightEnds_ - game));
+    s.boost = runner->speedBoostDueToJetPack;
+    s.climbing = runner->isJetPackActive;
+    s.hoverboard = ppm->isHoverboatEnabled;
+
+    const float seconds = po.dt * static_cast<float>(po.horizonFrames());
+    const float ahead =
+        std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
+    LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
+    const RunnerModel model(tuning, view_);
+    const Plan plan = planner_.Choose(s, model, po);
+
+    const MainMenuController* menu = MainMenuController::instance;
+    const bool hoverboard = !plan.survives && plan.framesAlive < kEmergencyFrames &&
+                            !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled && menu &&
+                            menu->HoverCount >= 1;
+    const char* stroke = hoverboard ? "doubletap" : Stroke(plan.first, ppm->isInversoEnabled);
+    if (!stroke) return;
+    ++strokes_;
+    // Missing on purpose, for a weaker player: the stroke is simply not made.
+    const double roll = static_cast<double>(random_() >> 8) / 16777216.0;
+    if (roll >= static_cast<double>(options_.skill)) {
+        ++missed_;
+        return;
+    }
+    if (plan.first == Command::Down) rollEnds_ = game + po.dt * 2.0f + tuning.rollSeconds;
+    if ((plan.first == Command::Left || plan.first == Command::Right) && s.rolling && s.grounded)
+        rollEnds_ = std::min(rollEnds_, game + po.dt * 2.0f + tuning.laneChangeRunDelay);
+    act_(stroke);
+}
+
+std::string Autoplay::Summary() const {
+    std::vector<double> lengths;
+    int crashes = 0, revives = 0;
+    for (const RunRecord& r : runs_) {
+        lengths.push_back(r.length());
+        crashes += r.crashes;
+        revives += r.revives;
+    }
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << "autoplay: " << runs_.size() << " runs ended, median " << Median(lengths)
+        << " s of game time (";
+    for (std::size_t i = 0; i < lengths.size(); ++i) out << (i ? " " : "") << lengths[i];
+    out << ")";
+    if (running_) out << ", one still on at " << current_.length() << " s";
+    out << ", " << crashes << " crashes, " << revives << " revives, " << strokes_ << " strokes";
+    if (missed_ > 0) out << " (" << missed_ << " missed on purpose)";
+    return out.str();
+}
+
+}  // namespace dl::bot

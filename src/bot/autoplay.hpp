@@ -1,0 +1,90 @@
+#pragma once
+// --autoplay: a bot that plays the game through the same input as a player. It presses play in the
+// menu, reads the track ahead through the physics casts, plans its strokes a second ahead in a
+// model of the runner and swipes; after a crash it revives with a gem when it has one, and
+// otherwise goes home to the menu and plays again. Its strokes and presses are script actions
+// ("swipe left", "press saveMe"), so they reach the game, the trace and a recording as a script's
+// would.
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bot/planner.hpp"
+#include "bot/track_view.hpp"
+
+namespace dl {
+class Engine;
+}
+
+namespace dl::bot {
+
+struct AutoplayOptions {
+    std::uint32_t seed = 1;
+    // 1 plays as well as it can; below, each stroke it means to make is missed with the
+    // probability 1 - skill (for balancing studies).
+    float skill = 1.0f;
+    // Leave the game once this many runs have ended (0: never).
+    int runs = 0;
+};
+
+// A run from the press of play to the crash that ended it, in game seconds.
+struct RunRecord {
+    double start = 0.0;
+    double end = 0.0;
+    int crashes = 0;
+    int revives = 0;
+    [[nodiscard]] double length() const noexcept { return end - start; }
+};
+
+class Autoplay {
+  public:
+    using Act = std::function<void(std::string_view action)>;
+
+    Autoplay(AutoplayOptions options, Act act);
+
+    // Once a frame, after the window's and the script's input and before the frame runs.
+    void Frame(Engine& engine);
+
+    [[nodiscard]] const std::vector<RunRecord>& runs() const noexcept { return runs_; }
+    // How many strokes it meant to make and how many it missed on purpose.
+    [[nodiscard]] int strokes() const noexcept { return strokes_; }
+    [[nodiscard]] int missed() const noexcept { return missed_; }
+    // A line about the runs, for the end of the program.
+    [[nodiscard]] std::string Summary() const;
+
+  private:
+    void Menu(Engine& engine, double now);
+    void Play(Engine& engine);
+    void Crashed(Engine& engine, double now);
+    void Track(Engine& engine);
+    void EndRun(double at);
+    void Do(std::string_view action, double now);
+
+    AutoplayOptions options_;
+    Act act_;
+    std::mt19937 random_;
+    Planner planner_;
+    TrackView view_;
+
+    double nextActionAt_ = 0.0;  // app time: no press before this
+    std::int64_t nextDecisionFrame_ = 0;
+    bool running_ = false;  // a run is on (begun, not yet over)
+    bool offerHandled_ = false;
+    int lastState_ = -1;
+    double crashedAt_ = 0.0;  // app time
+    // What the runner's state does not show: when its roll and its flight end (game time).
+    bool wasRolling_ = false;
+    double rollEnds_ = 0.0;
+    bool wasFlying_ = false;
+    double flightEnds_ = 0.0;
+
+    std::vector<RunRecord> runs_;
+    RunRecord current_;
+    int strokes_ = 0;
+    int missed_ = 0;
+};
+
+}  // namespace dl::bot

@@ -1,0 +1,78 @@
+#pragma once
+// Chooses the bot's next command by trying ways of playing the next second in the runner model:
+// every few frames one of the four strokes or none, each stroke taking effect a frame late as a
+// real stroke does. A way that ends the run loses to any that survives; among survivors the bot
+// takes the one with the most prizes and the fewest strokes.
+#include <cstdint>
+#include <unordered_map>
+
+#include "bot/runner_model.hpp"
+
+namespace dl::bot {
+
+struct PlanOptions {
+    // Near decisions come every few frames (a stroke needs two, down and up, and one more to
+    // spare); further ones, where only the way matters and not the exact moment, less often.
+    int framesPerDecision = 3;
+    int fineDecisions = 10;
+    int framesPerCoarseDecision = 6;
+    int coarseDecisions = 14;
+    // Frames from the decision until the stroke acts: the pointer goes down at once, comes up the
+    // next frame, and the runner has already moved in that frame when the stroke is decided.
+    int delayFrames = 2;
+    float dt = 1.0f / 60.0f;
+    int budget = 40000;  // most ways tried per plan
+    // Past the last decision, how far the lanes are looked along for a way on (see WayAhead).
+    float wayAhead = 100.0f;
+
+    [[nodiscard]] int decisions() const noexcept { return fineDecisions + coarseDecisions; }
+    [[nodiscard]] int FramesOf(int decision) const noexcept {
+        return decision < fineDecisions ? framesPerDecision : framesPerCoarseDecision;
+    }
+    [[nodiscard]] int horizonFrames() const noexcept {
+        return fineDecisions * framesPerDecision + coarseDecisions * framesPerCoarseDecision;
+    }
+};
+
+struct Plan {
+    Command first = Command::None;
+    bool survives = false;
+    int framesAlive = 0;  // on the best way, when it does not survive
+    float value = 0.0f;
+    int tried = 0;
+};
+
+class Planner {
+  public:
+    Plan Choose(const RunnerState& start, const RunnerModel& model, const PlanOptions& options);
+
+  private:
+    struct Outcome {
+        float value = 0.0f;
+        int framesAlive = 0;
+        bool survives = false;
+    };
+    // One decision's frames with command `c`.
+    struct Step {
+        RunnerState state;
+        float gained = 0.0f;
+        int frames = 0;
+        bool crashed = false;
+        bool possible = true;
+    };
+    [[nodiscard]] Step Advance(RunnerState s, Command c, int decision, int framesSoFar) const;
+    Outcome Evaluate(const Step& step, int nextDecision);
+    Outcome Search(const RunnerState& s, int decision, int framesSoFar);
+    [[nodiscard]] std::uint64_t Key(const RunnerState& s, int decision) const;
+
+    // How much of the way ahead is missing past the last decision, as a share of options.wayAhead.
+    [[nodiscard]] float DeadEnd(const RunnerState& s);
+
+    const RunnerModel* model_ = nullptr;
+    std::unordered_map<std::uint64_t, float> deadEnds_;
+    PlanOptions options_;
+    int tried_ = 0;
+    std::unordered_map<std::uint64_t, Outcome> memo_;
+};
+
+}  // namespace dl::bot

@@ -1,0 +1,95 @@
+#pragma once
+// The bot's model of the runner: the same per-frame motion the runner integrates (forward speed,
+// lane slide, jump, roll, fast drop, flight), against the track as the bot has seen it. It tells
+// whether a way of playing the next second ends the run (or touches a train's side), or picks
+// up prizes.
+#include <cstdint>
+
+#include "bot/track_view.hpp"
+#include "core/game_manager.hpp"
+#include "platform/physics/physics_types.hpp"
+#include "runner/player_script.hpp"
+#include "scenes/track_templates.hpp"
+
+namespace dl::bot {
+
+// The runner's tuning as the game gives it: by default the owners' own defaults (the run
+// controller's tuning, the runner's constants and the track items' shapes); the bot fills it from
+// the scene's values.
+struct RunnerTuning {
+    std::array<float, 3> laneX = GameManagerTuning{}.lanePositions;
+    float laneSpeed = GameManagerTuning{}.playerLeftRightSpeed;
+    float jumpSpeed = GameManagerTuning{}.jumpHeight;
+    float gravity = GameManagerTuning{}.gravity;
+    float fastDropGravity = PlayerScript::kFastDropGravity;
+    float fallLimit = PlayerScript::kFallSpeedLimit;
+    float ceiling = GameManagerTuning{}.jetPackHeight;
+    float climbFactor = PlayerScript::kClimbFactor;
+    float acceleration = PlayerScript{}.acceleration;
+    float maxSpeed = PlayerScript{}.maxSpeed;
+    float radius = physics::CharacterSettings{}.radius;
+    float height = physics::CharacterSettings{}.height;
+    float rollSeconds = PlayerScript::kRollRunDelay;
+    float laneChangeRunDelay = PlayerScript::kLaneChangeRunDelay;
+    // A train's contact volumes stop this far below its roof; its side volumes stand this wide
+    // outside it.
+    float roofClearance = scenes::TrackShapes{}.roofClearance;
+    float sideWidth = scenes::TrackShapes{}.sideTriggerWidth;
+};
+
+enum class Command : std::uint8_t { None, Left, Right, Up, Down };
+
+struct RunnerState {
+    float x = 0, y = 0, z = 0;
+    float vy = 0, vz = 0;
+    float speed = 30.0f;
+    int lane = 1, previousLane = 1;
+    bool grounded = true;
+    bool jumpJustPressed = false;
+    bool hasJumped = false;
+    bool fastDrop = false;
+    bool rolling = false;
+    float rollLeft = 0.0f;  // seconds until the pending run animation ends the roll
+    bool flying = false;
+    float flightLeft = 0.0f;
+    float boost = 1.0f;  // the jetpack's forward factor
+    int climbing = 0;    // the runner's flight mark
+    bool hoverboard = false;
+};
+
+struct StepResult {
+    bool crashed = false;  // or touched a train's side
+    float prizes = 0.0f;
+};
+
+class RunnerModel {
+  public:
+    RunnerModel(const RunnerTuning& tuning, const TrackView& view) : t_(tuning), view_(view) {}
+
+    // One frame of `dt` seconds of game time, as the runner moves while the run is on.
+    StepResult Step(RunnerState& s, float dt) const;
+    // A command as the runner carries it out; false when it would do nothing.
+    bool Apply(RunnerState& s, Command c) const;
+    [[nodiscard]] bool CanApply(const RunnerState& s, Command c) const;
+    // Whether a command can be of any use here: a jump or a roll on the ground only with a
+    // barricade coming. The planner tries no other.
+    [[nodiscard]] bool Worthwhile(const RunnerState& s, Command c) const;
+
+    // The height the runner's feet rest on at (x, z), coming from `fromZ` with its feet at `feet`:
+    // the ground, or a roof or ramp under it that it can step or walk onto.
+    [[nodiscard]] float Floor(float x, float z, float fromZ, float feet) const;
+    [[nodiscard]] const TrackView& view() const noexcept { return view_; }
+
+  private:
+    // Whether the runner there, anywhere from x `fromX` to its own, touches what ends a run (or a
+    // train's side).
+    [[nodiscard]] bool Touches(const RunnerState& s, float fromX) const;
+    // Whether the runner, anywhere from x `fromX` to where it is now, comes within `margin` of b.
+    [[nodiscard]] bool Overlaps(const RunnerState& s, float fromX, const Box& b,
+                                float margin) const;
+
+    const RunnerTuning& t_;
+    const TrackView& view_;
+};
+
+}  // namespace dl::bot

@@ -1,0 +1,148 @@
+#include "bot/track_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/engine.hpp"
+#include "platform/physics_components.hpp"
+
+namespace dl::bot {
+
+namespace {
+
+// A ray sees nothing that contains its start, so past a hit it misses whatever began at the same
+// place: obstacles are looked for off the lane's middle, where the coins and pickups are not, at
+// the height of small barricades and the foot of a ramp, and at the height of large barricades.
+constexpr float kObstacleOffset = 0.9f;
+constexpr float kLowRay = 0.6f;
+constexpr float kHeadRay = 1.8f;
+// Coins and pickups in the lane's middle, on the ground and on the roofs.
+constexpr float kPrizeRay = 1.0f;
+constexpr float kRoofRay = 8.6f;
+constexpr float kSkip = 0.01f;  // past a hit, to look beyond what was hit
+// Straight down onto the lane at the runner: a car it stands on or beside.
+constexpr float kHigh = 60.0f;
+
+Box ToBox(const physics::Aabb& a) { return {a.min.x, a.max.x, a.min.y, a.max.y, a.min.z, a.max.z}; }
+
+struct Seen {
+    std::vector<std::uint32_t> bodies;
+    bool Add(std::uint32_t index) {
+        if (std::find(bodies.begin(), bodies.end(), index) != bodies.end()) return false;
+        bodies.push_back(index);
+        return true;
+    }
+};
+
+void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, TrackView& out) {
+    const physics::PhysicsWorld& world = engine.physics();
+    const physics::BodyHandle body = hit.body;
+    const std::string_view tag = world.Tag(body);
+    const physics::BodyKind kind = world.Kind(body);
+    const Box box = ToBox(world.Bounds(body));
+    LaneView& lane = out.lanes[static_cast<std::size_t>(out.LaneOf((box.x0 + box.x1) * 0.5f))];
+    if (kind == physics::BodyKind::Ramp) {
+        // Its top reaches box.y1 at the back; where a level ray meets the slope shows how low its
+        // front is. The first ray to see it measures it.
+        if (!seen.Add(body.index)) return;
+        const float f = (hit.point.z - box.z0) / std::max(box.z1 - box.z0, 1e-3f);
+        const float low = f < 0.999f ? (rayY - box.y1 * f) / (1.0f - f) : box.y0;
+        lane.solids.push_back({box, true, std::clamp(low, box.y0, box.y1)});
+        return;
+    }
+    if (!seen.Add(body.index)) return;
+    if (kind == physics::BodyKind::Box) {
+        if ((world.Layers(body) & layers::Obstacle) != 0)
+            lane.solids.push_back({box, false, box.y1});
+        return;
+    }
+    if (tag == "Train")
+        lane.hazards.push_back({box, HazardKind::Train});
+    else if (tag == "SmallBarigade")
+        lane.hazards.push_back({box, HazardKind::SmallBarricade});
+    else if (tag == "LargeBarigade")
+        lane.hazards.push_back({box, HazardKind::LargeBarricade});
+    else if ((world.Layers(body) & layers::Pickup) != 0)
+        lane.prizes.push_back({box, PrizeValue(tag), body.index});
+}
+
+void March(Engine& engine, glm::vec3 from, float toZ, std::uint32_t mask, Seen& seen,
+           TrackView& out) {
+    const physics::PhysicsWorld& world = engine.physics();
+    while (from.z < toZ) {
+        ++out.casts;
+        const auto hit = world.RayCast(from, {0.0f, 0.0f, 1.0f}, toZ - from.z, mask);
+        if (!hit) return;
+        Note(engine, *hit, from.y, seen, out);
+        from.z = hit->point.z + kSkip;
+    }
+}
+
+}  // namespace
+
+int TrackView::LaneOf(float x) const noexcept {
+    int best = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (std::abs(x - laneX[static_cast<std::size_t>(i)]) <
+            std::abs(x - laneX[static_cast<std::size_t>(best)]))
+            best = i;
+    }
+    return best;
+}
+
+float Solid::TopAt(float z) const noexcept {
+    if (!ramp) return box.y1;
+    const float f = std::clamp((z - box.z0) / std::max(box.z1 - box.z0, 1e-3f), 0.0f, 1.0f);
+    return lowTop + f * (box.y1 - lowTop);
+}
+
+float PrizeValue(std::string_view tag) noexcept {
+    if (tag == "Coin") return 1.0f;
+    if (tag == "Gem") return 60.0f;
+    if (tag == "JatPackPower" || tag == "Jump") return 40.0f;
+    if (tag == "MagnetPower" || tag == "Multiplier") return 25.0f;
+    if (tag == "Inverso") return 2.0f;
+    return 0.0f;
+}
+
+void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
+               TrackView& out) {
+    out.laneX = laneX;
+    for (LaneView& lane : out.lanes) {
+        lane.hazards.clear();
+        lane.solids.clear();
+        lane.prizes.clear();
+    }
+    out.from = fromZ;
+    out.to = toZ;
+    out.casts = 0;
+    const physics::PhysicsWorld& world = engine.physics();
+    Seen seen;
+    for (std::size_t i = 0; i < laneX.size(); ++i) {
+        const float x = laneX[i];
+        const std::size_t solidsBefore = out.lanes[i].solids.size();
+        // What stands under the runner's place in this lane, which a level ray starting inside
+        // it would not see.
+        for (const float z : {fromZ, fromZ + 2.0f}) {
+            ++out.casts;
+            if (const auto hit = world.RayCast({x, kHigh, z}, {0.0f, -1.0f, 0.0f}, kHigh,
+                                               layers::Obstacle, physics::TriggerQuery::Ignore))
+                Note(engine, *hit, hit->point.y, seen, out);
+        }
+        const float side = x + kObstacleOffset;
+        March(engine, {side, kLowRay, fromZ}, toZ, layers::Obstacle, seen, out);
+        March(engine, {side, kHeadRay, fromZ}, toZ, layers::Obstacle, seen, out);
+        March(engine, {x, kPrizeRay, fromZ}, toZ, layers::Pickup, seen, out);
+        if (out.lanes[i].solids.size() > solidsBefore)
+            March(engine, {x, kRoofRay, fromZ}, toZ, layers::Pickup, seen, out);
+    }
+    const auto byFront = [](const auto& a, const auto& b) { return a.box.z0 < b.box.z0; };
+    for (LaneView& lane : out.lanes) {
+        std::sort(lane.hazards.begin(), lane.hazards.end(), byFront);
+        std::sort(lane.solids.begin(), lane.solids.end(), byFront);
+        std::sort(lane.prizes.begin(), lane.prizes.end(), byFront);
+    }
+}
+
+}  // namespace dl::bot

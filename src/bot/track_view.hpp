@@ -1,0 +1,69 @@
+#pragma once
+// What the bot sees of the track ahead: the hazards, the solids it can stand on and the prizes in
+// each lane, found by casting rays along the lanes through the physics world, the way the booster's
+// autopilot looks ahead. Nothing here reads the block layouts.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/physics/physics_types.hpp"
+
+namespace dl {
+class Engine;
+}
+
+namespace dl::bot {
+
+struct Box {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
+};
+
+enum class HazardKind : std::uint8_t { Train, SmallBarricade, LargeBarricade };
+
+// A contact volume that ends the run unless the runner is protected (a roll, for a large one).
+struct Hazard {
+    Box box;
+    HazardKind kind = HazardKind::Train;
+};
+
+// A car's roof or a slanted car's ramp; its sides send a runner changing lane back.
+struct Solid {
+    Box box;
+    bool ramp = false;
+    float lowTop = 0.0f;  // a ramp's top at its front end (z0); it rises to box.y1 at z1
+
+    [[nodiscard]] float TopAt(float z) const noexcept;
+};
+
+struct Prize {
+    Box box;
+    float value = 1.0f;
+    std::uint32_t id = 0;  // the body's index, so one prize counts once
+};
+
+// What one lane holds, each list by front end.
+struct LaneView {
+    std::vector<Hazard> hazards;
+    std::vector<Solid> solids;
+    std::vector<Prize> prizes;
+};
+
+struct TrackView {
+    std::array<float, 3> laneX{-5.0f, 0.0f, 5.0f};
+    std::array<LaneView, 3> lanes;
+    float from = 0.0f, to = 0.0f;  // the z range looked at
+    int casts = 0;
+
+    // The lane whose middle is nearest to x.
+    [[nodiscard]] int LaneOf(float x) const noexcept;
+};
+
+// How much a pickup is worth to the bot: gems pay for revives, flights carry it over everything.
+[[nodiscard]] float PrizeValue(std::string_view tag) noexcept;
+
+// Looks along the three lanes from `fromZ` to `toZ`, and along the roofs of lanes with cars.
+void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
+               TrackView& out);
+
+}  // namespace dl::bot

@@ -1,0 +1,100 @@
+// The bot in the play scene: it presses play, plays, revives with a gem, goes home without one.
+#include <gtest/gtest.h>
+
+#include "bot_world.hpp"
+#include "core/game.hpp"
+#include "core/stored_keys.hpp"
+#include "runner/player_script.hpp"
+
+namespace dl {
+namespace {
+
+using test::BotWorld;
+
+// Runs frames until `done` or a time limit (game frames); returns whether `done` came.
+template <class Done>
+bool RunUntil(BotWorld& w, Done done, int limit = 60 * 120) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        w.Frames(1);
+    }
+    return done();
+}
+
+float RunnerZ() { return PlayerScript::instance->transform().position().z; }
+
+TEST(Autoplay, PressesPlayAndTakesEveryKindOfObstacle) {
+    BotWorld w;
+    // Each kind in the runner's way: a car, a small and a large barricade in its lane, then a
+    // wall of cars with a ramp in the middle lane.
+    w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, 80.0f);
+    w.Place(scenes::MakeSmallBarigadeTemplate(), 0, 150.0f);
+    w.Place(scenes::MakeSmallBarigadeTemplate(), 1, 150.0f);
+    w.Place(scenes::MakeSmallBarigadeTemplate(), 2, 150.0f);
+    w.Place(scenes::MakeLargeBarigadeTemplate(), 0, 230.0f);
+    w.Place(scenes::MakeLargeBarigadeTemplate(), 1, 230.0f);
+    w.Place(scenes::MakeLargeBarigadeTemplate(), 2, 230.0f);
+    for (int lane : {0, 2}) w.Place(scenes::MakeTrainCarTemplate("GreenTrain"), lane, 320.0f);
+    w.Place(scenes::MakeSlantTrainTemplate(), 1, 320.0f);
+    float highest = 0.0f;
+    bool rolled = false;
+    ASSERT_TRUE(RunUntil(w, [&] {
+        highest = std::max(highest, PlayerScript::instance->transform().position().y);
+        rolled |= PlayerScript::instance->isRolling;
+        return RunnerZ() > 360.0f || Game::gameState == GameState::GameOver;
+    }));
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+    ASSERT_FALSE(w.actions.empty());
+    EXPECT_EQ(w.actions.front(), "press PlayButton");
+    EXPECT_EQ(w.Count("press PlayButton"), 1) << "play pressed once, then the countdown";
+    EXPECT_GT(w.Count("swipe up"), 0);
+    EXPECT_GT(w.Count("swipe down"), 0);
+    EXPECT_TRUE(rolled);
+    EXPECT_GE(highest, 7.49f) << "up the ramp and onto the roofs";
+    EXPECT_LE(w.actions.size(), 12u) << "no strokes for nothing";
+}
+
+TEST(Autoplay, RevivesWithAGemThenWithoutOneGoesHomeAndPlaysAgain) {
+    BotWorld w(0, 1);
+    // Two walls nobody gets through.
+    for (float z : {120.0f, 400.0f}) {
+        for (int lane = 0; lane < 3; ++lane)
+            w.Place(scenes::MakeTrainCarTemplate("RedTrain"), lane, z);
+    }
+    ASSERT_TRUE(RunUntil(w, [&] { return w.Count("press saveMe") == 1; }));
+    ASSERT_TRUE(RunUntil(w, [&] { return Game::gameState == GameState::Playing; }))
+        << "the gem revived the run";
+    ASSERT_TRUE(RunUntil(w, [&] { return w.Count("press HomeButton") == 1; }));
+    EXPECT_EQ(w.Count("press saveMe"), 1) << "no gem left for the second crash";
+    ASSERT_TRUE(RunUntil(w, [&] { return w.Count("press PlayButton") == 2; }));
+    ASSERT_TRUE(RunUntil(w, [&] { return Game::gameState == GameState::Playing; }));
+    ASSERT_EQ(w.bot->runs().size(), 1u);
+    const bot::RunRecord& run = w.bot->runs().front();
+    EXPECT_EQ(run.crashes, 2);
+    EXPECT_EQ(run.revives, 1);
+    EXPECT_GT(run.length(), 9.0) << "from the press of play to the second wall";
+}
+
+TEST(Autoplay, WithNoSkillItMissesEveryStrokeAndRunsIntoTheFirstTrain) {
+    bot::AutoplayOptions o;
+    o.skill = 0.0f;
+    BotWorld w(1, 0, o);
+    w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, 80.0f);
+    ASSERT_TRUE(RunUntil(w, [&] { return Game::gameState == GameState::GameOver; }));
+    EXPECT_GT(w.bot->strokes(), 0);
+    EXPECT_EQ(w.bot->missed(), w.bot->strokes());
+    EXPECT_EQ(w.actions, (std::vector<std::string>{"press PlayButton"}));
+}
+
+TEST(Autoplay, AWallItCannotPassIsSmashedWithAHoverboardWhenItOwnsOne) {
+    BotWorld w(1);
+    for (int lane = 0; lane < 3; ++lane)
+        w.Place(scenes::MakeTrainCarTemplate("RedTrain"), lane, 120.0f);
+    ASSERT_TRUE(RunUntil(w, [&] { return RunnerZ() > 160.0f; }));
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+    EXPECT_EQ(w.Count("doubletap"), 1);
+    EXPECT_EQ(keys::HoverBoard.Read(w.h.prefs()), 0) << "the board is used up";
+}
+
+}  // namespace
+}  // namespace dl

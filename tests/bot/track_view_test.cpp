@@ -1,0 +1,78 @@
+// What the bot sees of the track through the physics casts.
+#include "bot/track_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include "bot_world.hpp"
+
+namespace dl::bot {
+namespace {
+
+using test::BotWorld;
+
+template <class T>
+const T* At(const std::vector<T>& items, float z0) {
+    for (const T& item : items) {
+        if (std::abs(item.box.z0 - z0) < 0.01f) return &item;
+    }
+    return nullptr;
+}
+
+TEST(TrackView, SeesEachItemInItsLaneByCastsAlongTheLanes) {
+    BotWorld w;
+    w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, 40.0f);
+    w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, 58.0f);
+    w.Place(scenes::MakeSlantTrainTemplate(), 2, 30.0f);
+    // A barricade with a coin right where it stands: the coin must not hide it.
+    w.Place(scenes::MakeSmallBarigadeTemplate(), 0, 51.0f);
+    w.Place(scenes::MakeCoinTemplate(), 0, 60.0f, -1.5f);
+    w.Place(scenes::MakeLargeBarigadeTemplate(), 0, 81.0f);
+    w.Place(scenes::MakePickupTemplate("Gem"), 2, 100.0f);
+    w.Place(scenes::MakeSmallBarigadeTemplate(), 1, 200.0f);  // beyond what it looks at
+    w.h.Step(2);  // the bodies are made at the next physics step
+
+    TrackView v;
+    LookAhead(w.h.engine(), {-5.0f, 0.0f, 5.0f}, 0.0f, 150.0f, v);
+    const LaneView& left = v.lanes[0];
+    const LaneView& middle = v.lanes[1];
+    const LaneView& right = v.lanes[2];
+
+    ASSERT_EQ(middle.solids.size(), 2u) << "two cars";
+    EXPECT_FALSE(middle.solids[0].ramp);
+    EXPECT_EQ(middle.solids[0].box.z1, 58.0f);
+    EXPECT_EQ(middle.solids[0].box.y1, 7.5f);
+    ASSERT_NE(At(middle.hazards, 39.5f), nullptr) << "the front of the train";
+    EXPECT_EQ(At(middle.hazards, 39.5f)->kind, HazardKind::Train);
+    EXPECT_TRUE(middle.prizes.empty());
+
+    ASSERT_EQ(right.solids.size(), 1u);
+    EXPECT_TRUE(right.solids[0].ramp);
+    EXPECT_NEAR(right.solids[0].lowTop, 0.0f, 1e-3f) << "the ramp rises from the ground";
+    EXPECT_NEAR(right.solids[0].TopAt(39.0f), 3.75f, 1e-3f);
+    EXPECT_TRUE(right.hazards.empty()) << "a ramp has no front to crash into";
+    ASSERT_EQ(right.prizes.size(), 1u);
+    EXPECT_GT(right.prizes[0].value, 10.0f) << "a gem is worth a detour";
+
+    ASSERT_EQ(left.hazards.size(), 2u);
+    EXPECT_EQ(left.hazards[0].kind, HazardKind::SmallBarricade);
+    EXPECT_NEAR(left.hazards[0].box.z0, 59.5f, 1e-3f);
+    EXPECT_EQ(left.hazards[1].kind, HazardKind::LargeBarricade);
+    EXPECT_NEAR(left.hazards[1].box.y0, 1.2f, 1e-3f);
+    ASSERT_EQ(left.prizes.size(), 1u) << "the coin";
+    EXPECT_EQ(left.prizes[0].value, 1.0f);
+    EXPECT_GT(v.casts, 0);
+}
+
+TEST(TrackView, AnItemThatIsGoneOrDisabledIsNotSeen) {
+    BotWorld w;
+    GameObject& car = w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, 40.0f);
+    w.h.Step(2);
+    car.SetActive(false);  // as the hoverboard's smash or a revive leaves it
+    TrackView v;
+    LookAhead(w.h.engine(), {-5.0f, 0.0f, 5.0f}, 0.0f, 150.0f, v);
+    EXPECT_TRUE(v.lanes[1].hazards.empty());
+    EXPECT_TRUE(v.lanes[1].solids.empty());
+}
+
+}  // namespace
+}  // namespace dl::bot

@@ -1,0 +1,114 @@
+// Same seed and input, same game: a trace written twice is the same to the byte, and a recorded
+// session replays headless to the same happenings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+
+namespace dl {
+namespace {
+
+using test::ReadTrace;
+using test::RunDashline;
+using test::ScratchDir;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The trace without the `input` events (a replay's input comes from a script, the session's from
+// a window or a bot), one record per line.
+std::vector<std::string> WithoutInput(const std::string& path) {
+    std::vector<std::string> out;
+    for (const auto& r : ReadTrace(path))
+        if (!(r["kind"] == "event" && r["name"] == "input")) out.push_back(r.dump());
+    return out;
+}
+
+// The summary line: frames, time, state, score, coins, gems, best score.
+std::string Summary(const std::string& out) {
+    const auto at = out.find("dashline: ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+struct DeterminismCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const DeterminismCase& c, std::ostream* os) { *os << c.name; }
+
+class Determinism : public ::testing::TestWithParam<DeterminismCase> {};
+
+TEST_P(Determinism, TheSameSeedAndInputWriteTheSameTraceToTheByte) {
+    ScratchDir dir;
+    const std::string script = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
+    auto run = [&](const std::string& name, const std::string& seed) {
+        // The device's clock set too: the daily gift and the prompts read it.
+        std::vector<std::string> args = {"--headless",
+                                         "--seed",
+                                         seed,
+                                         "--clock",
+                                         "2026-03-02T10:00:00",
+                                         "--save",
+                                         dir / (name + ".db"),
+                                         "--trace",
+                                         dir / (name + ".jsonl")};
+        for (const auto& a : GetParam().args) args.push_back(a == "SCRIPT" ? script : a);
+        const auto r = RunDashline(args);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return Slurp(dir / (name + ".jsonl"));
+    };
+    const std::string first = run("first", "5"), second = run("second", "5");
+    ASSERT_GT(first.size(), 100000u) << "a trace with a run in it";
+    EXPECT_TRUE(first == second) << "the two traces differ";
+    EXPECT_NE(first, run("other", "6")) << "another seed, another run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Determinism,
+    ::testing::Values(DeterminismCase{"Script", {"--input", "SCRIPT", "--seconds", "30"}},
+                      DeterminismCase{"Autoplay", {"--autoplay", "--seconds", "45"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Replay, ARecordedSessionReplaysToTheSameTraceWithoutTouchingTheStoreFile) {
+    ScratchDir dir;
+    // The bot plays, with adverts on (play's card suspends the game), from a store with a gem and
+    // a hoverboard, and the session is recorded.
+    ASSERT_EQ(RunDashline({"--save", dir / "played.db", "prefs", "set", "gemsCount", "1"}).status,
+              0);
+    const auto played = RunDashline({"--headless", "--seed", "4", "--autoplay", "--seconds", "70",
+                                     "--save", dir / "played.db", "--trace", dir / "played.jsonl",
+                                     "--record", dir / "rec.txt"});
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::string recording = Slurp(dir / "rec.txt");
+    EXPECT_NE(recording.find("store int gemsCount 1"), std::string::npos) << "the store at launch";
+    EXPECT_NE(recording.find("press PlayButton"), std::string::npos);
+    EXPECT_NE(recording.find(" down 288 512"), std::string::npos) << "the bot's strokes";
+
+    // The replay as the recording's header says, on another store file, which it neither reads nor
+    // writes: no bot and no --seconds, and the device's clock from the second the session began.
+    const std::string clock = test::ReplayClock(recording);
+    ASSERT_EQ(clock.size(), 19u) << recording.substr(0, 300);
+    const auto replayed =
+        RunDashline({"--headless", "--seed", "4", "--clock", clock, "--input", dir / "rec.txt",
+                     "--save", dir / "other.db", "--trace", dir / "replayed.jsonl"});
+    ASSERT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.db"));
+    EXPECT_EQ(Summary(replayed.out), Summary(played.out));
+    const auto a = WithoutInput(dir / "played.jsonl"), b = WithoutInput(dir / "replayed.jsonl");
+    ASSERT_GT(a.size(), 4000u);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "record " << i;
+}
+
+}  // namespace
+}  // namespace dl
