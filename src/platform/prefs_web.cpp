@@ -219,7 +219,11 @@ class WebPrefs final : public Prefs {
         nlohmann::json batch = nlohmann::json::array();
         for (const auto& op : pending_) batch.push_back(op ? Encode(op->key, op->value) : nullptr);
         pending_.clear();
-        const JsText failed{dl_prefs_commit(store_.c_str(), batch.dump().c_str())};
+        // Bytes that are not UTF-8 cannot cross into JavaScript's strings: they are stored as
+        // U+FFFD (the game writes only UTF-8 texts).
+        const JsText failed{dl_prefs_commit(
+            store_.c_str(),
+            batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str())};
         if (failed && !failing_) {
             log_.Error("settings store " + store_ + ": a save did not reach IndexedDB (" +
                        failed.get() + "); the game keeps the values until it closes");
