@@ -106,3 +106,33 @@ clean:
 .PHONY: bench-autoplay
 bench-autoplay: configure
 	cmake --build --preset $(PRESET) --target bench-autoplay
+
+# The web build with Debian's emscripten: `make web` builds the site into build/web/site/ (the
+# page, js, wasm, data, a brotli copy of each) and prints its sizes; `make serve-web` serves it on
+# this machine; `make test-web` runs the web tests (tests/web/run_web_tests.sh).
+WEB_PACKAGES := emscripten brotli fonttools
+WEB_TEST_PACKAGES := chromium
+WEB_PORT ?= 8080
+# Debian's node modules (emscripten's acorn), also for a node that does not look there itself.
+web web-node test-web: export NODE_PATH := /usr/share/nodejs
+
+.PHONY: web web-deps web-node serve-web test-web
+web-deps:
+	@$(MAKE) --no-print-directory deps DEBIAN_PACKAGES="$(WEB_PACKAGES)"
+	@command -v node >/dev/null || $(MAKE) --no-print-directory deps DEBIAN_PACKAGES="nodejs npm"
+
+web: web-deps
+	@cmake --preset web >/dev/null
+	cmake --build --preset web
+
+# The headless game and the unit tests, built for node.
+web-node: web-deps
+	@cmake --preset web-node >/dev/null
+	cmake --build --preset web-node
+
+serve-web: web
+	python3 web/serve.py build/web/site --port $(WEB_PORT)
+
+test-web: build web web-node
+	@$(MAKE) --no-print-directory deps DEBIAN_PACKAGES="$(WEB_TEST_PACKAGES)"
+	tests/web/run_web_tests.sh

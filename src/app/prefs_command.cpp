@@ -15,6 +15,7 @@
 #include "core/stored_keys.hpp"
 #include "platform/excerpt.hpp"
 #include "platform/log.hpp"
+#include "platform/number_text.hpp"
 #include "platform/prefs.hpp"
 
 namespace dl {
@@ -41,20 +42,15 @@ enum class ValueType { Auto, Int, Float, String };
     return value;
 }
 
-[[nodiscard]] std::optional<float> ParseFloat(std::string_view text) {
+[[nodiscard]] std::optional<float> ParseFloatText(std::string_view text) {
     text = WithoutPlus(text);
-    float value = 0.0f;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return dl::ParseFloat(text);
 }
 
 // The shortest text that reads back as the same float, with a ".0" on whole numbers so that
 // `set KEY $(get KEY)` keeps the key a float.
 [[nodiscard]] std::string FormatFloat(float value) {
-    char text[64] = {};
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    std::string s(text, ec == std::errc{} ? end : text);
+    std::string s = ShortestText(value);
     if (std::isfinite(value) && s.find_first_not_of("-0123456789") == std::string::npos) s += ".0";
     return s;
 }
@@ -169,7 +165,7 @@ struct SetRequest {
         case ValueType::Auto:
             if (const auto n = ParseInt(text)) {
                 request.value = *n;
-            } else if (const auto f = ParseFloat(text); f && std::isfinite(*f)) {
+            } else if (const auto f = ParseFloatText(text); f && std::isfinite(*f)) {
                 // "nan" and "inf" stay strings unless --float says otherwise.
                 request.value = *f;
             } else {
@@ -183,7 +179,7 @@ struct SetRequest {
                 return "set --int: \"" + Excerpt(text) + "\" is not a 32-bit integer";
             break;
         case ValueType::Float:
-            if (const auto f = ParseFloat(text))
+            if (const auto f = ParseFloatText(text))
                 request.value = *f;
             else
                 return "set --float: \"" + Excerpt(text) + "\" is not a float";

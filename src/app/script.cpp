@@ -1,6 +1,5 @@
 #include "app/script.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/excerpt.hpp"
+#include "platform/number_text.hpp"
 
 namespace dl::app {
 
@@ -23,9 +23,9 @@ constexpr double kMaxPixels = 100000.0;
 
 // A finite number; from_chars would also take "nan" and "inf".
 bool ParseNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    const auto value = ParseDouble(s);
+    if (value) out = *value;
+    return value.has_value() && std::isfinite(out);
 }
 
 // A word of the script as an error line quotes it.
@@ -164,17 +164,9 @@ std::string DecodeWord(std::string_view word) {
     return out;
 }
 
-std::string ExactNumber(double value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
+std::string ExactNumber(double value) { return ShortestText(value); }
 
-std::string ExactNumber(float value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
+std::string ExactNumber(float value) { return ShortestText(value); }
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& fileName) {
     std::vector<ScriptEvent> events;

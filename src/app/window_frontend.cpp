@@ -20,7 +20,7 @@ class GlfwFrontend final : public WindowFrontend {
         ro.fontPath = options_.fontPath;
         renderer_ = render::CreateGlRenderer(ro, log, why);
         if (!renderer_) return false;
-        audio_ = OpenAudio(log);
+        log_ = &log;
         return true;
     }
 
@@ -49,7 +49,11 @@ class GlfwFrontend final : public WindowFrontend {
             if (overlay_) overlay_->OnGUI(*gui);
             window_->EndDevPanels();
         }
-        audio_->Update(engine);
+        // Sound comes after the first picture: making its clips takes a moment the first frame
+        // need not wait for (and a browser starts sound only at a tap anyway).
+        if (!audio_ && shown_) audio_ = OpenAudio(*log_);
+        if (audio_) audio_->Update(engine);
+        shown_ = true;
     }
 
     bool Capture(render::RgbaImage& out) override { return renderer_->Capture(out); }
@@ -64,6 +68,8 @@ class GlfwFrontend final : public WindowFrontend {
     WindowFrontendOptions options_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<AudioOutput> audio_;
+    Log* log_ = nullptr;
+    bool shown_ = false;
     double last_ = 0.0;
     bool first_ = true;
 };

@@ -1,10 +1,16 @@
 #include "platform/log.hpp"
 
+#ifdef __EMSCRIPTEN__
+// The web build leaves spdlog out for size: stderr reaches the browser's console as it is.
+#include <cstdio>
+#else
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#endif
 
 namespace dl {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 std::shared_ptr<spdlog::logger> StderrLogger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
@@ -18,6 +24,7 @@ std::shared_ptr<spdlog::logger> StderrLogger() {
     return logger;
 }
 }  // namespace
+#endif
 
 std::string_view ToString(LogLevel level) noexcept {
     switch (level) {
@@ -39,11 +46,17 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (printing_ && level >= printLevel_) {
+#ifdef __EMSCRIPTEN__
+        const std::string_view name = ToString(level);
+        std::fprintf(stderr, "dashline: %.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
+                     static_cast<int>(text.size()), text.data());
+#else
         auto logger = StderrLogger();
         const spdlog::level::level_enum as = level == LogLevel::Error    ? spdlog::level::err
                                              : level == LogLevel::Notice ? spdlog::level::info
                                                                          : spdlog::level::debug;
         logger->log(as, "{}: {}", ToString(level), text);
+#endif
     }
     for (auto& l : listeners_) l(level, text);
 }

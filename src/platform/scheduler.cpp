@@ -28,7 +28,10 @@ TaskHandle TaskScheduler::Start(const void* owner, Task task) {
 
 void TaskScheduler::Resume(detail::TaskEntry& entry) {
     entry.running = true;
-    entry.leaf.resume();
+    do {
+        entry.handOver = false;
+        entry.leaf.resume();
+    } while (entry.handOver && !entry.stopped);
     entry.running = false;
     if (entry.stopped || entry.root.done()) Finish(entry);
 }

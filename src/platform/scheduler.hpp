@@ -35,6 +35,9 @@ struct TaskEntry {
     std::int64_t setFrame = 0;
     bool running = false;
     bool stopped = false;
+    // Set when the leaf changed to a child that starts or a parent that continues: the scheduler
+    // resumes the new leaf at once.
+    bool handOver = false;
 };
 }  // namespace detail
 
@@ -99,7 +102,6 @@ class TaskScheduler {
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
     std::uint64_t nextId_ = 1;
-    int callDepth_ = 0;
 };
 
 template <class Wait>
@@ -117,9 +119,20 @@ void Task::WaitAwaiter<Wait>::await_suspend(Handle h) noexcept {
     }
 }
 
-inline coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
-    if (auto parent = h.promise().continuation) return parent;
-    return coro::noop_coroutine();
+inline void Task::await_suspend(Handle parent) noexcept {
+    detail::TaskEntry* entry = parent.promise().entry;
+    handle_.promise().continuation = parent;
+    handle_.promise().entry = entry;
+    entry->leaf = handle_;
+    entry->handOver = true;
+}
+
+inline void Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto parent = h.promise().continuation) {
+        detail::TaskEntry* entry = h.promise().entry;
+        entry->leaf = parent;
+        entry->handOver = true;
+    }
 }
 
 }  // namespace dl

@@ -37,9 +37,12 @@ class [[nodiscard]] Task {
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // Hand-overs between a sequence and its child go through the scheduler, which resumes the
+    // next one in a loop (asymmetric transfer): returning the handle to resume from await_suspend
+    // needs tail calls, which the web compiler has only in a form that miscompiles.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -88,11 +91,7 @@ class [[nodiscard]] Task {
 
     // Awaiting a child sequence runs it inside the parent's slot; the parent resumes when it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
-        handle_.promise().continuation = parent;
-        handle_.promise().entry = parent.promise().entry;
-        return handle_;
-    }
+    void await_suspend(Handle parent) noexcept;
     void await_resume() {
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
     }

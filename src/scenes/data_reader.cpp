@@ -1,12 +1,12 @@
 #include "scenes/data_reader.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "platform/excerpt.hpp"
+#include "platform/number_text.hpp"
 
 namespace dl::data {
 
@@ -21,9 +21,7 @@ struct TooDeep {};
 std::string Number(double v) {
     // Whole numbers as they are written in a file: 1000000000, not 1e+09.
     if (v == std::trunc(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    char text[32] = {};
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    return ec == std::errc{} ? std::string(text, end) : std::string("?");
+    return ShortestText(v);
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ TEST(UrlOpener, OnlyWebAddressesArePassedOn) {
 }
 
 TEST(UrlOpener, TheAddressReachesTheOpenerAsOneArgumentWithNoShell) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "starts a child process, which the web build under node cannot; the "
+                    "browser's opener is window.open";
+#else
     test::ScratchDir dir;
     // Stands in for xdg-open: writes how many arguments it got and the first one.
     const std::string fake =
@@ -61,6 +65,7 @@ TEST(UrlOpener, TheAddressReachesTheOpenerAsOneArgumentWithNoShell) {
     EXPECT_TRUE(opener.WaitForAll().empty()) << "a refused address starts nothing";
     services::XdgOpenUrlOpener missing(dir / "no-such-program");
     EXPECT_FALSE(missing.Open("https://example.com"));
+#endif
 }
 
 TEST(UrlOpener, HeadlessServicesRecordAddressesAndOpenNothing) {

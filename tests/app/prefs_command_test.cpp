@@ -199,6 +199,9 @@ TEST_F(PrefsCommand, WrongUsageSaysWhatIsWrongAndTouchesNothing) {
 }
 
 TEST_F(PrefsCommand, ChangesToAStoreThatCannotBeSavedFail) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's store lives in IndexedDB, where no file can block it";
+#endif
     {
         std::ofstream blocker(dir_ / "save");  // a file where the store's directory should be
     }
@@ -238,6 +241,10 @@ class FileSizeLimit {
 };
 
 TEST_F(PrefsCommand, AWriteTheDiskRefusesFailsWithOneLineAndChangesNothing) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP()
+        << "a file-size limit refuses the desktop store's writes; the web store is IndexedDB";
+#endif
     Ok({"set", "Coins", "5"});
     // Room for the store's index of its journal (32 KiB) and a little more, not for these.
     constexpr rlim_t kRoom = 64 * 1024;

@@ -27,6 +27,9 @@ class PictureFrontend final : public Frontend {
 };
 
 TEST(NumberedScreenshots, TakeTheirNumberFromTheStoreAndCountOn) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build takes no screenshots (the browser has its own)";
+#endif
     test::ScratchDir dir;
     auto prefs = MakeMemoryPrefs();
     PictureFrontend frontend;

@@ -112,6 +112,10 @@ struct StoreRace : ::testing::Test {
 };
 
 TEST_F(StoreRace, CoinsAndGemsAnotherProcessAddsDuringARunAreKept) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web store serves one page; a second game writing the same IndexedDB is "
+                    "not merged in";
+#endif
     test::LoadPlayScene(*h);
     if (GameObject* blocks = h->engine().Find("All Blocks")) blocks->SetActive(false);
     test::PlayFromMenu(*h);

@@ -21,6 +21,11 @@ IncludeRules DashlineRules() {
         {"OpenAL", {"AL/", "OpenAL/"}, {"platform/audio/", "app/"}},
         {"SQLite", {"sqlite3"}, {"platform/prefs_sqlite.cpp", "app/"}},
         {"Dear ImGui", {"imgui"}, {"platform/window/", "platform/render/", "app/"}},
+        // The browser's: the window, the frame loop and the web backends of the store and the
+        // URL opener.
+        {"Emscripten",
+         {"emscripten"},
+         {"platform/window/", "platform/prefs_web.cpp", "platform/services/url_opener_web.cpp"}},
     };
     return rules;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Which way includes may point in a source tree: each top folder is a layer and may include only
-// itself and the layers below it, and the headers of the window system, GL, OpenAL, SQLite and
-// Dear ImGui belong to their backends alone. CheckIncludes reads every #include of a tree and
-// names each one that breaks these rules, with its file and line.
+// itself and the layers below it, and the headers of the window system, GL, OpenAL, SQLite, Dear
+// ImGui and emscripten belong to their backends alone. CheckIncludes reads every #include of a tree
+// and names each one that breaks these rules, with its file and line.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -52,6 +52,9 @@ TEST(IncludeRules, EachWrongIncludeIsNamedWithItsFileAndLine) {
         {"src/track/block.hpp:3", "<GL/gl.h>", "OpenGL headers belong in"},
         {"src/track/block.hpp:4", "<GLFW/glfw3.h>",
          "GLFW headers belong in platform/window/ and app/ only"},
+        {"src/track/block.hpp:5", "<emscripten/html5.h>",
+         "Emscripten headers belong in platform/window/, platform/prefs_web.cpp and "
+         "platform/services/url_opener_web.cpp only"},
     };
     const auto found = CheckIncludes(kFixtures / "bad/src", DashlineRules());
     ASSERT_EQ(found.size(), expected.size()) << Report(found);

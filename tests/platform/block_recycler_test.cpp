@@ -34,6 +34,10 @@ TEST(BlockRecycler, BlocksFreedInARowAreAllHandedOutAgain) {
 }
 
 TEST(BlockRecycler, FreedBlocksAreHandedOutAgain) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the recycler is SQLite's allocator, and the web build has no SQLite (its "
+                    "malloc aligns to 8)";
+#endif
     void* a = recycler::Allocate(100);
     ASSERT_NE(a, nullptr);
     EXPECT_GE(recycler::SizeOf(a), 100);

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#ifndef __EMSCRIPTEN__
 #include <sqlite3.h>
+#endif
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +73,7 @@ struct CapturedLog {
     std::vector<std::string> errors;
 };
 
+#ifndef __EMSCRIPTEN__
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -99,6 +102,7 @@ void MakeDatabase(const fs::path& path, const char* sql) {
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
+#endif
 
 // The copies of `dir`'s store moved aside, without their sidecars.
 std::vector<fs::path> CorruptCopies(const fs::path& dir) {
@@ -113,6 +117,7 @@ std::vector<fs::path> CorruptCopies(const fs::path& dir) {
     return found;
 }
 
+#ifndef __EMSCRIPTEN__
 // `prefs.db.corrupt-YYYYMMDDTHHMMSS`, maybe with `-N` after it to keep the name unique.
 bool IsCopyName(std::string_view name) {
     const auto digits = [&](std::size_t n) {
@@ -134,6 +139,7 @@ bool IsCopyName(std::string_view name) {
         if (!digits(1)) return false;
     return true;
 }
+#endif
 
 // Floats compare by bits, so that NaN and -0 count as kept only when they come back as such.
 bool SameValue(const PrefValue& a, const PrefValue& b) {
@@ -141,7 +147,7 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (const auto* fa = std::get_if<float>(&a)) {
         const float fb = std::get<float>(b);
         if (std::isnan(*fa)) return std::isnan(fb);
-        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(fb);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
     }
     return a == b;
 }
@@ -168,6 +174,14 @@ struct Backend {
     const char* name;
     bool onDisk;
 };
+
+// OpenPrefs' store: SQLite on the desktop, IndexedDB in the web build (under node, the
+// in-memory IndexedDB of tests/web/node-idb.sh).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPersistentStore = "IndexedDB";
+#else
+constexpr const char* kPersistentStore = "Sqlite";
+#endif
 
 void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
 
@@ -331,7 +345,8 @@ TEST_P(PrefsSemantics, ANestedTransactionJoinsTheOuterAndUndoesOnlyItselfOnThrow
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsSemantics,
-                         ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
+                         ::testing::Values(Backend{"Memory", false},
+                                           Backend{kPersistentStore, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -382,6 +397,11 @@ TEST_F(PrefsFile, ValuesComeBackExactlyAfterReopening) {
     EXPECT_TRUE(log_.errors.empty());
     EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
 }
+
+// The rest is about the desktop's store file. The web store keeps no file (its IndexedDB side is
+// tests/web/prefs_idb.test.mjs), and the test of a killed process starts a child process, which
+// the web build under node cannot.
+#ifndef __EMSCRIPTEN__
 
 TEST_F(PrefsFile, NewAndEmptyFilesBecomeStoresWithoutComplaint) {
     struct Case {
@@ -873,6 +893,8 @@ TEST(DefaultPrefsPath, UsesAnAbsoluteXdgDataHomeElseHome) {
     }
 }
 
+#endif  // the desktop's store file
+
 // ---------------------------------------------------------------------------------------------
 // A key written every frame, coalesced.
 
@@ -939,6 +961,9 @@ TEST_F(PrefsCoalesced, ReadersSeeEveryWriteTheDiskAFewTimesASecond) {
     EXPECT_EQ(OnDisk("Best Score"), -1);
     EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
 }
+
+// The test of a killed process starts a child process: not under node.
+#ifndef __EMSCRIPTEN__
 
 // Killed at any moment of a record run, the store has lost at most the last 0.25 s of the best
 // score, and nothing of any other key.
@@ -1008,5 +1033,7 @@ TEST_F(PrefsCoalesced, AKilledProcessLosesAtMostAQuarterSecondOfTheCoalescedKey)
     }
     EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
 }
+
+#endif  // a child process
 
 }  // namespace

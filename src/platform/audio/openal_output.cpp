@@ -120,10 +120,13 @@ class OpenAlOutput final : public AudioOutput {
 class QuietAlsa {
   public:
     QuietAlsa() {
+        // The browser's OpenAL is Web Audio: no ALSA to quieten (and dlopen would abort).
+#ifndef __EMSCRIPTEN__
         lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (!lib_) return;
         setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
         if (setHandler_) setHandler_(&Ignore);
+#endif
     }
     ~QuietAlsa() {
         if (setHandler_) setHandler_(nullptr);  // ALSA's own handler again, once a device is open

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -12,14 +13,14 @@ namespace dl::services {
 namespace {
 
 using std::chrono::days;
-using std::chrono::hours;
-using std::chrono::minutes;
 using std::chrono::seconds;
 
 LocalTime MakeLocal(int year, unsigned month, unsigned day, int hour, int minute, int second) {
     const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
                                            std::chrono::day{day}};
-    return std::chrono::local_days{date} + hours{hour} + minutes{minute} + seconds{second};
+    // Summed in seconds: where a long is 32 bits (the web build) minutes since 1970 overflow it.
+    return std::chrono::local_seconds{std::chrono::local_days{date}} +
+           seconds{std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second};
 }
 
 // The number written in text[at, at + n) if every one of those characters is a digit.

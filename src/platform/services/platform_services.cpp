@@ -12,7 +12,7 @@ void PlatformServices::Setup(const ServicesConfig& config) {
         std::make_unique<FileAnalytics>(config.analyticsFile, e.trace(), e.time(), e.log());
     notice_ = std::make_unique<ScreenNotice>(e, canvas, config.noticeSeconds);
     if (config.openAddresses) {
-        urls_ = std::make_unique<XdgOpenUrlOpener>();
+        urls_ = MakeSystemUrlOpener();
     } else {
         urls_ = std::make_unique<RecordingUrlOpener>();
     }

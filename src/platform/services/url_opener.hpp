@@ -1,10 +1,11 @@
 #pragma once
-// Opening an external address (the store page, the privacy policy) in the desktop's browser.
-// The address goes to `xdg-open` as one argument of an argument vector, never through a shell,
-// and only web addresses are passed on. Headless runs and tests use the recording twin, which
-// opens nothing.
+// Opening an external address (the store page, the privacy policy) in the browser. On the
+// desktop the address goes to `xdg-open` as one argument of an argument vector, never through a
+// shell, and only web addresses are passed on. Headless runs and tests use the recording twin,
+// which opens nothing.
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ class XdgOpenUrlOpener final : public UrlOpener {
     std::string program_;
     std::vector<pid_t> children_;
 };
+
+// The platform's own: xdg-open on the desktop, a new browser tab on the web.
+[[nodiscard]] std::unique_ptr<UrlOpener> MakeSystemUrlOpener();
 
 class RecordingUrlOpener final : public UrlOpener {
   public:

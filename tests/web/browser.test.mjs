@@ -1,0 +1,341 @@
+// The site in Debian's chromium (SwiftShader's WebGL 2), driven by playwright-core: a phone-sized
+// page at a device pixel ratio of 3 with touch. Start-up times and frame times are printed.
+// Run with: node --test tests/web/browser.test.mjs (the site must be built: make web).
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = resolve(here, '../..');
+const require = createRequire(join(here, 'node_modules', 'x.js'));
+const { chromium } = require('playwright-core');
+
+const site = process.env.DASHLINE_SITE || join(source, 'build/web/site');
+const chromiumPath = process.env.DASHLINE_CHROMIUM || '/usr/bin/chromium';
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true,
+  isMobile: true };
+const launchArgs = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const kStore = '/dashline/prefs.db';
+
+let server;
+let base;
+let browser;
+
+before(async () => {
+  server = spawn('python3', [join(source, 'web/serve.py'), site, '--port', '0'],
+    { env: { ...process.env, DASHLINE_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
+  base = await new Promise((resolveUrl, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = /(http:\/\/\S+)/.exec(String(d));
+      if (m) resolveUrl(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`serve.py exited with ${code}`)));
+  });
+  browser = await chromium.launch({ executablePath: chromiumPath, args: launchArgs });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+// ---- helpers -------------------------------------------------------------------------------
+
+// Where a point of the 576 x 1024 reference screen (y up) lies on the page, letterboxed as the
+// renderer does it.
+function pagePoint(viewport, x, y) {
+  const scale = Math.min(viewport.width / 576, viewport.height / 1024);
+  const ox = (viewport.width - 576 * scale) / 2;
+  const oy = (viewport.height - 1024 * scale) / 2;
+  return { x: ox + x * scale, y: oy + (1024 - y) * scale };
+}
+
+async function openGame(page, query) {
+  await page.goto(`${base}/${query ? '?' + query : ''}`);
+  await page.waitForFunction(() => window.dashline && window.dashline.times.firstFrame !== null,
+    null, { timeout: 30000 });
+  return page.evaluate(() => ({ ...window.dashline.times }));
+}
+
+async function traceEvents(page, name) {
+  const lines = await page.evaluate(() => window.dashline.trace.slice());
+  return lines.map((l) => JSON.parse(l)).filter((e) => e.kind === 'event' && e.name === name);
+}
+
+async function waitForEvent(page, name, matches, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const found = (await traceEvents(page, name)).find(matches);
+    if (found) return found;
+    if (Date.now() > deadline) throw new Error(`no ${name} event came within ${timeout} ms`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function tap(page, x, y) {
+  const p = pagePoint(page.viewportSize(), x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A one-finger swipe from the screen's centre, 200 reference units long, in a few moves.
+async function swipe(page, cdp, dx, dy) {
+  const from = pagePoint(page.viewportSize(), 288, 400);
+  const to = pagePoint(page.viewportSize(), 288 + dx, 400 + dy);
+  const point = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (const t of [0.3, 0.6, 1]) {
+    await page.waitForTimeout(16);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(t) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function audioStates(page) {
+  return page.evaluate(() => (window.Module.dashlineAudioContexts || []).map((c) => c.state));
+}
+
+function percentile(sorted, q) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+// From the menu to a run: the play button (adverts off, so no card comes between), tapped once
+// the menu has slid in; again if a slow frame rate kept the first tap from landing.
+async function play(page) {
+  await waitForEvent(page, 'panel', (e) => e.panel === 'MainPanel' && e.shown);
+  await page.waitForTimeout(1500);
+  // A first start asks for consent (answered "Not now") and shows a tip (its OK).
+  const shown = async (name) => (await traceEvents(page, 'panel')).some(
+    (e) => e.panel === name && e.shown);
+  if (await shown('ConsentDialog')) {
+    await tap(page, 378, 367);
+    await waitForEvent(page, 'panel', (e) => e.panel === 'ConsentDialog' && !e.shown, 5000);
+  }
+  if (await shown('firstRunTip')) {
+    await tap(page, 493, 57);
+    await page.waitForTimeout(800);
+  }
+  for (let attempt = 0; ; attempt++) {
+    await page.waitForTimeout(1500);
+    await tap(page, 288, 262);
+    try {
+      await waitForEvent(page, 'state', (e) => e.to === 'Playing', 8000);
+      return;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
+}
+
+// Colour statistics of a PNG's regions, worked out by the browser itself.
+async function regionColours(page, png, regions) {
+  const blank = await page.context().newPage();
+  try {
+    return await blank.evaluate(async ({ data, regions }) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + data;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const out = {};
+      for (const [name, r] of Object.entries(regions)) {
+        const x = Math.round(r.x * img.width);
+        const y = Math.round(r.y * img.height);
+        const w = Math.max(1, Math.round(r.w * img.width));
+        const h = Math.max(1, Math.round(r.h * img.height));
+        const px = g.getImageData(x, y, w, h).data;
+        let sr = 0, sg = 0, sb = 0, bright = 0;
+        const n = px.length / 4;
+        for (let i = 0; i < px.length; i += 4) {
+          sr += px[i]; sg += px[i + 1]; sb += px[i + 2];
+          if (px[i] > 230 && px[i + 1] > 230 && px[i + 2] > 230) bright++;
+        }
+        out[name] = { r: sr / n, g: sg / n, b: sb / n, white: bright / n };
+      }
+      return out;
+    }, { data: png.toString('base64'), regions });
+  } finally {
+    await blank.close();
+  }
+}
+
+// ---- the scenarios ---------------------------------------------------------------------------
+
+test('a run on a phone: start-up, sound after one tap, four swipes, a picture, pause', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  try {
+    // Invulnerable: no crash ends the run before the pause button is tapped.
+    const times = await openGame(page, 'trace&trace-every=10&ads=none&invulnerable');
+    console.log(`# start-up (first visit): runtime ready ${times.runtimeReady.toFixed(0)} ms, ` +
+      `first frame ${times.firstFrame.toFixed(0)} ms`);
+
+    // The drawing buffer: CSS size times the pixel ratio, capped at 2.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    assert.deepEqual(canvas, { w: 780, h: 1688, cssW: 390, cssH: 844 });
+
+    // Sound waits for a gesture; the play button's tap is one. Whether chromium lets a page
+    // start sound by itself depends on its flags, so the contexts are put where a phone leaves
+    // them first: suspended.
+    // The game makes its sound output after the first picture.
+    await page.waitForFunction(() => (window.Module.dashlineAudioContexts || []).length > 0, null,
+      { timeout: 5000 });
+    const before = await audioStates(page);
+    await page.evaluate(() => Promise.all(window.Module.dashlineAudioContexts.map((c) => c.suspend())));
+    assert.ok((await audioStates(page)).every((s) => s === 'suspended'));
+    console.log(`# audio before the first tap: ${before.join(', ')} (then suspended)`);
+    await play(page);
+    await page.waitForFunction(
+      () => window.Module.dashlineAudioContexts.every((c) => c.state === 'running'), null,
+      { timeout: 5000 });
+
+    // The countdown, then each swipe gives its command.
+    const frameStart = await page.evaluate(() => window.dashline.frames.length);
+    const swipes = [['UpSwiped', 0, 200], ['LeftSwiped', -200, 0], ['RightSwiped', 200, 0],
+      ['DownSwiped', 0, -200]];
+    for (const [op, dx, dy] of swipes) {
+      await swipe(page, cdp, dx, dy);
+      await waitForEvent(page, 'command', (e) => e.op === op, 5000);
+      await page.waitForTimeout(350);
+    }
+
+    // Sky between the buildings above the horizon, the track at the bottom left, the HUD's white
+    // score at the top right; regions in reference units, as the picture is letterboxed.
+    const shot = await page.screenshot();
+    if (process.env.DASHLINE_WEB_SHOT) writeFileSync(process.env.DASHLINE_WEB_SHOT, shot);
+    const vp = page.viewportSize();
+    const region = (x0, y0, x1, y1) => {
+      const a = pagePoint(vp, x0, y1);
+      const b = pagePoint(vp, x1, y0);
+      return { x: a.x / vp.width, y: a.y / vp.height, w: (b.x - a.x) / vp.width,
+        h: (b.y - a.y) / vp.height };
+    };
+    const c = await regionColours(page, shot, {
+      sky: region(240, 650, 336, 720),
+      track: region(20, 60, 140, 200),
+      hud: region(360, 930, 500, 1000),
+    });
+    console.log(`# picture: ${JSON.stringify(c)}`);
+    assert.ok(c.sky.b > c.sky.r + 40 && c.sky.b > 150, `the sky is blue: ${JSON.stringify(c.sky)}`);
+    assert.ok(c.track.b < Math.max(c.track.r, c.track.g) && c.track.r + c.track.g > 120,
+      `the track is ground, not sky or black: ${JSON.stringify(c.track)}`);
+    assert.ok(c.hud.white > 0.01, `the HUD's score shows: ${JSON.stringify(c.hud)}`);
+
+    // The frames of the run so far.
+    const frames = await page.evaluate((from) => window.dashline.frames.slice(from), frameStart);
+    const steps = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+    console.log(`# frame time over ${steps.length} frames: p50 ${percentile(steps, 0.5).toFixed(1)} ` +
+      `ms, p95 ${percentile(steps, 0.95).toFixed(1)} ms, p99 ${percentile(steps, 0.99).toFixed(1)} ms`);
+
+    // The pause button, top left.
+    await tap(page, 52, 972);
+    await waitForEvent(page, 'panel', (e) => e.panel === 'pausePanel' && e.shown, 5000);
+
+    // Turned sideways: the canvas follows the page.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 1688, null,
+      { timeout: 5000 });
+    const turned = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height };
+    });
+    assert.deepEqual(turned, { w: 1688, h: 780 });
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page hidden mid-run is a focus loss: the run pauses', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, 'trace&trace-every=30&ads=none&invulnerable');
+    await play(page);
+    // What a phone's browser sends when the game's tab goes away (a call, the home screen).
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    await waitForEvent(page, 'focus', (e) => e.focus === false, 5000);
+    await waitForEvent(page, 'panel', (e) => e.panel === 'pausePanel' && e.shown, 5000);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow')));
+    await waitForEvent(page, 'focus', (e) => e.focus === true, 5000);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the best score and the coins of a run survive into a new browser', async () => {
+  const profile = mkdtempSync(join(tmpdir(), 'dashline-profile-'));
+  try {
+    let best;
+    let coins;
+    {
+      const context = await chromium.launchPersistentContext(profile,
+        { ...phone, executablePath: chromiumPath, args: launchArgs });
+      const page = context.pages()[0] || (await context.newPage());
+      await openGame(page, 'trace&trace-every=60&ads=none&seed=2');
+      await play(page);
+      // No input: the runner crashes, the revive offer runs out, the run's coins are banked.
+      await waitForEvent(page, 'state', (e) => e.to === 'GameOver', 60000);
+      await waitForEvent(page, 'store', (e) => e.key === 'Coins' && e.value > 0, 20000);
+      const stored = await page.evaluate(
+        (store) => Object.fromEntries(window.Module.dashlinePrefs.entries(store)
+          .map(([k, , v]) => [k, v])), kStore);
+      best = stored['Best Score'];
+      coins = stored['Coins'];
+      assert.ok(best > 0, `a best score was stored: ${best}`);
+      assert.ok(coins > 0, `coins were banked: ${coins}`);
+      await context.close();
+    }
+    const context = await chromium.launchPersistentContext(profile,
+      { ...phone, executablePath: chromiumPath, args: launchArgs });
+    try {
+      const page = context.pages()[0] || (await context.newPage());
+      await openGame(page, '');
+      const stored = await page.evaluate(
+        (store) => Object.fromEntries(window.Module.dashlinePrefs.entries(store)
+          .map(([k, , v]) => [k, v])), kStore);
+      assert.equal(stored['Best Score'], best);
+      assert.equal(stored['Coins'], coins);
+      console.log(`# kept across browsers: best score ${best}, coins ${coins}`);
+    } finally {
+      await context.close();
+    }
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test('after the first visit the game starts offline, from the service worker', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, '');
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
+      }
+    });
+    await context.setOffline(true);
+    const fromWorker = [];
+    page.on('response', (r) => {
+      if (r.url().endsWith('.wasm') || r.url().endsWith('.data')) fromWorker.push(r.fromServiceWorker());
+    });
+    const times = await openGame(page, '');
+    console.log(`# start-up offline (cached): runtime ready ${times.runtimeReady.toFixed(0)} ms, ` +
+      `first frame ${times.firstFrame.toFixed(0)} ms`);
+    assert.deepEqual(fromWorker, [true, true]);
+  } finally {
+    await context.close();
+  }
+});

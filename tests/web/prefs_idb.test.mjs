@@ -1,0 +1,128 @@
+// The web store's IndexedDB half (src/platform/prefs_web.js) on an in-memory IndexedDB: what one
+// page load commits, the next one reads; a batch is one transaction; other records are left
+// alone. Each "page load" runs the script afresh in a context of its own over the same database.
+// Run with: node --test tests/web/prefs_idb.test.mjs
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(join(here, 'node_modules', 'x.js'));
+const { IDBFactory, IDBKeyRange } = require('fake-indexeddb');
+const script = readFileSync(join(here, '../../src/platform/prefs_web.js'), 'utf8');
+
+// Runs prefs_web.js as a page would before main(); resolves with its store object once the
+// run dependency it took is released.
+function loadPage(indexedDB) {
+  return new Promise((resolve) => {
+    let pending = 0;
+    const Module = {};
+    const context = {
+      Module,
+      indexedDB,
+      IDBKeyRange,
+      addRunDependency: () => pending++,
+      removeRunDependency: () => {
+        if (--pending === 0) resolve(Module.dashlinePrefs);
+      },
+    };
+    vm.runInNewContext(script, context);
+    for (const run of Module.preRun) run();
+    if (pending === 0) resolve(Module.dashlinePrefs);
+  });
+}
+
+// Resolves once every transaction committed so far is on the database: IndexedDB runs a later
+// transaction on the same store after the earlier ones.
+function settled(prefs) {
+  return new Promise((resolve, reject) => {
+    const tx = prefs.db.transaction('prefs', 'readonly');
+    tx.oncomplete = resolve;
+    tx.onerror = () => reject(tx.error);
+  });
+}
+
+// As the C++ side gets them: through JSON (and out of the script's own realm).
+const entriesOf = (prefs, name) => JSON.parse(JSON.stringify(prefs.entries(name)));
+const bitsOf = (f) => new Int32Array(new Float32Array([f]).buffer)[0];
+
+test('what one page load commits, the next reads back exactly', async () => {
+  const db = new IDBFactory();
+  const first = await loadPage(db);
+  assert.equal(first.error, null);
+  assert.deepEqual(entriesOf(first, '/dashline/prefs.db'), []);
+  first.commit('/dashline/prefs.db', [
+    ['Coins', 0, 2147483647],
+    ['Best Score', 0, -2147483648],
+    ['Speed', 1, bitsOf(0.1)],
+    ['nan', 1, bitsOf(NaN)],
+    ['minus zero', 1, bitsOf(-0)],
+    ['name', 2, 'fr\u00fch \u2713 a\u0000b'],
+  ]);
+  first.commit('/dashline/prefs.db', [['Coins', 0, 5]]);
+  await settled(first);
+
+  const second = await loadPage(db);
+  const read = new Map(entriesOf(second, '/dashline/prefs.db').map(([k, t, v]) => [k, [t, v]]));
+  assert.deepEqual(read.get('Coins'), [0, 5]);
+  assert.deepEqual(read.get('Best Score'), [0, -2147483648]);
+  assert.deepEqual(read.get('Speed'), [1, bitsOf(0.1)]);
+  assert.deepEqual(read.get('nan'), [1, bitsOf(NaN)]);
+  assert.deepEqual(read.get('minus zero'), [1, bitsOf(-0)]);
+  assert.deepEqual(read.get('name'), [2, 'fr\u00fch \u2713 a\u0000b']);
+  assert.equal(read.size, 6);
+});
+
+test('a batch is one transaction in write order; a reset touches no other store', async () => {
+  const db = new IDBFactory();
+  const page = await loadPage(db);
+  page.commit('/a', [['Coins', 0, 1], ['gems', 0, 2]]);
+  page.commit('/b', [['Coins', 0, 9]]);
+  // A reset then the keys written afresh, as `prefs reset` does it.
+  page.commit('/a', [['Coins', 0, 3], null, ['Hover Board', 0, 1]]);
+  await settled(page);
+  const next = await loadPage(db);
+  assert.deepEqual(entriesOf(next, '/a'), [['Hover Board', 0, 1]]);
+  assert.deepEqual(entriesOf(next, '/b'), [['Coins', 0, 9]]);
+  // The page's own view agrees with the database's.
+  assert.deepEqual(entriesOf(page, '/a'), entriesOf(next, '/a'));
+});
+
+test('records that are not settings are skipped on load and left in place', async () => {
+  const db = new IDBFactory();
+  const page = await loadPage(db);
+  await new Promise((resolve) => {
+    const tx = page.db.transaction('prefs', 'readwrite');
+    tx.objectStore('prefs').put({ store: '/a', key: 'Coins', type: 0, value: 4 });
+    tx.objectStore('prefs').put({ store: 7, key: 'odd', junk: true });
+    tx.oncomplete = resolve;
+  });
+  const next = await loadPage(db);
+  assert.deepEqual(entriesOf(next, '/a'), [['Coins', 0, 4]]);
+  const kept = await new Promise((resolve) => {
+    const r = next.db.transaction('prefs').objectStore('prefs').count();
+    r.onsuccess = () => resolve(r.result);
+  });
+  assert.equal(kept, 2);
+});
+
+test('without IndexedDB the page starts at once and says why', async () => {
+  const page = await loadPage(undefined);
+  assert.equal(page.db, null);
+  assert.match(page.error, /IndexedDB is not available/);
+});
+
+test('a commit the database refuses is reported once', async () => {
+  const page = await loadPage(new IDBFactory());
+  page.db.close();
+  page.commit('/a', [['Coins', 0, 1]]);
+  const failure = page.takeFailure();
+  assert.ok(failure, 'the failure is reported');
+  assert.equal(page.takeFailure(), null);
+  // The page keeps the value for the rest of its life.
+  assert.deepEqual(entriesOf(page, '/a'), [['Coins', 0, 1]]);
+});
