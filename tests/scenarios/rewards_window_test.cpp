@@ -2,7 +2,6 @@
 // consent dialog, the daily reward with a gift ready, the in-run boost store and the rate-us
 // prompt, each looked at for the widgets it should show where the layout puts them.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <optional>
 #include <sstream>
@@ -11,6 +10,7 @@
 
 #include "support/menu_times.hpp"
 #include "support/process.hpp"
+#include "support/shot.hpp"
 
 namespace dl {
 namespace {
@@ -22,28 +22,7 @@ using test::RunDashline;
 using test::RunDashlineInWindow;
 using test::ScratchDir;
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-
-    explicit Shot(const std::string& path) {
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-        if (data) rgb.assign(data, data + static_cast<std::size_t>(w * h * 3));
-        stbi_image_free(data);
-    }
-    [[nodiscard]] bool loaded() const { return !rgb.empty(); }
-    // Mean luma of the box [x0, x1) x [y0, y1), y from the top.
-    [[nodiscard]] double Mean(int x0, int x1, int y0, int y1) const {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = &rgb[static_cast<std::size_t>(3 * (y * w + x))];
-                sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-            }
-        return sum / ((x1 - x0) * (y1 - y0));
-    }
-};
+using test::Shot;
 
 void Prefs(const std::string& db, const std::vector<std::pair<std::string, std::string>>& kv) {
     for (auto& [k, v] : kv)
