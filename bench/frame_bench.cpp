@@ -33,7 +33,10 @@ void Measure(benchmark::State& state, const GameOptions& options, double warmUp)
         state.SkipWithError(game.why().c_str());
         return;
     }
-    game.RunFor(warmUp);
+    if (!game.RunFor(warmUp)) {
+        state.SkipWithError(game.why().c_str());
+        return;
+    }
     const std::uint64_t allocationsBefore = Allocations();
     for (auto _ : state) game.Frame();
     const std::uint64_t allocations = Allocations() - allocationsBefore;
@@ -87,7 +90,10 @@ BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Plays the warm-up, then `frames` frames with the instruction count on.
 int CallgrindRun(long frames) {
     HeadlessGame game({.fileStore = true});
-    game.RunFor(kWarmUp);
+    if (!game.RunFor(kWarmUp)) {
+        std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
+        return 1;
+    }
     CALLGRIND_ZERO_STATS;
     CALLGRIND_START_INSTRUMENTATION;
     for (long i = 0; i < frames; ++i) game.Frame();

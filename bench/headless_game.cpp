@@ -59,7 +59,12 @@ void HeadlessGame::Frame() {
     // A fixed step in the window too, so that every frame draws the same amount of play.
     engine_->BeginFrame(Step());
     if (frontend_) frontend_->Poll(engine_->input());
-    // After the splash and the loading screen, the menu's play button, as a player starts a run.
+    // After the splash and the loading screen: no to personalised adverts, then the menu's play
+    // button, as a player starts a run.
+    if (!consentAnswered_ && engine_->time().realtimeSinceStartup() >= kConsentAt) {
+        consentAnswered_ = true;
+        (void)PressButton(*engine_, "ConsentNo");
+    }
     if (!started_ && engine_->time().realtimeSinceStartup() >= kStartAt) {
         started_ = true;
         (void)PressButton(*engine_, scenes::kPlayButton);
@@ -71,9 +76,22 @@ void HeadlessGame::Frame() {
     }
 }
 
-void HeadlessGame::RunFor(double seconds) {
+bool HeadlessGame::RunFor(double seconds) {
     const double end = engine_->time().time() + seconds;
-    while (engine_->time().time() < end) Frame();
+    double last = engine_->time().time();
+    double stoodSince = engine_->time().realtimeSinceStartup();
+    while (engine_->time().time() < end) {
+        Frame();
+        const double now = engine_->time().realtimeSinceStartup();
+        if (engine_->time().time() != last) {
+            last = engine_->time().time();
+            stoodSince = now;
+        } else if (now - stoodSince > 60.0) {
+            why_ = "the game clock stood still for a minute (a dialog left open?)";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace dl::bench

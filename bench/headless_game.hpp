@@ -39,11 +39,14 @@ class HeadlessGame {
 
     // One frame, as the game's loop runs it.
     void Frame();
-    // Frames until `seconds` of game time have passed.
-    void RunFor(double seconds);
+    // Frames until `seconds` of game time have passed; false if the game clock stood still for a
+    // minute of real time (a dialog holding it), so a benchmark fails instead of hanging.
+    [[nodiscard]] bool RunFor(double seconds);
     [[nodiscard]] Engine& engine() noexcept { return *engine_; }
     [[nodiscard]] static constexpr double Step() noexcept { return 1.0 / 60.0; }
     // When the menu's play button is pressed: the splash and the loading screen take nine seconds.
+    // The consent dialog shows as the menu starts and holds the game clock until it is answered.
+    static constexpr double kConsentAt = 9.08;
     static constexpr double kStartAt = 9.1;
 
   private:
@@ -53,6 +56,7 @@ class HeadlessGame {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<app::TraceRecorder> recorder_;
     std::unique_ptr<app::Frontend> frontend_;
+    bool consentAnswered_ = false;
     bool started_ = false;
     bool ok_ = true;
     std::string why_;
