@@ -54,13 +54,13 @@ if command -v xvfb-run >/dev/null; then
     while read -r name v; do row "${name%%/*} heap (with Mesa's)" "$(printf '%.1f' "$v")" "MB"; done < <(column "$out/window.csv" heap_mb | grep WindowFrame)
     # The game itself, pacing its own frames from launch (splash, menu, then a run started with
     # the play button, no adverts): median and 95th percentile, and its peak RSS.
-    printf '9.1 start\n' >"$out/start.txt"
+    printf '9.08 press ConsentNo\n9.1 start\n' >"$out/start.txt"
     "${xvfb[@]}" /usr/bin/time -f 'rss %M' "$build/src/app/dashline" --fps-report --invulnerable \
         --ads none --seconds 30 --input "$out/start.txt" --save "$out/save/prefs.db" \
         >"$out/fps.txt" 2>&1 || true
-    fps=$(grep -o 'median [0-9.]* ms, 95th percentile [0-9.]* ms' "$out/fps.txt" || echo "- -")
-    row "window, dashline --fps-report: median" "$(echo "$fps" | awk '{print $2}')" "ms"
-    row "window, dashline --fps-report: 95th pct" "$(echo "$fps" | awk '{print $6}')" "ms"
+    fps=$(grep 'during play' "$out/fps.txt" | grep -o 'median [0-9.]* ms, 95th percentile [0-9.]* ms' || echo "- -")
+    row "window, dashline --fps-report: play median" "$(echo "$fps" | awk '{print $2}')" "ms"
+    row "window, dashline --fps-report: play 95th pct" "$(echo "$fps" | awk '{print $6}')" "ms"
     row "window, dashline peak RSS" "$(($(awk '/^rss/ { print $2 }' "$out/fps.txt") / 1024))" "MB"
 else
     row "window frame" "-" "xvfb-run not installed"

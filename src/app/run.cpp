@@ -193,10 +193,15 @@ class GameSession {
         if (record) record->Step(begins, step);
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
-            if (!firstFrame)
-                frameTimes.Add(std::chrono::duration<double>(now - frameStart).count());
+            if (!firstFrame) {
+                const double took = std::chrono::duration<double>(now - frameStart).count();
+                frameTimes.Add(took);
+                // The run's frames on their own: the menus draw far less.
+                if (lastFramePlayed) playFrameTimes.Add(took);
+            }
             frameStart = now;
             firstFrame = false;
+            lastFramePlayed = Game::gameState == GameState::Playing;
         }
         // Under a full-screen advert the game is suspended, as on a phone: no game frame runs
         // and the game's clocks stand still; the advert counts down and takes the pointer.
@@ -268,7 +273,10 @@ class GameSession {
             gm ? gm->links().CurrentScore() : 0,
             GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0,
             keys::GemsCount.Read(*prefs), keys::BestScore.Read(*prefs));
-        if (o.fpsReport) std::printf("dashline: %s\n", frameTimes.Report().c_str());
+        if (o.fpsReport) {
+            std::printf("dashline: %s\n", frameTimes.Report().c_str());
+            std::printf("dashline: during play, %s\n", playFrameTimes.Report().c_str());
+        }
         if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
         std::fflush(stdout);
         // A file asked for that was not written fails the run, after the game has had its end.
@@ -302,6 +310,8 @@ class GameSession {
     std::filesystem::path dataDir;
     std::size_t nextShot = 0;
     FrameTimes frameTimes;
+    FrameTimes playFrameTimes;
+    bool lastFramePlayed = false;
     Clock::time_point frameStart{};
     bool firstFrame = true;
     bool traceFailure = false;  // reported once, when it happens
