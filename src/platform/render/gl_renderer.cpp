@@ -23,6 +23,7 @@
 #include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/meshes.hpp"
+#include "platform/render/mip_chain.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shaders.hpp"
 #include "platform/render/ui_geometry.hpp"
@@ -284,7 +285,10 @@ bool GlRenderer::Init(std::string& error) {
     if (atlas_) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
                      GL_UNSIGNED_BYTE, atlas_->bitmap().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        int level = 1;
+        for (const MipLevel& m : HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height()))
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, m.texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         batch_.whiteUv = atlas_->whiteUv();
     } else {
