@@ -103,11 +103,35 @@ int CallgrindRun(long frames) {
     return 0;
 }
 
+// Plays `minutes` minutes of a run and prints the heap allocations made in each: when a warm game
+// stops asking the C library for memory, and whether anything still does later on.
+int AllocationsByMinute(long minutes) {
+    HeadlessGame game({.fileStore = true});
+    if (!game.RunFor(HeadlessGame::kStartAt)) {
+        std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
+        return 1;
+    }
+    std::printf("minute of play, heap allocations, live objects, pooled objects\n");
+    for (long m = 1; m <= minutes; ++m) {
+        const std::uint64_t before = Allocations();
+        if (!game.RunFor(60.0)) {
+            std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
+            return 1;
+        }
+        std::printf("%ld, %llu, %zu, %zu\n", m,
+                    static_cast<unsigned long long>(Allocations() - before),
+                    game.engine().ActiveObjectCount(), game.engine().InactiveObjectCount());
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace dl::bench
 
 int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--allocations-by-minute") == 0)
+            return dl::bench::AllocationsByMinute(std::strtol(argv[i + 1], nullptr, 10));
         if (std::strcmp(argv[i], "--callgrind-frames") == 0)
             return dl::bench::CallgrindRun(std::strtol(argv[i + 1], nullptr, 10));
     }

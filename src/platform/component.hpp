@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/block_recycler.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/task.hpp"
 
@@ -35,7 +36,7 @@ template <class T>
     return slot;
 }
 
-class Component {
+class Component : public recycler::Recycled {
   public:
     Component() = default;
     Component(const Component&) = delete;

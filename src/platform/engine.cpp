@@ -69,9 +69,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     return obj;
 }
 
-void Engine::Build(const std::function<void()>& build) {
-    ++buildDepth_;
-    build();
+void Engine::FinishBuild() {
     if (--buildDepth_ > 0) return;
     // Awake/OnEnable may build more; those queue behind and are handled in this same loop.
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
@@ -433,11 +431,11 @@ void Engine::PhysicsStep() {
 void Engine::EndOfFrame() {
     // Destroys may ask for more destroys (OnDestroy); take them all.
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (auto& ref : batch) {
+        destroyBatch_.swap(pendingDestroy_);
+        for (auto& ref : destroyBatch_) {
             if (auto* o = ref.get()) DestroyNow(*o);
         }
+        destroyBatch_.clear();
     }
     if (orderHasHoles_) {
         std::erase(order_, nullptr);

@@ -134,7 +134,12 @@ class Engine {
 
     // Runs `build` with lifecycle calls held back, then gives every new live component its Awake
     // and OnEnable in creation order (so Awake may look up objects made later in `build`).
-    void Build(const std::function<void()>& build);
+    template <class F>
+    void Build(F&& build) {
+        ++buildDepth_;
+        std::forward<F>(build)();
+        FinishBuild();
+    }
 
     // --- scenes --- (build index = order of registration)
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -193,6 +198,8 @@ class Engine {
     void NoteMoved(GameObject& object);
 
   private:
+    // The end of the outermost Build: Awake and OnEnable for what it made.
+    void FinishBuild();
     friend class GameObject;
     friend class Component;
 
@@ -246,6 +253,7 @@ class Engine {
     std::vector<std::vector<Component*>> registries_;
     std::vector<Component*> pendingAwake_;
     std::vector<ObjectRef> pendingDestroy_;
+    std::vector<ObjectRef> destroyBatch_;  // the batch being destroyed (kept for its capacity)
     int buildDepth_ = 0;
 
     std::vector<SceneEntry> scenes_;
