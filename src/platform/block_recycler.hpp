@@ -20,6 +20,13 @@ void Release(void* block);
 // What a request of `bytes` will actually get.
 [[nodiscard]] int Roundup(int bytes);
 
+// Tops up each size class from `smallest` up to `largest` bytes to `bytes` worth of free blocks,
+// and at least `blocks` of them (carved
+// from one slab per class, taken from the C library), so that what a run needs only once in a
+// while — the first super jump's coin set, minutes in — is there before the run instead of taken
+// mid-frame.
+void Reserve(int smallest, int largest, std::size_t bytes, std::size_t blocks);
+
 // The same blocks for a standard container (every instance is interchangeable).
 template <class T>
 struct Allocator {

@@ -71,9 +71,8 @@ class Component : public recycler::Recycled {
     void StopAllCoroutines();
 
     // Named delayed calls in game time. A repeating call ends when the object is deactivated.
-    void Invoke(std::string_view name, float delay, std::function<void()> fn);
-    void InvokeRepeating(std::string_view name, float delay, float period,
-                         std::function<void()> fn);
+    void Invoke(std::string_view name, float delay, Callback fn);
+    void InvokeRepeating(std::string_view name, float delay, float period, Callback fn);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     [[nodiscard]] bool IsInvoking(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/block_recycler.hpp"
 #include "platform/launch.hpp"
 #include "platform/physics_components.hpp"
 
@@ -11,8 +12,10 @@ Engine::Engine(Log& log, Prefs& prefs, std::uint32_t seed)
     : log_(log), prefs_(prefs), random_(seed) {
     // A new engine is a new launch: run-wide statics start from scratch.
     LaunchReset::NewLaunch();
-    slots_.reserve(1024);
-    order_.reserve(1024);
+    // A run holds about 3500 objects, pooled copies included; the super jump adds a few hundred.
+    slots_.reserve(8192);
+    order_.reserve(8192);
+    freeSlots_.reserve(8192);
     for (auto* list : {&fixedList_, &frameList_, &lateList_, &startList_, &fixedPass_, &framePass_,
                        &latePass_, &startPass_})
         list->reserve(512);
@@ -299,6 +302,9 @@ void Engine::DoLoadScene(std::size_t index) {
     activeScene_ = scenes_[index].name;
     activeSceneIndex_ = static_cast<int>(index);
     Build([&] { scenes_[index].builder(*this); });
+    // Objects made later draw their memory from the recycler (see block_recycler.hpp): with the
+    // scene and its pools made, it is topped up with room for what a run makes only now and then.
+    recycler::Reserve(32, 2048, kSceneReserveBytes, kSceneReserveBlocks);
     sceneLoaded_.Emit(activeScene_);
 }
 

@@ -81,6 +81,12 @@ class BodyComponent;
 
 class Engine {
   public:
+    // Free recycled blocks per size class (32 B to 2 KiB) held after a scene loads, 2.3 MB in
+    // all: room for the largest thing a run makes at once, the super jump's coin set at top speed
+    // (two objects, five components and their lists a coin, three lanes along the whole flight).
+    static constexpr std::size_t kSceneReserveBytes = 128 * 1024;
+    static constexpr std::size_t kSceneReserveBlocks = 512;
+
     Engine(Log& log, Prefs& prefs, std::uint32_t seed = 1);
     ~Engine();
     Engine(const Engine&) = delete;

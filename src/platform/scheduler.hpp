@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/callback.hpp"
 #include "platform/task.hpp"
 #include "platform/time.hpp"
 
@@ -24,7 +25,7 @@ struct TaskHandle {
 namespace detail {
 enum class WaitKind : std::uint8_t { GameTime, RealTime, Frame };
 
-struct TaskEntry {
+struct TaskEntry : recycler::Recycled {
     TaskScheduler* scheduler = nullptr;
     std::uint64_t id = 0;
     const void* owner = nullptr;
@@ -60,9 +61,9 @@ class TaskScheduler {
 
     // Named delayed calls, in game time. A repeating call first runs after `delay`, then every
     // `period` seconds. Cancel removes every pending call of that owner and name.
-    void Invoke(const void* owner, std::string_view name, float delay, std::function<void()> fn);
+    void Invoke(const void* owner, std::string_view name, float delay, Callback fn);
     void InvokeRepeating(const void* owner, std::string_view name, float delay, float period,
-                         std::function<void()> fn);
+                         Callback fn);
     void CancelInvoke(const void* owner, std::string_view name);
     void CancelAllInvokes(const void* owner);
     // Repeating calls end when their owner is deactivated; one-shot calls do not.
@@ -80,7 +81,7 @@ class TaskScheduler {
         double due = 0.0;
         double period = 0.0;  // 0 = once
         std::int64_t setFrame = 0;
-        std::function<void()> fn;
+        Callback fn;
         bool removed = false;
     };
 
