@@ -18,7 +18,13 @@ Engine::Engine(Log& log, Prefs& prefs, std::uint32_t seed)
     freeSlots_.reserve(8192);
     for (auto* list : {&fixedList_, &frameList_, &lateList_, &startList_, &fixedPass_, &framePass_,
                        &latePass_, &startPass_})
-        list->reserve(512);
+        list->reserve(4096);
+    triggerEvents_.reserve(512);
+    pendingDestroy_.reserve(1024);
+    // A super jump's coin set queues a thousand components for their Awake at once.
+    pendingAwake_.reserve(4096);
+    syncQueue_.reserve(4096);
+    destroyBatch_.reserve(1024);
 }
 
 // Sorted inserts and removals: a list stays in pass order without a sort per frame.
@@ -52,7 +58,7 @@ GameObject* Engine::Resolve(std::uint32_t index, std::uint32_t generation) const
     return s.generation == generation ? s.object.get() : nullptr;
 }
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+GameObject& Engine::CreateObject(std::string_view name, GameObject* parent) {
     std::uint32_t index = 0;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -62,7 +68,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.object = std::make_unique<GameObject>(*this, std::move(name), index, slot.generation);
+    slot.object = std::make_unique<GameObject>(*this, name, index, slot.generation);
     GameObject& obj = *slot.object;
     obj.sequence_ = nextSequence_++;
     order_.push_back(&obj);
@@ -96,6 +102,12 @@ GameObject& Engine::Instantiate(const Template& tmpl, glm::vec3 position, glm::q
         root->SetActive(tmpl.active);
     });
     return *root;
+}
+
+const std::string* Engine::InternName(std::string_view name) {
+    auto it = objectNames_.find(name);
+    if (it == objectNames_.end()) it = objectNames_.emplace(name).first;
+    return &*it;
 }
 
 void Engine::OnComponentAdded(Component& c) {
@@ -154,7 +166,14 @@ void Engine::RefreshLive(Component& c) {
     if (shouldLive && !c.live_) {
         c.live_ = true;
         if (c.registry_ != kNoRegistry) {
-            if (c.registry_ >= registries_.size()) registries_.resize(c.registry_ + 1);
+            if (c.registry_ >= registries_.size()) {
+                const std::size_t from = registries_.size();
+                registries_.resize(c.registry_ + 1);
+                // Room for a run's worth (the super jump's coins and looks come on top of the
+                // track's), so a list does not grow minutes in.
+                for (std::size_t r = from; r < registries_.size(); ++r)
+                    registries_[r].reserve(4096);
+            }
             Insert(registries_[c.registry_], c);
         }
         c.OnEnable();
@@ -232,14 +251,14 @@ void Engine::DestroyNow(GameObject& object) {
 
 GameObject* Engine::Find(std::string_view name) const {
     for (auto* o : order_) {
-        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == name) return o;
+        if (o && o->activeInHierarchy_ && !o->destroyPending_ && *o->name_ == name) return o;
     }
     return nullptr;
 }
 
 GameObject* Engine::FindIncludingInactive(std::string_view name) const {
     for (auto* o : order_) {
-        if (o && !o->destroyPending_ && o->name_ == name) return o;
+        if (o && !o->destroyPending_ && *o->name_ == name) return o;
     }
     return nullptr;
 }

@@ -47,13 +47,14 @@ using RecycledVector = std::vector<T, recycler::Allocator<T>>;
 
 class GameObject : public recycler::Recycled {
   public:
-    GameObject(Engine& engine, std::string name, std::uint32_t index, std::uint32_t generation);
+    GameObject(Engine& engine, std::string_view name, std::uint32_t index,
+               std::uint32_t generation);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    [[nodiscard]] const std::string& name() const noexcept { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& name() const noexcept { return *name_; }
+    void SetName(std::string_view name);
     [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     [[nodiscard]] bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
@@ -100,7 +101,9 @@ class GameObject : public recycler::Recycled {
     void RefreshActiveInHierarchy(bool parentActive);
 
     Engine* engine_;
-    std::string name_;
+    // The engine keeps one copy of every name (see Engine::InternName): objects are made all
+    // through a run, and a name longer than a string keeps in place would take the heap each time.
+    const std::string* name_;
     std::string tag_ = "Untagged";
     std::uint32_t index_;
     std::uint32_t generation_;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/block_recycler.hpp"
 #include "platform/prefs.hpp"
 
 namespace dl {
@@ -68,7 +69,9 @@ class MemoryPrefs final : public Prefs {
 
   private:
     // std::less<> lets lookups take a string_view without building a std::string.
-    using Values = std::map<std::string, PrefValue, std::less<>>;
+    // A key first written mid-run (the first gem) takes a recycled block, not the heap.
+    using Values = std::map<std::string, PrefValue, std::less<>,
+                            recycler::Allocator<std::pair<const std::string, PrefValue>>>;
 
     template <class T>
     [[nodiscard]] T Read(std::string_view key, T def) const {

@@ -167,7 +167,7 @@ bool TaskScheduler::IsInvoking(const void* owner, std::string_view name) const {
     });
 }
 
-const std::string* TaskScheduler::Intern(std::string_view name) {
+const TaskScheduler::RecycledString* TaskScheduler::Intern(std::string_view name) {
     auto it = names_.find(name);
     if (it == names_.end()) it = names_.emplace(name).first;
     return &*it;

@@ -44,7 +44,13 @@ struct TaskEntry : recycler::Recycled {
 
 class TaskScheduler {
   public:
-    explicit TaskScheduler(const Time& time) : time_(time) {}
+    using RecycledString =
+        std::basic_string<char, std::char_traits<char>, recycler::Allocator<char>>;
+
+    explicit TaskScheduler(const Time& time) : time_(time) {
+        // Every coin of a super jump's set has a repeating check of its own.
+        calls_.reserve(4096);
+    }
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -77,7 +83,7 @@ class TaskScheduler {
   private:
     struct Call {
         const void* owner = nullptr;
-        const std::string* name = nullptr;  // interned: re-arming a call allocates nothing
+        const RecycledString* name = nullptr;  // interned: re-arming a call allocates nothing
         double due = 0.0;
         double period = 0.0;  // 0 = once
         std::int64_t setFrame = 0;
@@ -90,7 +96,7 @@ class TaskScheduler {
     [[nodiscard]] bool Due(const detail::TaskEntry& entry) const noexcept;
     void TickTasks();
     void TickCalls();
-    [[nodiscard]] const std::string* Intern(std::string_view name);
+    [[nodiscard]] const RecycledString* Intern(std::string_view name);
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::TaskEntry>> tasks_;
@@ -101,7 +107,10 @@ class TaskScheduler {
             return std::hash<std::string_view>{}(s);
         }
     };
-    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
+    // A name met for the first time minutes into a run is kept on recycled memory.
+    std::unordered_set<RecycledString, NameHash, std::equal_to<>,
+                       recycler::Allocator<RecycledString>>
+        names_;
     std::uint64_t nextId_ = 1;
 };
 
