@@ -29,6 +29,10 @@ constexpr float kLookBeyond = 25.0f;
 constexpr float kLookBehind = 2.0f;
 // A crash this close that no stroke avoids is what the hoverboard is for.
 constexpr int kEmergencyFrames = 30;
+// A plan is followed this many frames at most before it is made again from where the runner is,
+// and never down to fewer frames ahead than the shortest course.
+constexpr int kReplanEvery = 30;
+constexpr int kShortestCourse = 24;
 
 // The scene's values where it gives its own; the rest are the game's constants.
 RunnerTuning TuningOf(const PlayerScript& runner) {
@@ -182,66 +186,92 @@ void Autoplay::Crashed(Engine& engine, double now) {
         Do("press HomeButton", now);
 }
 
+RunnerState Autoplay::ReadRunner(const PlayerScript& runner, const PlayerPowerManager& ppm,
+                                 const RunnerTuning& tuning, double game) const {
+    RunnerState s;
+    const glm::vec3 p = runner.transform().position();
+    s.x = p.x;
+    s.y = p.y;
+    s.z = p.z;
+    s.vy = runner.moveDirection.y;
+    s.vz = runner.moveDirection.z;
+    s.speed = runner.speed;
+    s.lane = runner.currentLane;
+    s.previousLane = runner.previousLane;
+    s.grounded = runner.controller->isGrounded();
+    s.jumpJustPressed = runner.jumpJustPressed;
+    s.hasJumped = runner.hasJumpedFromGround;
+    s.fastDrop = runner.gravity > tuning.gravity;
+    s.rolling = runner.isRolling;
+    // A jump cancels the roll's end: it lasts until the landing.
+    s.rollLeft =
+        s.hasJumped && !s.fastDrop ? 1e9f : std::max(0.02f, static_cast<float>(rollEnds_ - game));
+    s.flying = ppm.isJetpackEnabled;
+    s.flightLeft = std::max(0.05f, static_cast<float>(flightEnds_ - game));
+    s.boost = runner.speedBoostDueToJetPack;
+    s.climbing = runner.isJetPackActive;
+    s.hoverboard = ppm.isHoverboatEnabled;
+    return s;
+}
+
+bool Autoplay::NeedsPlan(std::int64_t frame, const RunnerState& s) const {
+    // A stroke on its way has not reached the runner yet: a plan made now would not know of it
+    // and could make it again. The plan that sent it holds until it has acted.
+    if (frame < strokeActsAt_ && frame == lastPlayFrame_ + 1) return false;
+    // A frame missed (a pause, a crash, a revive) or the plan's end near: plan again.
+    if (!course_.active() || frame != lastPlayFrame_ + 1 || frame >= replanAt_) return true;
+    if (course_.Left(frame) < kShortestCourse) return true;
+    return !course_.Matches(frame, s);
+}
+
 void Autoplay::Play(Engine& engine) {
     const std::int64_t frame = engine.time().frameCount();
-    if (frame < nextDecisionFrame_) return;
     PlayerScript* runner = PlayerScript::instance;
     const PlayerPowerManager* ppm = PlayerPowerManager::instance;
     if (!runner || !ppm || !runner->controller) return;
     PlanOptions po;
-    nextDecisionFrame_ = frame + po.framesPerDecision;
     const float dt = engine.time().deltaTime();
     if (dt > 0.0f) po.dt = dt;
     const double game = engine.time().time();
-
     const RunnerTuning tuning = TuningOf(*runner);
-    RunnerState s;
-    const glm::vec3 p = runner->transform().position();
-    s.x = p.x;
-    s.y = p.y;
-    s.z = p.z;
-    s.vy = runner->moveDirection.y;
-    s.vz = runner->moveDirection.z;
-    s.speed = runner->speed;
-    s.lane = runner->currentLane;
-    s.previousLane = runner->previousLane;
-    s.grounded = runner->controller->isGrounded();
-    s.jumpJustPressed = runner->jumpJustPressed;
-    s.hasJumped = runner->hasJumpedFromGround;
-    s.fastDrop = runner->gravity > tuning.gravity;
-    s.rolling = runner->isRolling;
-    // A jump cancels the roll's end: it lasts until the landing.
-    s.rollLeft =
-        s.hasJumped && !s.fastDrop ? 1e9f : std::max(0.02f, static_cast<float>(rollEnds_ - game));
-    s.flying = ppm->isJetpackEnabled;
-    s.flightLeft = std::max(0.05f, static_cast<float>(flightEnds_ - game));
-    s.boost = runner->speedBoostDueToJetPack;
-    s.climbing = runner->isJetPackActive;
-    s.hoverboard = ppm->isHoverboatEnabled;
+    const RunnerState s = ReadRunner(*runner, *ppm, tuning, game);
 
-    const float seconds = po.dt * static_cast<float>(po.horizonFrames());
-    const float ahead =
-        std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
-    LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
-    const RunnerModel model(tuning, view_);
-    const Plan plan = planner_.Choose(s, model, po);
-
-    const MainMenuController* menu = MainMenuController::instance;
-    const bool hoverboard = !plan.survives && plan.framesAlive < kEmergencyFrames &&
-                            !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled && menu &&
-                            menu->HoverCount >= 1;
-    const char* stroke = hoverboard ? "doubletap" : Stroke(plan.first, ppm->isInversoEnabled);
+    const bool plan = NeedsPlan(frame, s);
+    lastPlayFrame_ = frame;
+    bool hoverboard = false;
+    if (plan) {
+        const float seconds = po.dt * static_cast<float>(po.horizonFrames());
+        const float ahead =
+            std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
+        LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
+        const RunnerModel model(tuning, view_);
+        const Plan chosen = planner_.Choose(s, model, po);
+        course_.Set(chosen, s, model, po, frame);
+        ++plans_;
+        // A way that ends the run is looked at again at every decision, for a better one.
+        replanAt_ =
+            frame + (chosen.survives && !course_.crashes() ? kReplanEvery : po.framesPerDecision);
+        const MainMenuController* menu = MainMenuController::instance;
+        hoverboard = !chosen.survives && chosen.framesAlive < kEmergencyFrames &&
+                     !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled && menu &&
+                     menu->HoverCount >= 1;
+    }
+    const Command c = hoverboard ? Command::None : course_.StrokeAt(frame);
+    const char* stroke = hoverboard ? "doubletap" : Stroke(c, ppm->isInversoEnabled);
     if (!stroke) return;
     ++strokes_;
-    // Missing on purpose, for a weaker player: the stroke is simply not made.
+    // Missing on purpose, for a weaker player: the stroke is simply not made, and the plan, which
+    // counted on it, is made again at the next decision.
     const double roll = static_cast<double>(random_() >> 8) / 16777216.0;
     if (roll >= static_cast<double>(options_.skill)) {
         ++missed_;
+        replanAt_ = std::min(replanAt_, frame + po.framesPerDecision);
         return;
     }
-    if (plan.first == Command::Down) rollEnds_ = game + po.dt * 2.0f + tuning.rollSeconds;
-    if ((plan.first == Command::Left || plan.first == Command::Right) && s.rolling && s.grounded)
+    if (c == Command::Down) rollEnds_ = game + po.dt * 2.0f + tuning.rollSeconds;
+    if ((c == Command::Left || c == Command::Right) && s.rolling && s.grounded)
         rollEnds_ = std::min(rollEnds_, game + po.dt * 2.0f + tuning.laneChangeRunDelay);
+    strokeActsAt_ = frame + po.delayFrames;
     act_(stroke);
 }
 
@@ -261,7 +291,8 @@ std::string Autoplay::Summary() const {
     for (std::size_t i = 0; i < lengths.size(); ++i) out << (i ? " " : "") << lengths[i];
     out << ")";
     if (running_) out << ", one still on at " << current_.length() << " s";
-    out << ", " << crashes << " crashes, " << revives << " revives, " << strokes_ << " strokes";
+    out << ", " << crashes << " crashes, " << revives << " revives, " << strokes_ << " strokes, "
+        << plans_ << " plans";
     if (missed_ > 0) out << " (" << missed_ << " missed on purpose)";
     return out.str();
 }

@@ -12,12 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "bot/course.hpp"
 #include "bot/planner.hpp"
 #include "bot/track_view.hpp"
 
 namespace dl {
 class Engine;
-}
+class PlayerScript;
+class PlayerPowerManager;
+}  // namespace dl
 
 namespace dl::bot {
 
@@ -52,6 +55,9 @@ class Autoplay {
     // How many strokes it meant to make and how many it missed on purpose.
     [[nodiscard]] int strokes() const noexcept { return strokes_; }
     [[nodiscard]] int missed() const noexcept { return missed_; }
+    // How many plans it has made: it plans when the run begins, when the game leaves the way it
+    // planned, and when the plan's end draws near.
+    [[nodiscard]] int plans() const noexcept { return plans_; }
     // A line about the runs, for the end of the program.
     [[nodiscard]] std::string Summary() const;
 
@@ -60,6 +66,10 @@ class Autoplay {
     void Play(Engine& engine);
     void Crashed(Engine& engine, double now);
     void Track(Engine& engine);
+    // The runner as the model sees it, from the game's objects.
+    [[nodiscard]] RunnerState ReadRunner(const PlayerScript& runner, const PlayerPowerManager& ppm,
+                                         const RunnerTuning& tuning, double game) const;
+    [[nodiscard]] bool NeedsPlan(std::int64_t frame, const RunnerState& s) const;
     void EndRun(double at);
     void Do(std::string_view action, double now);
 
@@ -68,10 +78,14 @@ class Autoplay {
     std::mt19937 random_;
     Planner planner_;
     TrackView view_;
+    Course course_;
 
     double nextActionAt_ = 0.0;  // app time: no press before this
-    std::int64_t nextDecisionFrame_ = 0;
-    bool running_ = false;  // a run is on (begun, not yet over)
+    // A plan is made again at this frame at the latest (sooner when the game leaves it).
+    std::int64_t replanAt_ = 0;
+    std::int64_t lastPlayFrame_ = -1;
+    std::int64_t strokeActsAt_ = 0;  // the runner has taken in the last stroke by this frame
+    bool running_ = false;           // a run is on (begun, not yet over)
     bool offerHandled_ = false;
     int lastState_ = -1;
     double crashedAt_ = 0.0;  // app time
@@ -85,6 +99,7 @@ class Autoplay {
     RunRecord current_;
     int strokes_ = 0;
     int missed_ = 0;
+    int plans_ = 0;
 };
 
 }  // namespace dl::bot

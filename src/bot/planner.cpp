@@ -93,10 +93,10 @@ float Planner::DeadEnd(const RunnerState& s) {
     const bool onRoof = floor > 3.0f;
     const std::uint64_t key =
         Mix(Mix(static_cast<std::uint64_t>(s.lane), onRoof ? 1 : 0), Q(s.z, 3.0f));
-    if (auto it = deadEnds_.find(key); it != deadEnds_.end()) return it->second;
+    if (const float* known = deadEnds_.Find(key)) return *known;
     const float way = WayAhead(model_->view(), s.lane, onRoof, s.z, options_.wayAhead);
     const float missing = 1.0f - way / options_.wayAhead;
-    deadEnds_[key] = missing;
+    deadEnds_.Put(key, missing);
     return missing;
 }
 
@@ -108,8 +108,8 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
         return {kDeadEnd * deadEnd + (s.lane == 1 ? 1.0f : 0.0f), framesSoFar, deadEnd <= 0.0f};
     }
     const std::uint64_t key = Key(s, decision);
-    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
-    Outcome best{kCrash * 2.0f, 0, false};
+    if (const Outcome* known = memo_.Find(key)) return *known;
+    Outcome best{kCrash * 2.0f, 0, false, Command::None};
     for (const Command c : kCommands) {
         if (!model_->CanApply(s, c) || !model_->Worthwhile(s, c)) continue;
         // A fast drop is a matter of the next moments; further out it only multiplies the ways.
@@ -118,9 +118,12 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
         const Step step = Advance(s, c, decision, framesSoFar);
         if (!step.possible) continue;
         const Outcome o = Evaluate(step, decision + 1);
-        if (o.value > best.value) best = o;
+        if (o.value > best.value) {
+            best = o;
+            best.best = c;
+        }
     }
-    memo_[key] = best;
+    memo_.Put(key, best);
     return best;
 }
 
@@ -129,8 +132,8 @@ Plan Planner::Choose(const RunnerState& start, const RunnerModel& model,
     model_ = &model;
     options_ = options;
     tried_ = 0;
-    memo_.clear();
-    deadEnds_.clear();
+    memo_.Clear();
+    deadEnds_.Clear();
     Plan plan;
     float bestValue = kCrash * 4.0f;
     for (const Command c : kCommands) {
@@ -147,7 +150,27 @@ Plan Planner::Choose(const RunnerState& start, const RunnerModel& model,
         }
     }
     plan.tried = tried_;
+    Follow(plan, start);
     return plan;
+}
+
+void Planner::Follow(Plan& plan, RunnerState s) const {
+    plan.decisions = 0;
+    int frames = 0;
+    for (int d = 0; d < options_.decisions() && d < kMaxDecisions; ++d) {
+        Command c = plan.first;
+        if (d > 0) {
+            const Outcome* known = memo_.Find(Key(s, d));
+            if (!known) break;
+            c = known->best;
+        }
+        const Step step = Advance(s, c, d, frames);
+        if (!step.possible) break;
+        plan.commands[static_cast<std::size_t>(plan.decisions++)] = c;
+        if (step.crashed) break;
+        s = step.state;
+        frames = step.frames;
+    }
 }
 
 }  // namespace dl::bot

@@ -3,9 +3,10 @@
 // every few frames one of the four strokes or none, each stroke taking effect a frame late as a
 // real stroke does. A way that ends the run loses to any that survives; among survivors the bot
 // takes the one with the most prizes and the fewest strokes.
+#include <array>
 #include <cstdint>
-#include <unordered_map>
 
+#include "bot/memo_table.hpp"
 #include "bot/runner_model.hpp"
 
 namespace dl::bot {
@@ -34,12 +35,19 @@ struct PlanOptions {
     }
 };
 
+// The most decisions a plan can hold.
+constexpr int kMaxDecisions = 48;
+
 struct Plan {
     Command first = Command::None;
     bool survives = false;
     int framesAlive = 0;  // on the best way, when it does not survive
     float value = 0.0f;
     int tried = 0;
+    // The whole way chosen, one command per decision (the first is `first`), as far as the search
+    // followed it.
+    std::array<Command, kMaxDecisions> commands{};
+    int decisions = 0;
 };
 
 class Planner {
@@ -51,6 +59,7 @@ class Planner {
         float value = 0.0f;
         int framesAlive = 0;
         bool survives = false;
+        Command best = Command::None;  // the command this outcome begins with
     };
     // One decision's frames with command `c`.
     struct Step {
@@ -68,11 +77,14 @@ class Planner {
     // How much of the way ahead is missing past the last decision, as a share of options.wayAhead.
     [[nodiscard]] float DeadEnd(const RunnerState& s);
 
+    // The way chosen from the root on: each decision's best command, read from the memo.
+    void Follow(Plan& plan, RunnerState s) const;
+
     const RunnerModel* model_ = nullptr;
-    std::unordered_map<std::uint64_t, float> deadEnds_;
+    MemoTable<float> deadEnds_{12};
     PlanOptions options_;
     int tried_ = 0;
-    std::unordered_map<std::uint64_t, Outcome> memo_;
+    MemoTable<Outcome> memo_{16};
 };
 
 }  // namespace dl::bot

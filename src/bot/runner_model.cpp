@@ -13,6 +13,7 @@ constexpr float kSideMargin = 0.1f;
 constexpr float kHeightMargin = 0.1f;
 constexpr float kStepUp = 0.3f;
 constexpr float kContact = 0.01f;
+constexpr float kSubStep = 0.25f;  // the longest sub-step of the character's move
 
 // A lane's items reach at most this far from its middle (a car's side volumes), plus the
 // runner's half width and the margin: lanes further away need no looking at.
@@ -45,9 +46,14 @@ bool RunnerModel::Overlaps(const RunnerState& s, float fromX, const Box& b, floa
            s.z + r > b.z0 - m && s.z - r < b.z1 + m;
 }
 
-float RunnerModel::Floor(float x, float z, float fromZ, float feet) const {
+float RunnerModel::Floor(float x, float z, float fromZ, float feet, float drop) const {
     const float r = t_.radius;
     float floor = 0.0f;
+    // The character's move comes in sub-steps, each down first and then forward, so a ledge is
+    // met with the feet already lowered by the sub-steps up to it: a fast drop into the gap
+    // between two cars runs into the second one's front.
+    const int subSteps =
+        std::max(1, static_cast<int>(std::ceil(std::max(std::abs(drop), z - fromZ) / kSubStep)));
     for (std::size_t lane = 0; lane < 3; ++lane) {
         if (std::abs(x - view_.laneX[lane]) > kNearLane) continue;
         const auto& solids = view_.lanes[lane].solids;
@@ -59,7 +65,13 @@ float RunnerModel::Floor(float x, float z, float fromZ, float feet) const {
             // ramp is walked up from wherever the runner was on or above its slope.
             const float top = solid.TopAt(std::min(z + r, solid.box.z1));
             const float reach = solid.ramp ? solid.TopAt(std::min(fromZ + r, solid.box.z1)) : top;
-            if (reach <= feet + kStepUp) floor = std::max(floor, top);
+            float feetThere = feet;
+            if (drop < 0.0f && !solid.ramp && solid.box.z0 > fromZ + r && z > fromZ) {
+                const float f = (solid.box.z0 - fromZ - r) / (z - fromZ);
+                const int before = std::min(subSteps - 1, static_cast<int>(f * subSteps));
+                feetThere += drop * static_cast<float>(before + 1) / static_cast<float>(subSteps);
+            }
+            if (reach <= feetThere + kStepUp) floor = std::max(floor, top);
         }
     }
     return floor;
@@ -179,7 +191,7 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
     s.z += s.vz * dt;
     const float feet = s.y;
     s.y += s.vy * dt;
-    const float floor = Floor(s.x, s.z, zBefore, feet);
+    const float floor = Floor(s.x, s.z, zBefore, feet, s.y - feet);
     if (s.y <= floor + kContact && s.vy <= 0.0f) {
         s.y = floor;
         s.grounded = true;

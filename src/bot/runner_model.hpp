@@ -75,9 +75,10 @@ class RunnerModel {
     // barricade coming. The planner tries no other.
     [[nodiscard]] bool Worthwhile(const RunnerState& s, Command c) const;
 
-    // The height the runner's feet rest on at (x, z), coming from `fromZ` with its feet at `feet`:
-    // the ground, or a roof or ramp under it that it can step or walk onto.
-    [[nodiscard]] float Floor(float x, float z, float fromZ, float feet) const;
+    // The height the runner's feet rest on at (x, z), coming from `fromZ` with its feet at `feet`
+    // and moving down by `-drop` on the way: the ground, or a roof or ramp under it that it can
+    // step or walk onto.
+    [[nodiscard]] float Floor(float x, float z, float fromZ, float feet, float drop = 0.0f) const;
     [[nodiscard]] const TrackView& view() const noexcept { return view_; }
 
   private:
