@@ -245,7 +245,7 @@ void Autoplay::Play(Engine& engine) {
             std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
         LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
         const RunnerModel model(tuning, view_);
-        const Plan chosen = planner_.Choose(s, model, po);
+        const Plan chosen = planner_.Choose(s, model, po, course_.HintFrom(frame, po));
         course_.Set(chosen, s, model, po, frame);
         ++plans_;
         // A way that ends the run is looked at again at every decision, for a better one.

@@ -54,6 +54,16 @@ Command Course::StrokeAt(std::int64_t frame) const noexcept {
     return strokes_[static_cast<std::size_t>(frame - start_)];
 }
 
+Hint Course::HintFrom(std::int64_t frame, const PlanOptions& options) const noexcept {
+    Hint hint{};
+    std::int64_t at = frame;
+    for (int d = 0; d < options.decisions() && d < kMaxDecisions; ++d) {
+        hint[static_cast<std::size_t>(d)] = StrokeAt(at);
+        at += options.FramesOf(d);
+    }
+    return hint;
+}
+
 const RunnerState* Course::Expected(std::int64_t frame) const noexcept {
     if (frame < start_ || frame > start_ + frames_ || frames_ == 0) return nullptr;
     return &states_[static_cast<std::size_t>(frame - start_)];

@@ -37,6 +37,9 @@ class Course {
     [[nodiscard]] Command StrokeAt(std::int64_t frame) const noexcept;
     // Where the plan has the runner at the start of `frame`; null outside the plan.
     [[nodiscard]] const RunnerState* Expected(std::int64_t frame) const noexcept;
+    // The strokes still ahead from `frame` on, by the decisions of a plan that would begin then:
+    // what a new plan tries first.
+    [[nodiscard]] Hint HintFrom(std::int64_t frame, const PlanOptions& options) const noexcept;
     // Whether the runner's state at the start of `frame` is the one the plan foresaw.
     [[nodiscard]] bool Matches(std::int64_t frame, const RunnerState& actual,
                                const CourseTolerance& tolerance = {}) const noexcept;

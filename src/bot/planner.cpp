@@ -1,7 +1,9 @@
 #include "bot/planner.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "bot/escape.hpp"
 
@@ -14,6 +16,8 @@ constexpr float kPerFrameAlive = 100.0f;  // a crash later beats a crash sooner
 // Alive at the end of the plan with no way on beyond it: worse than any way that goes on, better
 // than a crash within the plan.
 constexpr float kDeadEnd = -60000.0f;
+// The middle lane leaves two ways out.
+constexpr float kMiddleLane = 1.0f;
 constexpr std::array<Command, 5> kCommands{Command::None, Command::Down, Command::Left,
                                            Command::Right, Command::Up};
 
@@ -54,7 +58,7 @@ std::uint64_t Planner::Key(const RunnerState& s, int decision) const {
     return h;
 }
 
-Planner::Step Planner::Advance(RunnerState s, Command c, int decision, int framesSoFar) const {
+Planner::Step Planner::Advance(RunnerState s, Command c, int decision, int framesSoFar) {
     Step out;
     out.gained = -Cost(c);
     out.frames = framesSoFar;
@@ -66,6 +70,7 @@ Planner::Step Planner::Advance(RunnerState s, Command c, int decision, int frame
             return out;
         }
         const StepResult r = model_->Step(s, options_.dt);
+        ++steps_;
         ++out.frames;
         out.gained += r.prizes;
         if (r.crashed) {
@@ -75,17 +80,6 @@ Planner::Step Planner::Advance(RunnerState s, Command c, int decision, int frame
     }
     out.state = s;
     return out;
-}
-
-Planner::Outcome Planner::Evaluate(const Step& step, int nextDecision) {
-    Outcome o;
-    if (step.crashed) {
-        o = {kCrash + kPerFrameAlive * static_cast<float>(step.frames), step.frames, false};
-    } else {
-        o = Search(step.state, nextDecision, step.frames);
-    }
-    o.value += step.gained;
-    return o;
 }
 
 float Planner::DeadEnd(const RunnerState& s) {
@@ -100,70 +94,94 @@ float Planner::DeadEnd(const RunnerState& s) {
     return missing;
 }
 
-Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesSoFar) {
-    if (decision >= options_.decisions() || tried_ >= options_.budget) {
-        // Alive as far as it can foresee in detail; then the way on beyond, and the middle lane,
-        // which leaves two ways out.
-        const float deadEnd = s.flying || s.hoverboard ? 0.0f : DeadEnd(s);
-        return {kDeadEnd * deadEnd + (s.lane == 1 ? 1.0f : 0.0f), framesSoFar, deadEnd <= 0.0f};
-    }
+Planner::Outcome Planner::Horizon(const RunnerState& s, int framesSoFar) {
+    // Alive as far as it can foresee in detail; then the way on beyond, and the middle lane,
+    // which leaves two ways out.
+    const float deadEnd = s.flying || s.hoverboard ? 0.0f : DeadEnd(s);
+    return {kDeadEnd * deadEnd + (s.lane == 1 ? kMiddleLane : 0.0f), framesSoFar, deadEnd <= 0.0f,
+            Command::None, true};
+}
+
+Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesSoFar, float need) {
+    if (decision >= options_.decisions() || tried_ >= options_.budget)
+        return Horizon(s, framesSoFar);
     const std::uint64_t key = Key(s, decision);
-    if (const Outcome* known = memo_.Find(key)) return *known;
-    Outcome best{kCrash * 2.0f, 0, false, Command::None};
-    for (const Command c : kCommands) {
+    if (const Outcome* known = memo_.Find(key); known && (known->exact || known->value <= need))
+        return *known;
+    // No way on from here can gather more than this: if that is not enough, look no further.
+    const int laneOfX = model_->view().LaneOf(s.x);
+    const float most = prizes_.Ahead(s.lane, laneOfX, s.z) + kMiddleLane;
+    if (most <= need) return {most, framesSoFar, false, Command::None, false};
+
+    Outcome best{kCrash * 2.0f, 0, false, Command::None, false};
+    // The way it was following first, then the rest in the usual order.
+    const Command first =
+        decision < kMaxDecisions ? hint_[static_cast<std::size_t>(decision)] : Command::None;
+    std::array<Command, 6> order{first};
+    std::copy(kCommands.begin(), kCommands.end(), order.begin() + 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Command c = order[i];
+        if (i > 0 && c == first) continue;
         if (!model_->CanApply(s, c) || !model_->Worthwhile(s, c)) continue;
         // A fast drop is a matter of the next moments; further out it only multiplies the ways.
         if (c == Command::Down && !s.grounded && decision >= options_.fineDecisions) continue;
         ++tried_;
         const Step step = Advance(s, c, decision, framesSoFar);
         if (!step.possible) continue;
-        const Outcome o = Evaluate(step, decision + 1);
+        Outcome o;
+        if (step.crashed) {
+            o = {kCrash + kPerFrameAlive * static_cast<float>(step.frames), step.frames, false,
+                 Command::None, true};
+        } else {
+            o = Search(step.state, decision + 1, step.frames,
+                       std::max(need, best.value) - step.gained);
+        }
+        o.value += step.gained;
         if (o.value > best.value) {
             best = o;
             best.best = c;
         }
     }
+    // A way worth more than `need` was searched in full; below it only a most is known.
+    best.exact = best.value > need;
     memo_.Put(key, best);
     return best;
 }
 
-Plan Planner::Choose(const RunnerState& start, const RunnerModel& model,
-                     const PlanOptions& options) {
+Plan Planner::Choose(const RunnerState& start, const RunnerModel& model, const PlanOptions& options,
+                     const Hint& hint) {
     model_ = &model;
     options_ = options;
+    hint_ = hint;
     tried_ = 0;
+    steps_ = 0;
     memo_.Clear();
     deadEnds_.Clear();
+    // Prizes are gathered within the horizon only, at no more than the top speed.
+    const float seconds = options.dt * static_cast<float>(options.horizonFrames());
+    const float fastest =
+        std::max({start.vz, start.speed, model.tuning().maxSpeed}) * std::max(start.boost, 1.0f);
+    prizes_.Build(model.view(), start.z - 1.0f, start.z + fastest * seconds + 2.0f);
+
+    const Outcome o = Search(start, 0, 0, -std::numeric_limits<float>::infinity());
     Plan plan;
-    float bestValue = kCrash * 4.0f;
-    for (const Command c : kCommands) {
-        if (!model.CanApply(start, c) || !model.Worthwhile(start, c)) continue;
-        const Step step = Advance(start, c, 0, 0);
-        if (!step.possible) continue;
-        const Outcome o = Evaluate(step, 1);
-        if (o.value > bestValue) {
-            bestValue = o.value;
-            plan.first = c;
-            plan.survives = o.survives;
-            plan.framesAlive = o.framesAlive;
-            plan.value = o.value;
-        }
-    }
+    plan.first = o.best;
+    plan.survives = o.survives;
+    plan.framesAlive = o.framesAlive;
+    plan.value = o.value;
     plan.tried = tried_;
     Follow(plan, start);
+    plan.steps = steps_;
     return plan;
 }
 
-void Planner::Follow(Plan& plan, RunnerState s) const {
+void Planner::Follow(Plan& plan, RunnerState s) {
     plan.decisions = 0;
     int frames = 0;
     for (int d = 0; d < options_.decisions() && d < kMaxDecisions; ++d) {
-        Command c = plan.first;
-        if (d > 0) {
-            const Outcome* known = memo_.Find(Key(s, d));
-            if (!known) break;
-            c = known->best;
-        }
+        const Outcome* known = memo_.Find(Key(s, d));
+        if (!known || !known->exact) break;
+        const Command c = known->best;
         const Step step = Advance(s, c, d, frames);
         if (!step.possible) break;
         plan.commands[static_cast<std::size_t>(plan.decisions++)] = c;

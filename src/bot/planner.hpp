@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bot/memo_table.hpp"
+#include "bot/prize_bound.hpp"
 #include "bot/runner_model.hpp"
 
 namespace dl::bot {
@@ -44,15 +45,21 @@ struct Plan {
     int framesAlive = 0;  // on the best way, when it does not survive
     float value = 0.0f;
     int tried = 0;
+    int steps = 0;  // frames stepped in the model
     // The whole way chosen, one command per decision (the first is `first`), as far as the search
     // followed it.
     std::array<Command, kMaxDecisions> commands{};
     int decisions = 0;
 };
 
+// Commands to try first at each decision: the way the bot was following, so the search starts
+// from a way that is likely still good and drops what cannot beat it.
+using Hint = std::array<Command, kMaxDecisions>;
+
 class Planner {
   public:
-    Plan Choose(const RunnerState& start, const RunnerModel& model, const PlanOptions& options);
+    Plan Choose(const RunnerState& start, const RunnerModel& model, const PlanOptions& options,
+                const Hint& hint = {});
 
   private:
     struct Outcome {
@@ -60,6 +67,8 @@ class Planner {
         int framesAlive = 0;
         bool survives = false;
         Command best = Command::None;  // the command this outcome begins with
+        // False when the search stopped short of the value: then `value` is only a most.
+        bool exact = true;
     };
     // One decision's frames with command `c`.
     struct Step {
@@ -69,22 +78,27 @@ class Planner {
         bool crashed = false;
         bool possible = true;
     };
-    [[nodiscard]] Step Advance(RunnerState s, Command c, int decision, int framesSoFar) const;
-    Outcome Evaluate(const Step& step, int nextDecision);
-    Outcome Search(const RunnerState& s, int decision, int framesSoFar);
+    [[nodiscard]] Step Advance(RunnerState s, Command c, int decision, int framesSoFar);
+    // The best way on from `s`. Only ways worth more than `need` matter: when none is, the value
+    // returned is a most, not exact.
+    Outcome Search(const RunnerState& s, int decision, int framesSoFar, float need);
+    [[nodiscard]] Outcome Horizon(const RunnerState& s, int framesSoFar);
     [[nodiscard]] std::uint64_t Key(const RunnerState& s, int decision) const;
 
     // How much of the way ahead is missing past the last decision, as a share of options.wayAhead.
     [[nodiscard]] float DeadEnd(const RunnerState& s);
 
     // The way chosen from the root on: each decision's best command, read from the memo.
-    void Follow(Plan& plan, RunnerState s) const;
+    void Follow(Plan& plan, RunnerState s);
 
     const RunnerModel* model_ = nullptr;
     MemoTable<float> deadEnds_{12};
     PlanOptions options_;
+    Hint hint_{};
+    PrizeBound prizes_;
     int tried_ = 0;
-    MemoTable<Outcome> memo_{16};
+    int steps_ = 0;
+    MemoTable<Outcome> memo_{15};
 };
 
 }  // namespace dl::bot

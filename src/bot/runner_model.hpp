@@ -80,6 +80,7 @@ class RunnerModel {
     // step or walk onto.
     [[nodiscard]] float Floor(float x, float z, float fromZ, float feet, float drop = 0.0f) const;
     [[nodiscard]] const TrackView& view() const noexcept { return view_; }
+    [[nodiscard]] const RunnerTuning& tuning() const noexcept { return t_; }
 
   private:
     // Whether the runner there, anywhere from x `fromX` to its own, touches what ends a run (or a
