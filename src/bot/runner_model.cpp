@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dl::bot {
 
@@ -13,68 +14,143 @@ constexpr float kSideMargin = 0.1f;
 constexpr float kHeightMargin = 0.1f;
 constexpr float kStepUp = 0.3f;
 constexpr float kContact = 0.01f;
-constexpr float kSubStep = 0.25f;  // the longest sub-step of the character's move
+// The character's move comes in sub-steps of at most this length, each down (or up) first and
+// then forward.
+constexpr float kSubStep = 0.25f;
+constexpr int kMostSubSteps = 64;
 
 // A lane's items reach at most this far from its middle (a car's side volumes), plus the
 // runner's half width and the margin: lanes further away need no looking at.
 constexpr float kNearLane = 1.5f + 1.0f + 0.5f + kHazardMargin;
 
-// Items of a lane by front end: the first whose front is at or past `z`, found by halving.
-template <class T>
-typename std::vector<T>::const_iterator FirstFrom(const std::vector<T>& items, float z) {
-    return std::partition_point(items.begin(), items.end(),
-                                [z](const T& item) { return item.box.z0 < z; });
-}
-
-// The longest item (a car) and the longest of the rest, so a search from the front ends does
-// not miss one that began further back.
-constexpr float kLongest = 20.0f;
-constexpr float kShort = 2.0f;
+// The shortest stretch of the lanes' index.
+constexpr float kStretch = 4.0f;
 
 float MoveTowards(float from, float to, float step) {
     if (std::abs(to - from) <= step) return to;
     return from + (to > from ? step : -step);
 }
+
+int SubSteps(float dy, float dz) {
+    const float longest = std::max(std::abs(dy), std::abs(dz));
+    return std::clamp(static_cast<int>(std::ceil(longest / kSubStep)), 1, kMostSubSteps);
+}
+
+// For each stretch, the first item whose list so far reaches into it.
+template <class T>
+void IndexList(const std::vector<T>& items, float from, float stretch, int stretches,
+               std::uint16_t* first) {
+    std::size_t i = 0;
+    float reach = -std::numeric_limits<float>::infinity();  // the furthest end of items before i
+    for (int k = 0; k <= stretches; ++k) {
+        const float begins = from + stretch * static_cast<float>(k);
+        // Items before i all end before `begins` (reach is their furthest end).
+        while (i < items.size() && std::max(reach, items[i].box.z1) < begins) {
+            reach = std::max(reach, items[i].box.z1);
+            ++i;
+        }
+        first[k] = static_cast<std::uint16_t>(i);
+    }
+}
 }  // namespace
 
-bool RunnerModel::Overlaps(const RunnerState& s, float fromX, const Box& b, float m) const {
+RunnerModel::RunnerModel(const RunnerTuning& tuning, const TrackView& view)
+    : t_(tuning), view_(view) {
+    Index();
+}
+
+void RunnerModel::Index() {
+    float from = std::numeric_limits<float>::infinity(), to = -from;
+    for (const LaneView& lane : view_.lanes) {
+        for (const Hazard& h : lane.hazards)
+            from = std::min(from, h.box.z0), to = std::max(to, h.box.z1);
+        for (const Solid& h : lane.solids)
+            from = std::min(from, h.box.z0), to = std::max(to, h.box.z1);
+        for (const Prize& h : lane.prizes)
+            from = std::min(from, h.box.z0), to = std::max(to, h.box.z1);
+    }
+    if (!(from <= to)) {
+        stretches_ = 0;
+        return;
+    }
+    indexFrom_ = from;
+    stretch_ = std::max(kStretch, (to - from) / static_cast<float>(kMostStretches));
+    stretches_ = std::min(kMostStretches, static_cast<int>(std::ceil((to - from) / stretch_)));
+    for (std::size_t l = 0; l < 3; ++l) {
+        const LaneView& lane = view_.lanes[l];
+        IndexList(lane.hazards, from, stretch_, stretches_, first_[l][kHazards].data());
+        IndexList(lane.solids, from, stretch_, stretches_, first_[l][kSolids].data());
+        IndexList(lane.prizes, from, stretch_, stretches_, first_[l][kPrizes].data());
+    }
+}
+
+std::size_t RunnerModel::First(std::size_t lane, List list, float z) const noexcept {
+    if (stretches_ == 0 || !(z >= indexFrom_)) return 0;
+    const int k = std::min(stretches_, static_cast<int>((z - indexFrom_) / stretch_));
+    return first_[lane][list][static_cast<std::size_t>(k)];
+}
+
+void RunnerModel::Gather(float x0, float x1, float z0, float z1, Near& near) const {
     const float r = t_.radius;
-    const float x0 = std::min(fromX, s.x) - r, x1 = std::max(fromX, s.x) + r;
-    // Heights are followed closely; the margin is for where and when, less for how high.
-    const float my = std::min(m, kHeightMargin);
-    return x1 > b.x0 - m && x0 < b.x1 + m && s.y + t_.height > b.y0 - my && s.y < b.y1 + my &&
-           s.z + r > b.z0 - m && s.z - r < b.z1 + m;
+    const float from = z0 - r - kHazardMargin, to = z1 + r + kHazardMargin;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float laneX = view_.laneX[i];
+        if (laneX < x0 - kNearLane || laneX > x1 + kNearLane) continue;
+        const LaneView& lane = view_.lanes[i];
+        for (std::size_t k = First(i, kHazards, from); k < lane.hazards.size(); ++k) {
+            const Hazard& h = lane.hazards[k];
+            if (h.box.z0 > to) break;
+            if (h.box.z1 < from) continue;
+            if (near.hazardCount == Near::kMost) {
+                near.overflow = true;
+                break;
+            }
+            near.hazards[static_cast<std::size_t>(near.hazardCount++)] = &h;
+        }
+        for (std::size_t k = First(i, kSolids, from); k < lane.solids.size(); ++k) {
+            const Solid& solid = lane.solids[k];
+            if (solid.box.z0 > to) break;
+            if (solid.box.z1 < from) continue;
+            if (near.solidCount == Near::kMost) {
+                near.overflow = true;
+                break;
+            }
+            near.solids[static_cast<std::size_t>(near.solidCount++)] = &solid;
+        }
+    }
+}
+
+float RunnerModel::FloorAmong(const Near& near, float x, float z, float fromZ, float feet,
+                              float drop) const {
+    const float r = t_.radius;
+    float floor = 0.0f;
+    // A ledge is met with the feet already lowered by the sub-steps up to it: a fast drop into
+    // the gap between two cars runs into the second one's front.
+    const int subSteps = SubSteps(drop, z - fromZ);
+    for (int i = 0; i < near.solidCount; ++i) {
+        const Solid& solid = *near.solids[static_cast<std::size_t>(i)];
+        if (solid.box.z0 > z + r || solid.box.z1 < z - r || x + r <= solid.box.x0 ||
+            x - r >= solid.box.x1)
+            continue;
+        // The top under the runner's front edge. A ledge is climbed up to the step height; a
+        // ramp is walked up from wherever the runner was on or above its slope.
+        const float top = solid.TopAt(std::min(z + r, solid.box.z1));
+        const float reach = solid.ramp ? solid.TopAt(std::min(fromZ + r, solid.box.z1)) : top;
+        float feetThere = feet;
+        if (drop < 0.0f && !solid.ramp && solid.box.z0 > fromZ + r && z > fromZ) {
+            const float f = (solid.box.z0 - fromZ - r) / (z - fromZ);
+            const int before = std::min(subSteps - 1, static_cast<int>(f * subSteps));
+            feetThere += drop * static_cast<float>(before + 1) / static_cast<float>(subSteps);
+        }
+        if (reach <= feetThere + kStepUp) floor = std::max(floor, top);
+    }
+    return floor;
 }
 
 float RunnerModel::Floor(float x, float z, float fromZ, float feet, float drop) const {
-    const float r = t_.radius;
-    float floor = 0.0f;
-    // The character's move comes in sub-steps, each down first and then forward, so a ledge is
-    // met with the feet already lowered by the sub-steps up to it: a fast drop into the gap
-    // between two cars runs into the second one's front.
-    const int subSteps =
-        std::max(1, static_cast<int>(std::ceil(std::max(std::abs(drop), z - fromZ) / kSubStep)));
-    for (std::size_t lane = 0; lane < 3; ++lane) {
-        if (std::abs(x - view_.laneX[lane]) > kNearLane) continue;
-        const auto& solids = view_.lanes[lane].solids;
-        for (auto it = FirstFrom(solids, z - r - kLongest); it != solids.end(); ++it) {
-            const Solid& solid = *it;
-            if (solid.box.z0 > z + r) break;
-            if (solid.box.z1 < z - r || x + r <= solid.box.x0 || x - r >= solid.box.x1) continue;
-            // The top under the runner's front edge. A ledge is climbed up to the step height; a
-            // ramp is walked up from wherever the runner was on or above its slope.
-            const float top = solid.TopAt(std::min(z + r, solid.box.z1));
-            const float reach = solid.ramp ? solid.TopAt(std::min(fromZ + r, solid.box.z1)) : top;
-            float feetThere = feet;
-            if (drop < 0.0f && !solid.ramp && solid.box.z0 > fromZ + r && z > fromZ) {
-                const float f = (solid.box.z0 - fromZ - r) / (z - fromZ);
-                const int before = std::min(subSteps - 1, static_cast<int>(f * subSteps));
-                feetThere += drop * static_cast<float>(before + 1) / static_cast<float>(subSteps);
-            }
-            if (reach <= feetThere + kStepUp) floor = std::max(floor, top);
-        }
-    }
-    return floor;
+    Near near;
+    Gather(x, x, std::min(z, fromZ), z, near);
+    return FloorAmong(near, x, z, fromZ, feet, drop);
 }
 
 bool RunnerModel::CanApply(const RunnerState& s, Command c) const {
@@ -99,12 +175,16 @@ bool RunnerModel::Worthwhile(const RunnerState& s, Command c) const {
     // Off the ground a jump carries over a gap between roofs; down there a jump or a roll is for
     // a barricade coming within the time they last.
     if (c == Command::Up && !groundLevel) return true;
+    const float from = s.z - 2.0f;
     const float reach = s.vz * (t_.rollSeconds + 0.2f) + 4.0f;
-    for (const LaneView& lane : view_.lanes) {
-        for (auto it = FirstFrom(lane.hazards, s.z - kShort); it != lane.hazards.end(); ++it) {
-            if (it->box.z0 > s.z + reach) break;
-            if (it->kind == HazardKind::LargeBarricade) return true;
-            if (it->kind == HazardKind::SmallBarricade && c == Command::Up) return true;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& hazards = view_.lanes[i].hazards;
+        for (std::size_t k = First(i, kHazards, from); k < hazards.size(); ++k) {
+            const Hazard& h = hazards[k];
+            if (h.box.z0 > s.z + reach) break;
+            if (h.box.z0 < from) continue;
+            if (h.kind == HazardKind::LargeBarricade) return true;
+            if (h.kind == HazardKind::SmallBarricade && c == Command::Up) return true;
         }
     }
     return false;
@@ -139,38 +219,35 @@ bool RunnerModel::Apply(RunnerState& s, Command c) const {
     return true;
 }
 
-bool RunnerModel::Touches(const RunnerState& s, float fromX) const {
-    const bool protectedAll = s.flying || s.hoverboard;
+bool RunnerModel::Overlaps(const Sweep& at, const Box& b, float m) const {
     const float r = t_.radius;
-    const float sweptLow = std::min(fromX, s.x), sweptHigh = std::max(fromX, s.x);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const float laneX = view_.laneX[i];
-        if (laneX < sweptLow - kNearLane || laneX > sweptHigh + kNearLane) continue;
-        const LaneView& lane = view_.lanes[i];
-        if (!protectedAll) {
-            for (auto it = FirstFrom(lane.hazards, s.z - r - kShort); it != lane.hazards.end();
-                 ++it) {
-                const Hazard& h = *it;
-                if (h.box.z0 - kHazardMargin > s.z + r) break;
-                if (!Overlaps(s, fromX, h.box, kHazardMargin)) continue;
-                if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
-                return true;
-            }
+    // Heights are followed closely; the margin is for where and when, less for how high.
+    const float my = std::min(m, kHeightMargin);
+    return at.x1 + r > b.x0 - m && at.x0 - r < b.x1 + m && at.y1 + t_.height > b.y0 - my &&
+           at.y0 < b.y1 + my && at.z1 + r > b.z0 - m && at.z0 - r < b.z1 + m;
+}
+
+bool RunnerModel::Touches(const Near& near, const Sweep& at, const RunnerState& s) const {
+    if (!(s.flying || s.hoverboard)) {
+        for (int i = 0; i < near.hazardCount; ++i) {
+            const Hazard& h = *near.hazards[static_cast<std::size_t>(i)];
+            if (!Overlaps(at, h.box, kHazardMargin)) continue;
+            if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
+            return true;
         }
-        // A train's sides, below its roof, send a runner changing lane into them back to the
-        // lane it came from: into whatever is there, often the train it was dodging. The bot
-        // treats them as walls it must not touch.
-        for (auto it = FirstFrom(lane.solids, s.z - r - kLongest); it != lane.solids.end(); ++it) {
-            const Solid& solid = *it;
-            if (solid.box.z0 > s.z + r) break;
-            if (solid.box.z1 < s.z - r || s.y >= solid.box.y1 - t_.roofClearance) continue;
-            for (const bool left : {true, false}) {
-                Box side = solid.box;
-                side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
-                side.x1 = side.x0 + t_.sideWidth;
-                side.y1 -= t_.roofClearance;
-                if (Overlaps(s, fromX, side, kSideMargin)) return true;
-            }
+    }
+    // A train's sides, below its roof, send a runner changing lane into them back to the lane it
+    // came from: into whatever is there, often the train it was dodging. The bot treats them as
+    // walls it must not touch.
+    for (int i = 0; i < near.solidCount; ++i) {
+        const Solid& solid = *near.solids[static_cast<std::size_t>(i)];
+        if (at.y0 >= solid.box.y1 - t_.roofClearance) continue;
+        for (const bool left : {true, false}) {
+            Box side = solid.box;
+            side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
+            side.x1 = side.x0 + t_.sideWidth;
+            side.y1 -= t_.roofClearance;
+            if (Overlaps(at, side, kSideMargin)) return true;
         }
     }
     return false;
@@ -190,8 +267,17 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
 
     s.z += s.vz * dt;
     const float feet = s.y;
-    s.y += s.vy * dt;
-    const float floor = Floor(s.x, s.z, zBefore, feet, s.y - feet);
+    const float rise = s.vy * dt;
+    s.y += rise;
+    // The body moves forward first and slides sideways after, so this frame's contacts are met
+    // anywhere between the two x positions.
+    const float fromX = s.x;
+    const float toX =
+        MoveTowards(s.x, t_.laneX[static_cast<std::size_t>(s.lane)], t_.laneSpeed * dt);
+    Near near;
+    Gather(std::min(fromX, toX), std::max(fromX, toX), zBefore, s.z, near);
+    const float floor =
+        near.solidCount > 0 ? FloorAmong(near, fromX, s.z, zBefore, feet, rise) : 0.0f;
     if (s.y <= floor + kContact && s.vy <= 0.0f) {
         s.y = floor;
         s.grounded = true;
@@ -201,10 +287,8 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
     } else {
         s.grounded = false;
     }
-    // The body moves forward first and slides sideways after, so this frame's contacts are met
-    // anywhere between the two x positions.
-    const float fromX = s.x;
-    s.x = MoveTowards(s.x, t_.laneX[static_cast<std::size_t>(s.lane)], t_.laneSpeed * dt);
+    const bool landed = s.grounded && rise < 0.0f;
+    s.x = toX;
     s.y = std::clamp(s.y, 0.0f, t_.ceiling);
 
     if (s.hasJumped && s.grounded) {
@@ -225,31 +309,46 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         }
     }
 
-    // The forward move is swept, so its contacts are met all along it, not just where it ends:
-    // a fast fall past a barricade touches it on the way. It is tried at two points between.
-    for (const float f : {1.0f / 3.0f, 2.0f / 3.0f}) {
-        RunnerState on = s;
-        on.x = fromX;
-        on.y = feet + (s.y - feet) * f;
-        on.z = zBefore + (s.z - zBefore) * f;
-        if (Touches(on, fromX)) {
+    if (near.overflow) {
+        // More than the model keeps track of at once: no way to count on.
+        out.crashed = true;
+        return out;
+    }
+    if (!near.empty()) {
+        // The move is swept, and its contacts are met all along it: each sub-step covers the feet
+        // from where they were to where they go (down to the floor they land on) and the stretch
+        // of z it moves along, at the x the frame began at; where the frame ends, the slide to
+        // the side is covered too.
+        const int n = SubSteps(rise, s.z - zBefore);
+        float yWas = feet, zWas = zBefore;
+        for (int i = 1; i <= n; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(n);
+            const float y = landed ? std::max(s.y, feet + rise * f) : feet + (s.y - feet) * f;
+            const float z = i == n ? s.z : zBefore + (s.z - zBefore) * f;
+            const Sweep part{fromX, fromX, std::min(yWas, y), std::max(yWas, y), zWas, z};
+            if (Touches(near, part, s)) {
+                out.crashed = true;
+                return out;
+            }
+            yWas = y;
+            zWas = z;
+        }
+        const Sweep end{std::min(fromX, s.x), std::max(fromX, s.x), s.y, s.y, s.z, s.z};
+        if (Touches(near, end, s)) {
             out.crashed = true;
             return out;
         }
     }
-    if (Touches(s, fromX)) {
-        out.crashed = true;
-        return out;
-    }
     const float r = t_.radius;
     for (std::size_t i = 0; i < 3; ++i) {
         if (std::abs(s.x - view_.laneX[i]) > kNearLane) continue;
-        const LaneView& lane = view_.lanes[i];
-        for (auto it = FirstFrom(lane.prizes, zBefore - kShort); it != lane.prizes.end(); ++it) {
-            const Prize& p = *it;
+        const auto& prizes = view_.lanes[i].prizes;
+        for (std::size_t k = First(i, kPrizes, zBefore); k < prizes.size(); ++k) {
+            const Prize& p = prizes[k];
             if (p.box.z0 > s.z + r) break;
             const float pz = (p.box.z0 + p.box.z1) * 0.5f;
-            if (zBefore < pz && s.z >= pz && Overlaps(s, s.x, p.box, kPrizeMargin))
+            const Sweep at{s.x, s.x, s.y, s.y, s.z, s.z};
+            if (zBefore < pz && s.z >= pz && Overlaps(at, p.box, kPrizeMargin))
                 out.prizes += p.value;
         }
     }

@@ -3,6 +3,7 @@
 // lane slide, jump, roll, fast drop, flight), against the track as the bot has seen it. It tells
 // whether a way of playing the next second ends the run (or touches a train's side), or picks
 // up prizes.
+#include <array>
 #include <cstdint>
 
 #include "bot/track_view.hpp"
@@ -64,7 +65,7 @@ struct StepResult {
 
 class RunnerModel {
   public:
-    RunnerModel(const RunnerTuning& tuning, const TrackView& view) : t_(tuning), view_(view) {}
+    RunnerModel(const RunnerTuning& tuning, const TrackView& view);
 
     // One frame of `dt` seconds of game time, as the runner moves while the run is on.
     StepResult Step(RunnerState& s, float dt) const;
@@ -83,15 +84,41 @@ class RunnerModel {
     [[nodiscard]] const RunnerTuning& tuning() const noexcept { return t_; }
 
   private:
-    // Whether the runner there, anywhere from x `fromX` to its own, touches what ends a run (or a
-    // train's side).
-    [[nodiscard]] bool Touches(const RunnerState& s, float fromX) const;
-    // Whether the runner, anywhere from x `fromX` to where it is now, comes within `margin` of b.
-    [[nodiscard]] bool Overlaps(const RunnerState& s, float fromX, const Box& b,
-                                float margin) const;
+    // What one frame's move may meet: the hazards and solids of the lanes near it, along its
+    // stretch of z. Most frames meet nothing, and are done with at once.
+    struct Near {
+        static constexpr int kMost = 32;
+        std::array<const Hazard*, kMost> hazards;
+        std::array<const Solid*, kMost> solids;
+        int hazardCount = 0;
+        int solidCount = 0;
+        bool overflow = false;
+        [[nodiscard]] bool empty() const noexcept { return hazardCount + solidCount == 0; }
+    };
+    // Where the runner's body is during part of a move: x, feet and z, each from low to high.
+    struct Sweep {
+        float x0, x1, y0, y1, z0, z1;
+    };
+    void Gather(float x0, float x1, float z0, float z1, Near& near) const;
+    [[nodiscard]] float FloorAmong(const Near& near, float x, float z, float fromZ, float feet,
+                                   float drop) const;
+    // Whether the runner, anywhere in the sweep, touches what ends a run (or a train's side).
+    [[nodiscard]] bool Touches(const Near& near, const Sweep& at, const RunnerState& s) const;
+    [[nodiscard]] bool Overlaps(const Sweep& at, const Box& b, float margin) const;
+
+    // Each lane's lists by stretch of z: the first item that may reach into the stretch (every
+    // item before it ends before the stretch begins), so a look along a lane starts close by.
+    enum List : std::size_t { kHazards, kSolids, kPrizes };
+    static constexpr int kMostStretches = 128;
+    void Index();
+    [[nodiscard]] std::size_t First(std::size_t lane, List list, float z) const noexcept;
 
     const RunnerTuning& t_;
     const TrackView& view_;
+    float indexFrom_ = 0.0f;
+    float stretch_ = 1.0f;
+    int stretches_ = 0;
+    std::array<std::array<std::array<std::uint16_t, kMostStretches + 1>, 3>, 3> first_{};
 };
 
 }  // namespace dl::bot
