@@ -31,8 +31,8 @@ constexpr float kLookBehind = 2.0f;
 constexpr int kEmergencyFrames = 30;
 // A plan is followed this many frames at most before it is made again from where the runner is,
 // and never down to fewer frames ahead than the shortest course.
-constexpr int kReplanEvery = 30;
-constexpr int kShortestCourse = 24;
+constexpr int kReplanEvery = 84;
+constexpr int kShortestCourse = 30;
 
 // The scene's values where it gives its own; the rest are the game's constants.
 RunnerTuning TuningOf(const PlayerScript& runner) {

@@ -105,13 +105,17 @@ Planner::Outcome Planner::Horizon(const RunnerState& s, int framesSoFar) {
 Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesSoFar, float need) {
     if (decision >= options_.decisions() || tried_ >= options_.budget)
         return Horizon(s, framesSoFar);
+    // Short of `need`: no way on from here is worth more than need, give or take the slack.
+    const Outcome shortOf{need, framesSoFar, false, Command::None, false};
     const std::uint64_t key = Key(s, decision);
-    if (const Outcome* known = memo_.Find(key); known && (known->exact || known->value <= need))
-        return *known;
+    if (const Outcome* known = memo_.Find(key)) {
+        if (known->exact) return *known;
+        // Searched before against a need no higher, and short of it.
+        if (known->value <= need) return shortOf;
+    }
     // No way on from here can gather more than this: if that is not enough, look no further.
     const int laneOfX = model_->view().LaneOf(s.x);
-    const float most = prizes_.Ahead(s.lane, laneOfX, s.z) + kMiddleLane;
-    if (most <= need) return {most, framesSoFar, false, Command::None, false};
+    if (prizes_.Ahead(s.lane, laneOfX, s.z) + kMiddleLane <= need) return shortOf;
 
     Outcome best{kCrash * 2.0f, 0, false, Command::None, false};
     // The way it was following first, then the rest in the usual order.
@@ -142,10 +146,14 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
             best.best = c;
         }
     }
-    // A way worth more than `need` was searched in full; below it only a most is known.
-    best.exact = best.value > need;
-    memo_.Put(key, best);
-    return best;
+    // A way worth more than `need` was searched in full; below it only that it falls short.
+    if (best.value > need) {
+        best.exact = true;
+        memo_.Put(key, best);
+        return best;
+    }
+    memo_.Put(key, shortOf);
+    return shortOf;
 }
 
 Plan Planner::Choose(const RunnerState& start, const RunnerModel& model, const PlanOptions& options,
@@ -161,7 +169,7 @@ Plan Planner::Choose(const RunnerState& start, const RunnerModel& model, const P
     const float seconds = options.dt * static_cast<float>(options.horizonFrames());
     const float fastest =
         std::max({start.vz, start.speed, model.tuning().maxSpeed}) * std::max(start.boost, 1.0f);
-    prizes_.Build(model.view(), start.z - 1.0f, start.z + fastest * seconds + 2.0f);
+    prizes_.Build(model.view(), model.tuning(), start, start.z + fastest * seconds + 2.0f);
 
     const Outcome o = Search(start, 0, 0, -std::numeric_limits<float>::infinity());
     Plan plan;
