@@ -33,6 +33,13 @@ constexpr int kEmergencyFrames = 30;
 // and never down to fewer frames ahead than the shortest course.
 constexpr int kReplanEvery = 84;
 constexpr int kShortestCourse = 30;
+// Every few frames the lanes the plan runs in over the next second are looked along for anything
+// it did not see: a cast per lane, where the plan would otherwise run on blind to it.
+constexpr int kWatchEvery = 15;
+constexpr int kWatchFrames = 60;
+constexpr int kWatchStep = 6;
+// How much further than it needs a look reaches when it goes on from the last one.
+constexpr float kLookStride = 60.0f;
 
 // The scene's values where it gives its own; the rest are the game's constants.
 RunnerTuning TuningOf(const PlayerScript& runner) {
@@ -214,14 +221,52 @@ RunnerState Autoplay::ReadRunner(const PlayerScript& runner, const PlayerPowerMa
     return s;
 }
 
-bool Autoplay::NeedsPlan(std::int64_t frame, const RunnerState& s) const {
+int Autoplay::plans() const noexcept {
+    int all = 0;
+    for (const int n : plans_) all += n;
+    return all;
+}
+
+void Autoplay::FollowOrigin(Engine& engine) {
+    const glm::dvec3 origin = engine.worldOrigin();
+    if (origin == origin_) return;
+    // A place in the scene's first coordinates is worldOrigin() + position.
+    const glm::vec3 by(origin_ - origin);
+    origin_ = origin;
+    view_.Shift(by);
+    course_.Shift(by);
+}
+
+std::optional<Autoplay::Why> Autoplay::NeedsPlan(Engine& engine, std::int64_t frame,
+                                                 const RunnerState& s) {
+    const bool onward = frame == lastPlayFrame_ + 1;
+    if (!onward || !course_.active()) {
+        lookAfresh_ = true;
+        return Why::Begin;
+    }
     // A stroke on its way has not reached the runner yet: a plan made now would not know of it
     // and could make it again. The plan that sent it holds until it has acted.
-    if (frame < strokeActsAt_ && frame == lastPlayFrame_ + 1) return false;
-    // A frame missed (a pause, a crash, a revive) or the plan's end near: plan again.
-    if (!course_.active() || frame != lastPlayFrame_ + 1 || frame >= replanAt_) return true;
-    if (course_.Left(frame) < kShortestCourse) return true;
-    return !course_.Matches(frame, s);
+    if (frame < strokeActsAt_) return std::nullopt;
+    if (frame >= replanAt_) return replanWhy_;
+    if (course_.Left(frame) < kShortestCourse) return Why::Due;
+    if (!course_.Matches(frame, s)) return Why::Left;
+    if (frame >= watchAt_) {
+        watchAt_ = frame + kWatchEvery;
+        // The lanes the plan runs in over the next stretch: is anything there it did not see?
+        unsigned lanes = 0;
+        for (int f = 0; f < kWatchFrames; f += kWatchStep) {
+            if (const RunnerState* e = course_.Expected(frame + f)) lanes |= 1u << e->lane;
+        }
+        const RunnerState* last = course_.Expected(frame + kWatchFrames);
+        const float until = std::min(view_.to, last ? last->z : view_.to);
+        for (int lane = 0; lane < 3; ++lane) {
+            if ((lanes & (1u << lane)) && SeesNew(engine, view_, lane, s.z, until)) {
+                lookAfresh_ = true;
+                return Why::Seen;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void Autoplay::Play(Engine& engine) {
@@ -235,22 +280,41 @@ void Autoplay::Play(Engine& engine) {
     const double game = engine.time().time();
     const RunnerTuning tuning = TuningOf(*runner);
     const RunnerState s = ReadRunner(*runner, *ppm, tuning, game);
+    FollowOrigin(engine);
 
-    const bool plan = NeedsPlan(frame, s);
+    const std::optional<Why> why = NeedsPlan(engine, frame, s);
     lastPlayFrame_ = frame;
     bool hoverboard = false;
-    if (plan) {
+    if (why) {
+        // A magnet moves the coins, a flight and a board bring their own: while one is on, or
+        // has just come or gone, what was seen before is not to be trusted.
+        const unsigned powers = (ppm->isMagnetEnabled ? 1u : 0u) |
+                                (ppm->isJetpackEnabled ? 2u : 0u) |
+                                (ppm->isHoverboatEnabled ? 4u : 0u);
+        if (powers != 0 || powers != powers_) lookAfresh_ = true;
+        powers_ = powers;
         const float seconds = po.dt * static_cast<float>(po.horizonFrames());
         const float ahead =
             std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
-        LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
+        if (lookAfresh_) {
+            LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
+        } else {
+            // Seen once, a stretch is kept: a look goes further only in long strides, each cast
+            // along a lane costing the same however far it reaches.
+            const float wanted = s.z + ahead;
+            LookFurther(engine, tuning.laneX, s.z - kLookBehind,
+                        view_.to >= wanted ? wanted : wanted + kLookStride, view_);
+        }
+        lookAfresh_ = false;
         const RunnerModel model(tuning, view_);
         const Plan chosen = planner_.Choose(s, model, po, course_.HintFrom(frame, po));
         course_.Set(chosen, s, model, po, frame);
-        ++plans_;
+        ++plans_[static_cast<std::size_t>(*why)];
+        watchAt_ = frame + kWatchEvery;
         // A way that ends the run is looked at again at every decision, for a better one.
-        replanAt_ =
-            frame + (chosen.survives && !course_.crashes() ? kReplanEvery : po.framesPerDecision);
+        const bool way = chosen.survives && !course_.crashes();
+        replanAt_ = frame + (way ? kReplanEvery : po.framesPerDecision);
+        replanWhy_ = way ? Why::Due : Why::NoWay;
         const MainMenuController* menu = MainMenuController::instance;
         hoverboard = !chosen.survives && chosen.framesAlive < kEmergencyFrames &&
                      !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled && menu &&
@@ -265,7 +329,10 @@ void Autoplay::Play(Engine& engine) {
     const double roll = static_cast<double>(random_() >> 8) / 16777216.0;
     if (roll >= static_cast<double>(options_.skill)) {
         ++missed_;
-        replanAt_ = std::min(replanAt_, frame + po.framesPerDecision);
+        if (frame + po.framesPerDecision < replanAt_) {
+            replanAt_ = frame + po.framesPerDecision;
+            replanWhy_ = Why::Missed;
+        }
         return;
     }
     if (c == Command::Down) rollEnds_ = game + po.dt * 2.0f + tuning.rollSeconds;
@@ -292,7 +359,7 @@ std::string Autoplay::Summary() const {
     out << ")";
     if (running_) out << ", one still on at " << current_.length() << " s";
     out << ", " << crashes << " crashes, " << revives << " revives, " << strokes_ << " strokes, "
-        << plans_ << " plans";
+        << plans() << " plans";
     if (missed_ > 0) out << " (" << missed_ << " missed on purpose)";
     return out.str();
 }

@@ -5,8 +5,11 @@
 // otherwise goes home to the menu and plays again. Its strokes and presses are script actions
 // ("swipe left", "press saveMe"), so they reach the game, the trace and a recording as a script's
 // would.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/vec3.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -55,9 +58,15 @@ class Autoplay {
     // How many strokes it meant to make and how many it missed on purpose.
     [[nodiscard]] int strokes() const noexcept { return strokes_; }
     [[nodiscard]] int missed() const noexcept { return missed_; }
-    // How many plans it has made: it plans when the run begins, when the game leaves the way it
-    // planned, and when the plan's end draws near.
-    [[nodiscard]] int plans() const noexcept { return plans_; }
+    // Why a plan was made: the run began or went on after a break (a revive), the runner left the
+    // way planned, a stroke was missed, the way planned ends the run (looked at again at every
+    // decision), the plan had been followed long enough, or something new stood in the way.
+    enum class Why : std::uint8_t { Begin, Left, Missed, NoWay, Due, Seen };
+    static constexpr std::size_t kWhys = 6;
+    [[nodiscard]] int plans() const noexcept;
+    [[nodiscard]] int plans(Why why) const noexcept {
+        return plans_[static_cast<std::size_t>(why)];
+    }
     // A line about the runs, for the end of the program.
     [[nodiscard]] std::string Summary() const;
 
@@ -69,7 +78,10 @@ class Autoplay {
     // The runner as the model sees it, from the game's objects.
     [[nodiscard]] RunnerState ReadRunner(const PlayerScript& runner, const PlayerPowerManager& ppm,
                                          const RunnerTuning& tuning, double game) const;
-    [[nodiscard]] bool NeedsPlan(std::int64_t frame, const RunnerState& s) const;
+    [[nodiscard]] std::optional<Why> NeedsPlan(Engine& engine, std::int64_t frame,
+                                               const RunnerState& s);
+    // The world moved back to keep floats fine: so do the view and the plan.
+    void FollowOrigin(Engine& engine);
     void EndRun(double at);
     void Do(std::string_view action, double now);
 
@@ -81,8 +93,14 @@ class Autoplay {
     Course course_;
 
     double nextActionAt_ = 0.0;  // app time: no press before this
-    // A plan is made again at this frame at the latest (sooner when the game leaves it).
+    // A plan is made again at this frame at the latest (sooner when the game leaves it), for this
+    // reason.
     std::int64_t replanAt_ = 0;
+    Why replanWhy_ = Why::Due;
+    std::int64_t watchAt_ = 0;  // the next look for something new in the way
+    bool lookAfresh_ = true;    // the next look casts the whole view again
+    unsigned powers_ = 0;       // the power-ups on at the last plan that change what is seen
+    glm::dvec3 origin_{0.0};
     std::int64_t lastPlayFrame_ = -1;
     std::int64_t strokeActsAt_ = 0;  // the runner has taken in the last stroke by this frame
     bool running_ = false;           // a run is on (begun, not yet over)
@@ -99,7 +117,7 @@ class Autoplay {
     RunRecord current_;
     int strokes_ = 0;
     int missed_ = 0;
-    int plans_ = 0;
+    std::array<int, kWhys> plans_{};
 };
 
 }  // namespace dl::bot

@@ -44,6 +44,15 @@ void Course::Set(const Plan& plan, const RunnerState& start, const RunnerModel& 
     }
 }
 
+void Course::Shift(glm::vec3 by) noexcept {
+    for (int i = 0; i <= frames_; ++i) {
+        RunnerState& s = states_[static_cast<std::size_t>(i)];
+        s.x += by.x;
+        s.y += by.y;
+        s.z += by.z;
+    }
+}
+
 int Course::Left(std::int64_t frame) const noexcept {
     const std::int64_t left = start_ + frames_ - frame;
     return left > 0 && frame >= start_ ? static_cast<int>(left) : 0;
@@ -69,13 +78,15 @@ const RunnerState* Course::Expected(std::int64_t frame) const noexcept {
     return &states_[static_cast<std::size_t>(frame - start_)];
 }
 
+// A roll the game keeps up longer than the plan has it only spares the runner a large barricade
+// the plan already keeps clear of; the other way round the plan counts on a roll it does not get.
 bool Course::Matches(std::int64_t frame, const RunnerState& actual,
                      const CourseTolerance& tolerance) const noexcept {
     const RunnerState* e = Expected(frame);
     if (!e) return false;
     return std::abs(e->x - actual.x) <= tolerance.x && std::abs(e->y - actual.y) <= tolerance.y &&
            std::abs(e->z - actual.z) <= tolerance.z && e->lane == actual.lane &&
-           e->rolling == actual.rolling && e->flying == actual.flying &&
+           (actual.rolling || !e->rolling) && e->flying == actual.flying &&
            e->hoverboard == actual.hoverboard;
 }
 

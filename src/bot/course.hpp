@@ -3,6 +3,7 @@
 // model says the runner will be at the start of each of those frames, so the bot can tell when the
 // game has left the plan (a stroke that was not made, something the model did not foresee).
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "bot/planner.hpp"
@@ -25,6 +26,8 @@ class Course {
     void Set(const Plan& plan, const RunnerState& start, const RunnerModel& model,
              const PlanOptions& options, std::int64_t frame);
     void Clear() noexcept { frames_ = 0; }
+    // Moves the plan along with the world when its origin is shifted.
+    void Shift(glm::vec3 by) noexcept;
 
     [[nodiscard]] bool active() const noexcept { return frames_ > 0; }
     // Whether the plan's way, played out in the model, ends the run.

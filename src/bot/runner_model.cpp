@@ -137,7 +137,7 @@ float RunnerModel::FloorAmong(const Near& near, float x, float z, float fromZ, f
         const float top = solid.TopAt(std::min(z + r, solid.box.z1));
         const float reach = solid.ramp ? solid.TopAt(std::min(fromZ + r, solid.box.z1)) : top;
         float feetThere = feet;
-        if (drop < 0.0f && !solid.ramp && solid.box.z0 > fromZ + r && z > fromZ) {
+        if (drop != 0.0f && !solid.ramp && solid.box.z0 > fromZ + r && z > fromZ) {
             const float f = (solid.box.z0 - fromZ - r) / (z - fromZ);
             const int before = std::min(subSteps - 1, static_cast<int>(f * subSteps));
             feetThere += drop * static_cast<float>(before + 1) / static_cast<float>(subSteps);
@@ -145,6 +145,39 @@ float RunnerModel::FloorAmong(const Near& near, float x, float z, float fromZ, f
         if (reach <= feetThere + kStepUp) floor = std::max(floor, top);
     }
     return floor;
+}
+
+float RunnerModel::Reach(const Near& near, float x, float fromZ, float z, float feet,
+                         float rise) const {
+    const float r = t_.radius;
+    const int subSteps = SubSteps(rise, z - fromZ);
+    for (int i = 0; i < near.solidCount; ++i) {
+        const Solid& solid = *near.solids[static_cast<std::size_t>(i)];
+        if (solid.ramp || solid.box.z0 < fromZ + r - kContact || solid.box.z0 >= z + r ||
+            x + r <= solid.box.x0 || x - r >= solid.box.x1 || feet + t_.height <= solid.box.y0)
+            continue;
+        // The feet as the sub-step that meets its front finds them.
+        const float f = (solid.box.z0 - fromZ - r) / (z - fromZ);
+        const int before = std::min(subSteps - 1, static_cast<int>(f * subSteps));
+        const float there =
+            feet + rise * static_cast<float>(before + 1) / static_cast<float>(subSteps);
+        if (solid.box.y1 > there + kStepUp) z = solid.box.z0 - r;
+    }
+    return z;
+}
+
+float RunnerModel::SupportEnd(const Near& near, float x, float z, float feet) const {
+    const float r = t_.radius;
+    float end = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < near.solidCount; ++i) {
+        const Solid& solid = *near.solids[static_cast<std::size_t>(i)];
+        if (solid.box.z0 > z + r || solid.box.z1 < z - r || x + r <= solid.box.x0 ||
+            x - r >= solid.box.x1)
+            continue;
+        if (std::abs(solid.TopAt(std::min(z + r, solid.box.z1)) - feet) <= kContact)
+            end = std::max(end, solid.box.z1);
+    }
+    return end;
 }
 
 float RunnerModel::Floor(float x, float z, float fromZ, float feet, float drop) const {
@@ -276,9 +309,26 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         MoveTowards(s.x, t_.laneX[static_cast<std::size_t>(s.lane)], t_.laneSpeed * dt);
     Near near;
     Gather(std::min(fromX, toX), std::max(fromX, toX), zBefore, s.z, near);
+    // A car's front too high to step onto holds the body back: a flight, which nothing ends,
+    // climbs along it until it is over the roof.
+    if (near.solidCount > 0) s.z = Reach(near, fromX, zBefore, s.z, feet, rise);
     const float floor =
         near.solidCount > 0 ? FloorAmong(near, fromX, s.z, zBefore, feet, rise) : 0.0f;
-    if (s.y <= floor + kContact && s.vy <= 0.0f) {
+    const float edge = s.grounded && rise <= 0.0f && floor < feet - kContact
+                           ? SupportEnd(near, fromX, zBefore, feet)
+                           : -std::numeric_limits<float>::infinity();
+    if (edge > zBefore - t_.radius) {
+        // Off the end of what it stood on: the sub-steps still over it press onto it, so the
+        // runner counts as on the ground this frame and has dropped by the others only.
+        const int n = SubSteps(rise, s.z - zBefore);
+        int over = 0;
+        for (int i = 0; i < n; ++i) {
+            const float z =
+                zBefore + (s.z - zBefore) * static_cast<float>(i) / static_cast<float>(n);
+            over += z - t_.radius < edge ? 1 : 0;
+        }
+        s.y = feet + rise * static_cast<float>(n - over) / static_cast<float>(n);
+    } else if (s.y <= floor + kContact && s.vy <= 0.0f) {
         s.y = floor;
         s.grounded = true;
     } else if (s.grounded && s.vy <= 0.0f && floor > feet - kStepUp && s.y < floor + kStepUp) {

@@ -102,6 +102,11 @@ class RunnerModel {
     void Gather(float x0, float x1, float z0, float z1, Near& near) const;
     [[nodiscard]] float FloorAmong(const Near& near, float x, float z, float fromZ, float feet,
                                    float drop) const;
+    // How far the body gets towards `z` from `fromZ` before a solid's front holds it.
+    [[nodiscard]] float Reach(const Near& near, float x, float fromZ, float z, float feet,
+                              float rise) const;
+    // The furthest back end of what the runner's feet rest on at (x, z), if anything.
+    [[nodiscard]] float SupportEnd(const Near& near, float x, float z, float feet) const;
     // Whether the runner, anywhere in the sweep, touches what ends a run (or a train's side).
     [[nodiscard]] bool Touches(const Near& near, const Sweep& at, const RunnerState& s) const;
     [[nodiscard]] bool Overlaps(const Sweep& at, const Box& b, float margin) const;

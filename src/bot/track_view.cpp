@@ -23,13 +23,20 @@ constexpr float kRoofRay = 8.6f;
 constexpr float kSkip = 0.01f;  // past a hit, to look beyond what was hit
 // Straight down onto the lane at the runner: a car it stands on or beside.
 constexpr float kHigh = 60.0f;
+// What is new in a lane is looked for with a ball at the height of both kinds of barricade.
+constexpr float kWatchHeight = 1.2f;
+constexpr float kWatchRadius = 0.6f;
 
 Box ToBox(const physics::Aabb& a) { return {a.min.x, a.max.x, a.min.y, a.max.y, a.min.z, a.max.z}; }
 
+// Bodies already met in this look. In a look that goes on from the last one, also those the view
+// holds from before.
 struct Seen {
+    const TrackView* before = nullptr;
     std::vector<std::uint32_t> bodies;
     bool Add(std::uint32_t index) {
         if (std::find(bodies.begin(), bodies.end(), index) != bodies.end()) return false;
+        if (before && before->Knows(index)) return false;
         bodies.push_back(index);
         return true;
     }
@@ -38,6 +45,7 @@ struct Seen {
 void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, TrackView& out) {
     const physics::PhysicsWorld& world = engine.physics();
     const physics::BodyHandle body = hit.body;
+    if (!seen.Add(body.index)) return;
     const std::string_view tag = world.Tag(body);
     const physics::BodyKind kind = world.Kind(body);
     const Box box = ToBox(world.Bounds(body));
@@ -45,26 +53,25 @@ void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, Track
     if (kind == physics::BodyKind::Ramp) {
         // Its top reaches box.y1 at the back; where a level ray meets the slope shows how low its
         // front is. The first ray to see it measures it.
-        if (!seen.Add(body.index)) return;
         const float f = (hit.point.z - box.z0) / std::max(box.z1 - box.z0, 1e-3f);
         const float low = f < 0.999f ? (rayY - box.y1 * f) / (1.0f - f) : box.y0;
-        lane.solids.push_back({box, true, std::clamp(low, box.y0, box.y1)});
+        lane.solids.push_back({box, true, std::clamp(low, box.y0, box.y1), body.index});
         return;
     }
-    if (!seen.Add(body.index)) return;
-    if (kind == physics::BodyKind::Box) {
-        if ((world.Layers(body) & layers::Obstacle) != 0)
-            lane.solids.push_back({box, false, box.y1});
-        return;
-    }
-    if (tag == "Train")
-        lane.hazards.push_back({box, HazardKind::Train});
+    if (kind == physics::BodyKind::Box && (world.Layers(body) & layers::Obstacle) != 0)
+        lane.solids.push_back({box, false, box.y1, body.index});
+    else if (kind == physics::BodyKind::Box)
+        out.others.push_back({body.index, box.z1});
+    else if (tag == "Train")
+        lane.hazards.push_back({box, HazardKind::Train, body.index});
     else if (tag == "SmallBarigade")
-        lane.hazards.push_back({box, HazardKind::SmallBarricade});
+        lane.hazards.push_back({box, HazardKind::SmallBarricade, body.index});
     else if (tag == "LargeBarigade")
-        lane.hazards.push_back({box, HazardKind::LargeBarricade});
+        lane.hazards.push_back({box, HazardKind::LargeBarricade, body.index});
     else if ((world.Layers(body) & layers::Pickup) != 0)
         lane.prizes.push_back({box, PrizeValue(tag), body.index});
+    else
+        out.others.push_back({body.index, box.z1});
 }
 
 void March(Engine& engine, glm::vec3 from, float toZ, std::uint32_t mask, Seen& seen,
@@ -76,6 +83,30 @@ void March(Engine& engine, glm::vec3 from, float toZ, std::uint32_t mask, Seen& 
         if (!hit) return;
         Note(engine, *hit, from.y, seen, out);
         from.z = hit->point.z + kSkip;
+    }
+}
+
+// Casts along a lane from `fromZ` to `toZ` into `out`, which may hold a look up to `fromZ`.
+void CastLane(Engine& engine, std::size_t lane, float fromZ, float toZ, Seen& seen,
+              TrackView& out) {
+    const float x = out.laneX[lane];
+    const float side = x + kObstacleOffset;
+    March(engine, {side, kLowRay, fromZ}, toZ, layers::Obstacle, seen, out);
+    March(engine, {side, kHeadRay, fromZ}, toZ, layers::Obstacle, seen, out);
+    March(engine, {x, kPrizeRay, fromZ}, toZ, layers::Pickup, seen, out);
+    // Along the roofs where there are cars in the stretch.
+    const auto& solids = out.lanes[lane].solids;
+    if (std::any_of(solids.begin(), solids.end(),
+                    [fromZ](const Solid& s) { return s.box.z1 > fromZ; }))
+        March(engine, {x, kRoofRay, fromZ}, toZ, layers::Pickup, seen, out);
+}
+
+void SortByFront(TrackView& out) {
+    const auto byFront = [](const auto& a, const auto& b) { return a.box.z0 < b.box.z0; };
+    for (LaneView& lane : out.lanes) {
+        std::sort(lane.hazards.begin(), lane.hazards.end(), byFront);
+        std::sort(lane.solids.begin(), lane.solids.end(), byFront);
+        std::sort(lane.prizes.begin(), lane.prizes.end(), byFront);
     }
 }
 
@@ -106,6 +137,34 @@ float PrizeValue(std::string_view tag) noexcept {
     return 0.0f;
 }
 
+bool TrackView::Knows(std::uint32_t id) const noexcept {
+    for (const LaneView& lane : lanes) {
+        for (const Hazard& h : lane.hazards)
+            if (h.id == id) return true;
+        for (const Solid& s : lane.solids)
+            if (s.id == id) return true;
+        for (const Prize& p : lane.prizes)
+            if (p.id == id) return true;
+    }
+    for (const Other& o : others)
+        if (o.id == id) return true;
+    return false;
+}
+
+void TrackView::Shift(glm::vec3 by) noexcept {
+    const auto move = [by](Box& b) {
+        b.x0 += by.x, b.x1 += by.x, b.y0 += by.y, b.y1 += by.y, b.z0 += by.z, b.z1 += by.z;
+    };
+    for (LaneView& lane : lanes) {
+        for (Hazard& h : lane.hazards) move(h.box);
+        for (Solid& s : lane.solids) move(s.box);
+        for (Prize& p : lane.prizes) move(p.box);
+    }
+    for (Other& o : others) o.z1 += by.z;
+    from += by.z;
+    to += by.z;
+}
+
 void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
                TrackView& out) {
     out.laneX = laneX;
@@ -114,35 +173,53 @@ void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, f
         lane.solids.clear();
         lane.prizes.clear();
     }
+    out.others.clear();
     out.from = fromZ;
     out.to = toZ;
     out.casts = 0;
     const physics::PhysicsWorld& world = engine.physics();
     Seen seen;
     for (std::size_t i = 0; i < laneX.size(); ++i) {
-        const float x = laneX[i];
-        const std::size_t solidsBefore = out.lanes[i].solids.size();
         // What stands under the runner's place in this lane, which a level ray starting inside
         // it would not see.
         for (const float z : {fromZ, fromZ + 2.0f}) {
             ++out.casts;
-            if (const auto hit = world.RayCast({x, kHigh, z}, {0.0f, -1.0f, 0.0f}, kHigh,
+            if (const auto hit = world.RayCast({laneX[i], kHigh, z}, {0.0f, -1.0f, 0.0f}, kHigh,
                                                layers::Obstacle, physics::TriggerQuery::Ignore))
                 Note(engine, *hit, hit->point.y, seen, out);
         }
-        const float side = x + kObstacleOffset;
-        March(engine, {side, kLowRay, fromZ}, toZ, layers::Obstacle, seen, out);
-        March(engine, {side, kHeadRay, fromZ}, toZ, layers::Obstacle, seen, out);
-        March(engine, {x, kPrizeRay, fromZ}, toZ, layers::Pickup, seen, out);
-        if (out.lanes[i].solids.size() > solidsBefore)
-            March(engine, {x, kRoofRay, fromZ}, toZ, layers::Pickup, seen, out);
+        CastLane(engine, i, fromZ, toZ, seen, out);
     }
-    const auto byFront = [](const auto& a, const auto& b) { return a.box.z0 < b.box.z0; };
-    for (LaneView& lane : out.lanes) {
-        std::sort(lane.hazards.begin(), lane.hazards.end(), byFront);
-        std::sort(lane.solids.begin(), lane.solids.end(), byFront);
-        std::sort(lane.prizes.begin(), lane.prizes.end(), byFront);
+    SortByFront(out);
+}
+
+void LookFurther(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
+                 TrackView& view) {
+    if (view.laneX != laneX || fromZ < view.from || fromZ > view.to || view.to <= view.from) {
+        LookAhead(engine, laneX, fromZ, toZ, view);
+        return;
     }
+    view.casts = 0;
+    const auto behind = [fromZ](const auto& item) { return item.box.z1 < fromZ; };
+    for (LaneView& lane : view.lanes) {
+        std::erase_if(lane.hazards, behind);
+        std::erase_if(lane.solids, behind);
+        std::erase_if(lane.prizes, behind);
+    }
+    std::erase_if(view.others, [fromZ](const Other& o) { return o.z1 < fromZ; });
+    view.from = fromZ;
+    if (toZ <= view.to) return;
+    Seen seen{&view, {}};
+    for (std::size_t i = 0; i < laneX.size(); ++i) CastLane(engine, i, view.to, toZ, seen, view);
+    view.to = toZ;
+    SortByFront(view);
+}
+
+bool SeesNew(Engine& engine, const TrackView& view, int lane, float fromZ, float toZ) {
+    const float x = view.laneX[static_cast<std::size_t>(lane)];
+    const auto hit = engine.physics().SphereCast({x, kWatchHeight, fromZ}, kWatchRadius,
+                                                 {0.0f, 0.0f, 1.0f}, toZ - fromZ, layers::Obstacle);
+    return hit && !view.Knows(hit->body.index);
 }
 
 }  // namespace dl::bot

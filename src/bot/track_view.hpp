@@ -4,6 +4,7 @@
 // autopilot looks ahead. Nothing here reads the block layouts.
 #include <array>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class HazardKind : std::uint8_t { Train, SmallBarricade, LargeBarricade };
 struct Hazard {
     Box box;
     HazardKind kind = HazardKind::Train;
+    std::uint32_t id = 0;  // the body's index
 };
 
 // A car's roof or a slanted car's ramp; its sides send a runner changing lane back.
@@ -32,6 +34,7 @@ struct Solid {
     Box box;
     bool ramp = false;
     float lowTop = 0.0f;  // a ramp's top at its front end (z0); it rises to box.y1 at z1
+    std::uint32_t id = 0;
 
     [[nodiscard]] float TopAt(float z) const noexcept;
 };
@@ -49,14 +52,25 @@ struct LaneView {
     std::vector<Prize> prizes;
 };
 
+// Something else the casts met (a train's side volume), kept only so it is known when met again.
+struct Other {
+    std::uint32_t id = 0;
+    float z1 = 0.0f;
+};
+
 struct TrackView {
     std::array<float, 3> laneX{-5.0f, 0.0f, 5.0f};
     std::array<LaneView, 3> lanes;
+    std::vector<Other> others;
     float from = 0.0f, to = 0.0f;  // the z range looked at
-    int casts = 0;
+    int casts = 0;                 // by the last look
 
     // The lane whose middle is nearest to x.
     [[nodiscard]] int LaneOf(float x) const noexcept;
+    // Whether the body of this index is one the view holds.
+    [[nodiscard]] bool Knows(std::uint32_t id) const noexcept;
+    // Moves everything along, as the world moves when its origin is shifted.
+    void Shift(glm::vec3 by) noexcept;
 };
 
 // How much a pickup is worth to the bot: gems pay for revives, flights carry it over everything.
@@ -65,5 +79,13 @@ struct TrackView {
 // Looks along the three lanes from `fromZ` to `toZ`, and along the roofs of lanes with cars.
 void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
                TrackView& out);
+// The same view, kept up from the last one: what now lies behind `fromZ` is let go, and only the
+// lanes past the last look's end are cast along. It looks afresh when the lanes moved or the last
+// look does not reach `fromZ`.
+void LookFurther(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
+                 TrackView& view);
+// Whether the first obstacle along a lane's middle from `fromZ` to `toZ`, at the height of the
+// barricades, is one the view does not hold: something new in the way.
+[[nodiscard]] bool SeesNew(Engine& engine, const TrackView& view, int lane, float fromZ, float toZ);
 
 }  // namespace dl::bot
