@@ -8,6 +8,7 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
+#include "hud/ui_controller.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_components.hpp"
@@ -27,6 +28,10 @@ constexpr double kPressAgainAfter = 1.0;
 // Past the plan's horizon, so that what the plan runs into is seen.
 constexpr float kLookBeyond = 25.0f;
 constexpr float kLookBehind = 2.0f;
+// How long the board lasts: the HUD's bar, full at its start, drains by steps (a step short, to be
+// on the safe side).
+constexpr float kHoverboardSeconds =
+    (1.0f / UIController::kDrainStep - 1.0f) * UIController::kDrainPeriod;
 // A crash this close that no stroke avoids is what the hoverboard is for.
 constexpr int kEmergencyFrames = 30;
 // A plan is followed this many frames at most before it is made again from where the runner is,
@@ -39,7 +44,7 @@ constexpr int kWatchEvery = 15;
 constexpr int kWatchFrames = 60;
 constexpr int kWatchStep = 6;
 // How much further than it needs a look reaches when it goes on from the last one.
-constexpr float kLookStride = 60.0f;
+constexpr float kLookStride = 150.0f;
 
 // The scene's values where it gives its own; the rest are the game's constants.
 RunnerTuning TuningOf(const PlayerScript& runner) {
@@ -156,6 +161,12 @@ void Autoplay::Track(Engine& engine) {
                                   : duration);
     }
     wasFlying_ = ppm->isJetpackEnabled;
+    // The board's bar drains only while no flight is on.
+    if (!ppm->isHoverboatEnabled) {
+        hoverboardUsed_ = 0.0;
+    } else if (!ppm->isJetpackEnabled && Game::gameState == GameState::Playing) {
+        hoverboardUsed_ += engine.time().deltaTime();
+    }
 }
 
 void Autoplay::EndRun(double at) {
@@ -218,6 +229,7 @@ RunnerState Autoplay::ReadRunner(const PlayerScript& runner, const PlayerPowerMa
     s.boost = runner.speedBoostDueToJetPack;
     s.climbing = runner.isJetPackActive;
     s.hoverboard = ppm.isHoverboatEnabled;
+    s.hoverLeft = std::max(0.05f, kHoverboardSeconds - static_cast<float>(hoverboardUsed_));
     return s;
 }
 
@@ -286,13 +298,6 @@ void Autoplay::Play(Engine& engine) {
     lastPlayFrame_ = frame;
     bool hoverboard = false;
     if (why) {
-        // A magnet moves the coins, a flight and a board bring their own: while one is on, or
-        // has just come or gone, what was seen before is not to be trusted.
-        const unsigned powers = (ppm->isMagnetEnabled ? 1u : 0u) |
-                                (ppm->isJetpackEnabled ? 2u : 0u) |
-                                (ppm->isHoverboatEnabled ? 4u : 0u);
-        if (powers != 0 || powers != powers_) lookAfresh_ = true;
-        powers_ = powers;
         const float seconds = po.dt * static_cast<float>(po.horizonFrames());
         const float ahead =
             std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;

@@ -99,7 +99,6 @@ class Autoplay {
     Why replanWhy_ = Why::Due;
     std::int64_t watchAt_ = 0;  // the next look for something new in the way
     bool lookAfresh_ = true;    // the next look casts the whole view again
-    unsigned powers_ = 0;       // the power-ups on at the last plan that change what is seen
     glm::dvec3 origin_{0.0};
     std::int64_t lastPlayFrame_ = -1;
     std::int64_t strokeActsAt_ = 0;  // the runner has taken in the last stroke by this frame
@@ -112,6 +111,7 @@ class Autoplay {
     double rollEnds_ = 0.0;
     bool wasFlying_ = false;
     double flightEnds_ = 0.0;
+    double hoverboardUsed_ = 0.0;  // game seconds of the board's time used
 
     std::vector<RunRecord> runs_;
     RunRecord current_;

@@ -18,6 +18,9 @@ constexpr float kPerFrameAlive = 100.0f;  // a crash later beats a crash sooner
 constexpr float kDeadEnd = -60000.0f;
 // The middle lane leaves two ways out.
 constexpr float kMiddleLane = 1.0f;
+// Worth more than this, a way goes all the way through the plan and on beyond it.
+constexpr float kWayThrough = kDeadEnd * 0.02f;
+constexpr float kSlack = 1.0f;
 constexpr std::array<Command, 5> kCommands{Command::None, Command::Down, Command::Left,
                                            Command::Right, Command::Up};
 
@@ -113,15 +116,25 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
         // Searched before against a need no higher, and short of it.
         if (known->value <= need) return shortOf;
     }
+    // With a way through in hand, the search for more prizes has a budget of its own.
+    if (need > kWayThrough && steps_ >= options_.prizeBudget) return shortOf;
     // No way on from here can gather more than this: if that is not enough, look no further.
     const int laneOfX = model_->view().LaneOf(s.x);
-    if (prizes_.Ahead(s.lane, laneOfX, s.z) + kMiddleLane <= need) return shortOf;
+    if (prizes_.Ahead(s.lane, laneOfX, s.z, s.y) + kMiddleLane <= need + kSlack) return shortOf;
 
-    Outcome best{kCrash * 2.0f, 0, false, Command::None, false};
-    // The way it was following first, then the rest in the usual order.
+    // Each command's next stretch first. The way it was following goes first; the others in the
+    // order of what they could still lead to, so a good way is found early and the rest is cut
+    // short against it.
     const Command first =
         decision < kMaxDecisions ? hint_[static_cast<std::size_t>(decision)] : Command::None;
-    std::array<Command, 6> order{first};
+    struct Way {
+        Command command;
+        Step step;
+        float promise;
+    };
+    std::array<Way, kCommands.size() + 1> ways;
+    std::size_t count = 0;
+    std::array<Command, kCommands.size() + 1> order{first};
     std::copy(kCommands.begin(), kCommands.end(), order.begin() + 1);
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Command c = order[i];
@@ -130,8 +143,23 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
         // A fast drop is a matter of the next moments; further out it only multiplies the ways.
         if (c == Command::Down && !s.grounded && decision >= options_.fineDecisions) continue;
         ++tried_;
-        const Step step = Advance(s, c, decision, framesSoFar);
+        Step step = Advance(s, c, decision, framesSoFar);
         if (!step.possible) continue;
+        const RunnerState& t = step.state;
+        const float promise =
+            step.crashed
+                ? kCrash + static_cast<float>(step.frames)
+                : step.gained + prizes_.Ahead(t.lane, model_->view().LaneOf(t.x), t.z, t.y);
+        ways[count++] = {c, step, promise};
+    }
+    const bool hinted = count > 0 && ways[0].command == first;
+    std::stable_sort(ways.begin() + (hinted ? 1 : 0),
+                     ways.begin() + static_cast<std::ptrdiff_t>(count),
+                     [](const Way& a, const Way& b) { return a.promise > b.promise; });
+
+    Outcome best{kCrash * 2.0f, 0, false, Command::None, false};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Step& step = ways[i].step;
         Outcome o;
         if (step.crashed) {
             o = {kCrash + kPerFrameAlive * static_cast<float>(step.frames), step.frames, false,
@@ -143,7 +171,7 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
         o.value += step.gained;
         if (o.value > best.value) {
             best = o;
-            best.best = c;
+            best.best = ways[i].command;
         }
     }
     // A way worth more than `need` was searched in full; below it only that it falls short.

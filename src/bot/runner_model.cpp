@@ -350,6 +350,10 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         s.rollLeft -= dt;
         if (s.rollLeft <= 0.0f) s.rolling = false;
     }
+    if (s.hoverboard && !s.flying) {
+        s.hoverLeft -= dt;
+        if (s.hoverLeft <= 0.0f) s.hoverboard = false;
+    }
     if (s.flying) {
         s.flightLeft -= dt;
         if (s.flightLeft <= 0.0f) {

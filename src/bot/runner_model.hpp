@@ -56,6 +56,7 @@ struct RunnerState {
     float boost = 1.0f;  // the jetpack's forward factor
     int climbing = 0;    // the runner's flight mark
     bool hoverboard = false;
+    float hoverLeft = 0.0f;  // seconds of the board left (its time stands still in a flight)
 };
 
 struct StepResult {
