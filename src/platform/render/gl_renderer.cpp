@@ -22,6 +22,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/gl_program_build.hpp"
 #include "platform/render/meshes.hpp"
 #include "platform/render/mip_chain.hpp"
 #include "platform/render/renderer.hpp"
@@ -31,6 +32,29 @@
 #include "platform/window/letterbox.hpp"
 
 namespace dl::render {
+
+// Both programs are handed to the driver before either is waited for. A browser's GPU process
+// does one thing at a time: made with the window, the programs come before the page's first
+// paint there (38 ms of it in one start), which a question asked later would wait behind.
+class GlPrograms {
+  public:
+    GlPrograms() {
+        GlProgramBuild ui(shaders::kUiVertex, shaders::kUiFragment);
+        GlProgramBuild world(shaders::kWorldVertex, shaders::kWorldFragment);
+        glFlush();
+        uiProgram = ui.Finish(error);
+        if (uiProgram) worldProgram = world.Finish(error);
+    }
+    ~GlPrograms() {
+        glDeleteProgram(uiProgram);
+        glDeleteProgram(worldProgram);
+    }
+    GlPrograms(const GlPrograms&) = delete;
+    GlPrograms& operator=(const GlPrograms&) = delete;
+
+    GLuint uiProgram = 0, worldProgram = 0;
+    std::string error;  // why one of them is 0
+};
 
 namespace {
 
@@ -56,48 +80,6 @@ std::optional<float> PinnedScale() {
     return v;
 }
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 struct Instance {
@@ -107,11 +89,12 @@ struct Instance {
 
 class GlRenderer final : public Renderer {
   public:
-    explicit GlRenderer(std::optional<FontAtlas> atlas)
-        : atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
+    GlRenderer(std::optional<FontAtlas> atlas, Log& log)
+        : log_(log), atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
     ~GlRenderer() override;
 
-    bool Init(std::string& error);
+    // Takes the programs (made with the window, see MakeGlPrograms).
+    bool Init(GlPrograms& programs, std::string& error);
     void Render(Engine& engine, glm::ivec2 framebufferSize) override;
     bool Capture(RgbaImage& out) override;
     void SetViewOverride(const CameraView* view) override;
@@ -119,6 +102,8 @@ class GlRenderer final : public Renderer {
                     RgbaImage& out) override;
 
   private:
+    // The world's meshes in their buffers, made the first time they are needed (see Render).
+    void EnsureWorld();
     void DrawSky();
     void DrawWorld(Engine& engine, const CameraView& view, DrawListBuilder& builder);
     void DrawInterface(Engine& engine);
@@ -130,6 +115,7 @@ class GlRenderer final : public Renderer {
         std::size_t firstIndex = 0;
     };
 
+    Log& log_;
     std::optional<FontAtlas> atlas_;
     UiPainter painter_;
     DrawListBuilder builder_;
@@ -153,6 +139,8 @@ class GlRenderer final : public Renderer {
     Letterbox viewport_;
     glm::ivec2 framebuffer_{0};
     bool drawn_ = false;
+    bool worldBuilt_ = false;
+    long renders_ = 0;
 
     DynamicResolution resolution_;
     std::optional<float> pinnedScale_ = PinnedScale();
@@ -192,11 +180,13 @@ void GlRenderer::EnsureScenePicture(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::Init(std::string& error) {
-    worldProgram_ = Link(shaders::kWorldVertex, shaders::kWorldFragment, error);
-    if (!worldProgram_) return false;
-    uiProgram_ = Link(shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!uiProgram_) return false;
+bool GlRenderer::Init(GlPrograms& programs, std::string& error) {
+    if (!programs.uiProgram || !programs.worldProgram) {
+        error = programs.error;
+        return false;
+    }
+    std::swap(uiProgram_, programs.uiProgram);
+    std::swap(worldProgram_, programs.worldProgram);
     uViewProjection_ = glGetUniformLocation(worldProgram_, "uViewProjection");
     uCameraPosition_ = glGetUniformLocation(worldProgram_, "uCameraPosition");
     uQOffset_ = glGetUniformLocation(worldProgram_, "_QOffset");
@@ -210,6 +200,56 @@ bool GlRenderer::Init(std::string& error) {
     uAtlas_ = glGetUniformLocation(uiProgram_, "uAtlas");
     uDepth_ = glGetUniformLocation(uiProgram_, "uDepth");
 
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // The atlas: glyph coverage, with a solid block for untextured shapes. Without a font, a single
+    // solid texel still lets shapes draw.
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlas_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas_->bitmap().data());
+        int level = 1;
+        auto lv = HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height());
+        for (const MipLevel& m : lv)
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, m.texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        batch_.whiteUv = atlas_->whiteUv();
+    } else {
+        const std::uint8_t solid = 255;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        batch_.whiteUv = {0.5f, 0.5f};
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    instances_.reserve(4096);
+    batch_.vertices.reserve(16384);
+    // GL errors (the driver out of memory) are asked for on the second frame (see Render): the
+    // question would wait for the atlas's upload and the GPU process's other work.
+    return true;
+}
+
+void GlRenderer::EnsureWorld() {
+    if (worldBuilt_) return;
+    worldBuilt_ = true;
     // Every mesh in one vertex and one index buffer, built once.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -261,53 +301,6 @@ bool GlRenderer::Init(std::string& error) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-
-    glGenVertexArrays(1, &uiVao_);
-    glBindVertexArray(uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
-
-    // The atlas: glyph coverage, with a solid block for untextured shapes. Without a font, a single
-    // solid texel still lets shapes draw.
-    glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, atlas_->bitmap().data());
-        int level = 1;
-        for (const MipLevel& m : HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height()))
-            glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, m.texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        batch_.whiteUv = atlas_->whiteUv();
-    } else {
-        const std::uint8_t solid = 255;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        batch_.whiteUv = {0.5f, 0.5f};
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    instances_.reserve(4096);
-    batch_.vertices.reserve(16384);
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-        error = "GL error " + std::to_string(e) + " while setting up";
-        return false;
-    }
-    return true;
 }
 
 void GlRenderer::DrawSky() {
@@ -336,6 +329,7 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
     list_.Clear();
     builder.Build(engine, view, list_);
     if (list_.items.empty()) return;
+    EnsureWorld();
 
     // Grouped by mesh and material for instancing; the groups run from what stands on the track
     // to the ground under it, so the depth test rejects hidden ground before it is shaded.
@@ -445,6 +439,15 @@ void GlRenderer::DrawInterface(Engine& engine) {
 }
 
 void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
+    // The first picture (the splash) has no world, and making its meshes took 20 ms of the web
+    // build's start: they are made on the third frame (the second opens the sound), or sooner
+    // when a world is to be drawn.
+    if (++renders_ == 3) EnsureWorld();
+    if (renders_ == 2) {
+        if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+            log_.Error("render: GL error " + std::to_string(e) +
+                       " in the set-up (the atlas, the interface's buffers) or the first frame");
+    }
     framebuffer_ = framebufferSize;
     viewport_ = FitReference(glm::vec2(framebufferSize));
     const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
@@ -588,16 +591,21 @@ bool GlRenderer::RenderView(Engine& engine, const CameraView& view, glm::ivec2 s
 
 }  // namespace
 
+void GlProgramsDeleter::operator()(GlPrograms* programs) const noexcept { delete programs; }
+
+OwnedGlPrograms MakeGlPrograms() { return OwnedGlPrograms(new GlPrograms); }
+
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
-                                           std::string* why) {
+                                           std::string* why, OwnedGlPrograms programs) {
+    if (!programs) programs = MakeGlPrograms();
     const std::filesystem::path fontPath =
         options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;
     std::string fontError;
     std::optional<FontAtlas> atlas = FontAtlas::Load(fontPath, options.fontPixelHeight, &fontError);
     if (!atlas) log.Error("text: font " + fontError + "; texts are not drawn (see --font)");
-    auto renderer = std::make_unique<GlRenderer>(std::move(atlas));
+    auto renderer = std::make_unique<GlRenderer>(std::move(atlas), log);
     std::string error;
-    if (!renderer->Init(error)) {
+    if (!renderer->Init(*programs, error)) {
         if (why) *why = error;
         return nullptr;
     }

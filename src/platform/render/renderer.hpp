@@ -60,9 +60,21 @@ class NullRenderer final : public Renderer {
     bool Capture(RgbaImage&) override { return false; }
 };
 
+// The GL renderer's shader programs, compiled and linked. The window path makes them as soon as
+// its context is current, before the game loads its data: a browser's GPU process is idle then,
+// while later its other work (the page's first paint) would come first. A GL context must be
+// current.
+class GlPrograms;
+struct GlProgramsDeleter {
+    void operator()(GlPrograms* programs) const noexcept;
+};
+using OwnedGlPrograms = std::unique_ptr<GlPrograms, GlProgramsDeleter>;
+[[nodiscard]] OwnedGlPrograms MakeGlPrograms();
+
 // The OpenGL ES 3.0 renderer; a GL context must be current. Null (and the reason) when the
-// context cannot run it. A missing font is logged once and texts are left out.
+// context cannot run it. A missing font is logged once and texts are left out. Without
+// `programs` it makes them itself.
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
-                                           std::string* why);
+                                           std::string* why, OwnedGlPrograms programs = nullptr);
 
 }  // namespace dl::render
