@@ -19,14 +19,14 @@ class GlfwFrontend final : public WindowFrontend {
           programs_(render::MakeGlPrograms()),
           last_(window_->Now()) {}
 
-    bool Attach(Log& log, std::string* why) override {
+    void Attach(Log& log) override {
         render::RendererOptions ro;
         ro.fontPath = options_.fontPath;
-        renderer_ = render::CreateGlRenderer(ro, log, why, std::move(programs_));
-        if (!renderer_) return false;
+        renderer_ = render::CreateGlRenderer(ro, log, std::move(programs_));
         log_ = &log;
-        return true;
     }
+
+    [[nodiscard]] std::string Failure() const override { return renderer_->Failure(); }
 
     double NextStep() override {
         const double now = window_->Now();

@@ -33,41 +33,31 @@ GlProgramBuild::GlProgramBuild(const char* vertexSource, const char* fragmentSou
 }
 
 GlProgramBuild::~GlProgramBuild() {
-    DeleteShaders();
-    if (program_) glDeleteProgram(program_);
+    // Attached shaders go with the program.
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    glDeleteProgram(program_);
 }
 
-void GlProgramBuild::DeleteShaders() {
-    if (vertex_) glDeleteShader(vertex_);
-    if (fragment_) glDeleteShader(fragment_);
-    vertex_ = fragment_ = 0;
-}
-
-GLuint GlProgramBuild::Finish(std::string& error) {
-    if (!program_) {
-        error = "the program was taken already";
-        return 0;
-    }
-    // One wait when all went well; the stages are asked only to say which one failed.
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = CompileFailure(vertex_, "vertex");
-        if (error.empty()) error = CompileFailure(fragment_, "fragment");
-        if (error.empty()) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-            error = std::string("link: ") + log;
+bool GlProgramBuild::Check(std::string& error) {
+    if (!checked_) {
+        checked_ = true;
+        // One wait when all went well; the stages are asked only to say which one failed.
+        GLint linked = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            failure_ = CompileFailure(vertex_, "vertex");
+            if (failure_.empty()) failure_ = CompileFailure(fragment_, "fragment");
+            if (failure_.empty()) {
+                char log[1024] = {};
+                glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+                failure_ = std::string("link: ") + log;
+            }
         }
-        DeleteShaders();
-        glDeleteProgram(program_);
-        program_ = 0;
-        return 0;
     }
-    DeleteShaders();
-    const GLuint program = program_;
-    program_ = 0;
-    return program;
+    if (failure_.empty()) return true;
+    error = failure_;
+    return false;
 }
 
 }  // namespace dl::render

@@ -33,27 +33,11 @@
 
 namespace dl::render {
 
-// Both programs are handed to the driver before either is waited for. A browser's GPU process
-// does one thing at a time: made with the window, the programs come before the page's first
-// paint there (38 ms of it in one start), which a question asked later would wait behind.
+// Made with the window (see MakeGlPrograms); the interface's first, the first frame's only one.
 class GlPrograms {
   public:
-    GlPrograms() {
-        GlProgramBuild ui(shaders::kUiVertex, shaders::kUiFragment);
-        GlProgramBuild world(shaders::kWorldVertex, shaders::kWorldFragment);
-        glFlush();
-        uiProgram = ui.Finish(error);
-        if (uiProgram) worldProgram = world.Finish(error);
-    }
-    ~GlPrograms() {
-        glDeleteProgram(uiProgram);
-        glDeleteProgram(worldProgram);
-    }
-    GlPrograms(const GlPrograms&) = delete;
-    GlPrograms& operator=(const GlPrograms&) = delete;
-
-    GLuint uiProgram = 0, worldProgram = 0;
-    std::string error;  // why one of them is 0
+    GlProgramBuild ui{shaders::kUiVertex, shaders::kUiFragment};
+    GlProgramBuild world{shaders::kWorldVertex, shaders::kWorldFragment};
 };
 
 namespace {
@@ -66,6 +50,8 @@ constexpr glm::vec3 kLightColor{0.75f, 0.72f, 0.66f};
 constexpr glm::vec3 kSkyAmbient{0.55f, 0.6f, 0.68f};
 constexpr glm::vec3 kGroundAmbient{0.32f, 0.3f, 0.28f};
 constexpr float kFogStart = 90.0f;
+static_assert(Input::kScreenWidth == 576.0f && Input::kScreenHeight == 1024.0f,
+              "the reference screen is written into shaders::kUiVertex");
 // Every this many frames the world's draw is timed to the end (glFinish) for the render scale.
 constexpr int kTimedFrameEvery = 8;
 
@@ -89,20 +75,25 @@ struct Instance {
 
 class GlRenderer final : public Renderer {
   public:
-    GlRenderer(std::optional<FontAtlas> atlas, Log& log)
-        : log_(log), atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
+    GlRenderer(std::optional<FontAtlas> atlas, OwnedGlPrograms programs, Log& log)
+        : log_(log),
+          programs_(std::move(programs)),
+          atlas_(std::move(atlas)),
+          painter_(atlas_ ? &*atlas_ : nullptr) {}
     ~GlRenderer() override;
 
-    // Takes the programs (made with the window, see MakeGlPrograms).
-    bool Init(GlPrograms& programs, std::string& error);
+    void Init();
     void Render(Engine& engine, glm::ivec2 framebufferSize) override;
     bool Capture(RgbaImage& out) override;
+    [[nodiscard]] std::string Failure() const override { return failure_; }
     void SetViewOverride(const CameraView* view) override;
     bool RenderView(Engine& engine, const CameraView& view, glm::ivec2 size,
                     RgbaImage& out) override;
 
   private:
-    // The world's meshes in their buffers, made the first time they are needed (see Render).
+    // What the first frame did not ask the driver (see GlProgramBuild), asked on the second.
+    void CheckSetUp();
+    // The world's program and meshes, made ready the first time they are needed (see Render).
     void EnsureWorld();
     void DrawSky();
     void DrawWorld(Engine& engine, const CameraView& view, DrawListBuilder& builder);
@@ -116,6 +107,8 @@ class GlRenderer final : public Renderer {
     };
 
     Log& log_;
+    OwnedGlPrograms programs_;
+    std::string failure_;
     std::optional<FontAtlas> atlas_;
     UiPainter painter_;
     DrawListBuilder builder_;
@@ -134,7 +127,7 @@ class GlRenderer final : public Renderer {
     GLuint uiVao_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
     GLint uViewProjection_ = -1, uCameraPosition_ = -1, uQOffset_ = -1, uLightDirection_ = -1,
           uSkyAmbient_ = -1, uGroundAmbient_ = -1, uLightColor_ = -1, uFogRange_ = -1,
-          uFogColor_ = -1, uReferenceSize_ = -1, uDepth_ = -1, uAtlas_ = -1;
+          uFogColor_ = -1;
     std::size_t instanceCapacity_ = 0, uiCapacity_ = 0;
     Letterbox viewport_;
     glm::ivec2 framebuffer_{0};
@@ -150,8 +143,6 @@ class GlRenderer final : public Renderer {
 };
 
 GlRenderer::~GlRenderer() {
-    glDeleteProgram(worldProgram_);
-    glDeleteProgram(uiProgram_);
     const GLuint buffers[] = {meshVbo_, meshIbo_, instanceVbo_, uiVbo_};
     glDeleteBuffers(4, buffers);
     const GLuint arrays[] = {worldVao_, uiVao_};
@@ -180,25 +171,10 @@ void GlRenderer::EnsureScenePicture(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::Init(GlPrograms& programs, std::string& error) {
-    if (!programs.uiProgram || !programs.worldProgram) {
-        error = programs.error;
-        return false;
-    }
-    std::swap(uiProgram_, programs.uiProgram);
-    std::swap(worldProgram_, programs.worldProgram);
-    uViewProjection_ = glGetUniformLocation(worldProgram_, "uViewProjection");
-    uCameraPosition_ = glGetUniformLocation(worldProgram_, "uCameraPosition");
-    uQOffset_ = glGetUniformLocation(worldProgram_, "_QOffset");
-    uLightDirection_ = glGetUniformLocation(worldProgram_, "uLightDirection");
-    uSkyAmbient_ = glGetUniformLocation(worldProgram_, "uSkyAmbient");
-    uGroundAmbient_ = glGetUniformLocation(worldProgram_, "uGroundAmbient");
-    uLightColor_ = glGetUniformLocation(worldProgram_, "uLightColor");
-    uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
-    uFogColor_ = glGetUniformLocation(worldProgram_, "uFogColor");
-    uReferenceSize_ = glGetUniformLocation(uiProgram_, "uReferenceSize");
-    uAtlas_ = glGetUniformLocation(uiProgram_, "uAtlas");
-    uDepth_ = glGetUniformLocation(uiProgram_, "uDepth");
+void GlRenderer::Init() {
+    // Its link is asked after the first frame (CheckSetUp); the interface's program has no
+    // uniforms, whose places would have to be asked for.
+    uiProgram_ = programs_->ui.program();
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -242,14 +218,34 @@ bool GlRenderer::Init(GlPrograms& programs, std::string& error) {
 
     instances_.reserve(4096);
     batch_.vertices.reserve(16384);
-    // GL errors (the driver out of memory) are asked for on the second frame (see Render): the
-    // question would wait for the atlas's upload and the GPU process's other work.
-    return true;
+}
+
+void GlRenderer::CheckSetUp() {
+    std::string why;
+    if (!programs_->ui.Check(why)) failure_ = "the interface's shaders: " + why;
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+        log_.Error("render: GL error " + std::to_string(e) +
+                   " in the set-up (the atlas, the interface's buffers) or the first frame");
 }
 
 void GlRenderer::EnsureWorld() {
     if (worldBuilt_) return;
     worldBuilt_ = true;
+    std::string why;
+    if (!programs_->world.Check(why)) {
+        if (failure_.empty()) failure_ = "the world's shaders: " + why;
+        return;
+    }
+    worldProgram_ = programs_->world.program();
+    uViewProjection_ = glGetUniformLocation(worldProgram_, "uViewProjection");
+    uCameraPosition_ = glGetUniformLocation(worldProgram_, "uCameraPosition");
+    uQOffset_ = glGetUniformLocation(worldProgram_, "_QOffset");
+    uLightDirection_ = glGetUniformLocation(worldProgram_, "uLightDirection");
+    uSkyAmbient_ = glGetUniformLocation(worldProgram_, "uSkyAmbient");
+    uGroundAmbient_ = glGetUniformLocation(worldProgram_, "uGroundAmbient");
+    uLightColor_ = glGetUniformLocation(worldProgram_, "uLightColor");
+    uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
+    uFogColor_ = glGetUniformLocation(worldProgram_, "uFogColor");
     // Every mesh in one vertex and one index buffer, built once.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -314,9 +310,7 @@ void GlRenderer::DrawSky() {
                  {{w, h}, uv, top},
                  {{0, h}, uv, top}});
     glUseProgram(uiProgram_);
-    glUniform2f(uReferenceSize_, w, h);
-    glUniform1f(uDepth_, 1.0f);
-    glUniform1i(uAtlas_, 0);
+    glVertexAttrib1f(shaders::kUiDepthAttribute, 1.0f);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_.size() * sizeof(UiVertex)),
@@ -330,6 +324,7 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
     builder.Build(engine, view, list_);
     if (list_.items.empty()) return;
     EnsureWorld();
+    if (!worldProgram_) return;
 
     // Grouped by mesh and material for instancing; the groups run from what stands on the track
     // to the ground under it, so the depth test rejects hidden ground before it is shaded.
@@ -421,9 +416,7 @@ void GlRenderer::DrawInterface(Engine& engine) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram_);
-    glUniform2f(uReferenceSize_, Input::kScreenWidth, Input::kScreenHeight);
-    glUniform1f(uDepth_, 0.0f);
-    glUniform1i(uAtlas_, 0);
+    glVertexAttrib1f(shaders::kUiDepthAttribute, 0.0f);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     const std::size_t bytes = batch_.vertices.size() * sizeof(UiVertex);
@@ -442,12 +435,8 @@ void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
     // The first picture (the splash) has no world, and making its meshes took 20 ms of the web
     // build's start: they are made on the third frame (the second opens the sound), or sooner
     // when a world is to be drawn.
-    if (++renders_ == 3) EnsureWorld();
-    if (renders_ == 2) {
-        if (const GLenum e = glGetError(); e != GL_NO_ERROR)
-            log_.Error("render: GL error " + std::to_string(e) +
-                       " in the set-up (the atlas, the interface's buffers) or the first frame");
-    }
+    if (++renders_ == 2) CheckSetUp();
+    if (renders_ == 3) EnsureWorld();
     framebuffer_ = framebufferSize;
     viewport_ = FitReference(glm::vec2(framebufferSize));
     const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
@@ -593,22 +582,23 @@ bool GlRenderer::RenderView(Engine& engine, const CameraView& view, glm::ivec2 s
 
 void GlProgramsDeleter::operator()(GlPrograms* programs) const noexcept { delete programs; }
 
-OwnedGlPrograms MakeGlPrograms() { return OwnedGlPrograms(new GlPrograms); }
+OwnedGlPrograms MakeGlPrograms() {
+    OwnedGlPrograms programs(new GlPrograms);
+    // To the driver now rather than with the next batch of commands.
+    glFlush();
+    return programs;
+}
 
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
-                                           std::string* why, OwnedGlPrograms programs) {
+                                           OwnedGlPrograms programs) {
     if (!programs) programs = MakeGlPrograms();
     const std::filesystem::path fontPath =
         options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;
     std::string fontError;
     std::optional<FontAtlas> atlas = FontAtlas::Load(fontPath, options.fontPixelHeight, &fontError);
     if (!atlas) log.Error("text: font " + fontError + "; texts are not drawn (see --font)");
-    auto renderer = std::make_unique<GlRenderer>(std::move(atlas), log);
-    std::string error;
-    if (!renderer->Init(*programs, error)) {
-        if (why) *why = error;
-        return nullptr;
-    }
+    auto renderer = std::make_unique<GlRenderer>(std::move(atlas), std::move(programs), log);
+    renderer->Init();
     return renderer;
 }
 
