@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <valgrind/callgrind.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,27 @@ void BM_HeadlessFrameFileStore(benchmark::State& state) {
 void BM_HeadlessFrameMemoryStore(benchmark::State& state) {
     Measure(state, {.fileStore = false}, kWarmUp);
 }
+// The bot plays (it crashes, revives, goes home and plays again as it does): the frame in all,
+// and apart the bot's own thinking, which searches a second of play ahead every few frames.
+void BM_HeadlessFrameWithBot(benchmark::State& state) {
+    HeadlessGame game({.fileStore = true, .invulnerable = false, .bot = true});
+    if (!game.RunFor(kWarmUp)) {
+        state.SkipWithError(game.why().c_str());
+        return;
+    }
+    const double botBefore = game.botSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    for (auto _ : state) game.Frame();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const auto frames = static_cast<double>(state.iterations());
+    const double bot = game.botSeconds() - botBefore;
+    state.counters["bot_us_per_frame"] = bot / frames * 1e6;
+    state.counters["game_us_per_frame"] = (wall - bot) / frames * 1e6;
+    state.counters["x_realtime"] =
+        benchmark::Counter(frames * HeadlessGame::Step(), benchmark::Counter::kIsRate);
+    state.counters["x_realtime_without_bot"] = frames * HeadlessGame::Step() / (wall - bot);
+}
 void BM_WindowFrame(benchmark::State& state) {
     Measure(state, {.fileStore = true, .window = true}, 10.0);
 }
@@ -83,6 +105,7 @@ void BM_WindowFirstFrame(benchmark::State& state) { FirstFrame(state, true); }
 // One pass each (ten minutes of play after the warm-up), so the warm-up is played once.
 BENCHMARK(BM_HeadlessFrameFileStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 BENCHMARK(BM_HeadlessFrameMemoryStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(BM_HeadlessFrameWithBot)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 BENCHMARK(BM_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(900);
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -103,11 +126,40 @@ int CallgrindRun(long frames) {
     return 0;
 }
 
+// Plays `minutes` minutes of a run and prints the heap allocations made in each: when a warm game
+// stops asking the C library for memory, and whether anything still does later on.
+int AllocationsByMinute(long minutes, std::uint32_t seed) {
+    HeadlessGame game({.fileStore = true, .seed = seed});
+    if (!game.RunFor(HeadlessGame::kStartAt)) {
+        std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
+        return 1;
+    }
+    std::printf("minute of play, heap allocations, live objects, pooled objects\n");
+    for (long m = 1; m <= minutes; ++m) {
+        const std::uint64_t before = Allocations();
+        if (!game.RunFor(60.0)) {
+            std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
+            return 1;
+        }
+        std::printf("%ld, %llu, %zu, %zu\n", m,
+                    static_cast<unsigned long long>(Allocations() - before),
+                    game.engine().ActiveObjectCount(), game.engine().InactiveObjectCount());
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace dl::bench
 
 int main(int argc, char** argv) {
+    std::uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--allocations-by-minute") == 0)
+            return dl::bench::AllocationsByMinute(std::strtol(argv[i + 1], nullptr, 10), seed);
         if (std::strcmp(argv[i], "--callgrind-frames") == 0)
             return dl::bench::CallgrindRun(std::strtol(argv[i + 1], nullptr, 10));
     }

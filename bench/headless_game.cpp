@@ -1,9 +1,12 @@
 #include "headless_game.hpp"
 
+#include <chrono>
 #include <random>
 
 #include "app/frontend.hpp"
+#include "app/script.hpp"
 #include "app/trace_records.hpp"
+#include "bot/autoplay.hpp"
 #include "core/game.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
@@ -45,9 +48,21 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
     data.runner.invulnerable = options.invulnerable;
     scenes::RegisterScenes(*engine_, data);
     engine_->LoadSceneNow(scenes::kSplashScene);
+    if (options.bot) {
+        app::ScriptHooks hooks;
+        hooks.press = [this](const std::string& name) { return PressButton(*engine_, name); };
+        hooks.start = [this] { return PressButton(*engine_, scenes::kPlayButton); };
+        player_ = std::make_unique<app::ScriptPlayer>(std::vector<app::ScriptEvent>{}, hooks);
+        bot_ = std::make_unique<bot::Autoplay>(
+            bot::AutoplayOptions{.seed = options.seed}, [this](std::string_view action) {
+                player_->Apply(*engine_, app::ParseAction(action));
+            });
+    }
 }
 
 HeadlessGame::~HeadlessGame() {
+    bot_.reset();
+    player_.reset();
     recorder_.reset();
     engine_.reset();
     prefs_.reset();
@@ -60,6 +75,15 @@ void HeadlessGame::Frame() {
     // A fixed step in the window too, so that every frame draws the same amount of play.
     engine_->BeginFrame(Step());
     if (frontend_) frontend_->Poll(engine_->input());
+    if (bot_) {
+        player_->Feed(*engine_);
+        const auto before = std::chrono::steady_clock::now();
+        bot_->Frame(*engine_);
+        botSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        engine_->RunFrame();
+        return;
+    }
     // After the splash and the loading screen: no to personalised adverts, then the menu's play
     // button, as a player starts a run.
     if (!consentAnswered_ && engine_->time().realtimeSinceStartup() >= kConsentAt) {

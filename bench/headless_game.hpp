@@ -14,8 +14,12 @@ class Prefs;
 }  // namespace dl
 namespace dl::app {
 class Frontend;
+class ScriptPlayer;
 class TraceRecorder;
 }  // namespace dl::app
+namespace dl::bot {
+class Autoplay;
+}  // namespace dl::bot
 
 namespace dl::bench {
 
@@ -24,6 +28,7 @@ struct GameOptions {
     bool invulnerable = true;
     std::uint32_t seed = 1;
     bool window = false;  // draw every frame in a real window (needs a display)
+    bool bot = false;     // the autoplay bot plays (it answers the menus and presses play itself)
 };
 
 class HeadlessGame {
@@ -43,6 +48,8 @@ class HeadlessGame {
     // minute of real time (a dialog holding it), so a benchmark fails instead of hanging.
     [[nodiscard]] bool RunFor(double seconds);
     [[nodiscard]] Engine& engine() noexcept { return *engine_; }
+    // Wall time spent in the bot's own thinking so far, seconds.
+    [[nodiscard]] double botSeconds() const noexcept { return botSeconds_; }
     [[nodiscard]] static constexpr double Step() noexcept { return 1.0 / 60.0; }
     // When the menu's play button is pressed: the splash and the loading screen take nine seconds.
     // The consent dialog shows as the menu starts and holds the game clock until it is answered.
@@ -56,6 +63,9 @@ class HeadlessGame {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<app::TraceRecorder> recorder_;
     std::unique_ptr<app::Frontend> frontend_;
+    std::unique_ptr<app::ScriptPlayer> player_;
+    std::unique_ptr<bot::Autoplay> bot_;
+    double botSeconds_ = 0.0;
     bool consentAnswered_ = false;
     bool started_ = false;
     bool ok_ = true;

@@ -26,7 +26,10 @@ row "measure" "value" "unit"
 row "-------" "-----" "----"
 while read -r name t; do row "${name%%/*} time" "$t" "us/frame"; done < <(column "$out/frame.csv" cpu_time | grep -v FirstFrame)
 while read -r name v; do row "${name%%/*} real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$out/frame.csv" x_realtime | grep -v FirstFrame)
-while read -r name v; do row "${name%%/*} allocations" "$v" "per frame, warm"; done < <(column "$out/frame.csv" allocs_per_frame | grep -v FirstFrame)
+while read -r name v; do row "${name%%/*} allocations" "$v" "per frame, warm"; done < <(column "$out/frame.csv" allocs_per_frame | grep -v 'FirstFrame\|WithBot')
+while read -r name v; do row "${name%%/*}: the bot's part" "$v" "us/frame"; done < <(column "$out/frame.csv" bot_us_per_frame | grep WithBot)
+while read -r name v; do row "${name%%/*}: the game's part" "$v" "us/frame"; done < <(column "$out/frame.csv" game_us_per_frame | grep WithBot)
+while read -r name v; do row "${name%%/*}: the game's part, real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$out/frame.csv" x_realtime_without_bot | grep WithBot)
 while read -r name v; do row "${name%%/*} heap" "$(printf '%.1f' "$v")" "MB"; done < <(column "$out/frame.csv" heap_mb | grep FileStore)
 while read -r name v; do row "${name%%/*} objects / pooled" "$v" ""; done < <(paste -d/ <(column "$out/frame.csv" objects | grep FileStore) <(column "$out/frame.csv" pooled | grep FileStore | cut -d' ' -f2))
 while read -r name t; do row "${name%%/*}" "$t" "ms"; done < <(column "$out/frame.csv" real_time | grep FirstFrame)

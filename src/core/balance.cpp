@@ -5,10 +5,13 @@ namespace dl {
 std::int32_t AddToStoredBalance(Prefs& prefs, const IntKey& key, std::int64_t n,
                                 std::optional<std::int32_t> absent) {
     std::int32_t balance = 0;
-    prefs.Transaction([&] {
+    const auto writes = [&] {
         balance = AddToBalance(key.ReadOr(prefs, absent.value_or(key.fallback)), n);
         key.Write(prefs, balance);
-    });
+    };
+    // Handed over as one captured reference, which std::function keeps in place: gems picked up
+    // mid-run are stored through here, and a run's frames take nothing from the heap.
+    prefs.Transaction([&writes] { writes(); });
     return balance;
 }
 

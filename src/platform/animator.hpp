@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_recycler.hpp"
 #include "platform/component.hpp"
 
 namespace dl {
@@ -34,8 +35,12 @@ class Animator : public Component {
 
   private:
     std::vector<std::string> triggers_;
-    std::map<std::string, bool, std::less<>> bools_;
-    std::map<std::string, int, std::less<>> ints_;
+    // A parameter first set minutes into a run (a power's pose) takes a recycled block.
+    template <class V>
+    using Parameters =
+        std::map<std::string, V, std::less<>, recycler::Allocator<std::pair<const std::string, V>>>;
+    Parameters<bool> bools_;
+    Parameters<int> ints_;
     std::string state_;
     int playCount_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/block_recycler.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +32,7 @@ struct FreeBlock {
 
 std::mutex gLock;
 std::array<FreeBlock*, kClasses> gFree{};
+std::array<std::size_t, kClasses> gFreeCount{};
 
 int ClassFor(int bytes) noexcept {
     const auto total = static_cast<std::uint64_t>(bytes) + sizeof(Header);
@@ -58,6 +60,7 @@ void* Allocate(int bytes) {
         const std::lock_guard<std::mutex> lock(gLock);
         if (FreeBlock* f = gFree[static_cast<std::size_t>(c)]) {
             gFree[static_cast<std::size_t>(c)] = f->next;
+            --gFreeCount[static_cast<std::size_t>(c)];
             h = reinterpret_cast<Header*>(f);
         }
     }
@@ -82,6 +85,7 @@ void Release(void* p) {
     const std::lock_guard<std::mutex> lock(gLock);
     f->next = gFree[sizeClass];
     gFree[sizeClass] = f;
+    ++gFreeCount[sizeClass];
 }
 
 int SizeOf(void* p) { return p ? static_cast<int>(HeaderOf(p)->capacity) : 0; }
@@ -94,6 +98,28 @@ void* Resize(void* p, int bytes) {
     std::memcpy(q, p, static_cast<std::size_t>(SizeOf(p)));
     Release(p);
     return q;
+}
+
+void Reserve(int smallest, int largest, std::size_t bytes, std::size_t blocks) {
+    for (int c = std::max(0, ClassFor(smallest - static_cast<int>(sizeof(Header))));
+         c >= 0 && c < kClasses; ++c) {
+        const std::size_t blockBytes = std::size_t{1} << (c + kMinShift);
+        if (blockBytes > static_cast<std::size_t>(largest)) break;
+        const auto k = static_cast<std::size_t>(c);
+        const std::lock_guard<std::mutex> lock(gLock);
+        // Only what the class lacks: a second engine in one process reserves nothing more.
+        const std::size_t want = std::max(blocks, bytes / blockBytes);
+        if (gFreeCount[k] >= want) continue;
+        const std::size_t count = want - gFreeCount[k];
+        auto* slab = static_cast<unsigned char*>(std::malloc(count * blockBytes));
+        if (!slab) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* f = reinterpret_cast<FreeBlock*>(slab + i * blockBytes);
+            f->next = gFree[k];
+            gFree[k] = f;
+        }
+        gFreeCount[k] += count;
+    }
 }
 
 int Roundup(int bytes) {

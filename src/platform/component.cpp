@@ -33,12 +33,11 @@ TaskHandle Component::StartCoroutine(Task task) {
 void Component::StopCoroutine(TaskHandle handle) { engine().scheduler().Stop(handle); }
 void Component::StopAllCoroutines() { engine().scheduler().StopAll(this); }
 
-void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delay, Callback fn) {
     engine().scheduler().Invoke(this, name, delay, std::move(fn));
 }
 
-void Component::InvokeRepeating(std::string_view name, float delay, float period,
-                                std::function<void()> fn) {
+void Component::InvokeRepeating(std::string_view name, float delay, float period, Callback fn) {
     engine().scheduler().InvokeRepeating(this, name, delay, period, std::move(fn));
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/block_recycler.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/task.hpp"
 
@@ -35,7 +36,7 @@ template <class T>
     return slot;
 }
 
-class Component {
+class Component : public recycler::Recycled {
   public:
     Component() = default;
     Component(const Component&) = delete;
@@ -70,9 +71,8 @@ class Component {
     void StopAllCoroutines();
 
     // Named delayed calls in game time. A repeating call ends when the object is deactivated.
-    void Invoke(std::string_view name, float delay, std::function<void()> fn);
-    void InvokeRepeating(std::string_view name, float delay, float period,
-                         std::function<void()> fn);
+    void Invoke(std::string_view name, float delay, Callback fn);
+    void InvokeRepeating(std::string_view name, float delay, float period, Callback fn);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     [[nodiscard]] bool IsInvoking(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/block_recycler.hpp"
 #include "platform/launch.hpp"
 #include "platform/physics_components.hpp"
 
@@ -11,11 +12,19 @@ Engine::Engine(Log& log, Prefs& prefs, std::uint32_t seed)
     : log_(log), prefs_(prefs), random_(seed) {
     // A new engine is a new launch: run-wide statics start from scratch.
     LaunchReset::NewLaunch();
-    slots_.reserve(1024);
-    order_.reserve(1024);
+    // A run holds about 3500 objects, pooled copies included; the super jump adds a few hundred.
+    slots_.reserve(8192);
+    order_.reserve(8192);
+    freeSlots_.reserve(8192);
     for (auto* list : {&fixedList_, &frameList_, &lateList_, &startList_, &fixedPass_, &framePass_,
                        &latePass_, &startPass_})
-        list->reserve(512);
+        list->reserve(4096);
+    triggerEvents_.reserve(512);
+    pendingDestroy_.reserve(1024);
+    // A super jump's coin set queues a thousand components for their Awake at once.
+    pendingAwake_.reserve(4096);
+    syncQueue_.reserve(4096);
+    destroyBatch_.reserve(1024);
 }
 
 // Sorted inserts and removals: a list stays in pass order without a sort per frame.
@@ -49,7 +58,7 @@ GameObject* Engine::Resolve(std::uint32_t index, std::uint32_t generation) const
     return s.generation == generation ? s.object.get() : nullptr;
 }
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+GameObject& Engine::CreateObject(std::string_view name, GameObject* parent) {
     std::uint32_t index = 0;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -59,7 +68,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.object = std::make_unique<GameObject>(*this, std::move(name), index, slot.generation);
+    slot.object = std::make_unique<GameObject>(*this, name, index, slot.generation);
     GameObject& obj = *slot.object;
     obj.sequence_ = nextSequence_++;
     order_.push_back(&obj);
@@ -69,9 +78,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     return obj;
 }
 
-void Engine::Build(const std::function<void()>& build) {
-    ++buildDepth_;
-    build();
+void Engine::FinishBuild() {
     if (--buildDepth_ > 0) return;
     // Awake/OnEnable may build more; those queue behind and are handled in this same loop.
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
@@ -95,6 +102,12 @@ GameObject& Engine::Instantiate(const Template& tmpl, glm::vec3 position, glm::q
         root->SetActive(tmpl.active);
     });
     return *root;
+}
+
+const std::string* Engine::InternName(std::string_view name) {
+    auto it = objectNames_.find(name);
+    if (it == objectNames_.end()) it = objectNames_.emplace(name).first;
+    return &*it;
 }
 
 void Engine::OnComponentAdded(Component& c) {
@@ -153,7 +166,14 @@ void Engine::RefreshLive(Component& c) {
     if (shouldLive && !c.live_) {
         c.live_ = true;
         if (c.registry_ != kNoRegistry) {
-            if (c.registry_ >= registries_.size()) registries_.resize(c.registry_ + 1);
+            if (c.registry_ >= registries_.size()) {
+                const std::size_t from = registries_.size();
+                registries_.resize(c.registry_ + 1);
+                // Room for a run's worth (the super jump's coins and looks come on top of the
+                // track's), so a list does not grow minutes in.
+                for (std::size_t r = from; r < registries_.size(); ++r)
+                    registries_[r].reserve(4096);
+            }
             Insert(registries_[c.registry_], c);
         }
         c.OnEnable();
@@ -231,14 +251,14 @@ void Engine::DestroyNow(GameObject& object) {
 
 GameObject* Engine::Find(std::string_view name) const {
     for (auto* o : order_) {
-        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == name) return o;
+        if (o && o->activeInHierarchy_ && !o->destroyPending_ && *o->name_ == name) return o;
     }
     return nullptr;
 }
 
 GameObject* Engine::FindIncludingInactive(std::string_view name) const {
     for (auto* o : order_) {
-        if (o && !o->destroyPending_ && o->name_ == name) return o;
+        if (o && !o->destroyPending_ && *o->name_ == name) return o;
     }
     return nullptr;
 }
@@ -301,6 +321,9 @@ void Engine::DoLoadScene(std::size_t index) {
     activeScene_ = scenes_[index].name;
     activeSceneIndex_ = static_cast<int>(index);
     Build([&] { scenes_[index].builder(*this); });
+    // Objects made later draw their memory from the recycler (see block_recycler.hpp): with the
+    // scene and its pools made, it is topped up with room for what a run makes only now and then.
+    recycler::Reserve(32, 2048, kSceneReserveBytes, kSceneReserveBlocks);
     sceneLoaded_.Emit(activeScene_);
 }
 
@@ -433,11 +456,11 @@ void Engine::PhysicsStep() {
 void Engine::EndOfFrame() {
     // Destroys may ask for more destroys (OnDestroy); take them all.
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (auto& ref : batch) {
+        destroyBatch_.swap(pendingDestroy_);
+        for (auto& ref : destroyBatch_) {
             if (auto* o = ref.get()) DestroyNow(*o);
         }
+        destroyBatch_.clear();
     }
     if (orderHasHoles_) {
         std::erase(order_, nullptr);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/game_object.hpp"
@@ -81,6 +82,12 @@ class BodyComponent;
 
 class Engine {
   public:
+    // Free recycled blocks per size class (32 B to 2 KiB) held after a scene loads, 2.3 MB in
+    // all: room for the largest thing a run makes at once, the super jump's coin set at top speed
+    // (two objects, five components and their lists a coin, three lanes along the whole flight).
+    static constexpr std::size_t kSceneReserveBytes = 128 * 1024;
+    static constexpr std::size_t kSceneReserveBlocks = 512;
+
     Engine(Log& log, Prefs& prefs, std::uint32_t seed = 1);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -95,7 +102,7 @@ class Engine {
     [[nodiscard]] Trace& trace() noexcept { return trace_; }
 
     // --- objects ---
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
     // A copy of `tmpl` at a world position and rotation; Awake runs once the whole copy is built.
     GameObject& Instantiate(const Template& tmpl, glm::vec3 position = glm::vec3(0.0f),
                             glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
@@ -131,10 +138,17 @@ class Engine {
         return liveObjects_ - activeObjects_;
     }
     [[nodiscard]] GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const noexcept;
+    // The one copy of an object name, kept as long as the engine (names come from a fixed set).
+    [[nodiscard]] const std::string* InternName(std::string_view name);
 
     // Runs `build` with lifecycle calls held back, then gives every new live component its Awake
     // and OnEnable in creation order (so Awake may look up objects made later in `build`).
-    void Build(const std::function<void()>& build);
+    template <class F>
+    void Build(F&& build) {
+        ++buildDepth_;
+        std::forward<F>(build)();
+        FinishBuild();
+    }
 
     // --- scenes --- (build index = order of registration)
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -193,6 +207,8 @@ class Engine {
     void NoteMoved(GameObject& object);
 
   private:
+    // The end of the outermost Build: Awake and OnEnable for what it made.
+    void FinishBuild();
     friend class GameObject;
     friend class Component;
 
@@ -245,7 +261,16 @@ class Engine {
     // Live components of each registered type (by RegistrySlot), in pass order.
     std::vector<std::vector<Component*>> registries_;
     std::vector<Component*> pendingAwake_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>, recycler::Allocator<std::string>>
+        objectNames_;
     std::vector<ObjectRef> pendingDestroy_;
+    std::vector<ObjectRef> destroyBatch_;  // the batch being destroyed (kept for its capacity)
     int buildDepth_ = 0;
 
     std::vector<SceneEntry> scenes_;

@@ -10,15 +10,17 @@ GameObject* ObjectRef::get() const noexcept {
     return engine_ ? engine_->Resolve(index_, generation_) : nullptr;
 }
 
-GameObject::GameObject(Engine& engine, std::string name, std::uint32_t index,
+GameObject::GameObject(Engine& engine, std::string_view name, std::uint32_t index,
                        std::uint32_t generation)
     : engine_(&engine),
-      name_(std::move(name)),
+      name_(engine.InternName(name)),
       index_(index),
       generation_(generation),
       transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetName(std::string_view name) { name_ = engine_->InternName(name); }
 
 ObjectRef GameObject::ref() const noexcept { return ObjectRef(engine_, index_, generation_); }
 
@@ -57,7 +59,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     for (auto* child : children_) {
-        if (child->name_ != head) continue;
+        if (*child->name_ != head) continue;
         if (slash == std::string_view::npos) return child;
         if (auto* found = child->FindChild(path.substr(slash + 1))) return found;
     }
@@ -66,7 +68,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 
 GameObject* GameObject::FindDescendant(std::string_view name) const {
     for (auto* child : children_) {
-        if (child->name_ == name) return child;
+        if (*child->name_ == name) return child;
         if (auto* found = child->FindDescendant(name)) return found;
     }
     return nullptr;

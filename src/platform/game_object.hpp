@@ -40,15 +40,21 @@ class ObjectRef {
     std::uint32_t generation_ = 0;
 };
 
-class GameObject {
+// The lists every object keeps take their memory from the recycler: objects come and go all
+// through a run.
+template <class T>
+using RecycledVector = std::vector<T, recycler::Allocator<T>>;
+
+class GameObject : public recycler::Recycled {
   public:
-    GameObject(Engine& engine, std::string name, std::uint32_t index, std::uint32_t generation);
+    GameObject(Engine& engine, std::string_view name, std::uint32_t index,
+               std::uint32_t generation);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    [[nodiscard]] const std::string& name() const noexcept { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& name() const noexcept { return *name_; }
+    void SetName(std::string_view name);
     [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     [[nodiscard]] bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
@@ -60,7 +66,7 @@ class GameObject {
     [[nodiscard]] Transform& transform() noexcept { return transform_; }
     [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
     [[nodiscard]] GameObject* parent() const noexcept { return parent_; }
-    [[nodiscard]] const std::vector<GameObject*>& children() const noexcept { return children_; }
+    [[nodiscard]] const RecycledVector<GameObject*>& children() const noexcept { return children_; }
     // Re-parents; with worldPositionStays the object keeps its world position.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     // A descendant by path of child names ("Spwan Point", "Body/Model"), active or not.
@@ -76,7 +82,7 @@ class GameObject {
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
+    [[nodiscard]] const RecycledVector<std::unique_ptr<Component>>& components() const noexcept {
         return components_;
     }
 
@@ -95,7 +101,9 @@ class GameObject {
     void RefreshActiveInHierarchy(bool parentActive);
 
     Engine* engine_;
-    std::string name_;
+    // The engine keeps one copy of every name (see Engine::InternName): objects are made all
+    // through a run, and a name longer than a string keeps in place would take the heap each time.
+    const std::string* name_;
     std::string tag_ = "Untagged";
     std::uint32_t index_;
     std::uint32_t generation_;
@@ -106,9 +114,9 @@ class GameObject {
     bool keepOnLoad_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<BodyComponent*> liveBodies_;
+    RecycledVector<GameObject*> children_;
+    RecycledVector<std::unique_ptr<Component>> components_;
+    RecycledVector<BodyComponent*> liveBodies_;
 };
 
 template <class T, class... Args>

@@ -127,13 +127,12 @@ void TaskScheduler::TickTasks() {
     std::erase_if(tasks_, [](const auto& e) { return !e->root; });
 }
 
-void TaskScheduler::Invoke(const void* owner, std::string_view name, float delay,
-                           std::function<void()> fn) {
+void TaskScheduler::Invoke(const void* owner, std::string_view name, float delay, Callback fn) {
     InvokeRepeating(owner, name, delay, 0.0f, std::move(fn));
 }
 
 void TaskScheduler::InvokeRepeating(const void* owner, std::string_view name, float delay,
-                                    float period, std::function<void()> fn) {
+                                    float period, Callback fn) {
     Call c;
     c.owner = owner;
     c.name = Intern(name);
@@ -168,7 +167,7 @@ bool TaskScheduler::IsInvoking(const void* owner, std::string_view name) const {
     });
 }
 
-const std::string* TaskScheduler::Intern(std::string_view name) {
+const TaskScheduler::RecycledString* TaskScheduler::Intern(std::string_view name) {
     auto it = names_.find(name);
     if (it == names_.end()) it = names_.emplace(name).first;
     return &*it;
@@ -187,7 +186,8 @@ void TaskScheduler::TickCalls() {
         } else {
             calls_[i].removed = true;
         }
-        auto fn = calls_[i].fn;  // the vector may grow while it runs
+        // Out of the vector, which may grow while it runs; a one-shot call is not needed again.
+        Callback fn = calls_[i].period > 0.0 ? calls_[i].fn : std::move(calls_[i].fn);
         fn();
     }
     std::erase_if(calls_, [](const Call& c) { return c.removed; });

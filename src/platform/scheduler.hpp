@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/callback.hpp"
 #include "platform/task.hpp"
 #include "platform/time.hpp"
 
@@ -24,7 +25,7 @@ struct TaskHandle {
 namespace detail {
 enum class WaitKind : std::uint8_t { GameTime, RealTime, Frame };
 
-struct TaskEntry {
+struct TaskEntry : recycler::Recycled {
     TaskScheduler* scheduler = nullptr;
     std::uint64_t id = 0;
     const void* owner = nullptr;
@@ -43,7 +44,13 @@ struct TaskEntry {
 
 class TaskScheduler {
   public:
-    explicit TaskScheduler(const Time& time) : time_(time) {}
+    using RecycledString =
+        std::basic_string<char, std::char_traits<char>, recycler::Allocator<char>>;
+
+    explicit TaskScheduler(const Time& time) : time_(time) {
+        // Every coin of a super jump's set has a repeating check of its own.
+        calls_.reserve(4096);
+    }
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -60,9 +67,9 @@ class TaskScheduler {
 
     // Named delayed calls, in game time. A repeating call first runs after `delay`, then every
     // `period` seconds. Cancel removes every pending call of that owner and name.
-    void Invoke(const void* owner, std::string_view name, float delay, std::function<void()> fn);
+    void Invoke(const void* owner, std::string_view name, float delay, Callback fn);
     void InvokeRepeating(const void* owner, std::string_view name, float delay, float period,
-                         std::function<void()> fn);
+                         Callback fn);
     void CancelInvoke(const void* owner, std::string_view name);
     void CancelAllInvokes(const void* owner);
     // Repeating calls end when their owner is deactivated; one-shot calls do not.
@@ -76,11 +83,11 @@ class TaskScheduler {
   private:
     struct Call {
         const void* owner = nullptr;
-        const std::string* name = nullptr;  // interned: re-arming a call allocates nothing
+        const RecycledString* name = nullptr;  // interned: re-arming a call allocates nothing
         double due = 0.0;
         double period = 0.0;  // 0 = once
         std::int64_t setFrame = 0;
-        std::function<void()> fn;
+        Callback fn;
         bool removed = false;
     };
 
@@ -89,7 +96,7 @@ class TaskScheduler {
     [[nodiscard]] bool Due(const detail::TaskEntry& entry) const noexcept;
     void TickTasks();
     void TickCalls();
-    [[nodiscard]] const std::string* Intern(std::string_view name);
+    [[nodiscard]] const RecycledString* Intern(std::string_view name);
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::TaskEntry>> tasks_;
@@ -100,7 +107,10 @@ class TaskScheduler {
             return std::hash<std::string_view>{}(s);
         }
     };
-    std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
+    // A name met for the first time minutes into a run is kept on recycled memory.
+    std::unordered_set<RecycledString, NameHash, std::equal_to<>,
+                       recycler::Allocator<RecycledString>>
+        names_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/block_recycler.hpp"
 #include "platform/coro.hpp"
 
 namespace dl {
@@ -54,7 +55,9 @@ class [[nodiscard]] Task {
         void await_resume() noexcept {}
     };
 
-    struct promise_type {
+    // Sequences start all through a run (a power-up's timer bar, a panel's tween): their frames
+    // take recycled memory.
+    struct promise_type : recycler::Recycled {
         detail::TaskEntry* entry = nullptr;
         coro::coroutine_handle<> continuation;
         std::exception_ptr error;

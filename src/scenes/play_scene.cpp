@@ -73,6 +73,12 @@ const Template& ExplodeParticle() {
 // rises one unit in five and the flight is that speed times the power-up's time long. The copy
 // stands at lane 0, at the jump height, 20 units ahead of the runner; its coins are laid from
 // there to the flight's end, each with its look at the runner's middle.
+// A coin of the super jump's set: made with the scene (the set is laid at every super jump).
+const Template& JumpCoin() {
+    static const Template t = MakeCoinTemplate(TrackShapes{});
+    return t;
+}
+
 const Template& JumpCoins() {
     static const Template t{
         "JumpCoins", [](GameObject& root) {
@@ -87,7 +93,7 @@ const Template& JumpCoins() {
             const float ceiling = std::max(from.y, tuning.jetPackHeight);
             const TrackShapes shapes;
             const float lookAboveFeet = 1.0f;  // the middle of the runner's two-unit body
-            const Template coin = MakeCoinTemplate(shapes);
+            const Template& coin = JumpCoin();
             Engine& e = root.engine();
             for (float ahead = origin.z - from.z; ahead <= flight;
                  ahead += tuning.gapBetweenCoins) {
@@ -263,6 +269,10 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     gm.explodeParticle = &ExplodeParticle();
     gm.multiplierParticle = &MultiplierParticle();
     gm.jumpCoins = &JumpCoins();
+    // Made and named now: their first copies come minutes into a run, and take nothing from the
+    // heap then.
+    for (const Template* t : {gm.explodeParticle, gm.multiplierParticle, gm.jumpCoins, &JumpCoin()})
+        (void)engine.InternName(t->name);
     gm.widgets = hud.run;
     gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui));
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.

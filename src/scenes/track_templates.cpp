@@ -242,9 +242,9 @@ Template MakeBlockTemplate(const data::BlockData& block) {
     return Template{block.name,
                     [block](GameObject& root) {
                         auto& script = root.AddComponent<BlockScript>();
-                        script.leftLaneItem = block.lanes[0];
-                        script.centerLaneItem = block.lanes[1];
-                        script.rightLaneItem = block.lanes[2];
+                        script.leftLaneItem.assign(block.lanes[0].begin(), block.lanes[0].end());
+                        script.centerLaneItem.assign(block.lanes[1].begin(), block.lanes[1].end());
+                        script.rightLaneItem.assign(block.lanes[2].begin(), block.lanes[2].end());
                         script.initialTrainGap = block.initialTrainGap;
                         script.trainLength = block.trainLength;
                         // After the BlockScript: its set-up runs first, then the coins follow it.

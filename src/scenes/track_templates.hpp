@@ -54,7 +54,11 @@ struct TrackShapes {
 // Owns the templates for as long as the scene lives: components keep pointers to them.
 class TrackTemplates : public Component {
   public:
-    const Template& Add(Template t) { return templates_.emplace_back(std::move(t)); }
+    const Template& Add(Template t) {
+        // Its name now: the first copy, made minutes into a run, then takes nothing from the heap.
+        (void)engine().InternName(t.name);
+        return templates_.emplace_back(std::move(t));
+    }
 
   private:
     std::deque<Template> templates_;

@@ -49,7 +49,7 @@ void BlockScript::PopulateBlocks() {
     PopulateAColumn(rightLaneItem, 2);
 }
 
-void BlockScript::PopulateAColumn(const std::vector<ItemType>& lane, int laneIndex) {
+void BlockScript::PopulateAColumn(const ItemLane& lane, int laneIndex) {
     currentTrainType.clear();
     for (std::size_t i = 0; i < lane.size(); ++i) {
         const int slot = static_cast<int>(i);
@@ -75,7 +75,8 @@ void BlockScript::CreateTrain(int slot, int lane) {
     if (currentTrainType.empty()) {
         // A new train: its colour is drawn once and kept for its following cars.
         currentTrainType = engine().random().Range(0, 2) == 0 ? "Red" : "Green";
-        currentTrain_ = std::make_shared<TrainCar::Train>();
+        currentTrain_ =
+            std::allocate_shared<TrainCar::Train>(recycler::Allocator<TrainCar::Train>{});
     }
     if (ObjectPoolingManager* pools = ObjectPoolingManager::instance) {
         PlaceFromPool(currentTrainType == "Red" ? pools->redTrainPool : pools->greenTrainPool,

@@ -15,9 +15,9 @@ namespace dl {
 class BlockScript : public Component {
   public:
     // Slot i of each lane, slot 0 nearest the block's origin; all three the same length.
-    std::vector<ItemType> leftLaneItem;
-    std::vector<ItemType> centerLaneItem;
-    std::vector<ItemType> rightLaneItem;
+    ItemLane leftLaneItem;
+    ItemLane centerLaneItem;
+    ItemLane rightLaneItem;
     float initialTrainGap = 20.0f;  // origin to slot 0, along z
     float trainLength = 18.0f;      // slot to slot: one car
     std::string currentTrainType;   // "", "Red" or "Green": the train being built in this column
@@ -26,7 +26,7 @@ class BlockScript : public Component {
 
     void SwapLanes();
     void PopulateBlocks();
-    void PopulateAColumn(const std::vector<ItemType>& lane, int laneIndex);
+    void PopulateAColumn(const ItemLane& lane, int laneIndex);
     void CreateTrain(int slot, int lane);
     void CreateSlantTrain(int slot, int lane);
     void CreateBarigade(int slot, int lane);

@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "platform/component.hpp"
+#include "platform/game_object.hpp"
 
 namespace dl {
 
@@ -15,7 +15,7 @@ class CoinGroup : public Component {
     void OnEnable() override;
 
   private:
-    std::vector<glm::vec3> coinPositions_;  // local positions of the children, as made
+    RecycledVector<glm::vec3> coinPositions_;  // local positions of the children, as made
 };
 
 }  // namespace dl

@@ -17,7 +17,7 @@ void GenerateCoinsInBlock::Start() {
     GenerateCoinsGroup();
 }
 
-const std::vector<ItemType>& GenerateCoinsInBlock::Lane(int lane) const {
+const ItemLane& GenerateCoinsInBlock::Lane(int lane) const {
     return lane == 0 ? leftLaneItem : lane == 1 ? centerLaneItem : rightLaneItem;
 }
 

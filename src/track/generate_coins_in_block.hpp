@@ -19,9 +19,9 @@ class GenerateCoinsInBlock : public Component {
     static constexpr float kGroupOffset = 7.0f;   // ahead of the slot
 
     BlockScript* myBlockScript = nullptr;
-    std::vector<ItemType> leftLaneItem;
-    std::vector<ItemType> centerLaneItem;
-    std::vector<ItemType> rightLaneItem;
+    ItemLane leftLaneItem;
+    ItemLane centerLaneItem;
+    ItemLane rightLaneItem;
 
     // Runs after the BlockScript on the same object, which comes first on every block template.
     void Start() override;
@@ -30,7 +30,7 @@ class GenerateCoinsInBlock : public Component {
     void GenerateCoinsGroup();
 
   private:
-    [[nodiscard]] const std::vector<ItemType>& Lane(int lane) const;
+    [[nodiscard]] const ItemLane& Lane(int lane) const;
     [[nodiscard]] float SlotZ(int slot) const;
     void LayRow(int lane, int slot);
     void LayGroup(int lane, int slot);

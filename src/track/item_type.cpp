@@ -2,7 +2,7 @@
 
 namespace dl {
 
-std::string LayoutString(const std::vector<ItemType>& lane) {
+std::string LayoutString(std::span<const ItemType> lane) {
     std::string out;
     out.reserve(lane.size() * 2);
     for (ItemType item : lane) {

@@ -2,8 +2,11 @@
 // What one slot of a block's lane holds. Scene data writes a lane as one letter per slot.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/block_recycler.hpp"
 
 namespace dl {
 
@@ -39,7 +42,10 @@ enum class ItemType : std::int32_t { None = 0, Train = 1, SlantTrain = 2, Bariga
     }
 }
 
+// A block's lane of slots, as its components keep it (a block is made every second or two).
+using ItemLane = std::vector<ItemType, recycler::Allocator<ItemType>>;
+
 // "T T N B": the letters of a lane, space separated.
-[[nodiscard]] std::string LayoutString(const std::vector<ItemType>& lane);
+[[nodiscard]] std::string LayoutString(std::span<const ItemType> lane);
 
 }  // namespace dl

@@ -11,7 +11,8 @@ namespace dl {
 
 class TrainCar : public Component {
   public:
-    using Train = std::vector<ObjectRef>;
+    // The cars' list, shared by them; a train is made with every block.
+    using Train = std::vector<ObjectRef, recycler::Allocator<ObjectRef>>;
 
     // Shared by the cars of one train; a car laid again by a later block joins that block's train.
     std::shared_ptr<Train> train;

@@ -38,9 +38,9 @@ void TranslationScript::FixedUpdate() {
 
 void TranslationScript::SetShown(bool on) {
     shown_ = on;
-    std::vector<MeshRenderer*> looks;
-    gameObject().GetComponentsInChildren(looks, true);
-    for (MeshRenderer* look : looks) look->SetEnabled(on);
+    looks_.clear();
+    gameObject().GetComponentsInChildren(looks_, true);
+    for (MeshRenderer* look : looks_) look->SetEnabled(on);
 }
 
 }  // namespace dl

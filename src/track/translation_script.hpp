@@ -3,10 +3,13 @@
 // step. With blinking on, the object's looks go out at its first turn and come back for one swing
 // after every sixth turn.
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/component.hpp"
 
 namespace dl {
+
+class MeshRenderer;
 
 class TranslationScript : public Component {
   public:
@@ -37,6 +40,7 @@ class TranslationScript : public Component {
     void SetShown(bool on);
 
     bool shown_ = true;
+    std::vector<MeshRenderer*> looks_;  // kept for its capacity: trains are shown and hidden often
 };
 
 }  // namespace dl

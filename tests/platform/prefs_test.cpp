@@ -344,6 +344,29 @@ TEST_P(PrefsSemantics, ANestedTransactionJoinsTheOuterAndUndoesOnlyItselfOnThrow
     EXPECT_EQ(prefs_->GetInt("joined"), 3);
 }
 
+TEST_P(PrefsSemantics, AnOuterTransactionThatThrowsUndoesTheNestedOnesItRan) {
+    dl::Prefs& p = *prefs_;
+    p.SetInt("Coins", 10);
+    // Twice: the second round runs on what the first left behind.
+    for (int round = 0; round < 2; ++round) {
+        const auto failingOuter = [&] {
+            p.SetInt("Coins", 20);
+            p.Transaction([&] {
+                p.SetInt("Coins", 30);
+                p.SetString("PlayerIndex", "3");
+            });
+            throw std::runtime_error("outer");
+        };
+        EXPECT_THROW(p.Transaction(failingOuter), std::runtime_error);
+        EXPECT_EQ(Keys(p), (std::vector<std::string>{"Coins"})) << "round " << round;
+        EXPECT_EQ(p.GetInt("Coins"), 10) << "round " << round;
+    }
+    p.Transaction([&] { p.SetInt("Coins", 11); });
+    Reopen();
+    EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"Coins"}));
+    EXPECT_EQ(prefs_->GetInt("Coins"), 11);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsSemantics,
                          ::testing::Values(Backend{"Memory", false},
                                            Backend{kPersistentStore, true}),

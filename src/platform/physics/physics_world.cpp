@@ -59,7 +59,7 @@ PhysicsWorld::PhysicsWorld(std::size_t expectedBodies) {
     freeSlots_.reserve(expectedBodies);
     inside_.reserve(expectedBodies);
     scratchPairs_.reserve(expectedBodies);
-    events_.reserve(64);
+    events_.reserve(512);
     nearSolids_.reserve(expectedBodies);
     nearTriggers_.reserve(expectedBodies);
     active_.reserve(expectedBodies);

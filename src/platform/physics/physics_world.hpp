@@ -32,7 +32,7 @@ namespace dl::physics {
 class PhysicsWorld {
   public:
     // Buffers are sized for this many bodies up front so that steps do not allocate.
-    explicit PhysicsWorld(std::size_t expectedBodies = 512);
+    explicit PhysicsWorld(std::size_t expectedBodies = 8192);
 
     // Static scenery may drop the handle; it lives until the world does.
     BodyHandle CreateBody(const BodyDef& def);

@@ -11,7 +11,10 @@ constexpr float kFarZ = 1e9f;
 }  // namespace
 
 ZBuckets::ZBuckets() {
-    for (auto& b : buckets_) b.reserve(16);
+    // Room for the most bodies one cell of track holds (a coin row over a train under a super
+    // jump's coins), so a bucket does not grow the first time that comes, minutes into a run.
+    for (auto& b : buckets_) b.reserve(64);
+    entries_.reserve(8192);
     wide_.reserve(16);
 }
 

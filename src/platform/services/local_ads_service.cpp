@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
@@ -298,8 +299,11 @@ void LocalAdsService::Tick() {
     }
     if (due_.empty()) return;
     std::erase_if(pending_, [now](const Pending& p) { return p.due <= now; });
-    std::stable_sort(due_.begin(), due_.end(),
-                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    // In time order, ties in the order posted: an insertion sort, since std::stable_sort takes a
+    // buffer from the heap on every call and there are rarely more than two.
+    const auto earlier = [](const Pending& a, const Pending& b) { return a.due < b.due; };
+    for (auto it = due_.begin(); it != due_.end(); ++it)
+        std::rotate(std::upper_bound(due_.begin(), it, *it, earlier), it, std::next(it));
     // Listeners may ask for more (a closed interstitial is reloaded at once); what they post goes
     // to pending_ and waits for a later tick, so a listener never runs inside its own request.
     for (const Pending& p : due_) Deliver(p);
