@@ -26,7 +26,9 @@ class GlfwFrontend final : public WindowFrontend {
         log_ = &log;
     }
 
-    [[nodiscard]] std::string Failure() const override { return renderer_->Failure(); }
+    [[nodiscard]] std::string Failure() const override {
+        return renderer_ ? renderer_->Failure() : std::string();
+    }
 
     double NextStep() override {
         const double now = window_->Now();

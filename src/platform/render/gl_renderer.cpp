@@ -200,8 +200,7 @@ void GlRenderer::Init() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
                      GL_UNSIGNED_BYTE, atlas_->bitmap().data());
         int level = 1;
-        auto lv = HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height());
-        for (const MipLevel& m : lv)
+        for (const MipLevel& m : HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height()))
             glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
                          GL_UNSIGNED_BYTE, m.texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -432,9 +431,9 @@ void GlRenderer::DrawInterface(Engine& engine) {
 }
 
 void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
-    // The first picture (the splash) has no world, and making its meshes took 20 ms of the web
-    // build's start: they are made on the third frame (the second opens the sound), or sooner
-    // when a world is to be drawn.
+    // The second frame asks the driver what the first did not; the world's program and meshes
+    // are made ready on the third, or sooner when a world is to be drawn: the first picture (the
+    // splash) has none, and making its meshes took 20 ms of the web build's start.
     if (++renders_ == 2) CheckSetUp();
     if (renders_ == 3) EnsureWorld();
     framebuffer_ = framebufferSize;
