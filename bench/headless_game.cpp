@@ -27,10 +27,11 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
     std::filesystem::create_directories(dir_);
     if (options.window) {
         auto window = app::WindowFrontend::Open({}, &why_);
-        if (!window || !window->Attach(log_, &why_)) {
+        if (!window) {
             ok_ = false;
             return;
         }
+        window->Attach(log_);
         frontend_ = std::move(window);
     }
     prefs_ = options.fileStore ? OpenPrefs(dir_ / "prefs.db", log_) : MakeMemoryPrefs();
@@ -106,6 +107,10 @@ bool HeadlessGame::RunFor(double seconds) {
     double stoodSince = engine_->time().realtimeSinceStartup();
     while (engine_->time().time() < end) {
         Frame();
+        if (frontend_ && !frontend_->Failure().empty()) {
+            why_ = "the window cannot draw: " + frontend_->Failure();
+            return false;
+        }
         const double now = engine_->time().realtimeSinceStartup();
         if (engine_->time().time() != last) {
             last = engine_->time().time();

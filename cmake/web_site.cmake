@@ -39,10 +39,12 @@ set_property(TARGET dashline APPEND PROPERTY LINK_DEPENDS ${font_subset} ${data_
 
 set(site ${CMAKE_BINARY_DIR}/site)
 file(GLOB web_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+# The store's script is one of the page's files: it reads the database while the game downloads.
+set(prefs_js ${CMAKE_SOURCE_DIR}/src/platform/prefs_web.js)
 add_custom_target(web_site ALL
   COMMAND ${DASHLINE_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_site.py
     --page ${CMAKE_SOURCE_DIR}/web --game $<TARGET_FILE_DIR:dashline> --site ${site}
-    --brotli ${DASHLINE_BROTLI} --budget-kb 400
-  DEPENDS dashline ${web_files}
+    --prefs-js ${prefs_js} --brotli ${DASHLINE_BROTLI} --budget-kb 400
+  DEPENDS dashline ${web_files} ${prefs_js}
   COMMENT "The site in ${site}"
   VERBATIM)

@@ -10,7 +10,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-PAGE_FILES = ["index.html", "shell.js", "sw.js", "manifest.webmanifest", "icon.svg"]
+PAGE_FILES = ["index.html", "prefs_web.js", "shell.js", "sw.js", "manifest.webmanifest", "icon.svg"]
 GAME_FILES = ["dashline.js", "dashline.wasm", "dashline.data"]
 
 
@@ -19,6 +19,8 @@ def main():
     ap.add_argument("--page", type=Path, required=True, help="web/ of the source tree")
     ap.add_argument("--game", type=Path, required=True, help="where dashline.js and the rest are")
     ap.add_argument("--site", type=Path, required=True)
+    ap.add_argument("--prefs-js", type=Path, required=True,
+                    help="the store's script (src/platform/prefs_web.js), one of the page's files")
     ap.add_argument("--brotli", default="brotli")
     ap.add_argument("--budget-kb", type=float, default=400)
     a = ap.parse_args()
@@ -29,7 +31,9 @@ def main():
     for name in GAME_FILES:
         shutil.copyfile(a.game / name, a.site / name)
     for name in PAGE_FILES:
-        if name != "sw.js":
+        if name == "prefs_web.js":
+            shutil.copyfile(a.prefs_js, a.site / name)
+        elif name != "sw.js":
             shutil.copyfile(a.page / name, a.site / name)
 
     # The version changes whenever any file does, so a visitor's cache is renewed.

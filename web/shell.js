@@ -1,24 +1,68 @@
-// The page's side of the game: the module's settings before dashline.js runs, start-up timings,
-// the service worker. The address's query becomes the game's options: `?seed=5&trace` is
-// `--seed 5 --trace` (see src/app/web_main.cpp).
+// The page's side of the game: the module's settings before dashline.js runs, an early start of
+// the slow parts of start-up, start-up timings, the service worker. The address's query becomes
+// the game's options: `?seed=5&trace` is `--seed 5 --trace` (see src/app/web_main.cpp).
 (function () {
   'use strict';
   var status = document.getElementById('status');
+  var canvas = document.getElementById('canvas');
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
     args.push('--' + name);
     if (value !== '') args.push(value);
   });
 
-  // What tests and the curious read: start-up times (ms since navigation), the frames shown,
+  // What tests and the curious read: start-up times (ms since navigation: the WebGL context
+  // made, the runtime ready, the first game frame handed to the browser), the frames shown,
   // and the trace lines when ?trace is given.
-  var times = { runtimeReady: null, firstFrame: null };
+  var times = { context: null, runtimeReady: null, firstFrame: null };
   var trace = [];
   window.dashline = { times: times, trace: trace, frames: [] };
 
-  window.Module = {
-    canvas: document.getElementById('canvas'),
+  function stopped(what) {
+    status.textContent = 'The game stopped: ' + what;
+  }
+
+  // The game's wasm is fetched (index.html preloads it) and compiled from here, before
+  // dashline.js has run, so that the compiling overlaps the making of the context below.
+  // A server that gives the wasm another type defeats streaming; the bytes then compile whole.
+  function compileWasm() {
+    var url = 'dashline.wasm';
+    var get = function () {
+      return fetch(url, { credentials: 'same-origin' });
+    };
+    var whole = function () {
+      return get().then(function (response) {
+        if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    };
+    if (typeof WebAssembly.compileStreaming !== 'function') return whole();
+    return WebAssembly.compileStreaming(get()).catch(function (e) {
+      console.warn('dashline: streaming compile of ' + url + ' failed (' + e + '); compiling it whole');
+      return whole();
+    });
+  }
+  var wasm = compileWasm();
+
+  // prefs_web.js, loaded before this file, has made the module object already.
+  var Module = window.Module = window.Module || {};
+  Object.assign(Module, {
+    canvas: canvas,
     arguments: args,
+    instantiateWasm: function (imports, receive) {
+      wasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (e) {
+        console.error('dashline: the game could not be loaded: ' + e);
+        stopped('it could not be loaded (' + e + ')');
+      });
+      // Exports come later, through receive.
+      return {};
+    },
     print: function (text) {
       if (text.charAt(0) === '{') trace.push(text);
       else console.log(text);
@@ -26,9 +70,8 @@
     printErr: function (text) {
       console.warn(text);
     },
-    setStatus: function (text) {
-      if (times.firstFrame === null) status.textContent = text || 'Loading…';
-    },
+    // No setStatus: with one, the runtime waits a timeout before main() to show its "Running..."
+    // (the page says "Loading…" until the first frame).
     onRuntimeInitialized: function () {
       times.runtimeReady = performance.now();
     },
@@ -41,10 +84,25 @@
       var frames = window.dashline.frames;
       if (frames.length < 20000) frames.push(now);
     },
-    onAbort: function (what) {
-      status.textContent = 'The game stopped: ' + what;
-    },
-  };
+    onAbort: stopped,
+  });
+
+  // The WebGL 2 context, made now: a browser's first context can take a quarter of a second
+  // (software GL starting up), which the wasm's download and compiling and the reading of the
+  // settings (prefs_web.js) go on behind. The window (src/platform/window/html5_window_web.cpp)
+  // asks for the canvas's context later and gets this one, so the attributes here are the ones
+  // it asks for; and the drawing buffer is already the size it gives the canvas (the CSS size
+  // times the device pixel ratio, at most 2), which spares making that buffer twice.
+  var ratio = Math.min(window.devicePixelRatio || 1, 2);
+  var box = canvas.getBoundingClientRect();
+  canvas.width = Math.max(1, Math.round(box.width * ratio));
+  canvas.height = Math.max(1, Math.round(box.height * ratio));
+  if (canvas.getContext('webgl2', {
+    alpha: false, depth: true, stencil: false, antialias: true, premultipliedAlpha: true,
+    preserveDrawingBuffer: false, powerPreference: 'default', failIfMajorPerformanceCaveat: false,
+  })) {
+    times.context = performance.now();
+  }
 
   // Offline after the first visit.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -33,6 +33,9 @@ class Frontend {
     // Real seconds the coming frame advances.
     virtual double NextStep() = 0;
     [[nodiscard]] virtual bool Closed() const { return false; }
+    // Why the frames cannot be shown, when that came to light after they began; empty while they
+    // can.
+    [[nodiscard]] virtual std::string Failure() const { return {}; }
     // The window's input for this frame, before the script's.
     virtual void Poll(Input&) {}
     // Told when the app loses or regains the foreground (window focus); headless never is.
@@ -80,9 +83,9 @@ class WindowFrontend : public Frontend {
   public:
     static std::unique_ptr<WindowFrontend> Open(const WindowFrontendOptions& options,
                                                 std::string* why);
-    // Once the log exists: the renderer, the sound output. False (and why) if the context cannot
-    // draw.
-    virtual bool Attach(Log& log, std::string* why) = 0;
+    // Once the log exists: the renderer, the sound output. Whether the context can draw shows in
+    // Failure, after the first frames.
+    virtual void Attach(Log& log) = 0;
 };
 
 }  // namespace dl::app

@@ -142,11 +142,7 @@ class GameSession {
         platformServices = &services::Install(*engine, serviceConfig);
 
         if (window) {
-            std::string why;
-            if (!window->Attach(log, &why)) {
-                std::cerr << "dashline: the window cannot draw: " << why << "\n";
-                return 1;
-            }
+            window->Attach(log);
             frontend = std::move(window);
         } else {
             frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
@@ -185,6 +181,11 @@ class GameSession {
     // One frame; false once the game is over and Finish is due.
     bool Frame() {
         if (engine->quitRequested() || stopRequested || frontend->Closed()) return false;
+        if (const std::string why = frontend->Failure(); !why.empty()) {
+            std::cerr << "dashline: the window cannot draw: " << why << "\n";
+            drawFailed = true;
+            return false;
+        }
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
         if (auto s = player->NextStep(begins); s && o.headless) scriptedStep = s;
@@ -279,8 +280,9 @@ class GameSession {
         }
         if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
         std::fflush(stdout);
-        // A file asked for that was not written fails the run, after the game has had its end.
-        return traceFailure || writeFailed ? 1 : 0;
+        // A file asked for that was not written, or a window that could not draw, fails the run,
+        // after the game has had its end.
+        return traceFailure || writeFailed || drawFailed ? 1 : 0;
     }
 
   private:
@@ -316,6 +318,7 @@ class GameSession {
     bool firstFrame = true;
     bool traceFailure = false;  // reported once, when it happens
     bool writeFailed = false;   // a screenshot asked for was not saved
+    bool drawFailed = false;    // the window's renderer found it cannot draw
 };
 
 }  // namespace

@@ -12,16 +12,22 @@ namespace {
 
 class GlfwFrontend final : public WindowFrontend {
   public:
+    // The renderer's programs are made with the window, before the game loads its data.
     GlfwFrontend(std::unique_ptr<GameWindow> window, WindowFrontendOptions options)
-        : window_(std::move(window)), options_(std::move(options)), last_(window_->Now()) {}
+        : window_(std::move(window)),
+          options_(std::move(options)),
+          programs_(render::MakeGlPrograms()),
+          last_(window_->Now()) {}
 
-    bool Attach(Log& log, std::string* why) override {
+    void Attach(Log& log) override {
         render::RendererOptions ro;
         ro.fontPath = options_.fontPath;
-        renderer_ = render::CreateGlRenderer(ro, log, why);
-        if (!renderer_) return false;
+        renderer_ = render::CreateGlRenderer(ro, log, std::move(programs_));
         log_ = &log;
-        return true;
+    }
+
+    [[nodiscard]] std::string Failure() const override {
+        return renderer_ ? renderer_->Failure() : std::string();
     }
 
     double NextStep() override {
@@ -66,6 +72,7 @@ class GlfwFrontend final : public WindowFrontend {
   private:
     std::unique_ptr<GameWindow> window_;
     WindowFrontendOptions options_;
+    render::OwnedGlPrograms programs_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<AudioOutput> audio_;
     Log* log_ = nullptr;

@@ -1,6 +1,11 @@
 // The web settings store's JavaScript half (see prefs_web.cpp), run before the program: every
 // record of the "dashline" IndexedDB database is read into memory before main() starts, and each
 // commit is one IndexedDB transaction.
+//
+// The page loads this file on its own, ahead of the game's script, so that the database is read
+// while the game downloads and the WebGL context is made; the node build has it as its pre-js.
+// Either way main() waits for the reading (a run dependency) only if it is not done by then.
+var Module = typeof Module != 'undefined' ? Module : {};
 (function () {
   var prefs = { db: null, error: null, stores: new Map(), failure: null };
   Module['dashlinePrefs'] = prefs;
@@ -81,15 +86,21 @@
     return f;
   };
 
+  // Whether the records are in (or the reason they cannot be is known), and whether main() is
+  // held back until they are.
+  var loaded = false;
+  var waiting = false;
+  function done() {
+    loaded = true;
+    if (waiting) removeRunDependency('dashline-prefs');
+  }
+
   function load() {
     if (typeof indexedDB === 'undefined' || !indexedDB) {
       prefs.error = 'IndexedDB is not available';
+      done();
       return;
     }
-    addRunDependency('dashline-prefs');
-    var done = function () {
-      removeRunDependency('dashline-prefs');
-    };
     var fail = function (what, e) {
       prefs.error = what + (e && e.message ? ' (' + e.message + ')' : '');
       done();
@@ -131,6 +142,14 @@
     };
   }
 
+  // The run dependency can only be taken once the runtime is there (preRun).
+  function wait() {
+    if (loaded) return;
+    waiting = true;
+    addRunDependency('dashline-prefs');
+  }
+
+  load();
   var pre = Module['preRun'];
-  Module['preRun'] = (typeof pre === 'function' ? [pre] : pre || []).concat([load]);
+  Module['preRun'] = (typeof pre === 'function' ? [pre] : pre || []).concat([wait]);
 })();

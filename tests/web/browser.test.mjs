@@ -103,6 +103,11 @@ function percentile(sorted, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
+function median(sorted) {
+  const m = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[m] : (sorted[m - 1] + sorted[m]) / 2;
+}
+
 // From the menu to a run: the play button (adverts off, so no card comes between), tapped once
 // the menu has slid in; again if a slow frame rate kept the first tap from landing.
 async function play(page) {
@@ -175,8 +180,24 @@ test('a run on a phone: start-up, sound after one tap, four swipes, a picture, p
   try {
     // Invulnerable: no crash ends the run before the pause button is tapped.
     const times = await openGame(page, 'trace&trace-every=10&ads=none&invulnerable');
-    console.log(`# start-up (first visit): runtime ready ${times.runtimeReady.toFixed(0)} ms, ` +
-      `first frame ${times.firstFrame.toFixed(0)} ms`);
+    console.log(`# start-up (first visit): context ${times.context.toFixed(0)} ms, runtime ready ` +
+      `${times.runtimeReady.toFixed(0)} ms, first frame ${times.firstFrame.toFixed(0)} ms`);
+
+    // The page makes the WebGL context before the game's script runs (web/shell.js), with the
+    // attributes the window asks for, and the wasm and the data are fetched once each: what the
+    // page preloads is what the compile and the data request take.
+    const early = await page.evaluate(() => ({
+      attributes: document.getElementById('canvas').getContext('webgl2').getContextAttributes(),
+      fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname),
+    }));
+    assert.ok(times.context < times.runtimeReady, JSON.stringify(times));
+    const { alpha, depth, stencil, antialias, preserveDrawingBuffer } = early.attributes;
+    assert.deepEqual({ alpha, depth, stencil, antialias, preserveDrawingBuffer },
+      { alpha: false, depth: true, stencil: false, antialias: true, preserveDrawingBuffer: false });
+    for (const file of ['dashline.wasm', 'dashline.data', 'dashline.js']) {
+      assert.equal(early.fetched.filter((p) => p.endsWith('/' + file)).length, 1,
+        `${file} fetched once: ${JSON.stringify(early.fetched)}`);
+    }
 
     // The drawing buffer: CSS size times the pixel ratio, capped at 2.
     const canvas = await page.evaluate(() => {
@@ -254,6 +275,38 @@ test('a run on a phone: start-up, sound after one tap, four swipes, a picture, p
   } finally {
     await context.close();
   }
+});
+
+// A freshly launched browser's very first page, again and again, each time in a chromium of its
+// own: the start-up figures of docs/PERFORMANCE.md. Printed, not held to a limit, as they depend
+// on the machine and its load. DASHLINE_STARTUP_RUNS sets how many (10; 0 leaves it out).
+test('start-up on freshly launched browsers, printed', async (t) => {
+  const runs = Number(process.env.DASHLINE_STARTUP_RUNS ?? 10);
+  if (!(runs >= 1)) {
+    t.skip('DASHLINE_STARTUP_RUNS is 0');
+    return;
+  }
+  const rows = [];
+  for (let i = 0; i < runs; i++) {
+    const fresh = await chromium.launch({ executablePath: chromiumPath, args: launchArgs });
+    try {
+      const page = await (await fresh.newContext(phone)).newPage();
+      const times = await openGame(page, '');
+      assert.ok(times.context < times.runtimeReady && times.runtimeReady < times.firstFrame,
+        JSON.stringify(times));
+      rows.push(times);
+    } finally {
+      await fresh.close();
+    }
+  }
+  const figures = (key) => {
+    const v = rows.map((r) => r[key]).sort((a, b) => a - b);
+    return `min ${v[0].toFixed(0)} / median ${median(v).toFixed(0)} / max ` +
+      `${v[v.length - 1].toFixed(0)} ms`;
+  };
+  console.log(`# start-up, ${runs} freshly launched browsers, first page: context made ` +
+    `${figures('context')}; runtime ready ${figures('runtimeReady')}; first frame ` +
+    `${figures('firstFrame')}`);
 });
 
 test('the page hidden mid-run is a focus loss: the run pauses', async () => {

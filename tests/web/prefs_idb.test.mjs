@@ -15,8 +15,8 @@ const require = createRequire(join(here, 'node_modules', 'x.js'));
 const { IDBFactory, IDBKeyRange } = require('fake-indexeddb');
 const script = readFileSync(join(here, '../../src/platform/prefs_web.js'), 'utf8');
 
-// Runs prefs_web.js as a page would before main(); resolves with its store object once the
-// run dependency it took is released.
+// Runs prefs_web.js and at once the runtime's preRun, as the node build does; resolves with its
+// store object once the run dependency it took (the reading is not done yet) is released.
 function loadPage(indexedDB) {
   return new Promise((resolve) => {
     let pending = 0;
@@ -34,6 +34,29 @@ function loadPage(indexedDB) {
     for (const run of Module.preRun) run();
     if (pending === 0) resolve(Module.dashlinePrefs);
   });
+}
+
+// As the page loads it: prefs_web.js runs before the game's script, so the runtime may come only
+// after the settings are read. Resolves with its store object and the run dependencies it took
+// once the runtime's preRun has run, the reading having finished before.
+async function loadPageBeforeRuntime(indexedDB) {
+  const Module = {};
+  let taken = 0;
+  let released = 0;
+  const context = {
+    Module,
+    indexedDB,
+    IDBKeyRange,
+    addRunDependency: () => taken++,
+    removeRunDependency: () => released++,
+  };
+  vm.runInNewContext(script, context);
+  // Turns of the event loop (no clock): the in-memory database answers within a few.
+  for (let turn = 0; turn < 1000 && !Module.dashlinePrefs.db; turn++) {
+    await new Promise((resolve) => setImmediate(resolve));
+  }
+  for (const run of Module.preRun) run();
+  return { prefs: Module.dashlinePrefs, taken, released };
 }
 
 // Resolves once every transaction committed so far is on the database: IndexedDB runs a later
@@ -75,6 +98,18 @@ test('what one page load commits, the next reads back exactly', async () => {
   assert.deepEqual(read.get('minus zero'), [1, bitsOf(-0)]);
   assert.deepEqual(read.get('name'), [2, 'fr\u00fch \u2713 a\u0000b']);
   assert.equal(read.size, 6);
+});
+
+test('settings read before the runtime starts hold main() back not at all', async () => {
+  const db = new IDBFactory();
+  const first = await loadPage(db);
+  first.commit('/dashline/prefs.db', [['Coins', 0, 12]]);
+  await settled(first);
+  // A dependency taken now would never be released: main() would not run.
+  const { prefs, taken, released } = await loadPageBeforeRuntime(db);
+  assert.equal(prefs.error, null);
+  assert.deepEqual({ taken, released }, { taken: 0, released: 0 });
+  assert.deepEqual(entriesOf(prefs, '/dashline/prefs.db'), [['Coins', 0, 12]]);
 });
 
 test('a batch is one transaction in write order; a reset touches no other store', async () => {

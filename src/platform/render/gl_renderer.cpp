@@ -22,6 +22,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/gl_program_build.hpp"
 #include "platform/render/meshes.hpp"
 #include "platform/render/mip_chain.hpp"
 #include "platform/render/renderer.hpp"
@@ -31,6 +32,13 @@
 #include "platform/window/letterbox.hpp"
 
 namespace dl::render {
+
+// Made with the window (see MakeGlPrograms); the interface's first, the first frame's only one.
+class GlPrograms {
+  public:
+    GlProgramBuild ui{shaders::kUiVertex, shaders::kUiFragment};
+    GlProgramBuild world{shaders::kWorldVertex, shaders::kWorldFragment};
+};
 
 namespace {
 
@@ -42,6 +50,8 @@ constexpr glm::vec3 kLightColor{0.75f, 0.72f, 0.66f};
 constexpr glm::vec3 kSkyAmbient{0.55f, 0.6f, 0.68f};
 constexpr glm::vec3 kGroundAmbient{0.32f, 0.3f, 0.28f};
 constexpr float kFogStart = 90.0f;
+static_assert(Input::kScreenWidth == 576.0f && Input::kScreenHeight == 1024.0f,
+              "the reference screen is written into shaders::kUiVertex");
 // Every this many frames the world's draw is timed to the end (glFinish) for the render scale.
 constexpr int kTimedFrameEvery = 8;
 
@@ -56,48 +66,6 @@ std::optional<float> PinnedScale() {
     return v;
 }
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 struct Instance {
@@ -107,18 +75,26 @@ struct Instance {
 
 class GlRenderer final : public Renderer {
   public:
-    explicit GlRenderer(std::optional<FontAtlas> atlas)
-        : atlas_(std::move(atlas)), painter_(atlas_ ? &*atlas_ : nullptr) {}
+    GlRenderer(std::optional<FontAtlas> atlas, OwnedGlPrograms programs, Log& log)
+        : log_(log),
+          programs_(std::move(programs)),
+          atlas_(std::move(atlas)),
+          painter_(atlas_ ? &*atlas_ : nullptr) {}
     ~GlRenderer() override;
 
-    bool Init(std::string& error);
+    void Init();
     void Render(Engine& engine, glm::ivec2 framebufferSize) override;
     bool Capture(RgbaImage& out) override;
+    [[nodiscard]] std::string Failure() const override { return failure_; }
     void SetViewOverride(const CameraView* view) override;
     bool RenderView(Engine& engine, const CameraView& view, glm::ivec2 size,
                     RgbaImage& out) override;
 
   private:
+    // What the first frame did not ask the driver (see GlProgramBuild), asked on the second.
+    void CheckSetUp();
+    // The world's program and meshes, made ready the first time they are needed (see Render).
+    void EnsureWorld();
     void DrawSky();
     void DrawWorld(Engine& engine, const CameraView& view, DrawListBuilder& builder);
     void DrawInterface(Engine& engine);
@@ -130,6 +106,9 @@ class GlRenderer final : public Renderer {
         std::size_t firstIndex = 0;
     };
 
+    Log& log_;
+    OwnedGlPrograms programs_;
+    std::string failure_;
     std::optional<FontAtlas> atlas_;
     UiPainter painter_;
     DrawListBuilder builder_;
@@ -148,11 +127,13 @@ class GlRenderer final : public Renderer {
     GLuint uiVao_ = 0, uiVbo_ = 0, atlasTexture_ = 0;
     GLint uViewProjection_ = -1, uCameraPosition_ = -1, uQOffset_ = -1, uLightDirection_ = -1,
           uSkyAmbient_ = -1, uGroundAmbient_ = -1, uLightColor_ = -1, uFogRange_ = -1,
-          uFogColor_ = -1, uReferenceSize_ = -1, uDepth_ = -1, uAtlas_ = -1;
+          uFogColor_ = -1;
     std::size_t instanceCapacity_ = 0, uiCapacity_ = 0;
     Letterbox viewport_;
     glm::ivec2 framebuffer_{0};
     bool drawn_ = false;
+    bool worldBuilt_ = false;
+    long renders_ = 0;
 
     DynamicResolution resolution_;
     std::optional<float> pinnedScale_ = PinnedScale();
@@ -162,8 +143,6 @@ class GlRenderer final : public Renderer {
 };
 
 GlRenderer::~GlRenderer() {
-    glDeleteProgram(worldProgram_);
-    glDeleteProgram(uiProgram_);
     const GLuint buffers[] = {meshVbo_, meshIbo_, instanceVbo_, uiVbo_};
     glDeleteBuffers(4, buffers);
     const GLuint arrays[] = {worldVao_, uiVao_};
@@ -192,11 +171,71 @@ void GlRenderer::EnsureScenePicture(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::Init(std::string& error) {
-    worldProgram_ = Link(shaders::kWorldVertex, shaders::kWorldFragment, error);
-    if (!worldProgram_) return false;
-    uiProgram_ = Link(shaders::kUiVertex, shaders::kUiFragment, error);
-    if (!uiProgram_) return false;
+void GlRenderer::Init() {
+    // Its link is asked after the first frame (CheckSetUp); the interface's program has no
+    // uniforms, whose places would have to be asked for.
+    uiProgram_ = programs_->ui.program();
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+
+    // The atlas: glyph coverage, with a solid block for untextured shapes. Without a font, a single
+    // solid texel still lets shapes draw.
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlas_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas_->bitmap().data());
+        int level = 1;
+        for (const MipLevel& m : HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height()))
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, m.texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        batch_.whiteUv = atlas_->whiteUv();
+    } else {
+        const std::uint8_t solid = 255;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        batch_.whiteUv = {0.5f, 0.5f};
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    instances_.reserve(4096);
+    batch_.vertices.reserve(16384);
+}
+
+void GlRenderer::CheckSetUp() {
+    std::string why;
+    if (!programs_->ui.Check(why)) failure_ = "the interface's shaders: " + why;
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR)
+        log_.Error("render: GL error " + std::to_string(e) +
+                   " in the set-up (the atlas, the interface's buffers) or the first frame");
+}
+
+void GlRenderer::EnsureWorld() {
+    if (worldBuilt_) return;
+    worldBuilt_ = true;
+    std::string why;
+    if (!programs_->world.Check(why)) {
+        if (failure_.empty()) failure_ = "the world's shaders: " + why;
+        return;
+    }
+    worldProgram_ = programs_->world.program();
     uViewProjection_ = glGetUniformLocation(worldProgram_, "uViewProjection");
     uCameraPosition_ = glGetUniformLocation(worldProgram_, "uCameraPosition");
     uQOffset_ = glGetUniformLocation(worldProgram_, "_QOffset");
@@ -206,10 +245,6 @@ bool GlRenderer::Init(std::string& error) {
     uLightColor_ = glGetUniformLocation(worldProgram_, "uLightColor");
     uFogRange_ = glGetUniformLocation(worldProgram_, "uFogRange");
     uFogColor_ = glGetUniformLocation(worldProgram_, "uFogColor");
-    uReferenceSize_ = glGetUniformLocation(uiProgram_, "uReferenceSize");
-    uAtlas_ = glGetUniformLocation(uiProgram_, "uAtlas");
-    uDepth_ = glGetUniformLocation(uiProgram_, "uDepth");
-
     // Every mesh in one vertex and one index buffer, built once.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -261,53 +296,6 @@ bool GlRenderer::Init(std::string& error) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-
-    glGenVertexArrays(1, &uiVao_);
-    glBindVertexArray(uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
-
-    // The atlas: glyph coverage, with a solid block for untextured shapes. Without a font, a single
-    // solid texel still lets shapes draw.
-    glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (atlas_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->width(), atlas_->height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, atlas_->bitmap().data());
-        int level = 1;
-        for (const MipLevel& m : HalvedLevels(atlas_->bitmap(), atlas_->width(), atlas_->height()))
-            glTexImage2D(GL_TEXTURE_2D, level++, GL_R8, m.width, m.height, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, m.texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        batch_.whiteUv = atlas_->whiteUv();
-    } else {
-        const std::uint8_t solid = 255;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &solid);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        batch_.whiteUv = {0.5f, 0.5f};
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    instances_.reserve(4096);
-    batch_.vertices.reserve(16384);
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-        error = "GL error " + std::to_string(e) + " while setting up";
-        return false;
-    }
-    return true;
 }
 
 void GlRenderer::DrawSky() {
@@ -321,9 +309,7 @@ void GlRenderer::DrawSky() {
                  {{w, h}, uv, top},
                  {{0, h}, uv, top}});
     glUseProgram(uiProgram_);
-    glUniform2f(uReferenceSize_, w, h);
-    glUniform1f(uDepth_, 1.0f);
-    glUniform1i(uAtlas_, 0);
+    glVertexAttrib1f(shaders::kUiDepthAttribute, 1.0f);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky_.size() * sizeof(UiVertex)),
@@ -336,6 +322,8 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
     list_.Clear();
     builder.Build(engine, view, list_);
     if (list_.items.empty()) return;
+    EnsureWorld();
+    if (!worldProgram_) return;
 
     // Grouped by mesh and material for instancing; the groups run from what stands on the track
     // to the ground under it, so the depth test rejects hidden ground before it is shaded.
@@ -427,9 +415,7 @@ void GlRenderer::DrawInterface(Engine& engine) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram_);
-    glUniform2f(uReferenceSize_, Input::kScreenWidth, Input::kScreenHeight);
-    glUniform1f(uDepth_, 0.0f);
-    glUniform1i(uAtlas_, 0);
+    glVertexAttrib1f(shaders::kUiDepthAttribute, 0.0f);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     const std::size_t bytes = batch_.vertices.size() * sizeof(UiVertex);
@@ -445,6 +431,11 @@ void GlRenderer::DrawInterface(Engine& engine) {
 }
 
 void GlRenderer::Render(Engine& engine, glm::ivec2 framebufferSize) {
+    // The second frame asks the driver what the first did not; the world's program and meshes
+    // are made ready on the third, or sooner when a world is to be drawn: the first picture (the
+    // splash) has none, and making its meshes took 20 ms of the web build's start.
+    if (++renders_ == 2) CheckSetUp();
+    if (renders_ == 3) EnsureWorld();
     framebuffer_ = framebufferSize;
     viewport_ = FitReference(glm::vec2(framebufferSize));
     const auto x = static_cast<GLint>(viewport_.origin.x + 0.5f);
@@ -588,19 +579,25 @@ bool GlRenderer::RenderView(Engine& engine, const CameraView& view, glm::ivec2 s
 
 }  // namespace
 
+void GlProgramsDeleter::operator()(GlPrograms* programs) const noexcept { delete programs; }
+
+OwnedGlPrograms MakeGlPrograms() {
+    OwnedGlPrograms programs(new GlPrograms);
+    // To the driver now rather than with the next batch of commands.
+    glFlush();
+    return programs;
+}
+
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
-                                           std::string* why) {
+                                           OwnedGlPrograms programs) {
+    if (!programs) programs = MakeGlPrograms();
     const std::filesystem::path fontPath =
         options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;
     std::string fontError;
     std::optional<FontAtlas> atlas = FontAtlas::Load(fontPath, options.fontPixelHeight, &fontError);
     if (!atlas) log.Error("text: font " + fontError + "; texts are not drawn (see --font)");
-    auto renderer = std::make_unique<GlRenderer>(std::move(atlas));
-    std::string error;
-    if (!renderer->Init(error)) {
-        if (why) *why = error;
-        return nullptr;
-    }
+    auto renderer = std::make_unique<GlRenderer>(std::move(atlas), std::move(programs), log);
+    renderer->Init();
     return renderer;
 }
 

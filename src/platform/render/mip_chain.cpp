@@ -13,21 +13,18 @@ MipLevel Halve(const std::vector<std::uint8_t>& above, int width, int height) {
     level.height = std::max(1, height / 2);
     level.texels.resize(static_cast<std::size_t>(level.width) *
                         static_cast<std::size_t>(level.height));
+    // Always four texels from above: where an odd edge leaves a single row or column, its texels
+    // are taken twice, which keeps their mean (and its rounding) and spares the loop a count.
+    // This runs on the web build's first frame, where the general loop took 9 ms.
+    const auto stride = static_cast<std::size_t>(width);
+    std::uint8_t* out = level.texels.data();
     for (int y = 0; y < level.height; ++y) {
-        const int y0 = 2 * y, y1 = std::min(2 * y + 1, height - 1);
+        const std::uint8_t* r0 = above.data() + static_cast<std::size_t>(2 * y) * stride;
+        const std::uint8_t* r1 =
+            above.data() + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * stride;
         for (int x = 0; x < level.width; ++x) {
             const int x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);
-            int sum = 0, count = 0;
-            for (int sy = y0; sy <= y1; ++sy) {
-                for (int sx = x0; sx <= x1; ++sx) {
-                    sum += above[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
-                                 static_cast<std::size_t>(sx)];
-                    ++count;
-                }
-            }
-            level.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) +
-                         static_cast<std::size_t>(x)] =
-                static_cast<std::uint8_t>((sum + count / 2) / count);
+            *out++ = static_cast<std::uint8_t>((r0[x0] + r0[x1] + r1[x0] + r1[x1] + 2) / 4);
         }
     }
     return level;

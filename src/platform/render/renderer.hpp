@@ -40,6 +40,9 @@ class Renderer {
     virtual void Render(Engine& engine, glm::ivec2 framebufferSize) = 0;
     // The picture of the last Render (the letterboxed part only); false where nothing was drawn.
     virtual bool Capture(RgbaImage& out) = 0;
+    // Why it cannot draw, found out after its first frames (a browser's GL answers questions only
+    // at a cost the first frame does not pay, see GlProgramBuild); empty while it can.
+    [[nodiscard]] virtual std::string Failure() const { return {}; }
 
     // --- developer aids ---
     // Later Renders draw the world from `view` (copied) rather than from the main camera; null
@@ -60,9 +63,20 @@ class NullRenderer final : public Renderer {
     bool Capture(RgbaImage&) override { return false; }
 };
 
-// The OpenGL ES 3.0 renderer; a GL context must be current. Null (and the reason) when the
-// context cannot run it. A missing font is logged once and texts are left out.
+// The GL renderer's shader programs, handed to the driver. The window path makes them as soon as
+// its context is current, so that a browser's GPU process compiles them while the game loads its
+// data. A GL context must be current.
+class GlPrograms;
+struct GlProgramsDeleter {
+    void operator()(GlPrograms* programs) const noexcept;
+};
+using OwnedGlPrograms = std::unique_ptr<GlPrograms, GlProgramsDeleter>;
+[[nodiscard]] OwnedGlPrograms MakeGlPrograms();
+
+// The OpenGL ES 3.0 renderer; a GL context must be current. Whether its shaders compiled is known
+// only after the first frames (see Renderer::Failure). A missing font is logged once and texts are
+// left out. Without `programs` it makes them itself.
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
-                                           std::string* why);
+                                           OwnedGlPrograms programs = nullptr);
 
 }  // namespace dl::render

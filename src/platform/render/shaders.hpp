@@ -61,19 +61,25 @@ void main() {
 }
 )";
 
-// Interface and sky: positions in reference units, one atlas whose coverage is the alpha.
+// Interface and sky: positions in reference units, one atlas whose coverage is the alpha. No
+// uniform whose place the renderer would have to ask the driver for before the first frame (see
+// gl_program_build.hpp): the reference screen is a constant (Input's kScreenWidth and
+// kScreenHeight), the depth an attribute without an array, set for each draw (1 puts the sky at
+// the far plane, behind the world), and the atlas is on texture unit 0, where a sampler starts.
+inline constexpr unsigned kUiDepthAttribute = 3;
+
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uReferenceSize;
-uniform float uDepth;  // 1 puts the sky at the far plane, behind the world
+layout(location = 3) in float aDepth;
+const vec2 kReferenceSize = vec2(576.0, 1024.0);
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uReferenceSize * 2.0 - 1.0, uDepth, 1.0);
+    gl_Position = vec4(aPosition / kReferenceSize * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
 

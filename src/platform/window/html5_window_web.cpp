@@ -98,6 +98,8 @@ class Html5Window final : public GameWindow {
         if (context_ > 0) emscripten_webgl_destroy_context(context_);
     }
 
+    // The page made the canvas's context already (web/shell.js, with these attributes: keep the
+    // two alike); asking again gives that one.
     bool Open(std::string* why) {
         EmscriptenWebGLContextAttributes attributes;
         emscripten_webgl_init_context_attributes(&attributes);
@@ -108,12 +110,20 @@ class Html5Window final : public GameWindow {
         attributes.antialias = EM_TRUE;
         // Capture reads the picture back right after drawing it, in the same frame.
         attributes.preserveDrawingBuffer = EM_FALSE;
+        // The renderer needs nothing beyond WebGL 2 itself, and turning every extension on asks
+        // the GPU process about each one, which took 30 to 90 ms of start-up under SwiftShader.
+        attributes.enableExtensionsByDefault = EM_FALSE;
         context_ = emscripten_webgl_create_context(kCanvas, &attributes);
         if (context_ <= 0) {
             if (why) *why = "the browser gives no WebGL 2 context";
             return false;
         }
         emscripten_webgl_make_context_current(context_);
+        // The page sizes the canvas before it makes the context (web/shell.js); setting a size,
+        // even the one the canvas has, clears its picture, so Fit sets it only when it differs.
+        int width = 0, height = 0;
+        emscripten_get_canvas_element_size(kCanvas, &width, &height);
+        buffer_ = {width, height};
         Fit();
 
         dl_web_install_page_events();
