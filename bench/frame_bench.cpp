@@ -72,12 +72,15 @@ void BM_HeadlessFrameWithBot(benchmark::State& state) {
         return;
     }
     const double botBefore = game.botSeconds();
+    const std::uint64_t allocationsBefore = Allocations();
     const auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) game.Frame();
+    const std::uint64_t allocations = Allocations() - allocationsBefore;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     const auto frames = static_cast<double>(state.iterations());
     const double bot = game.botSeconds() - botBefore;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["bot_us_per_frame"] = bot / frames * 1e6;
     state.counters["game_us_per_frame"] = (wall - bot) / frames * 1e6;
     state.counters["x_realtime"] =

@@ -152,10 +152,12 @@ Planner::Outcome Planner::Search(const RunnerState& s, int decision, int framesS
                 : step.gained + prizes_.Ahead(t.lane, model_->view().LaneOf(t.x), t.z, t.y);
         ways[count++] = {c, step, promise};
     }
-    const bool hinted = count > 0 && ways[0].command == first;
-    std::stable_sort(ways.begin() + (hinted ? 1 : 0),
-                     ways.begin() + static_cast<std::ptrdiff_t>(count),
-                     [](const Way& a, const Way& b) { return a.promise > b.promise; });
+    // A handful at most: sorted in place, the hinted way left first.
+    const std::size_t sorted = count > 0 && ways[0].command == first ? 1 : 0;
+    for (std::size_t i = sorted + 1; i < count; ++i) {
+        for (std::size_t j = i; j > sorted && ways[j].promise > ways[j - 1].promise; --j)
+            std::swap(ways[j], ways[j - 1]);
+    }
 
     Outcome best{kCrash * 2.0f, 0, false, Command::None, false};
     for (std::size_t i = 0; i < count; ++i) {

@@ -32,8 +32,8 @@ Box ToBox(const physics::Aabb& a) { return {a.min.x, a.max.x, a.min.y, a.max.y, 
 // Bodies already met in this look. In a look that goes on from the last one, also those the view
 // holds from before.
 struct Seen {
+    std::vector<std::uint32_t>& bodies;  // kept by the view, so a look takes no memory
     const TrackView* before = nullptr;
-    std::vector<std::uint32_t> bodies;
     bool Add(std::uint32_t index) {
         if (std::find(bodies.begin(), bodies.end(), index) != bodies.end()) return false;
         if (before && before->Knows(index)) return false;
@@ -178,7 +178,8 @@ void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, f
     out.to = toZ;
     out.casts = 0;
     const physics::PhysicsWorld& world = engine.physics();
-    Seen seen;
+    out.met.clear();
+    Seen seen{out.met};
     for (std::size_t i = 0; i < laneX.size(); ++i) {
         // What stands under the runner's place in this lane, which a level ray starting inside
         // it would not see.
@@ -209,7 +210,8 @@ void LookFurther(Engine& engine, const std::array<float, 3>& laneX, float fromZ,
     std::erase_if(view.others, [fromZ](const Other& o) { return o.z1 < fromZ; });
     view.from = fromZ;
     if (toZ <= view.to) return;
-    Seen seen{&view, {}};
+    view.met.clear();
+    Seen seen{view.met, &view};
     for (std::size_t i = 0; i < laneX.size(); ++i) CastLane(engine, i, view.to, toZ, seen, view);
     view.to = toZ;
     SortByFront(view);

@@ -62,8 +62,9 @@ struct TrackView {
     std::array<float, 3> laneX{-5.0f, 0.0f, 5.0f};
     std::array<LaneView, 3> lanes;
     std::vector<Other> others;
-    float from = 0.0f, to = 0.0f;  // the z range looked at
-    int casts = 0;                 // by the last look
+    float from = 0.0f, to = 0.0f;    // the z range looked at
+    int casts = 0;                   // by the last look
+    std::vector<std::uint32_t> met;  // the bodies the last look met
 
     // The lane whose middle is nearest to x.
     [[nodiscard]] int LaneOf(float x) const noexcept;
