@@ -25,6 +25,8 @@ namespace {
 constexpr double kReviveAfter = 0.4;
 constexpr double kHomeAfter = 1.0;
 constexpr double kPressAgainAfter = 1.0;
+// How often, at most, the menus' buttons are looked over for one to press (app time).
+constexpr double kButtonsEvery = 0.1;
 // Past the plan's horizon, so that what the plan runs into is seen.
 constexpr float kLookBeyond = 25.0f;
 constexpr float kLookBehind = 2.0f;
@@ -38,6 +40,7 @@ constexpr int kEmergencyFrames = 30;
 // and never down to fewer frames ahead than the shortest course.
 constexpr int kReplanEvery = 84;
 constexpr int kShortestCourse = 30;
+constexpr int kFreshFor = 30;
 // Every few frames the lanes the plan runs in over the next second are looked along for anything
 // it did not see: a cast per lane, where the plan would otherwise run on blind to it.
 constexpr int kWatchEvery = 15;
@@ -115,11 +118,9 @@ void Autoplay::Frame(Engine& engine) {
             break;
         case GameState::Pause:
             // A pause it did not ask for (the window lost the focus): back to the run.
-            if (now >= nextActionAt_) {
-                const Button* resume = FindButton(engine, "onResumeClicked");
-                if (resume && resume->isActiveAndEnabled() && resume->interactable)
-                    Do("press onResumeClicked", now);
-            }
+            if (now >= nextActionAt_ && LookAtButtons(engine, now) &&
+                buttons_.CanPress("onResumeClicked"))
+                Do("press onResumeClicked", now);
             break;
         case GameState::None:
             break;
@@ -176,11 +177,18 @@ void Autoplay::EndRun(double at) {
     if (options_.runs > 0 && static_cast<int>(runs_.size()) >= options_.runs) act_("quit");
 }
 
+bool Autoplay::LookAtButtons(Engine& engine, double now) {
+    if (now < buttonsAt_) return false;
+    buttonsAt_ = now + kButtonsEvery;
+    buttons_.Find(engine);
+    return true;
+}
+
 void Autoplay::Menu(Engine& engine, double now) {
-    if (now < nextActionAt_) return;
-    if (const auto answer = DismissAction(engine)) {
+    if (now < nextActionAt_ || !LookAtButtons(engine, now)) return;
+    if (const auto answer = DismissAction(buttons_)) {
         Do(*answer, now);
-    } else if (const auto play = PlayAction(engine)) {
+    } else if (const auto play = PlayAction(buttons_)) {
         Do(*play, now);
     }
 }
@@ -195,12 +203,12 @@ void Autoplay::Crashed(Engine& engine, double now) {
         if (keys::GemsCount.Read(engine.prefs()) >= 1) Do("press saveMe", now);
         return;
     }
-    if (const auto answer = DismissAction(engine)) {
+    if (!LookAtButtons(engine, now)) return;
+    if (const auto answer = DismissAction(buttons_)) {
         Do(*answer, now);
         return;
     }
-    const Button* home = FindButton(engine, "HomeButton");
-    if (home && home->isActiveAndEnabled() && home->interactable && now - crashedAt_ >= kHomeAfter)
+    if (buttons_.CanPress("HomeButton") && now - crashedAt_ >= kHomeAfter)
         Do("press HomeButton", now);
 }
 
@@ -262,6 +270,10 @@ std::optional<Autoplay::Why> Autoplay::NeedsPlan(Engine& engine, std::int64_t fr
     if (frame >= replanAt_) return replanWhy_;
     if (course_.Left(frame) < kShortestCourse) return Why::Due;
     if (!course_.Matches(frame, s)) return Why::Left;
+    // A stroke chosen when the plan saw less than a full horizon past it is looked at again with
+    // what can be seen now; mostly the new plan makes the same stroke.
+    if (course_.StrokeAt(frame) != Command::None && frame - course_.start() >= kFreshFor)
+        return Why::Stroke;
     if (frame >= watchAt_) {
         watchAt_ = frame + kWatchEvery;
         // The lanes the plan runs in over the next stretch: is anything there it did not see?

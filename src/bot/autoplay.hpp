@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bot/course.hpp"
+#include "bot/menu_seam.hpp"
 #include "bot/planner.hpp"
 #include "bot/track_view.hpp"
 
@@ -60,9 +61,10 @@ class Autoplay {
     [[nodiscard]] int missed() const noexcept { return missed_; }
     // Why a plan was made: the run began or went on after a break (a revive), the runner left the
     // way planned, a stroke was missed, the way planned ends the run (looked at again at every
-    // decision), the plan had been followed long enough, or something new stood in the way.
-    enum class Why : std::uint8_t { Begin, Left, Missed, NoWay, Due, Seen };
-    static constexpr std::size_t kWhys = 6;
+    // decision), the plan had been followed long enough, something new stood in the way, or a
+    // stroke was due that an old plan had chosen.
+    enum class Why : std::uint8_t { Begin, Left, Missed, NoWay, Due, Seen, Stroke };
+    static constexpr std::size_t kWhys = 7;
     [[nodiscard]] int plans() const noexcept;
     [[nodiscard]] int plans(Why why) const noexcept {
         return plans_[static_cast<std::size_t>(why)];
@@ -71,6 +73,8 @@ class Autoplay {
     [[nodiscard]] std::string Summary() const;
 
   private:
+    // Finds the scene's buttons again, unless that was done a moment ago; true when it was done.
+    bool LookAtButtons(Engine& engine, double now);
     void Menu(Engine& engine, double now);
     void Play(Engine& engine);
     void Crashed(Engine& engine, double now);
@@ -93,6 +97,8 @@ class Autoplay {
     Course course_;
 
     double nextActionAt_ = 0.0;  // app time: no press before this
+    Buttons buttons_;
+    double buttonsAt_ = 0.0;  // app time of the next look at the buttons
     // A plan is made again at this frame at the latest (sooner when the game leaves it), for this
     // reason.
     std::int64_t replanAt_ = 0;

@@ -11,11 +11,6 @@ namespace dl::bot {
 
 namespace {
 
-bool CanPress(Engine& engine, const char* name) {
-    const Button* b = FindButton(engine, name);
-    return b && b->isActiveAndEnabled() && b->interactable;
-}
-
 std::string Press(const char* name) {
     std::string action = "press ";
     action.append(name);
@@ -24,19 +19,30 @@ std::string Press(const char* name) {
 
 }  // namespace
 
-std::optional<std::string> DismissAction(Engine& engine) {
+void Buttons::Find(const Engine& engine) { engine.FindObjectsOfType<Button>(all_, true); }
+
+bool Buttons::CanPress(std::string_view name) const {
+    // As FindButton picks: the first live button of that name, else the first of any.
+    for (const Button* b : all_) {
+        if (b->gameObject().name() != name && !b->Binds(name)) continue;
+        if (b->gameObject().activeInHierarchy()) return b->isActiveAndEnabled() && b->interactable;
+    }
+    return false;
+}
+
+std::optional<std::string> DismissAction(const Buttons& buttons) {
     // In the order a player meets them: no to personalised adverts, take the day's gift and close
     // its panel, not now to rating the game.
     static constexpr std::array kAnswers{"ConsentNo", "ClaimButton", "DailyRewardCloseButton",
                                          "NotNowButton"};
     for (const char* name : kAnswers) {
-        if (CanPress(engine, name)) return Press(name);
+        if (buttons.CanPress(name)) return Press(name);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> PlayAction(Engine& engine) {
-    if (Game::gameState != GameState::Start || !CanPress(engine, scenes::kPlayButton))
+std::optional<std::string> PlayAction(const Buttons& buttons) {
+    if (Game::gameState != GameState::Start || !buttons.CanPress(scenes::kPlayButton))
         return std::nullopt;
     return Press(scenes::kPlayButton);
 }

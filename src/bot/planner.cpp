@@ -18,6 +18,8 @@ constexpr float kPerFrameAlive = 100.0f;  // a crash later beats a crash sooner
 constexpr float kDeadEnd = -60000.0f;
 // The middle lane leaves two ways out.
 constexpr float kMiddleLane = 1.0f;
+// Past how far a decision's frames can reach, for rounding.
+constexpr float kReachSlack = 0.05f;
 // Worth more than this, a way goes all the way through the plan and on beyond it.
 constexpr float kWayThrough = kDeadEnd * 0.02f;
 constexpr float kSlack = 1.0f;
@@ -45,7 +47,11 @@ std::uint64_t Mix(std::uint64_t h, std::int64_t v) {
     return h ^ (static_cast<std::uint64_t>(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-std::int64_t Q(float v, float unit) { return static_cast<std::int64_t>(std::lround(v / unit)); }
+// To the nearest step of `unit`, halves away from zero (as lround, without the call).
+std::int64_t Q(float v, float unit) {
+    const float steps = v / unit;
+    return static_cast<std::int64_t>(steps + (steps < 0.0f ? -0.5f : 0.5f));
+}
 
 }  // namespace
 
@@ -66,13 +72,25 @@ Planner::Step Planner::Advance(RunnerState s, Command c, int decision, int frame
     out.gained = -Cost(c);
     out.frames = framesSoFar;
     const int frames = options_.FramesOf(decision);
+    // What the decision's frames may meet, gathered once for all of them: from where the runner
+    // is to the lanes it may head for, and as far on as it can run in them.
+    const int toLane =
+        std::clamp(s.lane + (c == Command::Right ? 1 : 0) - (c == Command::Left ? 1 : 0), 0, 2);
+    const std::array<float, 3>& laneX = model_->tuning().laneX;
+    const float x0 = std::min({s.x, laneX[static_cast<std::size_t>(std::min(s.lane, toLane))]});
+    const float x1 = std::max({s.x, laneX[static_cast<std::size_t>(std::max(s.lane, toLane))]});
+    const float seconds = options_.dt * static_cast<float>(frames);
+    const float fastest =
+        std::max(s.vz, s.boost * (s.speed + model_->tuning().acceleration * seconds));
+    RunnerModel::Near near;
+    model_->Gather(x0, x1, s.z, s.z + fastest * seconds + kReachSlack, near);
     for (int f = 0; f < frames; ++f) {
         // The stroke must come when the runner can act on it, or it is not a way to play.
         if (f == options_.delayFrames && c != Command::None && !model_->Apply(s, c)) {
             out.possible = false;
             return out;
         }
-        const StepResult r = model_->Step(s, options_.dt);
+        const StepResult r = model_->Step(s, options_.dt, near);
         ++steps_;
         ++out.frames;
         out.gained += r.prizes;

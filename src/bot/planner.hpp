@@ -100,7 +100,7 @@ class Planner {
     PrizeBound prizes_;
     int tried_ = 0;
     int steps_ = 0;
-    MemoTable<Outcome> memo_{15};
+    MemoTable<Outcome> memo_{14};
 };
 
 }  // namespace dl::bot

@@ -18,6 +18,8 @@ constexpr float kContact = 0.01f;
 // then forward.
 constexpr float kSubStep = 0.25f;
 constexpr int kMostSubSteps = 64;
+// Past how far a frame's move can reach, for rounding.
+constexpr float kReachSlack = 0.01f;
 
 // A lane's items reach at most this far from its middle (a car's side volumes), plus the
 // runner's half width and the margin: lanes further away need no looking at.
@@ -260,33 +262,60 @@ bool RunnerModel::Overlaps(const Sweep& at, const Box& b, float m) const {
            at.y0 < b.y1 + my && at.z1 + r > b.z0 - m && at.z0 - r < b.z1 + m;
 }
 
-bool RunnerModel::Touches(const Near& near, const Sweep& at, const RunnerState& s) const {
-    if (!(s.flying || s.hoverboard)) {
-        for (int i = 0; i < near.hazardCount; ++i) {
-            const Hazard& h = *near.hazards[static_cast<std::size_t>(i)];
-            if (!Overlaps(at, h.box, kHazardMargin)) continue;
-            if (h.kind == HazardKind::LargeBarricade && s.rolling) continue;
-            return true;
-        }
-    }
+bool RunnerModel::Meets(const Hazard& h, const Sweep& at, const RunnerState& s) const {
+    if (s.flying || s.hoverboard) return false;
+    if (h.kind == HazardKind::LargeBarricade && s.rolling) return false;
+    return Overlaps(at, h.box, kHazardMargin);
+}
+
+bool RunnerModel::Meets(const Solid& solid, const Sweep& at) const {
     // A train's sides, below its roof, send a runner changing lane into them back to the lane it
     // came from: into whatever is there, often the train it was dodging. The bot treats them as
     // walls it must not touch.
-    for (int i = 0; i < near.solidCount; ++i) {
-        const Solid& solid = *near.solids[static_cast<std::size_t>(i)];
-        if (at.y0 >= solid.box.y1 - t_.roofClearance) continue;
-        for (const bool left : {true, false}) {
-            Box side = solid.box;
-            side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
-            side.x1 = side.x0 + t_.sideWidth;
-            side.y1 -= t_.roofClearance;
-            if (Overlaps(at, side, kSideMargin)) return true;
-        }
+    if (at.y0 >= solid.box.y1 - t_.roofClearance) return false;
+    for (const bool left : {true, false}) {
+        Box side = solid.box;
+        side.x0 = left ? solid.box.x0 - t_.sideWidth : solid.box.x1;
+        side.x1 = side.x0 + t_.sideWidth;
+        side.y1 -= t_.roofClearance;
+        if (Overlaps(at, side, kSideMargin)) return true;
     }
     return false;
 }
 
+bool RunnerModel::Touches(const Near& near, const Sweep& at, const RunnerState& s) const {
+    for (int i = 0; i < near.hazardCount; ++i) {
+        if (Meets(*near.hazards[static_cast<std::size_t>(i)], at, s)) return true;
+    }
+    for (int i = 0; i < near.solidCount; ++i) {
+        if (Meets(*near.solids[static_cast<std::size_t>(i)], at)) return true;
+    }
+    return false;
+}
+
+void RunnerModel::Keep(const Near& near, const Sweep& at, const RunnerState& s, Near& kept) const {
+    kept.hazardCount = kept.solidCount = 0;
+    for (int i = 0; i < near.hazardCount; ++i) {
+        const Hazard* h = near.hazards[static_cast<std::size_t>(i)];
+        if (Meets(*h, at, s)) kept.hazards[static_cast<std::size_t>(kept.hazardCount++)] = h;
+    }
+    for (int i = 0; i < near.solidCount; ++i) {
+        const Solid* solid = near.solids[static_cast<std::size_t>(i)];
+        if (Meets(*solid, at)) kept.solids[static_cast<std::size_t>(kept.solidCount++)] = solid;
+    }
+}
+
 StepResult RunnerModel::Step(RunnerState& s, float dt) const {
+    // The frame's own reach: forward as far as it goes at its speed, aside to its lane.
+    const float toX =
+        MoveTowards(s.x, t_.laneX[static_cast<std::size_t>(s.lane)], t_.laneSpeed * dt);
+    const float forward = std::max(s.vz, s.boost * s.speed) * dt;
+    Near near;
+    Gather(std::min(s.x, toX), std::max(s.x, toX), s.z, s.z + forward + kReachSlack, near);
+    return Step(s, dt, near);
+}
+
+StepResult RunnerModel::Step(RunnerState& s, float dt, const Near& near) const {
     StepResult out;
     const float zBefore = s.z;
     if (s.grounded && !s.jumpJustPressed) {
@@ -307,8 +336,6 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
     const float fromX = s.x;
     const float toX =
         MoveTowards(s.x, t_.laneX[static_cast<std::size_t>(s.lane)], t_.laneSpeed * dt);
-    Near near;
-    Gather(std::min(fromX, toX), std::max(fromX, toX), zBefore, s.z, near);
     // A car's front too high to step onto holds the body back: a flight, which nothing ends,
     // climbs along it until it is over the roof.
     if (near.solidCount > 0) s.z = Reach(near, fromX, zBefore, s.z, feet, rise);
@@ -368,7 +395,17 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
         out.crashed = true;
         return out;
     }
-    if (!near.empty()) {
+    // What the whole frame's sweep does not meet, none of its parts does: most frames near
+    // something are done with here.
+    const Sweep whole{std::min(fromX, s.x),
+                      std::max(fromX, s.x),
+                      std::min(feet, s.y),
+                      std::max(feet, s.y),
+                      zBefore,
+                      s.z};
+    Near hits;
+    if (!near.empty()) Keep(near, whole, s, hits);
+    if (!hits.empty()) {
         // The move is swept, and its contacts are met all along it: each sub-step covers the feet
         // from where they were to where they go (down to the floor they land on) and the stretch
         // of z it moves along, at the x the frame began at; where the frame ends, the slide to
@@ -380,7 +417,7 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
             const float y = landed ? std::max(s.y, feet + rise * f) : feet + (s.y - feet) * f;
             const float z = i == n ? s.z : zBefore + (s.z - zBefore) * f;
             const Sweep part{fromX, fromX, std::min(yWas, y), std::max(yWas, y), zWas, z};
-            if (Touches(near, part, s)) {
+            if (Touches(hits, part, s)) {
                 out.crashed = true;
                 return out;
             }
@@ -388,7 +425,7 @@ StepResult RunnerModel::Step(RunnerState& s, float dt) const {
             zWas = z;
         }
         const Sweep end{std::min(fromX, s.x), std::max(fromX, s.x), s.y, s.y, s.z, s.z};
-        if (Touches(near, end, s)) {
+        if (Touches(hits, end, s)) {
             out.crashed = true;
             return out;
         }

@@ -66,10 +66,27 @@ struct StepResult {
 
 class RunnerModel {
   public:
+    // What a move may meet: the hazards and solids of the lanes near it, along its stretch of z.
+    // Most frames meet nothing, and are done with at once.
+    struct Near {
+        static constexpr int kMost = 32;
+        std::array<const Hazard*, kMost> hazards;
+        std::array<const Solid*, kMost> solids;
+        int hazardCount = 0;
+        int solidCount = 0;
+        bool overflow = false;
+        [[nodiscard]] bool empty() const noexcept { return hazardCount + solidCount == 0; }
+    };
+
     RunnerModel(const RunnerTuning& tuning, const TrackView& view);
 
     // One frame of `dt` seconds of game time, as the runner moves while the run is on.
     StepResult Step(RunnerState& s, float dt) const;
+    // The same, with what is near gathered beforehand for several frames at once: `near` must
+    // hold all there is within the frame's reach.
+    StepResult Step(RunnerState& s, float dt, const Near& near) const;
+    // Gathers what a runner between x0 and x1, from z0 to z1, may meet.
+    void Gather(float x0, float x1, float z0, float z1, Near& near) const;
     // A command as the runner carries it out; false when it would do nothing.
     bool Apply(RunnerState& s, Command c) const;
     [[nodiscard]] bool CanApply(const RunnerState& s, Command c) const;
@@ -85,22 +102,10 @@ class RunnerModel {
     [[nodiscard]] const RunnerTuning& tuning() const noexcept { return t_; }
 
   private:
-    // What one frame's move may meet: the hazards and solids of the lanes near it, along its
-    // stretch of z. Most frames meet nothing, and are done with at once.
-    struct Near {
-        static constexpr int kMost = 32;
-        std::array<const Hazard*, kMost> hazards;
-        std::array<const Solid*, kMost> solids;
-        int hazardCount = 0;
-        int solidCount = 0;
-        bool overflow = false;
-        [[nodiscard]] bool empty() const noexcept { return hazardCount + solidCount == 0; }
-    };
     // Where the runner's body is during part of a move: x, feet and z, each from low to high.
     struct Sweep {
         float x0, x1, y0, y1, z0, z1;
     };
-    void Gather(float x0, float x1, float z0, float z1, Near& near) const;
     [[nodiscard]] float FloorAmong(const Near& near, float x, float z, float fromZ, float feet,
                                    float drop) const;
     // How far the body gets towards `z` from `fromZ` before a solid's front holds it.
@@ -110,6 +115,10 @@ class RunnerModel {
     [[nodiscard]] float SupportEnd(const Near& near, float x, float z, float feet) const;
     // Whether the runner, anywhere in the sweep, touches what ends a run (or a train's side).
     [[nodiscard]] bool Touches(const Near& near, const Sweep& at, const RunnerState& s) const;
+    [[nodiscard]] bool Meets(const Hazard& h, const Sweep& at, const RunnerState& s) const;
+    [[nodiscard]] bool Meets(const Solid& solid, const Sweep& at) const;
+    // What of `near` the sweep touches.
+    void Keep(const Near& near, const Sweep& at, const RunnerState& s, Near& kept) const;
     [[nodiscard]] bool Overlaps(const Sweep& at, const Box& b, float margin) const;
 
     // Each lane's lists by stretch of z: the first item that may reach into the stretch (every
