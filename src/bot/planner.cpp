@@ -22,7 +22,7 @@ constexpr float kMiddleLane = 1.0f;
 constexpr float kReachSlack = 0.05f;
 // Worth more than this, a way goes all the way through the plan and on beyond it.
 constexpr float kWayThrough = kDeadEnd * 0.02f;
-constexpr float kSlack = 1.0f;
+constexpr float kSlack = 0.25f;
 constexpr std::array<Command, 5> kCommands{Command::None, Command::Down, Command::Left,
                                            Command::Right, Command::Up};
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+
+#include "bot/course.hpp"
 
 namespace dl::bot {
 namespace {
@@ -73,35 +76,52 @@ RunnerState Runner(int lane, float speed) {
     return s;
 }
 
-// Plays the planner against the view in the model, decision by decision, as the bot does.
+// Plays the planner against the view in the model. With `followFor` 0 it plans again at every
+// decision and makes only the first stroke of each plan; otherwise it follows each plan's strokes,
+// frame by frame as the bot does, for up to that many frames before it plans again.
 struct Played {
     bool crashed = false;
     std::string commands;  // one letter per stroke: L R U D
     float highest = 0.0f;
     bool rolledUnder = false;
     int lane = 1;
+    int plans = 0;
 };
 
-Played Play(const TrackView& view, RunnerState s, float untilZ) {
+Played Play(const TrackView& view, RunnerState s, float untilZ, int followFor = 0) {
     const RunnerTuning tuning = Tuning();
     const RunnerModel model(tuning, view);
     Planner planner;
     PlanOptions po;
+    Course course;
     Played out;
-    while (s.z < untilZ && !out.crashed) {
-        const Plan plan = planner.Choose(s, model, po);
-        const Command c = plan.first;
-        if (c != Command::None) out.commands += "?LRUD"[static_cast<int>(c)];
-        for (int f = 0; f < po.framesPerDecision && !out.crashed; ++f) {
-            if (f == po.delayFrames && c != Command::None) model.Apply(s, c);
-            out.crashed = model.Step(s, po.dt).crashed;
-            out.highest = std::max(out.highest, s.y);
-            for (const auto& lane : view.lanes) {
-                for (const Hazard& h : lane.hazards) {
-                    if (h.kind == HazardKind::LargeBarricade && s.z + 0.5f > h.box.z0 &&
-                        s.z - 0.5f < h.box.z1 && std::abs(s.x - (h.box.x0 + h.box.x1) / 2) < 1)
-                        out.rolledUnder |= s.rolling && s.y < 1.0f;
-                }
+    Command pending = Command::None;
+    std::int64_t actsAt = -1;
+    for (std::int64_t frame = 0; s.z < untilZ && !out.crashed; ++frame) {
+        const bool waiting = frame <= actsAt;  // a stroke on its way holds the plan
+        const bool due = followFor == 0 ? frame % po.framesPerDecision == 0
+                                        : !course.active() || frame - course.start() >= followFor ||
+                                              course.Left(frame) < po.horizonFrames() / 4 ||
+                                              (course.crashes() && frame - course.start() >= 3);
+        if (due && !waiting) {
+            const Plan plan =
+                planner.Choose(s, model, po, followFor ? course.HintFrom(frame, po) : Hint{});
+            course.Set(plan, s, model, po, frame);
+            ++out.plans;
+        }
+        if (const Command c = course.StrokeAt(frame); c != Command::None && !waiting) {
+            out.commands += "?LRUD"[static_cast<int>(c)];
+            pending = c;
+            actsAt = frame + po.delayFrames;
+        }
+        if (frame == actsAt) model.Apply(s, pending);
+        out.crashed = model.Step(s, po.dt).crashed;
+        out.highest = std::max(out.highest, s.y);
+        for (const auto& lane : view.lanes) {
+            for (const Hazard& h : lane.hazards) {
+                if (h.kind == HazardKind::LargeBarricade && s.z + 0.5f > h.box.z0 &&
+                    s.z - 0.5f < h.box.z1 && std::abs(s.x - (h.box.x0 + h.box.x1) / 2) < 1)
+                    out.rolledUnder |= s.rolling && s.y < 1.0f;
             }
         }
     }
@@ -124,13 +144,15 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class PlannerCases : public ::testing::TestWithParam<Case> {};
+// Each case is played planning at every decision, and following each plan for as long as the bot
+// does (84 frames): a plan followed that long must come through as well.
+class PlannerCases : public ::testing::TestWithParam<std::tuple<Case, int>> {};
 
 TEST_P(PlannerCases, FindsAWayThroughAndTakesIt) {
-    const Case& c = GetParam();
+    const auto& [c, followFor] = GetParam();
     RunnerState s = Runner(c.lane, c.speed);
     const float end = 170.0f;
-    const Played p = Play(c.view.v, s, end);
+    const Played p = Play(c.view.v, s, end, followFor);
     EXPECT_FALSE(p.crashed) << "strokes " << p.commands;
     for (const char* m = c.mustInclude; *m; ++m)
         EXPECT_NE(p.commands.find(*m), std::string::npos) << "strokes " << p.commands;
@@ -144,25 +166,33 @@ TEST_P(PlannerCases, FindsAWayThroughAndTakesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     , PlannerCases,
-    ::testing::Values(
-        Case{"NothingAheadNoStroke", View{}, 1, 30.0f, "", 1, false, false},
-        Case{"SmallBarricadeIsJumped", View{}.Small(1, 60.0f), 1, 30.0f, "U", 1, false, false},
-        Case{"LargeBarricadeIsRolledUnder", View{}.Large(1, 60.0f), 1, 45.0f, "D", 1, true, false},
-        Case{"FenceAcrossAllLanesAtTopSpeed",
-             View{}.Small(0, 80.0f).Small(1, 80.0f).Small(2, 80.0f), 1, 60.0f, "U", -1, false,
-             false},
-        Case{"TrainAheadGoesAround", View{}.Car(1, 50.0f).Car(1, 68.0f), 1, 40.0f, "", -1, false,
-             false},
-        // Lanes 0 and 2 walled, a ramp in the middle: the only way is up it and along the roofs.
-        Case{"WallWithARampInTheMiddle",
-             View{}.Car(0, 60.0f).Car(0, 78.0f).Ramp(1, 60.0f).Car(1, 78.0f).Car(2, 60.0f).Car(
-                 2, 78.0f),
-             0, 35.0f, "R", 1, false, true},
-        // A train on the left alongside and one ahead: only the right is open.
-        Case{"TrainBesideAndAheadGoesTheOtherWay",
-             View{}.Car(0, 0.0f).Car(0, 18.0f).Car(0, 36.0f).Car(0, 54.0f).Car(1, 40.0f), 1, 40.0f,
-             "R", 2, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            Case{"NothingAheadNoStroke", View{}, 1, 30.0f, "", 1, false, false},
+            Case{"SmallBarricadeIsJumped", View{}.Small(1, 60.0f), 1, 30.0f, "U", 1, false, false},
+            Case{"LargeBarricadeIsRolledUnder", View{}.Large(1, 60.0f), 1, 45.0f, "D", 1, true,
+                 false},
+            Case{"FenceAcrossAllLanesAtTopSpeed",
+                 View{}.Small(0, 80.0f).Small(1, 80.0f).Small(2, 80.0f), 1, 60.0f, "U", -1, false,
+                 false},
+            Case{"TrainAheadGoesAround", View{}.Car(1, 50.0f).Car(1, 68.0f), 1, 40.0f, "", -1,
+                 false, false},
+            // Lanes 0 and 2 walled, a ramp in the middle: the only way is up it and along the
+            // roofs.
+            Case{"WallWithARampInTheMiddle",
+                 View{}.Car(0, 60.0f).Car(0, 78.0f).Ramp(1, 60.0f).Car(1, 78.0f).Car(2, 60.0f).Car(
+                     2, 78.0f),
+                 0, 35.0f, "R", 1, false, true},
+            // A train on the left alongside and one ahead: only the right is open.
+            Case{"TrainBesideAndAheadGoesTheOtherWay",
+                 View{}.Car(0, 0.0f).Car(0, 18.0f).Car(0, 36.0f).Car(0, 54.0f).Car(1, 40.0f), 1,
+                 40.0f, "R", 2, false, false}),
+        ::testing::Values(0, 84)),
+    [](const auto& info) {
+        const int followFor = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) +
+               (followFor ? "_Following" + std::to_string(followFor) : "");
+    });
 
 TEST(Planner, AStrokeToTheSideForCoinsOnlyWhenTheyAreWorthIt) {
     View rich;
