@@ -25,7 +25,7 @@ struct PlanOptions {
     float dt = 1.0f / 60.0f;
     int budget = 40000;  // most ways tried per plan
     // Once a way through is known, most frames stepped in looking for a better one.
-    int prizeBudget = 3000;
+    int prizeBudget = 2000;
     // Past the last decision, how far the lanes are looked along for a way on (see WayAhead).
     float wayAhead = 100.0f;
 
