@@ -319,9 +319,10 @@ StepResult RunnerModel::Step(RunnerState& s, float dt, const Near& near) const {
     StepResult out;
     const float zBefore = s.z;
     if (s.grounded && !s.jumpJustPressed) {
+        // The speed grows first, and the frame already runs at the new one.
+        if (s.speed < t_.maxSpeed) s.speed += t_.acceleration * dt;
         s.vy = s.boost * static_cast<float>(s.climbing) * t_.climbFactor * s.speed;
         s.vz = s.boost * s.speed;
-        if (s.speed < t_.maxSpeed) s.speed += t_.acceleration * dt;
     }
     s.jumpJustPressed = false;
     if (!s.flying) s.vy -= (s.fastDrop ? t_.fastDropGravity : t_.gravity) * dt;

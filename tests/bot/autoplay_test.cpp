@@ -72,7 +72,45 @@ TEST(Autoplay, RevivesWithAGemThenWithoutOneGoesHomeAndPlaysAgain) {
     const bot::RunRecord& run = w.bot->runs().front();
     EXPECT_EQ(run.crashes, 2);
     EXPECT_EQ(run.revives, 1);
+    w.Frames(1);
+    EXPECT_EQ(w.bot->plans(bot::Autoplay::Why::Begin), 3) << "a plan for each start and revive";
     EXPECT_GT(run.length(), 9.0) << "from the press of play to the second wall";
+}
+
+TEST(Autoplay, OnAnOpenRoadItPlansOnlyAsEachPlanRunsOut) {
+    BotWorld w;
+    ASSERT_TRUE(RunUntil(w, [] { return Game::gameState == GameState::Playing; }));
+    const double start = w.h.engine().time().time();
+    // Far enough for the world's origin to be moved back under it (past z = 512).
+    ASSERT_TRUE(RunUntil(w, [] { return RunnerZ() > 700.0f || RunnerZ() < 300.0f; }));
+    ASSERT_TRUE(RunUntil(w, [&] { return w.h.engine().time().time() - start > 25.0; }));
+    ASSERT_NE(w.h.engine().worldOrigin().z, 0.0) << "the origin was moved";
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+    EXPECT_EQ(w.bot->strokes(), 0);
+    using Why = bot::Autoplay::Why;
+    // The model keeps step with the runner, the move of the origin included: no plan is left.
+    EXPECT_EQ(w.bot->plans(Why::Left), 0);
+    EXPECT_EQ(w.bot->plans(Why::Seen), 0);
+    EXPECT_EQ(w.bot->plans(Why::Begin), 1);
+    // One plan followed for 84 frames, then the next: not one every few frames.
+    EXPECT_NEAR(w.bot->plans(Why::Due), 25.0 * 60.0 / 84.0, 2.0);
+}
+
+TEST(Autoplay, AnObstacleAppearingInThePlannedWayMakesItPlanAgainAndGoAround) {
+    BotWorld w;
+    ASSERT_TRUE(RunUntil(w, [] { return RunnerZ() > 60.0f; }));
+    ASSERT_EQ(PlayerScript::instance->currentLane, 1);
+    using Why = bot::Autoplay::Why;
+    ASSERT_EQ(w.bot->plans(Why::Seen), 0);
+    // A train put down in its lane, just ahead, while it follows a plan that knows nothing of it;
+    // the plan would run on for up to 84 frames, well past it.
+    const float z = RunnerZ() + 30.0f;
+    w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, z);
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return RunnerZ() > z + 20.0f || Game::gameState == GameState::GameOver; }));
+    EXPECT_EQ(Game::gameState.get(), GameState::Playing);
+    EXPECT_EQ(w.bot->plans(Why::Seen), 1);
+    EXPECT_NE(PlayerScript::instance->currentLane, 1);
 }
 
 TEST(Autoplay, WithNoSkillItMissesEveryStrokeAndRunsIntoTheFirstTrain) {
@@ -84,6 +122,9 @@ TEST(Autoplay, WithNoSkillItMissesEveryStrokeAndRunsIntoTheFirstTrain) {
     EXPECT_GT(w.bot->strokes(), 0);
     EXPECT_EQ(w.bot->missed(), w.bot->strokes());
     EXPECT_EQ(w.actions, (std::vector<std::string>{"press PlayButton"}));
+    // The plan counted on the stroke: without it the runner leaves the plan, which is made again.
+    using Why = bot::Autoplay::Why;
+    EXPECT_GE(w.bot->plans(Why::Missed) + w.bot->plans(Why::Left), 1);
 }
 
 TEST(Autoplay, AWallItCannotPassIsSmashedWithAHoverboardWhenItOwnsOne) {

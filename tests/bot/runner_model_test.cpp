@@ -18,6 +18,7 @@ struct ModelCase {
     const char* first;   // the runner's command, or "" for none
     const char* second;  // another 12 frames later, or ""
     bool ramp;           // a slanted train and a car ahead in the middle lane
+    int frames = 90;     // how long it is followed
 };
 
 void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
@@ -69,7 +70,7 @@ TEST_P(ModelAgainstTheRunner, FollowsTheSamePathFrameByFrame) {
     s.grounded = runner.controller->isGrounded();
 
     float worst = 0.0f;
-    for (int frame = 0; frame < 90; ++frame) {
+    for (int frame = 0; frame < c.frames; ++frame) {
         // A command given between two frames, as a stroke's release is.
         const char* command = frame == 0 ? c.first : frame == 12 ? c.second : "";
         if (*command) {
@@ -93,7 +94,11 @@ INSTANTIATE_TEST_SUITE_P(, ModelAgainstTheRunner,
                                            ModelCase{"RollThenLaneChangeEndsIt", "down", "left",
                                                      false},
                                            ModelCase{"TwoLaneChanges", "right", "left", false},
-                                           ModelCase{"UpARampOntoTheRoofs", "", "", true}),
+                                           ModelCase{"UpARampOntoTheRoofs", "", "", true},
+                                           // On along the roof, off its end and down: the
+                                           // runner stays on it for the part of the frame it
+                                           // is still over it.
+                                           ModelCase{"OffTheEndOfTheRoofs", "", "", true, 170}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
