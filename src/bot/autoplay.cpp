@@ -16,6 +16,7 @@
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
+#include "track/platform_manager.hpp"
 
 namespace dl::bot {
 
@@ -48,6 +49,9 @@ constexpr int kWatchFrames = 60;
 constexpr int kWatchStep = 6;
 // How much further than it needs a look reaches when it goes on from the last one.
 constexpr float kLookStride = 150.0f;
+// Longer than a segment of the track: the newest one is laid at once, its block a frame or so
+// later.
+constexpr float kNewestSegment = 200.0f;
 
 // The scene's values where it gives its own; the rest are the game's constants.
 RunnerTuning TuningOf(const PlayerScript& runner) {
@@ -313,21 +317,25 @@ void Autoplay::Play(Engine& engine) {
         const float seconds = po.dt * static_cast<float>(po.horizonFrames());
         const float ahead =
             std::max({s.vz, s.speed * s.boost, 1.0f}) * seconds + po.wayAhead + kLookBeyond;
+        // The newest segment of the track may still be getting its block: what is seen there is
+        // looked at again.
+        const PlatformManager* track = PlatformManager::instance;
+        const float settledTo = track ? track->spawnPoint.z - kNewestSegment : kEverywhere;
         if (lookAfresh_) {
-            LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_);
+            LookAhead(engine, tuning.laneX, s.z - kLookBehind, s.z + ahead, view_, settledTo);
+            watchAt_ = frame + kWatchEvery;
         } else {
             // Seen once, a stretch is kept: a look goes further only in long strides, each cast
             // along a lane costing the same however far it reaches.
             const float wanted = s.z + ahead;
             LookFurther(engine, tuning.laneX, s.z - kLookBehind,
-                        view_.to >= wanted ? wanted : wanted + kLookStride, view_);
+                        view_.settled >= wanted ? wanted : wanted + kLookStride, view_, settledTo);
         }
         lookAfresh_ = false;
         const RunnerModel model(tuning, view_);
         const Plan chosen = planner_.Choose(s, model, po, course_.HintFrom(frame, po));
         course_.Set(chosen, s, model, po, frame);
         ++plans_[static_cast<std::size_t>(*why)];
-        watchAt_ = frame + kWatchEvery;
         // A way that ends the run is looked at again at every decision, for a better one.
         const bool way = chosen.survives && !course_.crashes();
         replanAt_ = frame + (way ? kReplanEvery : po.framesPerDecision);

@@ -158,14 +158,31 @@ float RunnerModel::Reach(const Near& near, float x, float fromZ, float z, float 
         if (solid.ramp || solid.box.z0 < fromZ + r - kContact || solid.box.z0 >= z + r ||
             x + r <= solid.box.x0 || x - r >= solid.box.x1 || feet + t_.height <= solid.box.y0)
             continue;
-        // The feet as the sub-step that meets its front finds them.
+        // The feet as the sub-step that meets its front finds them; up a ramp, as high as the
+        // ramp has carried them there.
         const float f = (solid.box.z0 - fromZ - r) / (z - fromZ);
         const int before = std::min(subSteps - 1, static_cast<int>(f * subSteps));
         const float there =
-            feet + rise * static_cast<float>(before + 1) / static_cast<float>(subSteps);
+            std::max(feet + rise * static_cast<float>(before + 1) / static_cast<float>(subSteps),
+                     RampUnder(near, x, fromZ, feet, solid.box.z0));
         if (solid.box.y1 > there + kStepUp) z = solid.box.z0 - r;
     }
     return z;
+}
+
+float RunnerModel::RampUnder(const Near& near, float x, float fromZ, float feet, float z) const {
+    const float r = t_.radius;
+    float top = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < near.solidCount; ++i) {
+        const Solid& ramp = *near.solids[static_cast<std::size_t>(i)];
+        if (!ramp.ramp || ramp.box.z0 > fromZ + r || ramp.box.z1 < fromZ - r ||
+            x + r <= ramp.box.x0 || x - r >= ramp.box.x1)
+            continue;
+        // Walked on: the feet were on its slope where the frame began.
+        if (std::abs(ramp.TopAt(std::min(fromZ + r, ramp.box.z1)) - feet) > kStepUp) continue;
+        top = std::max(top, ramp.TopAt(std::min(z, ramp.box.z1)));
+    }
+    return top;
 }
 
 float RunnerModel::SupportEnd(const Near& near, float x, float z, float feet) const {

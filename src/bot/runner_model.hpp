@@ -111,6 +111,9 @@ class RunnerModel {
     // How far the body gets towards `z` from `fromZ` before a solid's front holds it.
     [[nodiscard]] float Reach(const Near& near, float x, float fromZ, float z, float feet,
                               float rise) const;
+    // The top at `z` of a ramp the runner walks up, coming from `fromZ` with its feet at `feet`.
+    [[nodiscard]] float RampUnder(const Near& near, float x, float fromZ, float feet,
+                                  float z) const;
     // The furthest back end of what the runner's feet rest on at (x, z), if anything.
     [[nodiscard]] float SupportEnd(const Near& near, float x, float z, float feet) const;
     // Whether the runner, anywhere in the sweep, touches what ends a run (or a train's side).

@@ -163,10 +163,11 @@ void TrackView::Shift(glm::vec3 by) noexcept {
     for (Other& o : others) o.z1 += by.z;
     from += by.z;
     to += by.z;
+    settled += by.z;
 }
 
 void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
-               TrackView& out) {
+               TrackView& out, float settledTo) {
     out.laneX = laneX;
     for (LaneView& lane : out.lanes) {
         lane.hazards.clear();
@@ -176,6 +177,7 @@ void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, f
     out.others.clear();
     out.from = fromZ;
     out.to = toZ;
+    out.settled = std::min(toZ, settledTo);
     out.casts = 0;
     const physics::PhysicsWorld& world = engine.physics();
     out.met.clear();
@@ -195,9 +197,10 @@ void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, f
 }
 
 void LookFurther(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
-                 TrackView& view) {
-    if (view.laneX != laneX || fromZ < view.from || fromZ > view.to || view.to <= view.from) {
-        LookAhead(engine, laneX, fromZ, toZ, view);
+                 TrackView& view, float settledTo) {
+    if (view.laneX != laneX || fromZ < view.from || fromZ > view.settled ||
+        view.settled <= view.from) {
+        LookAhead(engine, laneX, fromZ, toZ, view, settledTo);
         return;
     }
     view.casts = 0;
@@ -209,11 +212,14 @@ void LookFurther(Engine& engine, const std::array<float, 3>& laneX, float fromZ,
     }
     std::erase_if(view.others, [fromZ](const Other& o) { return o.z1 < fromZ; });
     view.from = fromZ;
-    if (toZ <= view.to) return;
+    // Only what the last look could not settle, and what lies past it, needs looking at.
+    if (toZ <= view.settled) return;
     view.met.clear();
     Seen seen{view.met, &view};
-    for (std::size_t i = 0; i < laneX.size(); ++i) CastLane(engine, i, view.to, toZ, seen, view);
-    view.to = toZ;
+    for (std::size_t i = 0; i < laneX.size(); ++i)
+        CastLane(engine, i, view.settled, toZ, seen, view);
+    view.to = std::max(view.to, toZ);
+    view.settled = std::min(toZ, settledTo);
     SortByFront(view);
 }
 

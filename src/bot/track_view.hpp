@@ -58,11 +58,16 @@ struct Other {
     float z1 = 0.0f;
 };
 
+inline constexpr float kEverywhere = 1e30f;
+
 struct TrackView {
     std::array<float, 3> laneX{-5.0f, 0.0f, 5.0f};
     std::array<LaneView, 3> lanes;
     std::vector<Other> others;
-    float from = 0.0f, to = 0.0f;    // the z range looked at
+    float from = 0.0f, to = 0.0f;  // the z range looked at
+    // Up to here what the view holds is all there will be; past it the track may still be being
+    // laid, and a look going on from this one looks there again.
+    float settled = 0.0f;
     int casts = 0;                   // by the last look
     std::vector<std::uint32_t> met;  // the bodies the last look met
 
@@ -78,13 +83,14 @@ struct TrackView {
 [[nodiscard]] float PrizeValue(std::string_view tag) noexcept;
 
 // Looks along the three lanes from `fromZ` to `toZ`, and along the roofs of lanes with cars.
+// What lies past `settledTo` may still change (the track is laid there as the run goes on).
 void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
-               TrackView& out);
+               TrackView& out, float settledTo = kEverywhere);
 // The same view, kept up from the last one: what now lies behind `fromZ` is let go, and only the
-// lanes past the last look's end are cast along. It looks afresh when the lanes moved or the last
-// look does not reach `fromZ`.
+// lanes past what the last look could settle are cast along. It looks afresh when the lanes moved
+// or the last look does not reach `fromZ`.
 void LookFurther(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,
-                 TrackView& view);
+                 TrackView& view, float settledTo = kEverywhere);
 // Whether the first obstacle along a lane's middle from `fromZ` to `toZ`, at the height of the
 // barricades, is one the view does not hold: something new in the way.
 [[nodiscard]] bool SeesNew(Engine& engine, const TrackView& view, int lane, float fromZ, float toZ);

@@ -15,10 +15,12 @@ using test::BotWorld;
 
 struct ModelCase {
     const char* name;
-    const char* first;   // the runner's command, or "" for none
-    const char* second;  // another 12 frames later, or ""
-    bool ramp;           // a slanted train and a car ahead in the middle lane
-    int frames = 90;     // how long it is followed
+    const char* first;      // the runner's command, or "" for none
+    const char* second;     // another 12 frames later, or ""
+    bool ramp;              // a slanted train and a car ahead in the middle lane
+    int frames = 90;        // how long it is followed
+    float speed = 30.0f;    // the run's start speed
+    float rampAt = 100.0f;  // where the slanted train begins
 };
 
 void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
@@ -42,10 +44,12 @@ class ModelAgainstTheRunner : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(ModelAgainstTheRunner, FollowsTheSamePathFrameByFrame) {
     const ModelCase& c = GetParam();
-    BotWorld w;
+    data::SceneData d = test::OpenRoad();
+    d.gameManager.playerStartSpeed = c.speed;
+    BotWorld w(0, 0, {}, d);
     if (c.ramp) {
-        w.Place(scenes::MakeSlantTrainTemplate(), 1, 100.0f);
-        w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, 118.0f);
+        w.Place(scenes::MakeSlantTrainTemplate(), 1, c.rampAt);
+        w.Place(scenes::MakeTrainCarTemplate("RedTrain"), 1, c.rampAt + 18.0f);
     }
     test::PlayFromMenu(w.h);
     w.h.RunFor(c.ramp ? 2.0 : 0.5);
@@ -84,22 +88,25 @@ TEST_P(ModelAgainstTheRunner, FollowsTheSamePathFrameByFrame) {
         EXPECT_EQ(runner.isRolling, s.rolling) << "frame " << frame;
     }
     EXPECT_EQ(Game::gameState.get(), GameState::Playing);
-    EXPECT_LT(worst, 0.3f) << "the model strays from the runner";
+    EXPECT_LT(worst, 0.1f) << "the model strays from the runner";
 }
 
-INSTANTIATE_TEST_SUITE_P(, ModelAgainstTheRunner,
-                         ::testing::Values(ModelCase{"Jump", "up", "", false},
-                                           ModelCase{"JumpThenFastDrop", "up", "down", false},
-                                           ModelCase{"Roll", "down", "", false},
-                                           ModelCase{"RollThenLaneChangeEndsIt", "down", "left",
-                                                     false},
-                                           ModelCase{"TwoLaneChanges", "right", "left", false},
-                                           ModelCase{"UpARampOntoTheRoofs", "", "", true},
-                                           // On along the roof, off its end and down: the
-                                           // runner stays on it for the part of the frame it
-                                           // is still over it.
-                                           ModelCase{"OffTheEndOfTheRoofs", "", "", true, 170}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , ModelAgainstTheRunner,
+    ::testing::Values(ModelCase{"Jump", "up", "", false},
+                      ModelCase{"JumpThenFastDrop", "up", "down", false},
+                      ModelCase{"Roll", "down", "", false},
+                      ModelCase{"RollThenLaneChangeEndsIt", "down", "left", false},
+                      ModelCase{"TwoLaneChanges", "right", "left", false},
+                      ModelCase{"UpARampOntoTheRoofs", "", "", true},
+                      // On along the roof, off its end and down: the
+                      // runner stays on it for the part of the frame it
+                      // is still over it.
+                      ModelCase{"OffTheEndOfTheRoofs", "", "", true, 170},
+                      // At top speed the ramp lifts the feet most of the
+                      // way to the roof in the last frame on it.
+                      ModelCase{"UpARampAtTopSpeed", "", "", true, 120, 60.0f, 190.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dl::bot
