@@ -44,7 +44,7 @@ constexpr int kShortestCourse = 30;
 constexpr int kFreshFor = 30;
 // Every few frames the lanes the plan runs in over the next second are looked along for anything
 // it did not see: a cast per lane, where the plan would otherwise run on blind to it.
-constexpr int kWatchEvery = 15;
+constexpr int kWatchEvery = 20;
 constexpr int kWatchFrames = 60;
 constexpr int kWatchStep = 6;
 // How much further than it needs a look reaches when it goes on from the last one.
