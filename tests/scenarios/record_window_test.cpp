@@ -55,7 +55,9 @@ TEST(RecordWindow, ARecordedWindowSessionReplaysHeadlessToTheSameEventsAndScore)
          dir / "rec.txt", "--save", dir / "replay.db", "--trace", dir / "replay.jsonl"});
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     const auto a = GameEvents(dir / "window.jsonl"), b = GameEvents(dir / "replay.jsonl");
-    ASSERT_GT(a.size(), 50u) << "a run with blocks, coins and states in it";
+    // How far the run gets in 32 s of real time depends on the machine's load (a busy machine
+    // gave exactly 50 events): some blocks, coins and states are all the comparison needs.
+    ASSERT_GT(a.size(), 30u) << "a run with blocks, coins and states in it";
     EXPECT_EQ(a, b);
     EXPECT_FALSE(Score(played.out).empty()) << played.out;
     EXPECT_EQ(Score(replayed.out), Score(played.out));
