@@ -1,10 +1,10 @@
 #pragma once
 // --autoplay: a bot that plays the game through the same input as a player. It presses play in the
-// menu, reads the track ahead through the physics casts, plans its strokes a second ahead in a
-// model of the runner and swipes; after a crash it revives with a gem when it has one, and
-// otherwise goes home to the menu and plays again. Its strokes and presses are script actions
-// ("swipe left", "press saveMe"), so they reach the game, the trace and a recording as a script's
-// would.
+// menu, reads the track ahead through the physics casts, plans its strokes two seconds ahead in a
+// model of the runner and follows the plan, frame by frame, until the game leaves it or it runs
+// short; after a crash it revives with a gem when it has one, and otherwise goes home to the menu
+// and plays again. Its strokes and presses are script actions ("swipe left", "press saveMe"), so
+// they reach the game, the trace and a recording as a script's would.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,9 @@
 #pragma once
-// Chooses the bot's next command by trying ways of playing the next second in the runner model:
-// every few frames one of the four strokes or none, each stroke taking effect a frame late as a
-// real stroke does. A way that ends the run loses to any that survives; among survivors the bot
-// takes the one with the most prizes and the fewest strokes.
+// Chooses the bot's way of playing the next two seconds by trying ways in the runner model: every
+// few frames one of the four strokes or none, each stroke taking effect two frames late as a real
+// stroke does. A way that ends the run loses to any that survives; among survivors the bot takes
+// the one with the most prizes and the fewest strokes, within a budget once a way through is
+// known.
 #include <array>
 #include <cstdint>
 
