@@ -101,16 +101,16 @@ void CastLane(Engine& engine, std::size_t lane, float fromZ, float toZ, Seen& se
         March(engine, {x, kRoofRay, fromZ}, toZ, layers::Pickup, seen, out);
 }
 
-void SortByFront(TrackView& out) {
+}  // namespace
+
+void SortByFront(TrackView& view) {
     const auto byFront = [](const auto& a, const auto& b) { return a.box.z0 < b.box.z0; };
-    for (LaneView& lane : out.lanes) {
+    for (LaneView& lane : view.lanes) {
         std::sort(lane.hazards.begin(), lane.hazards.end(), byFront);
         std::sort(lane.solids.begin(), lane.solids.end(), byFront);
         std::sort(lane.prizes.begin(), lane.prizes.end(), byFront);
     }
 }
-
-}  // namespace
 
 int TrackView::LaneOf(float x) const noexcept {
     int best = 0;

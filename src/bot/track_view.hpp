@@ -82,6 +82,9 @@ struct TrackView {
 // How much a pickup is worth to the bot: gems pay for revives, flights carry it over everything.
 [[nodiscard]] float PrizeValue(std::string_view tag) noexcept;
 
+// Each lane's lists in order of their fronts along z, as the model looks them up.
+void SortByFront(TrackView& view);
+
 // Looks along the three lanes from `fromZ` to `toZ`, and along the roofs of lanes with cars.
 // What lies past `settledTo` may still change (the track is laid there as the run goes on).
 void LookAhead(Engine& engine, const std::array<float, 3>& laneX, float fromZ, float toZ,

@@ -4,26 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bot_layout.hpp"
+
 namespace dl::bot {
 namespace {
 
-constexpr std::array<float, 3> kLanes{-5.0f, 0.0f, 5.0f};
+using test::kLanes;
+using test::Runner;
+using test::Tuning;
+
 constexpr std::int64_t kStart = 1000;
-
-RunnerTuning Tuning() {
-    RunnerTuning t;
-    t.laneX = kLanes;
-    t.laneSpeed = 43.0f;
-    return t;
-}
-
-RunnerState Runner(int lane) {
-    RunnerState s;
-    s.lane = s.previousLane = lane;
-    s.x = kLanes[static_cast<std::size_t>(lane)];
-    s.speed = s.vz = 30.0f;
-    return s;
-}
 
 // A plan of `decisions` decisions, all none but the given ones.
 Plan Way(int decisions, std::initializer_list<std::pair<int, Command>> strokes) {

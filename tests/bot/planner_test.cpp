@@ -7,16 +7,14 @@
 #include <tuple>
 
 #include "bot/course.hpp"
-
+#include "support/bot_layout.hpp"
 namespace dl::bot {
 namespace {
 
-constexpr std::array<float, 3> kLanes{-5.0f, 0.0f, 5.0f};
-
-Box At(int lane, float z0, float z1, float y0, float y1, float halfWidth = 1.5f) {
-    const float x = kLanes[static_cast<std::size_t>(lane)];
-    return {x - halfWidth, x + halfWidth, y0, y1, z0, z1};
-}
+using test::At;
+using test::kLanes;
+using test::Runner;
+using test::Tuning;
 
 // A view built the way the game lays the items out (see scenes/track_templates).
 struct View {
@@ -50,31 +48,10 @@ struct View {
         return Sort();
     }
     View& Sort() {
-        for (auto& l : v.lanes) {
-            const auto byFront = [](const auto& a, const auto& b) { return a.box.z0 < b.box.z0; };
-            std::sort(l.hazards.begin(), l.hazards.end(), byFront);
-            std::sort(l.solids.begin(), l.solids.end(), byFront);
-            std::sort(l.prizes.begin(), l.prizes.end(), byFront);
-        }
+        SortByFront(v);
         return *this;
     }
 };
-
-RunnerTuning Tuning() {
-    RunnerTuning t;
-    t.laneX = kLanes;
-    t.laneSpeed = 43.0f;
-    return t;
-}
-
-RunnerState Runner(int lane, float speed) {
-    RunnerState s;
-    s.lane = s.previousLane = lane;
-    s.x = kLanes[static_cast<std::size_t>(lane)];
-    s.speed = speed;
-    s.vz = speed;
-    return s;
-}
 
 // Plays the planner against the view in the model. With `followFor` 0 it plans again at every
 // decision and makes only the first stroke of each plan; otherwise it follows each plan's strokes,

@@ -8,16 +8,14 @@
 #include <random>
 
 #include "bot/planner.hpp"
-
+#include "support/bot_layout.hpp"
 namespace dl::bot {
 namespace {
 
-constexpr std::array<float, 3> kLanes{-5.0f, 0.0f, 5.0f};
-
-Box At(int lane, float z0, float z1, float y0, float y1, float halfWidth = 1.5f) {
-    const float x = kLanes[static_cast<std::size_t>(lane)];
-    return {x - halfWidth, x + halfWidth, y0, y1, z0, z1};
-}
+using test::At;
+using test::kLanes;
+using test::Runner;
+using test::Tuning;
 
 // Laid out as the game lays its items (see scenes/track_templates).
 struct Layout {
@@ -38,31 +36,10 @@ struct Layout {
         return *this;
     }
     Layout& Sort() {
-        for (auto& l : v.lanes) {
-            const auto byFront = [](const auto& a, const auto& b) { return a.box.z0 < b.box.z0; };
-            std::sort(l.hazards.begin(), l.hazards.end(), byFront);
-            std::sort(l.solids.begin(), l.solids.end(), byFront);
-            std::sort(l.prizes.begin(), l.prizes.end(), byFront);
-        }
+        SortByFront(v);
         return *this;
     }
 };
-
-RunnerTuning Tuning() {
-    RunnerTuning t;
-    t.laneX = kLanes;
-    t.laneSpeed = 43.0f;
-    return t;
-}
-
-RunnerState Runner(int lane, float speed, float y = 0.0f) {
-    RunnerState s;
-    s.lane = s.previousLane = lane;
-    s.x = kLanes[static_cast<std::size_t>(lane)];
-    s.speed = s.vz = speed;
-    s.y = y;
-    return s;
-}
 
 float Most(const Layout& l, const RunnerState& s, float toZ = 400.0f) {
     PrizeBound bound;
