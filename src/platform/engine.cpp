@@ -418,6 +418,14 @@ void Engine::NoteMoved(GameObject& object) {
     }
 }
 
+void Engine::NoteTurned(GameObject& object) {
+    for (BodyComponent* c : object.liveBodies_) {
+        if (c->syncPending_ || c->InSync()) continue;
+        c->syncPending_ = true;
+        syncQueue_.push_back(c);
+    }
+}
+
 void Engine::SyncQueuedBodies() {
     if (syncQueue_.empty()) return;
     std::sort(syncQueue_.begin(), syncQueue_.end(),

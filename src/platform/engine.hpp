@@ -205,6 +205,9 @@ class Engine {
     void UnregisterCollider(BodyComponent& c);
     // The transform of an object with registered colliders went stale.
     void NoteMoved(GameObject& object);
+    // The object turned in place (its own world position unchanged): queues only the bodies
+    // that no longer stand where their collider says.
+    void NoteTurned(GameObject& object);
 
   private:
     // The end of the outermost Build: Awake and OnEnable for what it made.

@@ -12,7 +12,8 @@ glm::vec3 Collider::WorldCentre() const noexcept { return transform().TransformP
 void Collider::OnEnable() {
     auto& world = engine().physics();
     if (world.IsAlive(body_)) {
-        world.SetPosition(body_, WorldCentre());
+        placedAt_ = WorldCentre();
+        world.SetPosition(body_, placedAt_);
         world.SetEnabled(body_, true);
     }
     engine().RegisterCollider(*this);
@@ -36,11 +37,19 @@ void Collider::SyncBody() {
         def.layers = layer;
         def.detectsTriggers = detectsTriggers;
         body_ = world.CreateBody(def);
+        placedAt_ = def.position;
         return;
     }
     const glm::vec3 c = WorldCentre();
-    if (world.Position(body_) != c) world.SetPosition(body_, c);
+    if (world.Position(body_) != c) {
+        world.SetPosition(body_, c);
+        placedAt_ = c;
+    }
 }
+
+// Only this collider makes, moves and destroys its body, so it knows where it put it without
+// asking the world (a spinning coin asks this every frame).
+bool Collider::InSync() const noexcept { return !body_.IsNull() && placedAt_ == WorldCentre(); }
 
 void Collider::OnDisable() {
     engine().UnregisterCollider(*this);
@@ -67,6 +76,11 @@ void CharacterController::SyncBody() {
     auto& world = engine().physics();
     const glm::vec3 p = transform().position();
     if (world.Position(body_) != p) world.SetPosition(body_, p);
+}
+
+bool CharacterController::InSync() const noexcept {
+    const auto& world = engine().physics();
+    return world.IsAlive(body_) && world.Position(body_) == transform().position();
 }
 
 bool CharacterController::EnsureBody() {

@@ -23,6 +23,8 @@ inline constexpr std::uint32_t Pickup = 1u << 4;
 class BodyComponent : public Component {
   public:
     virtual void SyncBody() = 0;
+    // Whether the body exists and stands where the object now puts it (a sync would do nothing).
+    [[nodiscard]] virtual bool InSync() const noexcept = 0;
 
   private:
     friend class Engine;
@@ -58,9 +60,11 @@ class Collider : public BodyComponent {
     [[nodiscard]] glm::vec3 WorldCentre() const noexcept;
     // Makes the body, or moves it to where the object is.
     void SyncBody() override;
+    [[nodiscard]] bool InSync() const noexcept override;
 
   private:
     physics::BodyHandle body_;
+    glm::vec3 placedAt_{0.0f};  // where this collider last put its body
 };
 
 // The body is made on first use with the settings as they are then.
@@ -81,6 +85,7 @@ class CharacterController : public BodyComponent {
     [[nodiscard]] physics::BodyHandle body() const noexcept { return body_; }
     // Makes the body, or moves it to a transform that was set directly.
     void SyncBody() override;
+    [[nodiscard]] bool InSync() const noexcept override;
 
   private:
     bool EnsureBody();

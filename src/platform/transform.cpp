@@ -27,7 +27,14 @@ void Transform::SetLocalPosition(glm::vec3 p) noexcept {
 void Transform::SetLocalRotation(glm::quat r) noexcept {
     if (Same(r, localRotation_)) return;
     localRotation_ = r;
-    MarkDirty();
+    if (dirty_) return;  // stale already, and so is everything below
+    // Turning in place leaves this object's world position and scale as they were: its world
+    // rotation is brought up to date here (as Recompute would), and only what is below goes stale.
+    // A spinning coin then costs no recompute, and its body no sync.
+    const GameObject* parent = owner_->parent();
+    worldRotation_ = parent ? parent->transform().worldRotation_ * r : r;
+    for (GameObject* child : owner_->children()) child->transform().MarkDirty();
+    if (owner_->HasLiveBodies()) owner_->engine().NoteTurned(*owner_);
 }
 
 void Transform::SetLocalScale(glm::vec3 s) noexcept {

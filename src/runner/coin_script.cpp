@@ -14,9 +14,11 @@ void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 
 void CoinScript::Update() {
     const float dt = engine().time().deltaTime();
-    transform().SetLocalRotation(
-        transform().localRotation() *
-        glm::angleAxis(glm::radians(kSpinDegreesPerSecond * dt), glm::vec3(0, 1, 0)));
+    if (dt != turnStep_) {
+        turnStep_ = dt;
+        turn_ = glm::angleAxis(glm::radians(kSpinDegreesPerSecond * dt), glm::vec3(0, 1, 0));
+    }
+    transform().SetLocalRotation(transform().localRotation() * turn_);
     if (!moveCoinTowardsPlayer || !PlayerScript::instance) return;
     const GameObject* shown = coinRenderer ? coinRenderer.get() : &gameObject();
     bool visible = false;

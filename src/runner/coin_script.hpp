@@ -1,5 +1,7 @@
 #pragma once
 // The coins' own behaviour on the track.
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 
@@ -18,6 +20,11 @@ class CoinScript : public Component {
     void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(GameObject& other) override;
+
+  private:
+    // The last frame's turn: frames of one length turn by the same amount, without a sine each.
+    float turnStep_ = -1.0f;
+    glm::quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace dl

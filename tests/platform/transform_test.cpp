@@ -164,5 +164,39 @@ TEST(TransformCache, BodiesAreSyncedOnlyWhenTheirObjectMoved) {
     EXPECT_EQ(world.Position(box.body()), glm::vec3(0, 1, 210));
 }
 
+// Turning an object in place keeps its own world position, so only bodies whose centre the turn
+// carries around (off the object's origin, or on objects below it) are moved.
+TEST(TransformCache, ATurnMovesTheBodiesItCarriesAround) {
+    Harness h;
+    Engine& e = h.engine();
+    GameObject& spinner = e.CreateObject("spinner");
+    spinner.transform().SetLocalPosition({0, 0, 10});
+    auto& onAxis = spinner.AddComponent<Collider>();
+    onAxis.center = {0, 1, 0};
+    auto& offAxis = spinner.AddComponent<Collider>();
+    offAxis.center = {2, 0, 0};
+    GameObject& arm = e.CreateObject("arm", &spinner);
+    arm.transform().SetLocalPosition({0, 0, 3});
+    auto& carried = arm.AddComponent<Collider>();
+    h.Step(2);
+    auto& world = e.physics();
+    ASSERT_EQ(world.Position(offAxis.body()), glm::vec3(2, 0, 10));
+
+    spinner.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    h.Step(2);
+    const auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-5f; };
+    EXPECT_EQ(world.Position(onAxis.body()), glm::vec3(0, 1, 10));
+    EXPECT_TRUE(near(world.Position(offAxis.body()), {0, 0, 8})) << "an off-centre body not turned";
+    EXPECT_TRUE(near(world.Position(carried.body()), {3, 0, 10})) << "a child's body not turned";
+    ExpectCacheMatchesWalk({&spinner, &arm}, "after the turn");
+
+    // A turn while the object's place is already stale still ends where the move puts it.
+    spinner.transform().SetLocalPosition({0, 0, 20});
+    spinner.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    h.Step(2);
+    EXPECT_EQ(world.Position(offAxis.body()), glm::vec3(2, 0, 20));
+    EXPECT_EQ(world.Position(carried.body()), glm::vec3(0, 0, 23));
+}
+
 }  // namespace
 }  // namespace dl
