@@ -33,7 +33,7 @@ void Transform::SetLocalRotation(glm::quat r) noexcept {
     // A spinning coin then costs no recompute, and its body no sync.
     const GameObject* parent = owner_->parent();
     worldRotation_ = parent ? parent->transform().worldRotation_ * r : r;
-    for (GameObject* child : owner_->children()) child->transform().MarkDirty();
+    MarkChildren();
     if (owner_->HasLiveBodies()) owner_->engine().NoteTurned(*owner_);
 }
 
@@ -55,7 +55,13 @@ void Transform::MarkDirty() noexcept {
     if (dirty_) return;
     dirty_ = true;
     if (owner_->HasLiveBodies()) owner_->engine().NoteMoved(*owner_);
+    MarkChildren();
+}
+
+void Transform::MarkChildren() noexcept {
+    if (childrenStale_) return;
     for (GameObject* child : owner_->children()) child->transform().MarkDirty();
+    childrenStale_ = true;
 }
 
 void Transform::Recompute() const noexcept {
@@ -63,6 +69,7 @@ void Transform::Recompute() const noexcept {
     if (const GameObject* parent = owner_->parent()) {
         const Transform& p = parent->transform();
         p.Refresh();
+        p.childrenStale_ = false;
         worldPosition_ = p.worldPosition_ + p.worldRotation_ * (p.worldScale_ * localPosition_);
         worldRotation_ = p.worldRotation_ * localRotation_;
         worldScale_ = p.worldScale_ * localScale_;

@@ -61,6 +61,8 @@ class Transform {
         if (dirty_) Recompute();
     }
     void Recompute() const noexcept;
+    // Marks every child stale, unless they all are already.
+    void MarkChildren() noexcept;
 
     GameObject* owner_;
     glm::vec3 localPosition_{0.0f};
@@ -68,6 +70,9 @@ class Transform {
     glm::vec3 localScale_{1.0f};
     // A stale transform has only stale transforms below it, so marking can stop at one.
     mutable bool dirty_ = true;
+    // Every child is known to be stale (none recomputed since they were marked), so marking them
+    // again need not visit them: a coin spinning every frame does not touch what hangs below it.
+    mutable bool childrenStale_ = false;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
