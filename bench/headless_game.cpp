@@ -55,7 +55,7 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
         player_ = std::make_unique<app::ScriptPlayer>(std::vector<app::ScriptEvent>{}, hooks);
         bot_ = std::make_unique<bot::Autoplay>(
             bot::AutoplayOptions{.seed = options.seed}, [this](std::string_view action) {
-                player_->Apply(*engine_, app::ParseAction(action));
+                player_->Act(*engine_, action);
             });
     }
 }

@@ -342,9 +342,18 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
     } else {
         return;  // step and store lines are not input
     }
-    std::vector<TraceField> fields = {{"action", e.text}};
-    if (ignored) fields.push_back({"ignored", *ignored});
-    engine.trace().Event("input", fields);
+    const TraceField action{"action", e.text};
+    if (ignored) {
+        engine.trace().Event("input", {action, {"ignored", *ignored}});
+    } else {
+        engine.trace().Event("input", {action});
+    }
+}
+
+void ScriptPlayer::Act(Engine& engine, std::string_view action) {
+    auto it = actions_.find(action);
+    if (it == actions_.end()) it = actions_.emplace(std::string(action), ParseAction(action)).first;
+    Apply(engine, it->second);
 }
 
 }  // namespace dl::app

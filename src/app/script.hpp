@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,8 +87,11 @@ class ScriptPlayer {
     [[nodiscard]] std::optional<double> NextStep(double frameStart);
     // Call after Engine::BeginFrame: applies every event with T <= the frame's app time.
     void Feed(Engine& engine);
-    // Applies one event now, as Feed does (the bot's actions go through here too).
+    // Applies one event now, as Feed does.
     void Apply(Engine& engine, const ScriptEvent& e);
+    // Parses one action (as ParseAction, throwing the same errors) and applies it now. The bot's
+    // strokes come through here: each text is parsed once and kept, so a run allocates nothing.
+    void Act(Engine& engine, std::string_view action);
     [[nodiscard]] bool finished() const noexcept {
         return next_ >= events_.size() && pendingUps_.empty();
     }
@@ -98,6 +102,7 @@ class ScriptPlayer {
     std::size_t next_ = 0;
     std::vector<glm::vec2> pendingUps_;  // pointer ups for the next frame
     std::vector<Key> pendingKeyUps_;
+    std::map<std::string, ScriptEvent, std::less<>> actions_;  // Act's parsed texts
 };
 
 }  // namespace dl::app

@@ -77,7 +77,7 @@ std::unique_ptr<bot::Autoplay> MakeAutoplay(const Options& o, ScriptPlayer& play
     bo.skill = o.autoplaySkill;
     bo.runs = o.autoplayRuns;
     return std::make_unique<bot::Autoplay>(bo, [&player, &engine](std::string_view action) {
-        player.Apply(engine, ParseAction(action));
+        player.Act(engine, action);
     });
 }
 

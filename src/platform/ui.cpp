@@ -148,7 +148,8 @@ void EventSystem::Update() {
         pressed_ = nullptr;
         // The topmost live button under the pointer.
         Button* best = nullptr;
-        for (Button* b : engine().FindObjectsOfType<Button>()) {
+        engine().FindObjectsOfType(buttons_);
+        for (Button* b : buttons_) {
             if (!b->isActiveAndEnabled() || !b->interactable || !b->Contains(input.mousePosition()))
                 continue;
             if (!best || b->layer >= best->layer) best = b;

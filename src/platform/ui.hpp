@@ -137,6 +137,7 @@ class EventSystem : public Component {
     Button* pressed_ = nullptr;
     ObjectRef pressedRef_;
     std::vector<InputField*> fields_;  // reused on every press
+    std::vector<Button*> buttons_;     // likewise
 };
 
 // Breaks `text` into lines of at most `width` characters at spaces (a longer word keeps a line
