@@ -12,9 +12,6 @@ std::size_t NextRegistrySlot() noexcept {
     return next++;
 }
 
-Transform& Component::transform() const noexcept { return owner_->transform(); }
-Engine& Component::engine() const noexcept { return owner_->engine(); }
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

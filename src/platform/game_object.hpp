@@ -163,4 +163,8 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+// Here rather than in a source file: every component's update asks for these.
+inline Transform& Component::transform() const noexcept { return owner_->transform(); }
+inline Engine& Component::engine() const noexcept { return owner_->engine(); }
+
 }  // namespace dl

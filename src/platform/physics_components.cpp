@@ -49,7 +49,9 @@ void Collider::SyncBody() {
 
 // Only this collider makes, moves and destroys its body, so it knows where it put it without
 // asking the world (a spinning coin asks this every frame).
-bool Collider::InSync() const noexcept { return !body_.IsNull() && placedAt_ == WorldCentre(); }
+bool Collider::InSync() const noexcept {
+    return !body_.IsNull() && transform().PointIsAt(center, placedAt_);
+}
 
 void Collider::OnDisable() {
     engine().UnregisterCollider(*this);

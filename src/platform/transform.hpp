@@ -46,8 +46,14 @@ class Transform {
     [[nodiscard]] glm::vec3 TransformDirection(glm::vec3 local) const noexcept {
         return rotation() * local;
     }
-    [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const noexcept;
+    [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const noexcept {
+        Refresh();
+        return worldPosition_ + worldRotation_ * (worldScale_ * local);
+    }
     [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const noexcept;
+    // Whether TransformPoint(local) == world, number for number. Cheaper for a point on the
+    // vertical axis while the rotation turns about the vertical only (a spinning coin's trigger).
+    [[nodiscard]] bool PointIsAt(glm::vec3 local, glm::vec3 world) const noexcept;
     [[nodiscard]] glm::vec3 forward() const noexcept { return TransformDirection({0, 0, 1}); }
 
     [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/game_object.hpp"
 #include "platform/transform.hpp"
 
 namespace dl {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
@@ -196,6 +197,75 @@ TEST(TransformCache, ATurnMovesTheBodiesItCarriesAround) {
     h.Step(2);
     EXPECT_EQ(world.Position(offAxis.body()), glm::vec3(2, 0, 20));
     EXPECT_EQ(world.Position(carried.body()), glm::vec3(0, 0, 23));
+}
+
+// PointIsAt answers as comparing TransformPoint's result would, on its shortcut (a turn about the
+// vertical, a point on the vertical axis) and off it, signed zeros and all.
+TEST(TransformCache, PointIsAtAgreesWithTransformPoint) {
+    Harness h;
+    Engine& e = h.engine();
+    GameObject& parent = e.CreateObject("parent");
+    GameObject& o = e.CreateObject("o", &parent);
+    const glm::vec3 up(0, 1, 0);
+    struct Case {
+        const char* name;
+        glm::quat parentTurn;
+        glm::quat turn;
+        glm::vec3 scale;
+        glm::vec3 local;
+    };
+    const Case cases[] = {
+        {"yaw, point on the axis",
+         glm::quat(1, 0, 0, 0),
+         glm::angleAxis(2.0f, up),
+         {1, 1, 1},
+         {0, 1.5f, 0}},
+        {"yaw both, negative zeros",
+         glm::angleAxis(-0.7f, up),
+         glm::angleAxis(3.0f, up),
+         {1, 2, 1},
+         {-0.0f, 2.5f, -0.0f}},
+        {"yaw, point at the origin",
+         glm::quat(1, 0, 0, 0),
+         glm::angleAxis(1.0f, up),
+         {1, 1, 1},
+         {0, 0, 0}},
+        {"yaw, point off the axis",
+         glm::quat(1, 0, 0, 0),
+         glm::angleAxis(1.0f, up),
+         {1, 1, 1},
+         {0.5f, 1, 0}},
+        {"tilted, point on the axis",
+         glm::angleAxis(0.3f, glm::vec3(1, 0, 0)),
+         glm::angleAxis(1.0f, up),
+         {1, 1, 1},
+         {0, 1, 0}},
+        {"roll, point on the axis",
+         glm::quat(1, 0, 0, 0),
+         glm::angleAxis(0.4f, glm::vec3(0, 0, 1)),
+         {1, 1, 1},
+         {0, 2, 0}},
+        {"flattened by the scale",
+         glm::quat(1, 0, 0, 0),
+         glm::angleAxis(1.0f, up),
+         {0, 1, 0},
+         {3, 1, -2}},
+    };
+    parent.transform().SetLocalPosition({-0.0f, 3, 250});
+    for (const Case& c : cases) {
+        parent.transform().SetLocalRotation(c.parentTurn);
+        o.transform().SetLocalScale(c.scale);
+        o.transform().SetLocalRotation(c.turn);
+        const Transform& t = o.transform();
+        const glm::vec3 at = t.TransformPoint(c.local);
+        EXPECT_TRUE(t.PointIsAt(c.local, at)) << c.name;
+        EXPECT_TRUE(t.PointIsAt(c.local, at + glm::vec3(-0.0f))) << c.name << ": a zero's sign";
+        for (int axis = 0; axis < 3; ++axis) {
+            glm::vec3 off = at;
+            off[axis] = std::nextafter(off[axis], 1e9f);
+            EXPECT_FALSE(t.PointIsAt(c.local, off)) << c.name << ", axis " << axis;
+        }
+    }
 }
 
 }  // namespace
