@@ -1,5 +1,6 @@
 #include "platform/ui.hpp"
 
+#include <atomic>
 #include <string>
 
 #include "platform/animator.hpp"
@@ -92,16 +93,32 @@ void AppendCodePoint(char32_t c, std::string& out) {
 
 }  // namespace
 
+namespace {
+// Fields that have the keyboard, in every scene: a press that hits none needs to look for one to
+// end only while there is one.
+std::atomic<int> gFocusedFields{0};
+}  // namespace
+
+InputField::~InputField() {
+    if (focused_) gFocusedFields.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool InputField::AnyFocused() noexcept {
+    return gFocusedFields.load(std::memory_order_relaxed) > 0;
+}
+
 void InputField::ActivateInputField() {
     if (!interactable || !gameObject().activeInHierarchy()) return;
     for (InputField* other : engine().FindObjectsOfType<InputField>())
         if (other != this) other->DeactivateInputField();
+    if (!focused_) gFocusedFields.fetch_add(1, std::memory_order_relaxed);
     focused_ = true;
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    gFocusedFields.fetch_sub(1, std::memory_order_relaxed);
     if (onEndEdit) onEndEdit(text);
 }
 
@@ -128,16 +145,22 @@ void InputField::Update() {
 }
 
 void EventSystem::FocusFieldAt(glm::vec2 point) {
+    // The live widgets, in the scene's order, rather than a look through every object: a run's
+    // strokes are presses too.
     InputField* hit = nullptr;
-    engine().FindObjectsOfType(fields_);
-    for (InputField* f : fields_) {
-        if (f->isActiveAndEnabled() && f->interactable && f->Contains(point)) hit = f;
+    for (Widget* w : engine().Live<Widget>()) {
+        auto* f = dynamic_cast<InputField*>(w);
+        if (f && !f->gameObject().destroyPending() && f->isActiveAndEnabled() && f->interactable &&
+            f->Contains(point))
+            hit = f;
     }
     if (hit) {
         hit->ActivateInputField();
         return;
     }
-    // A click anywhere else ends the editing.
+    // A click anywhere else ends the editing, if a field has the keyboard.
+    if (!InputField::AnyFocused()) return;
+    engine().FindObjectsOfType(fields_);
     for (InputField* f : fields_) f->DeactivateInputField();
 }
 
@@ -148,9 +171,10 @@ void EventSystem::Update() {
         pressed_ = nullptr;
         // The topmost live button under the pointer.
         Button* best = nullptr;
-        engine().FindObjectsOfType(buttons_);
-        for (Button* b : buttons_) {
-            if (!b->isActiveAndEnabled() || !b->interactable || !b->Contains(input.mousePosition()))
+        for (Widget* w : engine().Live<Widget>()) {
+            auto* b = dynamic_cast<Button*>(w);
+            if (!b || b->gameObject().destroyPending() || !b->isActiveAndEnabled() ||
+                !b->interactable || !b->Contains(input.mousePosition()))
                 continue;
             if (!best || b->layer >= best->layer) best = b;
         }

@@ -111,7 +111,10 @@ class InputField : public Widget {
     // Called with the text when the editing ends.
     std::function<void(const std::string&)> onEndEdit;
 
+    ~InputField() override;
     [[nodiscard]] bool isFocused() const noexcept { return focused_; }
+    // Whether any field anywhere has the keyboard.
+    [[nodiscard]] static bool AnyFocused() noexcept;
     // Takes the keyboard (from any other field of the scene).
     void ActivateInputField();
     // Gives it back; onEndEdit hears the text.
@@ -136,8 +139,7 @@ class EventSystem : public Component {
 
     Button* pressed_ = nullptr;
     ObjectRef pressedRef_;
-    std::vector<InputField*> fields_;  // reused on every press
-    std::vector<Button*> buttons_;     // likewise
+    std::vector<InputField*> fields_;  // reused on every press that ends an editing
 };
 
 // Breaks `text` into lines of at most `width` characters at spaces (a longer word keeps a line

@@ -75,6 +75,58 @@ TEST_F(UiScene, PressByNameOrOperationRespectsActiveAndInteractable) {
     EXPECT_EQ(calls.back(), "underneath");
 }
 
+// A button whose object goes at the end of this frame, or that is switched off, catches nothing:
+// the press falls to what is under it.
+TEST_F(UiScene, AButtonBeingDestroyedOrDisabledLetsThePressThrough) {
+    h.engine().BeginFrame(Harness::kFrame);
+    h.engine().Destroy(pause->gameObject());
+    h.engine().input().PointerDown({300, 600});
+    h.engine().RunFrame();
+    h.engine().BeginFrame(Harness::kFrame);
+    h.engine().input().PointerUp({300, 600});
+    h.engine().RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"underneath"}));
+    under->SetEnabled(false);
+    Click({300, 600}, {300, 600});
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+// A press on a field gives it the keyboard (taken from another); a press anywhere else ends the
+// editing, once.
+TEST_F(UiScene, FieldsTakeTheKeyboardByPressAndGiveItBackOnAPressElsewhere) {
+    std::vector<std::string> ended;
+    auto field = [&](const char* name, float y) {
+        auto& o = h.engine().CreateObject(name);
+        o.transform().SetLocalPosition({100, y, 0});
+        auto& f = o.AddComponent<InputField>();
+        f.size = {100, 40};
+        f.text = name;
+        f.onEndEdit = [&ended](const std::string& t) { ended.push_back(t); };
+        return &f;
+    };
+    InputField* first = field("first", 100);
+    InputField* second = field("second", 200);
+    h.Step();
+    Click({100, 100}, {100, 100});
+    EXPECT_TRUE(first->isFocused());
+    EXPECT_TRUE(InputField::AnyFocused());
+    Click({100, 200}, {100, 200});
+    EXPECT_FALSE(first->isFocused());
+    EXPECT_TRUE(second->isFocused());
+    Click({500, 900}, {500, 900});
+    EXPECT_FALSE(second->isFocused());
+    EXPECT_FALSE(InputField::AnyFocused());
+    Click({500, 900}, {500, 900});
+    EXPECT_EQ(ended, (std::vector<std::string>{"first", "second"}));
+
+    // A field destroyed while it has the keyboard leaves none behind.
+    Click({100, 100}, {100, 100});
+    ASSERT_TRUE(first->isFocused());
+    h.engine().Destroy(first->gameObject());
+    h.Step();
+    EXPECT_FALSE(InputField::AnyFocused());
+}
+
 TEST(UiWidgets, TextRevisionMovesOnlyOnChangeAndFillIsClamped) {
     Harness h;
     auto& t = h.engine().CreateObject("score").AddComponent<Text>();
