@@ -565,6 +565,13 @@ TEST_F(PhysicsCasts, NearestHitOnTheMaskWithinRange) {
          TriggerQuery::Ignore, Target::NearBox, 8.5f, back},
         {"sphere, passing beside", {2.6f, 1, 0}, 1.0f, forward, 100.0f, kAllLayers,
          TriggerQuery::Ignore, Target::None, 0.0f, {}},
+        {"ray, backwards onto a back face", {0, 1, 30}, 0.0f, back, 100.0f, kAllLayers,
+         TriggerQuery::Ignore, Target::FarBox, 9.5f, forward},
+        {"ray, reaching the face exactly", {0, 1, 0}, 0.0f, forward, 9.5f, kAllLayers,
+         TriggerQuery::Ignore, Target::NearBox, 9.5f, back},
+        // Across the track, two units short of the box in z: only the radius reaches it.
+        {"sphere, sideways within its radius", {-6, 1, 7.6f}, 2.0f, {1, 0, 0}, 100.0f,
+         kAllLayers, TriggerQuery::Ignore, Target::NearBox, 2.5f, {-1, 0, 0}},
     };
     // clang-format on
     for (const Case& c : cases) {

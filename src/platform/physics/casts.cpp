@@ -1,6 +1,7 @@
 // Ray and sphere casts. Every shape is convex and bounded by at most seven planes (a box's six,
 // and a ramp's slanted top), so a cast clips the ray against those planes; a sphere cast moves
 // each plane out by the radius.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -83,6 +84,16 @@ std::optional<Hit> Cast(const std::vector<Body>& bodies, const std::vector<std::
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance >= 0.0f) || !(radius >= 0.0f)) return std::nullopt;
     const glm::vec3 dir = direction / length;
+    // The stretch of z the cast sweeps, with a unit of slack for the rounding of its end: a body
+    // wholly outside it cannot be met, and is passed over before its planes are worked out.
+    const float endZ = origin.z + dir.z * maxDistance;
+    const float reach = radius + 1.0f;
+    float lowZ = std::min(origin.z, endZ) - reach;
+    float highZ = std::max(origin.z, endZ) + reach;
+    if (!(lowZ <= highZ)) {
+        lowZ = -std::numeric_limits<float>::infinity();
+        highZ = std::numeric_limits<float>::infinity();
+    }
     std::optional<Hit> best;
     float nearest = maxDistance;
     Planes planes{};
@@ -90,6 +101,8 @@ std::optional<Hit> Cast(const std::vector<Body>& bodies, const std::vector<std::
         const Body& b = bodies[i];
         if (!IsActive(b) || (b.layers & layerMask) == 0) continue;
         if (b.kind == BodyKind::Trigger && triggers == TriggerQuery::Ignore) continue;
+        const Aabb bounds = BoundsOf(b);
+        if (bounds.max.z < lowZ || bounds.min.z > highZ) continue;
         const int count = PlanesOf(b, radius, planes);
         const std::optional<Clip> clip = ClipRay(planes, count, origin, dir, nearest);
         // Ties keep the earlier body, so results do not depend on anything but creation order.
