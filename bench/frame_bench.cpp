@@ -5,7 +5,8 @@
 // With --callgrind-frames N the program instead plays its warm-up, then N frames with callgrind's
 // instrumentation on, and exits: run it under
 //   valgrind --tool=callgrind --instr-atstart=no bench_frame --callgrind-frames N
-// to count the instructions of those frames alone.
+// to count the instructions of those frames alone; with --bot, of frames the bot plays. --seed N
+// sets the seed of every game (1 by default).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <valgrind/callgrind.h>
@@ -27,6 +28,8 @@ namespace {
 
 // Five minutes of play after the run has started.
 constexpr double kWarmUp = HeadlessGame::kStartAt + 300.0;
+// The seed of every game played here (--seed N).
+std::uint32_t gSeed = 1;
 
 void Measure(benchmark::State& state, const GameOptions& options, double warmUp) {
     HeadlessGame game(options);
@@ -58,15 +61,15 @@ void Measure(benchmark::State& state, const GameOptions& options, double warmUp)
 }
 
 void BM_HeadlessFrameFileStore(benchmark::State& state) {
-    Measure(state, {.fileStore = true}, kWarmUp);
+    Measure(state, {.fileStore = true, .seed = gSeed}, kWarmUp);
 }
 void BM_HeadlessFrameMemoryStore(benchmark::State& state) {
-    Measure(state, {.fileStore = false}, kWarmUp);
+    Measure(state, {.fileStore = false, .seed = gSeed}, kWarmUp);
 }
 // The bot plays (it crashes, revives, goes home and plays again as it does): the frame in all,
 // and apart the bot's own thinking, which searches a second of play ahead every few frames.
 void BM_HeadlessFrameWithBot(benchmark::State& state) {
-    HeadlessGame game({.fileStore = true, .invulnerable = false, .bot = true});
+    HeadlessGame game({.fileStore = true, .invulnerable = false, .seed = gSeed, .bot = true});
     if (!game.RunFor(kWarmUp)) {
         state.SkipWithError(game.why().c_str());
         return;
@@ -88,7 +91,7 @@ void BM_HeadlessFrameWithBot(benchmark::State& state) {
     state.counters["x_realtime_without_bot"] = frames * HeadlessGame::Step() / (wall - bot);
 }
 void BM_WindowFrame(benchmark::State& state) {
-    Measure(state, {.fileStore = true, .window = true}, 10.0);
+    Measure(state, {.fileStore = true, .seed = gSeed, .window = true}, 10.0);
 }
 
 // From nothing to the first frame played (and drawn): the start-up the player waits through.
@@ -114,8 +117,10 @@ BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(900);
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Plays the warm-up, then `frames` frames with the instruction count on.
-int CallgrindRun(long frames) {
-    HeadlessGame game({.fileStore = true});
+int CallgrindRun(long frames, bool bot) {
+    HeadlessGame game(
+        bot ? GameOptions{.fileStore = true, .invulnerable = false, .seed = gSeed, .bot = true}
+            : GameOptions{.fileStore = true, .seed = gSeed});
     if (!game.RunFor(kWarmUp)) {
         std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
         return 1;
@@ -155,16 +160,22 @@ int AllocationsByMinute(long minutes, std::uint32_t seed) {
 }  // namespace dl::bench
 
 int main(int argc, char** argv) {
-    std::uint32_t seed = 1;
+    // --seed N is ours: taken out before the benchmark library reads the rest.
+    std::uint32_t& seed = dl::bench::gSeed;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--seed") == 0)
-            seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        if (std::strcmp(argv[i], "--seed") != 0) continue;
+        seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        for (int k = i; k + 2 <= argc; ++k) argv[k] = argv[k + 2];
+        argc -= 2;
+        break;
     }
+    bool bot = false;
+    for (int i = 1; i < argc; ++i) bot = bot || std::strcmp(argv[i], "--bot") == 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--allocations-by-minute") == 0)
             return dl::bench::AllocationsByMinute(std::strtol(argv[i + 1], nullptr, 10), seed);
         if (std::strcmp(argv[i], "--callgrind-frames") == 0)
-            return dl::bench::CallgrindRun(std::strtol(argv[i + 1], nullptr, 10));
+            return dl::bench::CallgrindRun(std::strtol(argv[i + 1], nullptr, 10), bot);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -97,7 +97,17 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 Autoplay::Autoplay(AutoplayOptions options, Act act)
-    : options_(options), act_(std::move(act)), random_(options.seed ^ 0x5bd1e995u) {}
+    : options_(options), act_(std::move(act)), random_(options.seed ^ 0x5bd1e995u) {
+    // Room for the longest look ahead (a super jump's coins over a row of cars), so that the
+    // looks of a run take no memory once it is going.
+    for (LaneView& lane : view_.lanes) {
+        lane.hazards.reserve(128);
+        lane.solids.reserve(128);
+        lane.prizes.reserve(512);
+    }
+    view_.others.reserve(256);
+    view_.met.reserve(1024);
+}
 
 void Autoplay::Do(std::string_view action, double now) {
     act_(action);

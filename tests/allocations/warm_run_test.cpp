@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "alloc_counter.hpp"
+#include "core/game.hpp"
 #include "headless_game.hpp"
 
 namespace dl::bench {
@@ -23,6 +24,20 @@ TEST(WarmRun, TakesNothingFromTheHeapAfterItsFirstMinute) {
             << "seed " << seed << ": heap allocations in minutes 2 to 17 of a run (find them with "
             << "bench_frame --allocations-by-minute 20 --seed " << seed << " under gdb)";
     }
+}
+
+// The bot's run too: its looks along the lanes, its plans and its strokes (each a press the event
+// system routes) take no memory once the run is warm.
+TEST(WarmRun, TheBotsRunTakesNothingFromTheHeapOnceWarm) {
+    HeadlessGame game({.fileStore = true, .invulnerable = false, .seed = 7, .bot = true});
+    ASSERT_TRUE(game.RunFor(HeadlessGame::kStartAt + 300.0)) << game.why();
+    const std::uint64_t before = Allocations();
+    ASSERT_TRUE(game.RunFor(10.0 * 60.0)) << game.why();
+    const std::uint64_t allocations = Allocations() - before;
+    // A crash brings the menus and a new run, which build their scenes: not a warm run any more.
+    ASSERT_EQ(Game::gameState, GameState::Playing)
+        << "the bot's run ended: pick a seed it survives";
+    EXPECT_EQ(allocations, 0u) << "heap allocations in minutes 6 to 15 of the bot's run";
 }
 
 }  // namespace
