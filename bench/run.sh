@@ -18,21 +18,26 @@ column() {  # file column
 row() { printf '%-46s %14s  %s\n' "$1" "$2" "$3"; }
 
 echo "Running the benchmarks (this takes a minute) ..." >&2
-"${pin[@]}" "$bench/bench_frame" --benchmark_filter='Headless' --benchmark_format=csv >"$out/frame.csv" 2>/dev/null
+# One run per kind of row: the CSV reporter wants the same counters in every row of a run.
+"${pin[@]}" "$bench/bench_frame" --benchmark_filter='HeadlessFrame(File|Memory)Store' --benchmark_format=csv >"$out/frame.csv" 2>/dev/null
+"${pin[@]}" "$bench/bench_frame" --benchmark_filter='WithBot' --benchmark_format=csv >"$out/bot.csv" 2>/dev/null
+"${pin[@]}" "$bench/bench_frame" --benchmark_filter='HeadlessFirstFrame' --benchmark_format=csv >"$out/first.csv" 2>/dev/null
 "${pin[@]}" "$bench/bench_store" --benchmark_format=csv >"$out/store.csv" 2>/dev/null
 "${pin[@]}" "$bench/bench_physics" --benchmark_format=csv >"$out/physics.csv" 2>/dev/null
 
 row "measure" "value" "unit"
 row "-------" "-----" "----"
-while read -r name t; do row "${name%%/*} time" "$t" "us/frame"; done < <(column "$out/frame.csv" cpu_time | grep -v FirstFrame)
-while read -r name v; do row "${name%%/*} real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$out/frame.csv" x_realtime | grep -v FirstFrame)
-while read -r name v; do row "${name%%/*} allocations" "$v" "per frame, warm"; done < <(column "$out/frame.csv" allocs_per_frame | grep -v 'FirstFrame\|WithBot')
-while read -r name v; do row "${name%%/*}: the bot's part" "$v" "us/frame"; done < <(column "$out/frame.csv" bot_us_per_frame | grep WithBot)
-while read -r name v; do row "${name%%/*}: the game's part" "$v" "us/frame"; done < <(column "$out/frame.csv" game_us_per_frame | grep WithBot)
-while read -r name v; do row "${name%%/*}: the game's part, real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$out/frame.csv" x_realtime_without_bot | grep WithBot)
+for csv in "$out/frame.csv" "$out/bot.csv"; do
+    while read -r name t; do row "${name%%/*} time" "$t" "us/frame"; done < <(column "$csv" cpu_time)
+    while read -r name v; do row "${name%%/*} real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$csv" x_realtime)
+    while read -r name v; do row "${name%%/*} allocations" "$v" "per frame, warm"; done < <(column "$csv" allocs_per_frame)
+done
+while read -r name v; do row "${name%%/*}: the bot's part" "$v" "us/frame"; done < <(column "$out/bot.csv" bot_us_per_frame)
+while read -r name v; do row "${name%%/*}: the game's part" "$v" "us/frame"; done < <(column "$out/bot.csv" game_us_per_frame)
+while read -r name v; do row "${name%%/*}: the game's part, real time" "$(printf '%.0f' "$v")" "x"; done < <(column "$out/bot.csv" x_realtime_without_bot)
 while read -r name v; do row "${name%%/*} heap" "$(printf '%.1f' "$v")" "MB"; done < <(column "$out/frame.csv" heap_mb | grep FileStore)
 while read -r name v; do row "${name%%/*} objects / pooled" "$v" ""; done < <(paste -d/ <(column "$out/frame.csv" objects | grep FileStore) <(column "$out/frame.csv" pooled | grep FileStore | cut -d' ' -f2))
-while read -r name t; do row "${name%%/*}" "$t" "ms"; done < <(column "$out/frame.csv" real_time | grep FirstFrame)
+while read -r name t; do row "${name%%/*}" "$t" "ms"; done < <(column "$out/first.csv" real_time)
 
 if command -v valgrind >/dev/null; then
     frames=3600
@@ -40,6 +45,11 @@ if command -v valgrind >/dev/null; then
         "$bench/bench_frame" --callgrind-frames $frames >/dev/null 2>&1
     total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
     row "headless frame, file store (callgrind)" "$((total / frames))" "instructions/frame"
+    rm -f "$out"/cg.*
+    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.%p" \
+        "$bench/bench_frame" --callgrind-frames $frames --bot >/dev/null 2>&1
+    total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
+    row "headless frame played by the bot (callgrind)" "$((total / frames))" "instructions/frame"
 else
     row "headless frame (callgrind)" "-" "valgrind not installed"
 fi
