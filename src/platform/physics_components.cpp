@@ -12,8 +12,9 @@ glm::vec3 Collider::WorldCentre() const noexcept { return transform().TransformP
 void Collider::OnEnable() {
     auto& world = engine().physics();
     if (world.IsAlive(body_)) {
-        placedAt_ = WorldCentre();
-        world.SetPosition(body_, placedAt_);
+        const glm::vec3 at = WorldCentre();
+        world.SetPosition(body_, at);
+        Placed(at);
         world.SetEnabled(body_, true);
     }
     engine().RegisterCollider(*this);
@@ -37,20 +38,14 @@ void Collider::SyncBody() {
         def.layers = layer;
         def.detectsTriggers = detectsTriggers;
         body_ = world.CreateBody(def);
-        placedAt_ = def.position;
+        Placed(def.position);
         return;
     }
     const glm::vec3 c = WorldCentre();
     if (world.Position(body_) != c) {
         world.SetPosition(body_, c);
-        placedAt_ = c;
+        Placed(c);
     }
-}
-
-// Only this collider makes, moves and destroys its body, so it knows where it put it without
-// asking the world (a spinning coin asks this every frame).
-bool Collider::InSync() const noexcept {
-    return !body_.IsNull() && transform().PointIsAt(center, placedAt_);
 }
 
 void Collider::OnDisable() {
@@ -62,12 +57,14 @@ void Collider::OnDestroy() {
     engine().UnregisterCollider(*this);
     engine().physics().DestroyBody(body_);
     body_ = {};
+    Unplaced();
 }
 
 void CharacterController::OnEnable() {
     auto& world = engine().physics();
     if (world.IsAlive(body_)) {
         world.SetPosition(body_, transform().position());
+        Placed(transform().position());
         world.SetEnabled(body_, true);
     }
     engine().RegisterCollider(*this);
@@ -77,12 +74,10 @@ void CharacterController::SyncBody() {
     if (!EnsureBody()) return;
     auto& world = engine().physics();
     const glm::vec3 p = transform().position();
-    if (world.Position(body_) != p) world.SetPosition(body_, p);
-}
-
-bool CharacterController::InSync() const noexcept {
-    const auto& world = engine().physics();
-    return world.IsAlive(body_) && world.Position(body_) == transform().position();
+    if (world.Position(body_) != p) {
+        world.SetPosition(body_, p);
+        Placed(p);
+    }
 }
 
 bool CharacterController::EnsureBody() {
@@ -95,6 +90,7 @@ bool CharacterController::EnsureBody() {
     def.collideMask = collideMask;
     def.tag = gameObject().tag();
     body_ = world.CreateBody(def);
+    Placed(def.position);
     return true;
 }
 
@@ -107,6 +103,7 @@ void CharacterController::OnDestroy() {
     engine().UnregisterCollider(*this);
     engine().physics().DestroyBody(body_);
     body_ = {};
+    Unplaced();
 }
 
 physics::CollisionFlags CharacterController::Move(glm::vec3 displacement) {
@@ -116,6 +113,7 @@ physics::CollisionFlags CharacterController::Move(glm::vec3 displacement) {
     const glm::vec3 from = transform().position();
     if (world.Position(body_) != from) world.SetPosition(body_, from);
     const physics::CollisionFlags flags = world.Move(body_, displacement);
+    Placed(world.Position(body_));
     transform().SetPosition(world.Position(body_));
     return flags;
 }

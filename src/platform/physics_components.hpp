@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
+#include "platform/game_object.hpp"
 #include "platform/physics/physics_types.hpp"
 
 namespace dl {
@@ -20,14 +21,32 @@ inline constexpr std::uint32_t Pickup = 1u << 4;
 }  // namespace layers
 
 // A component that owns a body; the engine brings each live one up to date before every step.
+// Only the component makes, moves and destroys its body, so it knows where it put it.
 class BodyComponent : public Component {
   public:
     virtual void SyncBody() = 0;
     // Whether the body exists and stands where the object now puts it (a sync would do nothing).
-    [[nodiscard]] virtual bool InSync() const noexcept = 0;
+    // Inline and without the world: a spinning coin asks it every frame.
+    [[nodiscard]] bool InSync() const noexcept {
+        return placed_ && transform().PointIsAt(centre_ ? *centre_ : glm::vec3(0.0f), placedAt_);
+    }
+
+  protected:
+    // `centre`: the point of the object, in its own frame, the body is centred on (null: the
+    // object's origin); it stays the subclass's to change.
+    explicit BodyComponent(const glm::vec3* centre) noexcept : centre_(centre) {}
+    // Where the body now stands, whenever the component put it there or made it.
+    void Placed(glm::vec3 at) noexcept {
+        placed_ = true;
+        placedAt_ = at;
+    }
+    void Unplaced() noexcept { placed_ = false; }
 
   private:
     friend class Engine;
+    const glm::vec3* centre_;
+    glm::vec3 placedAt_{0.0f};
+    bool placed_ = false;
     // Set by the engine: when this one was registered (0: not registered), and whether it waits
     // for the next step's sync.
     std::uint64_t registration_ = 0;
@@ -42,6 +61,8 @@ enum class ColliderShape : std::uint8_t { Box, Ramp };
 // the object's tag.
 class Collider : public BodyComponent {
   public:
+    Collider() noexcept : BodyComponent(&center) {}
+
     ColliderShape shape = ColliderShape::Box;
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
@@ -60,16 +81,16 @@ class Collider : public BodyComponent {
     [[nodiscard]] glm::vec3 WorldCentre() const noexcept;
     // Makes the body, or moves it to where the object is.
     void SyncBody() override;
-    [[nodiscard]] bool InSync() const noexcept override;
 
   private:
     physics::BodyHandle body_;
-    glm::vec3 placedAt_{0.0f};  // where this collider last put its body
 };
 
 // The body is made on first use with the settings as they are then.
 class CharacterController : public BodyComponent {
   public:
+    CharacterController() noexcept : BodyComponent(nullptr) {}
+
     physics::CharacterSettings settings;
     std::uint32_t layer = layers::Player;
     // The layers it is stopped by.
@@ -85,7 +106,6 @@ class CharacterController : public BodyComponent {
     [[nodiscard]] physics::BodyHandle body() const noexcept { return body_; }
     // Makes the body, or moves it to a transform that was set directly.
     void SyncBody() override;
-    [[nodiscard]] bool InSync() const noexcept override;
 
   private:
     bool EnsureBody();

@@ -92,18 +92,6 @@ void Transform::SetRotation(glm::quat world) noexcept {
     SetLocalRotation(parent ? glm::inverse(parent->transform().rotation()) * world : world);
 }
 
-bool Transform::PointIsAt(glm::vec3 local, glm::vec3 world) const noexcept {
-    Refresh();
-    const glm::vec3 v = worldScale_ * local;
-    const glm::quat& r = worldRotation_;
-    // Every term of the rotation's product that could move such a point has a zero factor, so the
-    // product leaves it as it is, but for the sign of a zero, which == does not see. Only finite
-    // values keep that promise (the sum is finite only if they are).
-    if (r.x == 0.0f && r.z == 0.0f && v.x == 0.0f && v.z == 0.0f && std::isfinite(v.y + r.y + r.w))
-        return glm::vec3(worldPosition_.x, worldPosition_.y + v.y, worldPosition_.z) == world;
-    return worldPosition_ + r * v == world;
-}
-
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const noexcept {
     const glm::vec3 scale = lossyScale();
     const glm::vec3 rotated = glm::inverse(rotation()) * (world - position());

@@ -5,6 +5,7 @@
 // transform and every transform below it stale, and a stale one is recomputed from its parent
 // the next time it is read. A transform whose object carries live colliders tells the engine
 // when it goes stale, so that only bodies that moved are brought up to date.
+#include <cmath>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -53,7 +54,18 @@ class Transform {
     [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const noexcept;
     // Whether TransformPoint(local) == world, number for number. Cheaper for a point on the
     // vertical axis while the rotation turns about the vertical only (a spinning coin's trigger).
-    [[nodiscard]] bool PointIsAt(glm::vec3 local, glm::vec3 world) const noexcept;
+    [[nodiscard]] bool PointIsAt(glm::vec3 local, glm::vec3 world) const noexcept {
+        Refresh();
+        const glm::vec3 v = worldScale_ * local;
+        const glm::quat& r = worldRotation_;
+        // Every term of the rotation's product that could move such a point has a zero factor, so
+        // the product leaves it as it is, but for the sign of a zero, which == does not see. Only
+        // finite values keep that promise (the sum is finite only if they are).
+        if (r.x == 0.0f && r.z == 0.0f && v.x == 0.0f && v.z == 0.0f &&
+            std::isfinite(v.y + r.y + r.w))
+            return glm::vec3(worldPosition_.x, worldPosition_.y + v.y, worldPosition_.z) == world;
+        return worldPosition_ + r * v == world;
+    }
     [[nodiscard]] glm::vec3 forward() const noexcept { return TransformDirection({0, 0, 1}); }
 
     [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
