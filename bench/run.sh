@@ -45,11 +45,14 @@ if command -v valgrind >/dev/null; then
         "$bench/bench_frame" --callgrind-frames $frames >/dev/null 2>&1
     total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
     row "headless frame, file store (callgrind)" "$((total / frames))" "instructions/frame"
+    # The bot's cost comes in bursts (a plan with no way through searches hard, at every
+    # decision), so its frames are counted over the same ten minutes as its timed benchmark.
     rm -f "$out"/cg.*
+    botFrames=36000
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.%p" \
-        "$bench/bench_frame" --callgrind-frames $frames --bot >/dev/null 2>&1
+        "$bench/bench_frame" --callgrind-frames $botFrames --bot >/dev/null 2>&1
     total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
-    row "headless frame played by the bot (callgrind)" "$((total / frames))" "instructions/frame"
+    row "headless frame played by the bot (callgrind, 10 min)" "$((total / botFrames))" "instructions/frame"
 else
     row "headless frame (callgrind)" "-" "valgrind not installed"
 fi
