@@ -4,7 +4,9 @@
 // The world values are cached: a change of the local values (or of the parent) marks this
 // transform and every transform below it stale, and a stale one is recomputed from its parent
 // the next time it is read. A transform whose object carries live colliders tells the engine
-// when it goes stale, so that only bodies that moved are brought up to date.
+// when it goes stale, so that only bodies that moved are brought up to date. A new local rotation
+// of an up-to-date transform (a turn in place) leaves its world position and scale as they are:
+// its world rotation is worked out at once, and only what is below it goes stale.
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
