@@ -54,9 +54,8 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
         hooks.start = [this] { return PressButton(*engine_, scenes::kPlayButton); };
         player_ = std::make_unique<app::ScriptPlayer>(std::vector<app::ScriptEvent>{}, hooks);
         bot_ = std::make_unique<bot::Autoplay>(
-            bot::AutoplayOptions{.seed = options.seed}, [this](std::string_view action) {
-                player_->Act(*engine_, action);
-            });
+            bot::AutoplayOptions{.seed = options.seed},
+            [this](std::string_view action) { player_->Act(*engine_, action); });
     }
 }
 

@@ -76,9 +76,8 @@ std::unique_ptr<bot::Autoplay> MakeAutoplay(const Options& o, ScriptPlayer& play
     bo.seed = o.seed;
     bo.skill = o.autoplaySkill;
     bo.runs = o.autoplayRuns;
-    return std::make_unique<bot::Autoplay>(bo, [&player, &engine](std::string_view action) {
-        player.Act(engine, action);
-    });
+    return std::make_unique<bot::Autoplay>(
+        bo, [&player, &engine](std::string_view action) { player.Act(engine, action); });
 }
 
 }  // namespace dl::app
