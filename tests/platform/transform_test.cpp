@@ -214,43 +214,21 @@ TEST(TransformCache, PointIsAtAgreesWithTransformPoint) {
         glm::vec3 scale;
         glm::vec3 local;
     };
+    const glm::quat none(1, 0, 0, 0);
+    // clang-format off
     const Case cases[] = {
-        {"yaw, point on the axis",
-         glm::quat(1, 0, 0, 0),
-         glm::angleAxis(2.0f, up),
-         {1, 1, 1},
-         {0, 1.5f, 0}},
-        {"yaw both, negative zeros",
-         glm::angleAxis(-0.7f, up),
-         glm::angleAxis(3.0f, up),
-         {1, 2, 1},
-         {-0.0f, 2.5f, -0.0f}},
-        {"yaw, point at the origin",
-         glm::quat(1, 0, 0, 0),
-         glm::angleAxis(1.0f, up),
-         {1, 1, 1},
-         {0, 0, 0}},
-        {"yaw, point off the axis",
-         glm::quat(1, 0, 0, 0),
-         glm::angleAxis(1.0f, up),
-         {1, 1, 1},
-         {0.5f, 1, 0}},
-        {"tilted, point on the axis",
-         glm::angleAxis(0.3f, glm::vec3(1, 0, 0)),
-         glm::angleAxis(1.0f, up),
-         {1, 1, 1},
-         {0, 1, 0}},
-        {"roll, point on the axis",
-         glm::quat(1, 0, 0, 0),
-         glm::angleAxis(0.4f, glm::vec3(0, 0, 1)),
-         {1, 1, 1},
+        {"yaw, point on the axis", none, glm::angleAxis(2.0f, up), {1, 1, 1}, {0, 1.5f, 0}},
+        {"yaw both, negative zeros", glm::angleAxis(-0.7f, up), glm::angleAxis(3.0f, up),
+         {1, 2, 1}, {-0.0f, 2.5f, -0.0f}},
+        {"yaw, point at the origin", none, glm::angleAxis(1.0f, up), {1, 1, 1}, {0, 0, 0}},
+        {"yaw, point off the axis", none, glm::angleAxis(1.0f, up), {1, 1, 1}, {0.5f, 1, 0}},
+        {"tilted, point on the axis", glm::angleAxis(0.3f, glm::vec3(1, 0, 0)),
+         glm::angleAxis(1.0f, up), {1, 1, 1}, {0, 1, 0}},
+        {"roll, point on the axis", none, glm::angleAxis(0.4f, glm::vec3(0, 0, 1)), {1, 1, 1},
          {0, 2, 0}},
-        {"flattened by the scale",
-         glm::quat(1, 0, 0, 0),
-         glm::angleAxis(1.0f, up),
-         {0, 1, 0},
-         {3, 1, -2}},
+        {"flattened by the scale", none, glm::angleAxis(1.0f, up), {0, 1, 0}, {3, 1, -2}},
     };
+    // clang-format on
     parent.transform().SetLocalPosition({-0.0f, 3, 250});
     for (const Case& c : cases) {
         parent.transform().SetLocalRotation(c.parentTurn);
