@@ -91,9 +91,6 @@ void AppendCodePoint(char32_t c, std::string& out) {
     }
 }
 
-}  // namespace
-
-namespace {
 // Fields that have the keyboard, in every scene: a press that hits none needs to look for one to
 // end only while there is one.
 std::atomic<int> gFocusedFields{0};

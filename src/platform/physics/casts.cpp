@@ -25,8 +25,8 @@ struct Plane {
 
 using Planes = std::array<Plane, 7>;
 
-int PlanesOf(const Body& b, float grow, Planes& out) {
-    const Aabb box = BoundsOf(b);
+// `box`: the body's bounds (BoundsOf), which the caller has already.
+int PlanesOf(const Body& b, const Aabb& box, float grow, Planes& out) {
     out[0] = {{1.0f, 0.0f, 0.0f}, box.max.x + grow};
     out[1] = {{-1.0f, 0.0f, 0.0f}, -box.min.x + grow};
     out[2] = {{0.0f, 1.0f, 0.0f}, box.max.y + grow};
@@ -103,7 +103,7 @@ std::optional<Hit> Cast(const std::vector<Body>& bodies, const std::vector<std::
         if (b.kind == BodyKind::Trigger && triggers == TriggerQuery::Ignore) continue;
         const Aabb bounds = BoundsOf(b);
         if (bounds.max.z < lowZ || bounds.min.z > highZ) continue;
-        const int count = PlanesOf(b, radius, planes);
+        const int count = PlanesOf(b, bounds, radius, planes);
         const std::optional<Clip> clip = ClipRay(planes, count, origin, dir, nearest);
         // Ties keep the earlier body, so results do not depend on anything but creation order.
         if (!clip || (best && clip->distance >= nearest)) continue;
