@@ -31,6 +31,11 @@ constexpr double kWarmUp = HeadlessGame::kStartAt + 300.0;
 // The seed of every game played here (--seed N).
 std::uint32_t gSeed = 1;
 
+// The bot's game: not invulnerable, it crashes, revives and plays on as it does.
+GameOptions BotGame() {
+    return {.fileStore = true, .invulnerable = false, .seed = gSeed, .bot = true};
+}
+
 void Measure(benchmark::State& state, const GameOptions& options, double warmUp) {
     HeadlessGame game(options);
     if (!game.ok()) {
@@ -69,7 +74,7 @@ void BM_HeadlessFrameMemoryStore(benchmark::State& state) {
 // The bot plays (it crashes, revives, goes home and plays again as it does): the frame in all,
 // and apart the bot's own thinking, which searches a second of play ahead every few frames.
 void BM_HeadlessFrameWithBot(benchmark::State& state) {
-    HeadlessGame game({.fileStore = true, .invulnerable = false, .seed = gSeed, .bot = true});
+    HeadlessGame game(BotGame());
     if (!game.RunFor(kWarmUp)) {
         state.SkipWithError(game.why().c_str());
         return;
@@ -118,9 +123,7 @@ BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Plays the warm-up, then `frames` frames with the instruction count on.
 int CallgrindRun(long frames, bool bot) {
-    HeadlessGame game(
-        bot ? GameOptions{.fileStore = true, .invulnerable = false, .seed = gSeed, .bot = true}
-            : GameOptions{.fileStore = true, .seed = gSeed});
+    HeadlessGame game(bot ? BotGame() : GameOptions{.fileStore = true, .seed = gSeed});
     if (!game.RunFor(kWarmUp)) {
         std::fprintf(stderr, "bench_frame: %s\n", game.why().c_str());
         return 1;

@@ -40,19 +40,17 @@ while read -r name v; do row "${name%%/*} objects / pooled" "$v" ""; done < <(pa
 while read -r name t; do row "${name%%/*}" "$t" "ms"; done < <(column "$out/first.csv" real_time)
 
 if command -v valgrind >/dev/null; then
-    frames=3600
-    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.%p" \
-        "$bench/bench_frame" --callgrind-frames $frames >/dev/null 2>&1
-    total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
-    row "headless frame, file store (callgrind)" "$((total / frames))" "instructions/frame"
+    # Instructions per frame of `frames` frames after the warm-up: instructions FRAMES [ARGS].
+    instructions() {
+        rm -f "$out"/cg.*
+        valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.%p" \
+            "$bench/bench_frame" --callgrind-frames "$@" >/dev/null 2>&1
+        echo $(($(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }') / $1))
+    }
+    row "headless frame, file store (callgrind)" "$(instructions 3600)" "instructions/frame"
     # The bot's cost comes in bursts (a plan with no way through searches hard, at every
     # decision), so its frames are counted over the same ten minutes as its timed benchmark.
-    rm -f "$out"/cg.*
-    botFrames=36000
-    valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.%p" \
-        "$bench/bench_frame" --callgrind-frames $botFrames --bot >/dev/null 2>&1
-    total=$(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }')
-    row "headless frame played by the bot (callgrind, 10 min)" "$((total / botFrames))" "instructions/frame"
+    row "headless frame played by the bot (callgrind, 10 min)" "$(instructions 36000 --bot)" "instructions/frame"
 else
     row "headless frame (callgrind)" "-" "valgrind not installed"
 fi
