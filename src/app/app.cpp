@@ -18,6 +18,7 @@
 #include "app/dev_aids.hpp"
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
+#include "core/daily_run.hpp"
 #include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
@@ -135,6 +136,21 @@ int Main(int argc, char** argv) {
     cli.add_option("--font", opt.fontPath, "TrueType font for the interface (default: DejaVu Sans)")
         ->check(CLI::ExistingFile);
 
+    cli.add_option("--daily", opt.dailyDate,
+                   "Play the daily run of this UTC date (YYYY-MM-DD; today's without one): the "
+                   "menu's Play starts it")
+        ->expected(0, 1)
+        ->check([](const std::string& text) {
+            return text.empty() || IsDailyDate(text)
+                       ? std::string()
+                       : "\"" + Excerpt(text) + "\" is not a date YYYY-MM-DD";
+        });
+    cli.add_option("--save-run", opt.saveRunPath,
+                   "At exit, write the session's best daily attempt to this .dlrun file")
+        ->check(kNonEmptyPath);
+    cli.add_option("--watch", opt.watchPath, "Play back a .dlrun and end with its summary line")
+        ->check(kNonEmptyPath);
+
     std::vector<std::string> prefsArgs;
     auto* prefs = cli.add_subcommand("prefs",
                                      "Read or change the settings store: dump | get KEY | set "
@@ -155,6 +171,7 @@ int Main(int argc, char** argv) {
         return 2;
     }
 
+    opt.daily = cli.count("--daily") > 0;
     for (const auto& [time, path] : shots) {
         const std::optional<double> t = FiniteNumber(time);
         if (!t || *t < 0) {

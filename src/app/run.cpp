@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "app/ads_settings.hpp"
+#include "app/attempt_recorder.hpp"
+#include "app/daily.hpp"
+#include "app/daily_store.hpp"
 #include "app/dev_aids.hpp"
+#include "app/dlrun.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
 #include "app/session.hpp"
 #include "app/trace_records.hpp"
+#include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
+#include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
@@ -60,6 +66,29 @@ ScriptHooks MakeHooks(Engine& engine) {
     return hooks;
 }
 
+// The same hooks, writing the app's own actions into the attempts' recording first.
+ScriptHooks RecordedForAttempts(ScriptHooks hooks, AttemptRecorder& record, Engine& engine) {
+    auto now = [&engine] { return engine.time().realtimeSinceStartup(); };
+    ScriptHooks out = hooks;
+    out.start = [start = hooks.start, &record, now]() -> std::optional<std::string> {
+        record.Action(now(), "start");
+        return start ? start() : std::optional<std::string>("no run controller");
+    };
+    out.press = [press = hooks.press, &record, now](const std::string& name) {
+        record.Action(now(), "press " + name);
+        return press ? press(name) : std::optional<std::string>("no buttons");
+    };
+    out.dev = [dev = hooks.dev, &record, now](const std::string& control) {
+        record.Action(now(), "dev " + control);
+        return dev ? dev(control) : std::optional<std::string>("no developer aids");
+    };
+    out.focus = [focus = hooks.focus, &record, now](bool focused) {
+        record.Action(now(), focused ? "focus on" : "focus off");
+        if (focus) focus(focused);
+    };
+    return out;
+}
+
 // One launch of the game, from start-up to the summary line. Its frames are driven from outside
 // (RunFrameLoop): a blocking loop on the desktop and under node, the browser's animation frames
 // on the web, where nothing may block.
@@ -83,9 +112,31 @@ class GameSession {
                 if (!o.seconds) o.seconds = 20.0;
             }
         }
+        // A run to watch brings the session it was played in: its clock, adverts and seed.
+        if (!o.watchPath.empty()) {
+            try {
+                dataIdentity = DataIdentity(o.dataDir);
+            } catch (const std::exception& e) {
+                std::cerr << "dashline: " << e.what() << "\n";
+                return 2;
+            }
+            auto read = ReadDlrun(o.watchPath, {DASHLINE_VERSION, dataIdentity});
+            if (auto* why = std::get_if<std::string>(&read)) {
+                std::cerr << "dashline: --watch " << *why << "\n";
+                return 2;
+            }
+            watched = std::get<DailyAttempt>(std::move(read));
+            o.clock = watched->clock;
+            o.ads = watched->ads;
+            o.seed = watched->launchSeed;
+            o.daily = watched->fromMenuPlay;
+            o.dailyDate = watched->date;
+            o.inputPath.clear();
+        }
         // A recorded session keeps the device's time as a replay can give it back: it starts at
-        // the second of launch and goes on with the app's clock, which --clock repeats.
-        if (!o.recordPath.empty() && o.clock.empty())
+        // the second of launch and goes on with the app's clock, which --clock repeats. Every
+        // session keeps its daily attempts' recording, so every windowed one does.
+        if (o.clock.empty() && !o.headless)
             o.clock = services::FormatLocalTime(services::SystemDeviceClock().Now());
         // A headless run is a reproducible one: with no --clock its device clock starts at one
         // fixed date, so the same seed and script give the same trace at any hour.
@@ -97,6 +148,8 @@ class GameSession {
             sceneData.runner.invulnerable = o.invulnerable;
             if (o.booster) sceneData.movers.autopilot.isBoosterEnabled = true;
             if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
+            if (watched) script = ParseScript(watched->recording, o.watchPath);
+            if (dataIdentity.empty()) dataIdentity = DataIdentity(o.dataDir);
         } catch (const std::exception& e) {
             std::cerr << "dashline: " << e.what() << "\n";
             return 2;
@@ -107,6 +160,14 @@ class GameSession {
         });
         prefs = OpenSessionPrefs(o.savePath, script, log);
         ReportNegativeBalances(*prefs, log);
+        // Attempts at the daily run replay from the session's launch; a watched run is not one.
+        if (!watched) {
+            attempts = std::make_unique<AttemptRecorder>();
+            attempts->Store(prefs->Dump());
+            dailyStore = DailyStore::Load(
+                (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string(),
+                {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
+        }
         if (!o.recordPath.empty()) {
             std::string why;
             record = OpenRecording(o, *prefs, &why);
@@ -117,6 +178,9 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
+        DailyRun::Configure(dataIdentity, watched ? watched->date : today);
+        if (o.daily) DailyRun::PlayDateFromMenu(o.dailyDate.empty() ? today : o.dailyDate);
         // The best score is written every frame of a record run; the store commits it a few times
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
@@ -129,6 +193,7 @@ class GameSession {
         recorder = std::make_unique<TraceRecorder>(*engine, log, *prefs);
         for (auto& [level, text] : early) recorder->LogLine(level, text);
         early.clear();
+        for (const std::string& line : dailyProblems) log.Error(line);
         beforeTrace = false;
 
         // The outside services, as stand-ins; a headless run never starts a browser.
@@ -169,6 +234,7 @@ class GameSession {
             hooks.dev = [d = dev.get()](const std::string& control) { return d->Click(control); };
         // A recording hears of every press, start, focus change and aid as it is carried out.
         hooks = Recorded(std::move(hooks), record.get(), *engine);
+        if (attempts) hooks = RecordedForAttempts(std::move(hooks), *attempts, *engine);
         player = std::make_unique<ScriptPlayer>(std::move(script), hooks);
         if (o.autoplay) autoplay = MakeAutoplay(o, *player, *engine);
 
@@ -188,10 +254,11 @@ class GameSession {
         }
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
-        if (auto s = player->NextStep(begins); s && o.headless) scriptedStep = s;
+        if (auto s = player->NextStep(begins); s && (o.headless || watched)) scriptedStep = s;
         const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
         if (o.seconds && begins + step > *o.seconds + 1e-9) return false;
         if (record) record->Step(begins, step);
+        if (attempts) attempts->Step(begins, step);
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame) {
@@ -212,10 +279,12 @@ class GameSession {
         } else {
             engine->BeginFrame(step);
         }
-        frontend->Poll(engine->input());
+        // A watched run is played by its recording alone.
+        if (!watched) frontend->Poll(engine->input());
         player->Feed(*engine);
         if (autoplay) autoplay->Frame(*engine);
         if (record) record->Input(engine->time().appTime(), engine->input());
+        if (attempts) attempts->Input(engine->time().appTime(), engine->input());
         if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices->SuspendedFrame();
@@ -223,6 +292,7 @@ class GameSession {
             engine->RunFrame();
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
+        if (attempts) FollowAttempt(false);
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -254,6 +324,7 @@ class GameSession {
 
     // After the last frame: the summary line; the exit status.
     int Finish() {
+        if (attempts) FollowAttempt(true);
         prefs->Flush();
         if (record) record->Finish(engine->time().appTime());
         if (nextShot < o.screenshots.size()) {
@@ -279,7 +350,28 @@ class GameSession {
             std::printf("dashline: during play, %s\n", playFrameTimes.Report().c_str());
         }
         if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
+        if (!o.saveRunPath.empty()) {
+            std::string why;
+            if (!sessionBest) {
+                std::cerr << "dashline: --save-run " << o.saveRunPath
+                          << ": no daily attempt was played to save\n";
+                writeFailed = true;
+            } else if (!WriteDlrun(o.saveRunPath, *sessionBest, &why)) {
+                std::cerr << "dashline: --save-run " << why << "\n";
+                writeFailed = true;
+            }
+        }
+        bool watchFailed = false;
+        if (watched) {
+            const int score = gm ? gm->links().CurrentScore() : 0;
+            watchFailed = score != watched->score;
+            std::printf("dashline: watched the daily run of %s by %s: score %d, %s %lld\n",
+                        watched->date.c_str(), watched->playerName.c_str(), score,
+                        watchFailed ? "but it claimed" : "as it claimed",
+                        static_cast<long long>(watched->score));
+        }
         std::fflush(stdout);
+        if (watchFailed) return 1;
         // A file asked for that was not written, or a window that could not draw, fails the run,
         // after the game has had its end.
         return traceFailure || writeFailed || drawFailed ? 1 : 0;
@@ -287,6 +379,50 @@ class GameSession {
 
   private:
     using Clock = std::chrono::steady_clock;
+
+    // After each frame (and once at the end): a daily attempt begins when the day's run starts
+    // playing, and ends at game over, back in the menu, or with the session. The session's best
+    // is kept for --save-run, and the day's best in the daily results.
+    void FollowAttempt(bool sessionEnds) {
+        const GameState state = Game::gameState;
+        const double now = engine->time().appTime();
+        if (!inAttempt) {
+            if (sessionEnds || !DailyRun::active() || state != GameState::Playing) return;
+            inAttempt = true;
+            attemptStart = now;
+            attemptDate = DailyRun::date();
+            return;
+        }
+        if (!sessionEnds && (state == GameState::Playing || state == GameState::Pause)) return;
+        inAttempt = false;
+        const GameManager* gm = GameManager::instance;
+        DailyAttempt a;
+        a.gameVersion = DASHLINE_VERSION;
+        a.dataIdentity = dataIdentity;
+        a.date = attemptDate;
+        const MainMenuController* menu = MainMenuController::instance;
+        a.playerName = menu && menu->Name ? menu->Name->text() : "Player";
+        a.ads = o.ads;
+        a.clock = o.clock;
+        a.seed = DailySeed(a.date, dataIdentity);
+        a.launchSeed = o.seed;
+        a.fromMenuPlay = !DailyRun::menuPlayDate().empty();
+        a.score = gm ? gm->links().CurrentScore() : 0;
+        a.startedAt = attemptStart;
+        a.endedAt = now;
+        a.recording = attempts->Cut(now);
+        // Test aids make a run nobody else could play.
+        const bool fair = !o.invulnerable && !o.booster && !o.dev;
+        bool best = false;
+        if (fair) {
+            std::string why;
+            best = dailyStore.Offer(a, today, &why);
+            if (!why.empty()) log.Error("the daily results were not saved: " + why);
+        }
+        engine->trace().Event(
+            "daily", {{"date", a.date}, {"score", static_cast<int>(a.score)}, {"best", best}});
+        if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
+    }
 
     Options o;
     const std::atomic<bool>& stopRequested;
@@ -300,6 +436,16 @@ class GameSession {
     bool beforeTrace = true;
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<SessionRecorder> record;
+    std::unique_ptr<AttemptRecorder> attempts;
+    std::string dataIdentity;
+    std::string today;
+    std::optional<DailyAttempt> watched;
+    std::optional<DailyAttempt> sessionBest;
+    DailyStore dailyStore;
+    std::vector<std::string> dailyProblems;
+    bool inAttempt = false;
+    double attemptStart = 0.0;
+    std::string attemptDate;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<TraceRecorder> recorder;
     services::PlatformServices* platformServices = nullptr;

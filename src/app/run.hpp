@@ -41,6 +41,11 @@ struct Options {
     std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;
+    // The daily run: the menu's Play starts the daily run of `dailyDate` (today's when empty).
+    bool daily = false;
+    std::string dailyDate;
+    std::string saveRunPath;  // the session's best daily attempt, as a .dlrun at exit
+    std::string watchPath;    // a .dlrun to play back instead of the player's input
 };
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.

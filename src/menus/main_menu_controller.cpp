@@ -5,6 +5,7 @@
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
 #include "core/balance.hpp"
+#include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
@@ -113,6 +114,20 @@ void MainMenuController::Start() {
     UpdateGems();
     UpdateAllBoosts();
     if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(AdPlacement::MainMenu);
+    // A daily attempt plays at once on the scene built for it, once everything has started.
+    if (DailyRun::TakeStartOnLoad()) StartCoroutine(StartDailyAttempt());
+}
+
+Task MainMenuController::StartDailyAttempt() {
+    co_await NextFrame{};
+    startingDaily_ = true;
+    onPlayClick();
+    startingDaily_ = false;
+}
+
+void MainMenuController::onDailyRunClick() {
+    if (Game::gameState != GameState::Start || DailyRun::today().empty()) return;
+    DailyRun::Begin(engine(), DailyRun::today());
 }
 
 void MainMenuController::OnDestroy() {
@@ -120,6 +135,12 @@ void MainMenuController::OnDestroy() {
 }
 
 void MainMenuController::onPlayClick() {
+    // With --daily the menu's Play is the day's attempt, on a scene built for it.
+    if (!startingDaily_ && !DailyRun::menuPlayDate().empty() &&
+        Game::gameState == GameState::Start) {
+        DailyRun::Begin(engine(), DailyRun::menuPlayDate());
+        return;
+    }
     if (Game::gameState == GameState::Start) {
         SetActive(MainMenuCamera, false);
         SetActive(mainCamera, true);

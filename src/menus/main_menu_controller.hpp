@@ -71,6 +71,8 @@ class MainMenuController : public Component {
     void OnDestroy() override;
 
     void onPlayClick();
+    // An attempt at today's daily run: the same run on the day's track.
+    void onDailyRunClick();
     void onSelectCharacterClick();
     void close1();
     void OnSettingsClicked();
@@ -106,6 +108,7 @@ class MainMenuController : public Component {
 
   private:
     Task CloseSettingsE();
+    Task StartDailyAttempt();
     Task CloseTipsE();
     void ShowMusicButtons(bool soundOff);
     static void MuteAll(bool mute);
@@ -113,6 +116,7 @@ class MainMenuController : public Component {
 
     Signal<GameObject&> runModelChosen_;
     ScopedConnection runStarted_;
+    bool startingDaily_ = false;
 };
 
 }  // namespace dl

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "core/daily_run.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "hud/ui_controller.hpp"
@@ -256,6 +257,8 @@ void WireFlightCoins(PlayerPowerManager& powers, UpperCoinsScript& upper, JumpCo
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
+    // The day's track: everything the build and the run draw comes after the day's seed.
+    if (DailyRun::active()) engine.random().Seed(DailyRun::seed());
     // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
     // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
