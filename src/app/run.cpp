@@ -80,7 +80,8 @@ ScriptHooks RecordedForAttempts(ScriptHooks hooks, AttemptRecorder& record, Engi
     };
     out.dev = [dev = hooks.dev, &record, now](const std::string& control) {
         record.Action(now(), "dev " + control);
-        return dev ? dev(control) : std::optional<std::string>("no developer aids");
+        return dev ? dev(control)
+                   : std::optional<std::string>("no developer aids (run with --dev)");
     };
     out.focus = [focus = hooks.focus, &record, now](bool focused) {
         record.Action(now(), focused ? "focus on" : "focus off");

@@ -351,6 +351,13 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
     const float rowH = SizeOf(*chars).y;
     const float lower = bottom + rowH / 2, upper = lower + rowH + gap;
     layout.MoveTo(*tips, {0.0f, lower});
+    // The daily run shares the lowest row with the tips, half of it each.
+    if (GameObject* daily = Part(panel, "DailyRunButton")) {
+        const float half = (576.0f - 2 * m - gap) / 2;
+        for (GameObject* b : {tips, daily}) b->GetComponent<Widget>()->size.x = half;
+        layout.MoveTo(*tips, {-288.0f + m + half / 2, lower});
+        layout.MoveTo(*daily, {288.0f - m - half / 2, lower});
+    }
     layout.MoveTo(*chars, {-288.0f + m + SizeOf(*chars).x / 2, upper});
     layout.MoveTo(*settings, {288.0f - m - SizeOf(*settings).x / 2, upper});
     const float playY = upper + rowH / 2 + gap + SizeOf(*play).y / 2;

@@ -101,7 +101,7 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     play.AddListener("onPlayClick", [&menu] { menu.onPlayClick(); });
     menu.tap = &play;
     auto& daily =
-        MakeButton(e, panel, "DailyRunButton", "Daily run", {0, -140}, {260, 70}, kMenuLayer);
+        MakeButton(e, panel, "DailyRunButton", "Daily run", {0, 190}, {240, 56}, kMenuLayer);
     daily.AddListener("onDailyRunClick", [&menu] { menu.onDailyRunClick(); });
     auto& chars =
         MakeButton(e, panel, "CharactersButton", "Characters", {-180, -370}, {190, 70}, kMenuLayer);
