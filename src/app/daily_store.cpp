@@ -46,7 +46,7 @@ DailyStore DailyStore::Load(const std::string& path, const DlrunExpect& expect,
         if (problems) problems->push_back(path + ": " + why);
     };
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return store;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return store;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxStoreBytes) {
         problem("cannot be read or is too large; the daily results start afresh");
@@ -123,6 +123,7 @@ bool DailyStore::Offer(const DailyAttempt& attempt, const std::string& today, st
 }
 
 bool DailyStore::Write(std::string* why) const {
+    if (path_.empty()) return true;  // kept in memory only
     std::string out(kMagic);
     PutVarint(out, days_.size());
     for (const DailyAttempt& a : days_) {

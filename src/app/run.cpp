@@ -165,8 +165,12 @@ class GameSession {
         if (!watched) {
             attempts = std::make_unique<AttemptRecorder>();
             attempts->Store(prefs->Dump());
+            // A replay that brings its own store leaves the files beside --save alone.
+            const bool ownStore = !StoreOf(script);
             dailyStore = DailyStore::Load(
-                (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string(),
+                ownStore
+                    ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string()
+                    : std::string(),
                 {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
         }
         if (!o.recordPath.empty()) {

@@ -21,9 +21,10 @@ done
 mkdir -p "$work/seeds/script"
 cp tests/fuzz/seeds/script/* data/demo.txt "$work/seeds/script/"
 DASHLINE_FUZZ_SEEDS="$work/seeds/store" "$build/tests/fuzz/fuzz_store"
+DASHLINE_FUZZ_SEEDS="$work/seeds/dlrun" "$build/tests/fuzz/fuzz_dlrun"
 
 status=0
-for target in data_reader script store; do
+for target in data_reader script store dlrun; do
   seeds=$work/seeds/${target%_reader}
   mkdir -p "$work/corpus/$target"
   log=$work/$target.log
