@@ -148,6 +148,10 @@ int Main(int argc, char** argv) {
     cli.add_option("--save-run", opt.saveRunPath,
                    "At exit, write the session's best daily attempt to this .dlrun file")
         ->check(kNonEmptyPath);
+    cli.add_option("--ghost", opt.ghostPath,
+                   "Race this .dlrun's runner on its day's track (the daily run of its date unless "
+                   "--daily says another)")
+        ->check(kNonEmptyPath);
     cli.add_option("--watch", opt.watchPath, "Play back a .dlrun and end with its summary line")
         ->check(kNonEmptyPath);
 

@@ -17,8 +17,8 @@ inline constexpr int kDailyDaysKept = 7;
 
 class DailyStore {
   public:
-    // An absent file is an empty store (an empty path: one kept in memory only); a damaged one, or a run in it this game cannot replay
-    // (another version), is left out and named in `problems`.
+    // An absent file is an empty store (an empty path: one kept in memory only); a damaged one, or
+    // a run in it this game cannot replay (another version), is left out and named in `problems`.
     static DailyStore Load(const std::string& path, const DlrunExpect& expect,
                            std::vector<std::string>* problems);
 

@@ -23,6 +23,7 @@
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
+#include "hud/ghost_runner.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -32,6 +33,7 @@
 #include "platform/ui.hpp"
 #include "platform/window/frame_loop.hpp"
 #include "runner/game_play_gui.hpp"
+#include "runner/player_script.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -97,6 +99,22 @@ class GameSession {
   public:
     GameSession(const Options& options, const std::atomic<bool>& stopRequested)
         : o(options), stopRequested(stopRequested) {}
+    // A replay of `attempt` on its own, headless and silent, sampling its path into `path`.
+    GameSession(const Options& options, const DailyAttempt& attempt, std::vector<GhostSample>& path,
+                const std::atomic<bool>& stopRequested)
+        : o(options), stopRequested(stopRequested), watched(attempt), sampled(&path) {
+        o.headless = true;
+        o.tracePath.clear();
+        o.recordPath.clear();
+        o.saveRunPath.clear();
+        o.screenshots.clear();
+        o.autoplay = false;
+        o.seconds.reset();
+        o.fpsReport = false;
+        o.dev = false;
+    }
+    // The path the day's ghost runs, set once the engine is there.
+    void RaceGhost(std::vector<GhostSample> path) { ghost = std::move(path); }
 
     // Everything before the first frame: -1 when frames may run, else the exit status.
     int Start() {
@@ -114,7 +132,7 @@ class GameSession {
             }
         }
         // A run to watch brings the session it was played in: its clock, adverts and seed.
-        if (!o.watchPath.empty()) {
+        if (!o.watchPath.empty() && !watched) {
             try {
                 dataIdentity = DataIdentity(o.dataDir);
             } catch (const std::exception& e) {
@@ -127,6 +145,8 @@ class GameSession {
                 return 2;
             }
             watched = std::get<DailyAttempt>(std::move(read));
+        }
+        if (watched) {
             o.clock = watched->clock;
             o.ads = watched->ads;
             o.seed = watched->launchSeed;
@@ -149,7 +169,7 @@ class GameSession {
             sceneData.runner.invulnerable = o.invulnerable;
             if (o.booster) sceneData.movers.autopilot.isBoosterEnabled = true;
             if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
-            if (watched) script = ParseScript(watched->recording, o.watchPath);
+            if (watched) script = ParseScript(watched->recording, "recording");
             if (dataIdentity.empty()) dataIdentity = DataIdentity(o.dataDir);
         } catch (const std::exception& e) {
             std::cerr << "dashline: " << e.what() << "\n";
@@ -186,6 +206,7 @@ class GameSession {
         today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
         DailyRun::Configure(dataIdentity, watched ? watched->date : today);
         if (o.daily) DailyRun::PlayDateFromMenu(o.dailyDate.empty() ? today : o.dailyDate);
+        if (!ghost.empty()) GhostRunner::SetPath(std::move(ghost));
         // The best score is written every frame of a record run; the store commits it a few times
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
@@ -298,6 +319,7 @@ class GameSession {
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
         if (attempts) FollowAttempt(false);
+        if (sampled) SamplePath(*sampled);
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -338,6 +360,7 @@ class GameSession {
             writeFailed = true;
         }
 
+        if (sampled) return 0;
         // One line about the run: the HUD's score, the coins picked up, and the stored gems and
         // best score. The gems are the store's, as the revive offer reads them: the progress
         // holder starts a fresh install at 2 gems that nobody owns.
@@ -385,6 +408,20 @@ class GameSession {
   private:
     using Clock = std::chrono::steady_clock;
 
+    // The runner's place, from the frame its run first plays: what a ghost is drawn from.
+    void SamplePath(std::vector<GhostSample>& path) {
+        const PlayerScript* runner = PlayerScript::instance;
+        if (!runner) return;
+        const double now = engine->time().time();
+        if (!pathStarted) {
+            if (Game::gameState != GameState::Playing) return;
+            pathStarted = true;
+            pathStart = now;
+        }
+        const glm::vec3 p = runner->transform().position();
+        path.push_back({now - pathStart, engine->worldOrigin().z + p.z, p.x, p.y});
+    }
+
     // After each frame (and once at the end): a daily attempt begins when the day's run starts
     // playing, and ends at game over, back in the menu, or with the session. The session's best
     // is kept for --save-run, and the day's best in the daily results.
@@ -396,9 +433,13 @@ class GameSession {
             inAttempt = true;
             attemptStart = now;
             attemptDate = DailyRun::date();
+            livePath.clear();
+            pathStarted = false;
+        }
+        if (!sessionEnds && (state == GameState::Playing || state == GameState::Pause)) {
+            SamplePath(livePath);
             return;
         }
-        if (!sessionEnds && (state == GameState::Playing || state == GameState::Pause)) return;
         inAttempt = false;
         const GameManager* gm = GameManager::instance;
         DailyAttempt a;
@@ -446,6 +487,11 @@ class GameSession {
     std::string today;
     std::optional<DailyAttempt> watched;
     std::optional<DailyAttempt> sessionBest;
+    std::vector<GhostSample>* sampled = nullptr;
+    std::vector<GhostSample> ghost;
+    std::vector<GhostSample> livePath;
+    bool pathStarted = false;
+    double pathStart = 0.0;
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;
     bool inAttempt = false;
@@ -472,10 +518,69 @@ class GameSession {
     bool drawFailed = false;    // the window's renderer found it cannot draw
 };
 
+// The date a session's daily runs play: --daily's, else the day of its device clock.
+std::string DailyDate(const Options& o) {
+    if (o.daily && !o.dailyDate.empty()) return o.dailyDate;
+    return TodayUtc(o.clock.empty() && o.headless ? kHeadlessClockStart : o.clock);
+}
+
+// The attempt the session's ghost replays: --ghost's file, or the day's best in the daily
+// results. Nullopt and no error when there is none; an error line for a --ghost file refused.
+std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
+    if (!o.watchPath.empty()) return std::nullopt;
+    std::string identity;
+    try {
+        identity = DataIdentity(o.dataDir);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the session itself says what is wrong with the data
+    }
+    if (!o.ghostPath.empty()) {
+        auto read = ReadDlrun(o.ghostPath, {DASHLINE_VERSION, identity});
+        if (auto* why = std::get_if<std::string>(&read)) {
+            *error = "--ghost " + *why;
+            return std::nullopt;
+        }
+        DailyAttempt a = std::get<DailyAttempt>(std::move(read));
+        // Racing a run is playing its day.
+        if (!o.daily) {
+            o.daily = true;
+            o.dailyDate = a.date;
+        }
+        return a;
+    }
+    const std::string path =
+        (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string();
+    const DailyStore store = DailyStore::Load(path, {DASHLINE_VERSION, identity}, nullptr);
+    if (const DailyAttempt* best = store.Best(DailyDate(o))) return *best;
+    return std::nullopt;
+}
+
 }  // namespace
 
+std::vector<GhostSample> SimulateGhost(const Options& options, const DailyAttempt& attempt) {
+    std::vector<GhostSample> path;
+    const std::atomic<bool> never{false};
+    GameSession sim(options, attempt, path, never);
+    if (sim.Start() >= 0) return {};
+    while (sim.Frame()) {
+    }
+    (void)sim.Finish();
+    return path;
+}
+
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
-    auto session = std::make_shared<GameSession>(options, stopRequested);
+    Options o = options;
+    std::string ghostError;
+    std::optional<DailyAttempt> ghostRun = GhostAttempt(o, &ghostError);
+    if (!ghostError.empty()) {
+        std::cerr << "dashline: " << ghostError << "\n";
+        return 2;
+    }
+    // Re-simulated before the session's own engine exists: one engine at a time.
+    std::vector<GhostSample> path;
+    if (ghostRun) path = SimulateGhost(o, *ghostRun);
+    auto session = std::make_shared<GameSession>(o, stopRequested);
+    session->RaceGhost(std::move(path));
     if (const int status = session->Start(); status >= 0) return status;
     // Where the loop blocks (the desktop, node) the status comes back through here; in the
     // browser RunGame returns at once and the session lives on in the page's frames.

@@ -46,7 +46,20 @@ struct Options {
     std::string dailyDate;
     std::string saveRunPath;  // the session's best daily attempt, as a .dlrun at exit
     std::string watchPath;    // a .dlrun to play back instead of the player's input
+    std::string ghostPath;    // a .dlrun whose runner races the daily run (of its date)
 };
+
+struct DailyAttempt;
+}  // namespace dl::app
+namespace dl {
+struct GhostSample;
+}
+namespace dl::app {
+
+// Replays `attempt` headless and silent, as `options` would play it, and returns the runner's path
+// from the frame its run first played. Must not run while another engine is running.
+[[nodiscard]] std::vector<GhostSample> SimulateGhost(const Options& options,
+                                                     const DailyAttempt& attempt);
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested);

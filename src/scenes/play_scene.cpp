@@ -9,6 +9,7 @@
 #include "core/daily_run.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "hud/ghost_runner.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -42,6 +43,7 @@
 #include "scenes/splash_scene.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
+#include "scenes/ui_builders.hpp"
 #include "track/destroy_when_passed.hpp"
 #include "track/gem_generator.hpp"
 
@@ -254,6 +256,20 @@ void WireFlightCoins(PlayerPowerManager& powers, UpperCoinsScript& upper, JumpCo
     });
 }
 
+// The day's best attempt, racing the live one: a see-through figure with no body, and the gap
+// between them over the score.
+void BuildGhost(Engine& engine, GameObject& hudRoot, const data::RunnerData& d) {
+    auto& ghost = engine.CreateObject("Ghost");
+    auto& model = engine.CreateObject("GhostModel", &ghost);
+    MeshRenderer& look = AddLook(model, MeshKind::Character, glm::vec3(d.height), glm::vec3(0.0f),
+                                 MainMenuController::_index);
+    look.color = {0.7f, 0.85f, 1.0f, 0.4f};
+    auto& runner = ghost.AddComponent<GhostRunner>();
+    runner.model = model.ref();
+    runner.gap = &ui::MakeText(engine, hudRoot, "GhostGap", {288.0f, 860.0f}, 28.0f, "",
+                               TextAlign::Center, 320.0f);
+}
+
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
@@ -291,6 +307,8 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& runner = BuildRunner(engine, data.runner, data.gameManager.playerLeftRightSpeed,
                                data.track.platformLength);
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
+    if (DailyRun::active() && !GhostRunner::path().empty())
+        BuildGhost(engine, hud.root, data.runner);
     GameObject& cam = BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);

@@ -2,6 +2,8 @@
 // exported, refused when it is not this game's, and watched to the same happenings and score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,6 +137,60 @@ TEST(DailyScenario, AnExportedRunWatchedGivesTheSameHappeningsAndScore) {
     EXPECT_EQ(foreign.out.find(" frames,"), std::string::npos) << "nothing was played";
 }
 
+// The trace without the ghost's events, and without the counts of objects (the ghost is one).
+std::vector<std::string> WithoutGhost(const std::string& trace) {
+    std::vector<std::string> out;
+    for (auto r : ReadTrace(trace)) {
+        if (r["kind"] == "event" && r["name"] == "ghost") continue;
+        r.erase("objects");
+        r.erase("pooled");
+        out.push_back(r.dump());
+    }
+    return out;
+}
+
+TEST(DailyScenario, AGhostRunsTheRecordedDistanceEachSecondAndTouchesNothingOfTheLiveRun) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path() / "a");
+    std::filesystem::create_directories(dir.path() / "b");
+    const std::vector<std::string> bot = {
+        "--headless",      "--autoplay", "--autoplay-skill", "0.8",
+        "--autoplay-runs", "1",          "--seconds",        "300"};
+    auto run = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = bot;
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = RunDashline(args);
+        EXPECT_EQ(r.status, 0) << r.out;
+    };
+    run({"--daily", "2027-01-03", "--save", dir / "a/p.db", "--trace", dir / "played.jsonl",
+         "--save-run", dir / "best.dlrun"});
+    // The same play again, racing it (the daily run of the file's date).
+    run({"--ghost", dir / "best.dlrun", "--save", dir / "b/p.db", "--trace", dir / "raced.jsonl"});
+
+    const auto played = ReadTrace(dir / "played.jsonl");
+    double start = -1;
+    for (const auto& r : played)
+        if (r["kind"] == "event" && r["name"] == "state" && r["to"] == "Playing") start = r["t"];
+    ASSERT_GE(start, 0);
+    const auto ghost = Events(dir / "raced.jsonl", "ghost");
+    ASSERT_GT(ghost.size(), 20u);
+    for (const auto& g : ghost) {
+        const int second = g["second"];
+        // The recorded frame nearest that second of the run, and how far a frame moved it.
+        const nlohmann::json* nearest = nullptr;
+        for (const auto& r : played) {
+            if (r["kind"] != "frame" || !r.contains("z")) continue;
+            if (!nearest || std::abs(double(r["t"]) - start - second) <
+                                std::abs(double((*nearest)["t"]) - start - second))
+                nearest = &r;
+        }
+        ASSERT_TRUE(nearest);
+        const double frameMotion = double((*nearest)["speed"]) / 60.0;
+        EXPECT_NEAR(double(g["z"]), double((*nearest)["z"]), frameMotion) << "second " << second;
+    }
+    EXPECT_EQ(WithoutGhost(dir / "raced.jsonl"), WithoutGhost(dir / "played.jsonl"));
+}
+
 TEST(DailyScenario, TheOptionsRefuseWhatTheyCannotDo) {
     ScratchDir dir;
     std::ofstream(dir / "junk.dlrun") << "hello";
@@ -149,6 +205,9 @@ TEST(DailyScenario, TheOptionsRefuseWhatTheyCannotDo) {
          2,
          "--watch " + (dir / "junk.dlrun") + ": not a Dashline run"},
         {{"--watch", dir / "none.dlrun"}, 2, ": cannot be read (no such file)"},
+        {{"--ghost", dir / "junk.dlrun"},
+         2,
+         "--ghost " + (dir / "junk.dlrun") + ": not a Dashline run"},
         {{"--seconds", "5", "--save-run", dir / "x.dlrun"},
          1,
          "--save-run " + (dir / "x.dlrun") + ": no daily attempt was played to save"},
