@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ads_settings.hpp"
@@ -70,7 +71,8 @@ ScriptHooks MakeHooks(Engine& engine) {
 
 // The same hooks, writing the app's own actions into the attempts' recording first.
 ScriptHooks RecordedForAttempts(ScriptHooks hooks, AttemptRecorder& record, Engine& engine) {
-    auto now = [&engine] { return engine.time().realtimeSinceStartup(); };
+    // A script's times are the app's clock, which goes on under a full-screen advert.
+    auto now = [&engine] { return engine.time().appTime(); };
     ScriptHooks out = hooks;
     out.start = [start = hooks.start, &record, now]() -> std::optional<std::string> {
         record.Action(now(), "start");
@@ -423,10 +425,12 @@ class GameSession {
     }
 
     // After each frame (and once at the end): a daily attempt begins when the day's run starts
-    // playing, and ends at game over, back in the menu, or with the session. The session's best
-    // is kept for --save-run, and the day's best in the daily results.
+    // playing and goes on through its revives; it ends when the game is back in the menu (or the
+    // session ends), as it stood at its last game over. The session's best is kept for
+    // --save-run, and the day's best in the daily results.
     void FollowAttempt(bool sessionEnds) {
         const GameState state = Game::gameState;
+        const GameState before = std::exchange(lastState, state);
         const double now = engine->time().appTime();
         if (!inAttempt) {
             if (sessionEnds || !DailyRun::active() || state != GameState::Playing) return;
@@ -435,12 +439,36 @@ class GameSession {
             attemptDate = DailyRun::date();
             livePath.clear();
             pathStarted = false;
+            atGameOver.reset();
         }
-        if (!sessionEnds && (state == GameState::Playing || state == GameState::Pause)) {
+        const bool playing = state == GameState::Playing || state == GameState::Pause;
+        if (state == GameState::GameOver && before != GameState::GameOver)
+            atGameOver = AttemptNow(now);
+        if (playing && !sessionEnds) {
             SamplePath(livePath);
             return;
         }
+        if (!sessionEnds && state == GameState::GameOver) return;
         inAttempt = false;
+        DailyAttempt a = playing || !atGameOver ? AttemptNow(now) : std::move(*atGameOver);
+        atGameOver.reset();
+        // Test aids make a run nobody else could play.
+        const bool fair = !o.invulnerable && !o.booster && !o.dev;
+        bool best = false;
+        if (fair) {
+            std::string why;
+            best = dailyStore.Offer(a, today, &why);
+            if (!why.empty()) log.Error("the daily results were not saved: " + why);
+        }
+        // The day's new best is the ghost of its next attempts in this session.
+        if (best && a.date == DailyRun::date()) GhostRunner::SetPath(livePath);
+        engine->trace().Event(
+            "daily", {{"date", a.date}, {"score", static_cast<int>(a.score)}, {"best", best}});
+        if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
+    }
+
+    // The attempt as it stands at app time `now`, its recording cut there.
+    DailyAttempt AttemptNow(double now) const {
         const GameManager* gm = GameManager::instance;
         DailyAttempt a;
         a.gameVersion = DASHLINE_VERSION;
@@ -457,17 +485,7 @@ class GameSession {
         a.startedAt = attemptStart;
         a.endedAt = now;
         a.recording = attempts->Cut(now);
-        // Test aids make a run nobody else could play.
-        const bool fair = !o.invulnerable && !o.booster && !o.dev;
-        bool best = false;
-        if (fair) {
-            std::string why;
-            best = dailyStore.Offer(a, today, &why);
-            if (!why.empty()) log.Error("the daily results were not saved: " + why);
-        }
-        engine->trace().Event(
-            "daily", {{"date", a.date}, {"score", static_cast<int>(a.score)}, {"best", best}});
-        if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
+        return a;
     }
 
     Options o;
@@ -495,6 +513,8 @@ class GameSession {
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;
     bool inAttempt = false;
+    GameState lastState = GameState::None;
+    std::optional<DailyAttempt> atGameOver;  // the attempt as its last game over left it
     double attemptStart = 0.0;
     std::string attemptDate;
     std::unique_ptr<Engine> engine;

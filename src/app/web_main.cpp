@@ -5,6 +5,7 @@
 //   --trace-every N  a frame record every Nth frame
 //   --ads MODE       all, none or no-video
 //   --invulnerable   the test aid
+//   --daily [DATE]   the menu's Play starts the daily run of DATE (YYYY-MM-DD; today's without)
 // The data and the font come with the page's preloaded files; the settings store is IndexedDB.
 #include <atomic>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "app/run.hpp"
+#include "core/daily_run.hpp"
 #include "platform/prefs.hpp"
 
 namespace {
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
                     std::string_view(value) == "no-video")) {
             o.ads = value;
             ++i;
+        } else if (arg == "--daily") {
+            o.daily = true;
+            if (value && dl::IsDailyDate(value)) {
+                o.dailyDate = value;
+                ++i;
+            }
         } else if (arg == "--trace") {
             // Each line reaches the console as it is flushed.
             o.tracePath = "/dev/stdout";

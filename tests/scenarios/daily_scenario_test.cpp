@@ -82,11 +82,14 @@ TEST(DailyScenario, TheSameDateLaysTheSameTrackWhateverCameBeforeAndAnotherDateA
 
 TEST(DailyScenario, AnExportedRunWatchedGivesTheSameHappeningsAndScore) {
     ScratchDir dir;
+    // With a gem the bot revives once, after the offer's advert has held the game.
+    ASSERT_EQ(RunDashline({"--save", dir / "p.db", "prefs", "set", "gemsCount", "1"}).status, 0);
     const auto played =
         RunDashline({"--headless", "--daily", "2027-01-03", "--autoplay", "--autoplay-skill", "0.8",
                      "--autoplay-runs", "1", "--seconds", "300", "--save", dir / "p.db", "--trace",
                      dir / "played.jsonl", "--save-run", dir / "best.dlrun"});
     ASSERT_EQ(played.status, 0) << played.out;
+    EXPECT_NE(played.out.find(" 1 revives"), std::string::npos) << played.out;
     const auto attempts = Events(dir / "played.jsonl", "daily");
     ASSERT_EQ(attempts.size(), 1u) << played.out;
     const int score = attempts[0]["score"];
@@ -107,9 +110,14 @@ TEST(DailyScenario, AnExportedRunWatchedGivesTheSameHappeningsAndScore) {
     ASSERT_GT(b.size(), 1000u);
     ASSERT_LE(b.size(), a.size());
     for (std::size_t i = 0; i < b.size(); ++i) ASSERT_EQ(a[i], b[i]) << "record " << i;
-    EXPECT_EQ(ReadTrace(dir / "watched.jsonl").back()["frame"], attempts[0]["frame"]);
+    // It ends at the attempt's last game over, after its revive.
+    int lastGameOver = -1;
+    for (const auto& e : Events(dir / "played.jsonl", "state"))
+        if (e["to"] == "GameOver") lastGameOver = e["frame"];
+    EXPECT_EQ(ReadTrace(dir / "watched.jsonl").back()["frame"], lastGameOver);
 
     // The day's best is kept beside the store: the same attempt again is no better.
+    ASSERT_EQ(RunDashline({"--save", dir / "p2.db", "prefs", "set", "gemsCount", "1"}).status, 0);
     const auto again =
         RunDashline({"--headless", "--daily", "2027-01-03", "--autoplay", "--autoplay-skill", "0.8",
                      "--autoplay-runs", "1", "--seconds", "300", "--save", dir / "p2.db", "--trace",
