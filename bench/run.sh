@@ -79,3 +79,6 @@ if command -v xvfb-run >/dev/null; then
 else
     row "window frame" "-" "xvfb-run not installed"
 fi
+
+# The daily run: a five-minute attempt's .dlrun, its re-simulation, a ghost's share of a run.
+"$(dirname "$0")/daily.sh" "$build"
