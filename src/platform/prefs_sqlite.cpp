@@ -99,6 +99,7 @@ struct Opened {
     std::string reason;
     DbPtr db;
     Rows rows;
+    std::string repaired;  // what was mended in the file as it was opened, for the log
 };
 
 [[nodiscard]] bool MeansNotAStore(int rc) noexcept {
@@ -255,8 +256,61 @@ constexpr const char* kSelectRows = "SELECT key, type, ival, fval, sval FROM pre
     return o;
 }
 
-// Opens `target` and reads it as a store; with `writable`, also switches it to WAL and makes the
-// table of a new file.
+// Whether the prefs table keeps one row per key: its key is its primary key, or has a unique
+// index of its own. Without that every write adds a row (a table made by hand or by another
+// program).
+[[nodiscard]] int KeyedTable(sqlite3* h, bool& keyed) {
+    StmtPtr stmt;
+    int rc = Prepare(h,
+                     "SELECT EXISTS(SELECT 1 FROM pragma_index_list('prefs') AS l WHERE "
+                     "l.\"unique\" = 1 AND (SELECT count(*) FROM pragma_index_info(l.name)) = 1 "
+                     "AND (SELECT name FROM pragma_index_info(l.name)) = 'key')",
+                     stmt);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) return rc;
+    keyed = sqlite3_column_int(stmt.get(), 0) != 0;
+    return SQLITE_OK;
+}
+
+// Rebuilds a prefs table that is not keyed as the store's own, keeping the latest row written for
+// each key; one transaction, so a kill leaves the old table or the new one. `note` says what was
+// dropped.
+[[nodiscard]] int RepairUnkeyedTable(sqlite3* h, std::string& note) {
+    const auto count = [h](const char* sql, sqlite3_int64& n) {
+        StmtPtr stmt;
+        int rc = Prepare(h, sql, stmt);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get()) == SQLITE_ROW ? SQLITE_OK : SQLITE_ERROR;
+        if (rc == SQLITE_OK) n = sqlite3_column_int64(stmt.get(), 0);
+        return rc;
+    };
+    sqlite3_int64 before = 0;
+    sqlite3_int64 after = 0;
+    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // A row without a type becomes one of type -1: still read as an entry the store cannot use.
+    constexpr const char* kRebuild =
+        "CREATE TABLE prefs_keyed(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+        "ival INTEGER, fval REAL, sval TEXT); "
+        "INSERT INTO prefs_keyed SELECT key, coalesce(type, -1), ival, fval, sval FROM prefs "
+        "WHERE rowid IN (SELECT max(rowid) FROM prefs WHERE key IS NOT NULL GROUP BY key); "
+        "DROP TABLE prefs; ALTER TABLE prefs_keyed RENAME TO prefs";
+    rc = count("SELECT count(*) FROM prefs", before);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, kRebuild, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = count("SELECT count(*) FROM prefs", after);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    note = "its prefs table had no key, so writes added rows: rebuilt it with one row per key (" +
+           std::to_string(after) + " kept, " + std::to_string(before - after) +
+           " older rows dropped)";
+    return SQLITE_OK;
+}
+
+// Opens `target` and reads it as a store; with `writable`, also switches it to WAL, makes the
+// table of a new file and mends a table without a key.
 [[nodiscard]] Opened TryOpen(const std::string& target, int flags, bool writable,
                              const EntryCheck& check) {
     sqlite3* raw = nullptr;
@@ -280,6 +334,20 @@ constexpr const char* kSelectRows = "SELECT key, type, ival, fval, sval FROM pre
     if (!hasTable) {
         if (const int r = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
             r != SQLITE_OK)
+            return FailedWith(raw, r);
+        return o;
+    }
+    bool keyed = true;
+    if (const int r = KeyedTable(raw, keyed); r != SQLITE_OK) return FailedWith(raw, r);
+    if (!keyed) {
+        if (const int r = RepairUnkeyedTable(raw, o.repaired); r != SQLITE_OK)
+            return FailedWith(raw, r);
+        // The rows again, one per key now.
+        StmtPtr select;
+        o.rows = {};
+        if (const int r = Prepare(raw, kSelectRows, select); r != SQLITE_OK)
+            return FailedWith(raw, r);
+        if (const int r = ReadRows(select.get(), check, o.rows); r != SQLITE_DONE)
             return FailedWith(raw, r);
     }
     return o;
@@ -797,6 +865,7 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log, const EntryChec
     std::string reason;
     Opened opened = TryOpen(name, kFlags, true, check);
     if (opened.fault == Fault::None) {
+        if (!opened.repaired.empty()) log.Error("settings store " + name + ": " + opened.repaired);
         if (auto prefs = MakeStore(opened, name, log, check, reason)) return prefs;
         return InMemory(path, log, reason, true, check);
     }
