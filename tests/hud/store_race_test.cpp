@@ -246,6 +246,9 @@ struct SecondCopy {
 };
 
 TEST(TwoCopiesOfTheGame, ADaysGiftOfferedByBothIsPaidOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web store serves one page";
+#endif
     test::ScratchDir dir;
     Log log;
     log.SetPrinting(false);
@@ -271,6 +274,9 @@ TEST(TwoCopiesOfTheGame, ADaysGiftOfferedByBothIsPaidOnce) {
 }
 
 TEST(TwoCopiesOfTheGame, ACharacterBoughtByBothIsChargedOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web store serves one page";
+#endif
     test::ScratchDir dir;
     Log log;
     log.SetPrinting(false);

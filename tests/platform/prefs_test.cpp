@@ -706,6 +706,79 @@ TEST_F(PrefsFile, ATableWithoutAKeyIsRebuiltKeepingTheLatestRowOfEachKey) {
     }
 }
 
+// Another program holding the file locked, the way a database browser or a backup does: in the
+// rollback journal's mode, an exclusive lock with a change under way.
+class Locker {
+  public:
+    explicit Locker(const fs::path& path) {
+        sqlite3_open(path.c_str(), &db_);
+        Exec("PRAGMA journal_mode = DELETE");
+        Exec("BEGIN EXCLUSIVE");
+        Exec("UPDATE prefs SET ival = ival");
+    }
+    ~Locker() { Release(); }
+    void Release() {
+        if (!db_) return;
+        Exec("COMMIT");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), 0); }
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefsFile, AStoreLockedAtLaunchIsWrittenOnceTheLockIsGoneOrSaysItWasNot) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "held to the end");
+        fs::remove(path_);
+        log_.errors.clear();
+        Open(path_)->SetInt("Coins", 5);
+        Locker locker(path_);
+        double now = 0.0;
+        {
+            auto game = Open(path_);  // waits as long as a commit may, then goes on without
+            game->SetClock([&now] { return now; });
+            ASSERT_EQ(log_.errors.size(), 1u);
+            EXPECT_NE(log_.errors[0].find("until the lock is gone"), std::string::npos)
+                << log_.errors[0];
+            EXPECT_EQ(game->GetInt("Coins"), 5) << "what the file held";
+            EXPECT_FALSE(game->IsPersistent()) << "the prefs command refuses it";
+            game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 30); });
+            game->SetString("Note", "this session");
+            now = 1.5;
+            game->Poll();  // still locked: tried without waiting
+            EXPECT_EQ(game->GetInt("Coins"), 35);
+            EXPECT_FALSE(game->WriteFailure().empty());
+            if (released) {
+                locker.Release();
+                now = 2.0;
+                game->Poll();  // within a second of the last try: not yet
+                EXPECT_FALSE(game->IsPersistent());
+                now = 2.6;
+                game->Poll();
+                EXPECT_TRUE(game->IsPersistent());
+                EXPECT_EQ(Open(path_)->GetInt("Coins"), 35) << "written as soon as it could be";
+                game->SetInt("Coins", 36);  // and every write after goes straight to the file
+                EXPECT_EQ(Open(path_)->GetInt("Coins"), 36);
+            }
+        }
+        if (released) {
+            EXPECT_EQ(log_.errors.size(), 1u);
+            auto file = Open(path_);
+            EXPECT_EQ(file->GetInt("Coins"), 36);
+            EXPECT_EQ(file->GetString("Note"), "this session");
+        } else {
+            ASSERT_EQ(log_.errors.size(), 2u);
+            EXPECT_NE(log_.errors[1].find("changes were not saved"), std::string::npos)
+                << log_.errors[1];
+            locker.Release();
+            EXPECT_EQ(Open(path_)->GetInt("Coins"), 5);
+        }
+    }
+}
+
 TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
     auto game = Open(path_);
     game->SetInt("Coins", 10);
