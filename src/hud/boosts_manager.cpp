@@ -20,12 +20,30 @@ bool BoostsManager::Playing(const char* boost) const {
     return false;
 }
 
+bool BoostsManager::UseOne(const IntKey& stock, const std::function<void()>& start) {
+    Prefs& prefs = engine().prefs();
+    bool started = false;
+    // The stock as stored decides, in the transaction that spends it: another process may have
+    // spent it or added to it since the store last looked.
+    const auto writes = [&] {
+        if (stock.Read(prefs) <= 0) return;
+        start();
+        started = true;
+    };
+    // One captured reference, which std::function keeps in place: a run's frames take nothing
+    // from the heap.
+    prefs.Transaction([&writes] { writes(); });
+    return started;
+}
+
 void BoostsManager::ActiveHoverboard(int index) {
     if (!Playing("Hover Board")) return;
-    if (keys::HoverBoard.Read(engine().prefs()) > 0) {
-        // Its start spends one hoverboard by itself.
+    // Its start spends one hoverboard by itself.
+    const auto start = [this] {
         if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
             StartCoroutine(ppm->EnableHoverBoat());
+    };
+    if (UseOne(keys::HoverBoard, start)) {
         engine().trace().Event("boost", {{"op", "started"}, {"boost", "Hover Board"}});
         return;
     }
@@ -34,9 +52,11 @@ void BoostsManager::ActiveHoverboard(int index) {
 
 void BoostsManager::ActiveJetpack(int index) {
     if (!Playing("Jetpacks")) return;
-    if (keys::Jetpacks.Read(engine().prefs()) > 0) {
+    const auto start = [] {
         if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableJetPack();
         if (Purchases* shop = Purchases::instance) shop->DecreaseJetpack();
+    };
+    if (UseOne(keys::Jetpacks, start)) {
         engine().trace().Event("boost", {{"op", "started"}, {"boost", "Jetpacks"}});
         return;
     }
@@ -45,9 +65,11 @@ void BoostsManager::ActiveJetpack(int index) {
 
 void BoostsManager::ActiveMagnet(int index) {
     if (!Playing("Magnets")) return;
-    if (keys::Magnets.Read(engine().prefs()) > 0) {
+    const auto start = [] {
         if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableMagnet();
         if (Purchases* shop = Purchases::instance) shop->DecreaseMagnets();
+    };
+    if (UseOne(keys::Magnets, start)) {
         engine().trace().Event("boost", {{"op", "started"}, {"boost", "Magnets"}});
         return;
     }

@@ -3,10 +3,13 @@
 // power-up and spends one (the hoverboard spends its own); with none it pauses the run and opens
 // the store showing only that boost's buy button. Closing the store resumes the run after a second
 // of real time and the 3-2-1 countdown. It sits on the in-run interface's object.
+#include <functional>
+
 #include "platform/component.hpp"
 
 namespace dl {
 
+struct IntKey;
 class UIController;
 
 class BoostsManager : public Component {
@@ -22,6 +25,8 @@ class BoostsManager : public Component {
     // Boosts act during a run only: a press on the crash screen would spend one for nothing.
     [[nodiscard]] bool Playing(const char* boost) const;
     void OpenStore(int index);
+    // Runs `start` (which spends one) when the stored `stock` holds one; whether it did.
+    bool UseOne(const IntKey& stock, const std::function<void()>& start);
 
     TaskHandle closing_;
 };

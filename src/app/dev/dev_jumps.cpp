@@ -44,7 +44,7 @@ std::optional<std::string> Coins(Engine& engine) {
     }
     // Out of a run, coins are banked the way a run's end banks them.
     Prefs& prefs = engine.prefs();
-    keys::Coins.Write(prefs, AddToBalance(keys::Coins.Read(prefs), kCoins));
+    (void)AddToStoredBalance(prefs, keys::Coins, kCoins);
     if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
     return std::nullopt;
 }
