@@ -13,7 +13,7 @@ namespace dl {
 
 UIController* BoostsManager::Hud() const { return GetComponent<UIController>(); }
 
-bool BoostsManager::Playing(const char* boost) const {
+bool BoostsManager::Playing(std::string_view boost) const {
     if (Game::gameState == GameState::Playing) return true;
     engine().trace().Event(
         "boost", {{"op", "ignored"}, {"boost", boost}, {"state", ToString(Game::gameState)}});
@@ -36,44 +36,37 @@ bool BoostsManager::UseOne(const IntKey& stock, const std::function<void()>& sta
     return started;
 }
 
-void BoostsManager::ActiveHoverboard(int index) {
-    if (!Playing("Hover Board")) return;
-    // Its start spends one hoverboard by itself.
-    const auto start = [this] {
-        if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
-            StartCoroutine(ppm->EnableHoverBoat());
-    };
-    if (UseOne(keys::HoverBoard, start)) {
-        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Hover Board"}});
+void BoostsManager::Activate(const IntKey& stock, int index,
+                             void (*start)(BoostsManager&, PlayerPowerManager*)) {
+    // The trace names a boost as its stock's stored key does.
+    if (!Playing(stock.name)) return;
+    // Two words of capture: std::function keeps them in place.
+    if (UseOne(stock, [this, start] { start(*this, PlayerPowerManager::instance); })) {
+        engine().trace().Event("boost", {{"op", "started"}, {"boost", stock.name}});
         return;
     }
     OpenStore(index);
+}
+
+void BoostsManager::ActiveHoverboard(int index) {
+    Activate(keys::HoverBoard, index, [](BoostsManager& self, PlayerPowerManager* ppm) {
+        // Its start spends one hoverboard by itself.
+        if (ppm) self.StartCoroutine(ppm->EnableHoverBoat());
+    });
 }
 
 void BoostsManager::ActiveJetpack(int index) {
-    if (!Playing("Jetpacks")) return;
-    const auto start = [] {
-        if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableJetPack();
+    Activate(keys::Jetpacks, index, [](BoostsManager&, PlayerPowerManager* ppm) {
+        if (ppm) ppm->EnableJetPack();
         if (Purchases* shop = Purchases::instance) shop->DecreaseJetpack();
-    };
-    if (UseOne(keys::Jetpacks, start)) {
-        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Jetpacks"}});
-        return;
-    }
-    OpenStore(index);
+    });
 }
 
 void BoostsManager::ActiveMagnet(int index) {
-    if (!Playing("Magnets")) return;
-    const auto start = [] {
-        if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableMagnet();
+    Activate(keys::Magnets, index, [](BoostsManager&, PlayerPowerManager* ppm) {
+        if (ppm) ppm->EnableMagnet();
         if (Purchases* shop = Purchases::instance) shop->DecreaseMagnets();
-    };
-    if (UseOne(keys::Magnets, start)) {
-        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Magnets"}});
-        return;
-    }
-    OpenStore(index);
+    });
 }
 
 void BoostsManager::OpenStore(int index) {

@@ -25,6 +25,7 @@
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
 #include "support/process.hpp"
+#include "support/temp_name.hpp"
 
 namespace dl {
 namespace {
@@ -87,7 +88,7 @@ class RacedPrefs final : public Prefs {
 };
 
 struct StoreRace : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("dashline-race-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / test::UniqueTempName("dashline-race-");
     Log log;
     std::unique_ptr<Prefs> other;  // the prefs command's connection
     int races = 0;

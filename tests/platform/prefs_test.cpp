@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/temp_name.hpp"
 
 namespace {
 
@@ -38,9 +39,7 @@ using dl::PrefValue;
 class TempDir {
   public:
     TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("dashline-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        path_ = fs::temp_directory_path() / dl::test::UniqueTempName("dashline-prefs-");
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
