@@ -1,5 +1,6 @@
 #include "app/run.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -327,6 +328,57 @@ class GameSession {
             drawFailed = true;
             return false;
         }
+        // A watched run in a window may go faster than it was played: several game frames to a
+        // picture.
+        const int frames = watched && !o.headless ? WatchFrames() : 1;
+        for (int i = 0; i < frames; ++i) {
+            if (i > 0 && engine->quitRequested()) break;
+            if (!GameFrame()) return false;
+        }
+        frontend->Present(*engine);
+        if (!traceFailure && !engine->trace().failure().empty()) {
+            traceFailure = true;
+            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
+                      << engine->trace().failure() << "); the game goes on without it\n";
+        }
+        if (dev) dev->AfterPresent(*frontend);
+
+        while (nextShot < o.screenshots.size() &&
+               engine->time().appTime() >= o.screenshots[nextShot].at) {
+            std::string why;
+            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
+                std::cerr << "dashline: --screenshot-at: " << why << "\n";
+                writeFailed = true;
+            }
+            ++nextShot;
+        }
+        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
+            std::string why;
+            if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
+                std::cerr << "dashline: saved " << path->string() << "\n";
+            } else {
+                std::cerr << "dashline: screenshot not saved: " << why << "\n";
+            }
+        }
+        frontend->Flip();
+        return true;
+    }
+
+    // Watching in a window: the right arrow doubles the speed (up to 4x), the left halves it,
+    // Enter skips to two seconds before the attempt's end; the run takes no input from the window.
+    int WatchFrames() {
+        watchKeys.BeginFrame();
+        frontend->Poll(watchKeys);
+        if (watchKeys.GetKeyDown(Key::Right)) watchSpeed = std::min(4, watchSpeed * 2);
+        if (watchKeys.GetKeyDown(Key::Left)) watchSpeed = std::max(1, watchSpeed / 2);
+        if (watchKeys.GetKeyDown(Key::Enter)) skipping = true;
+        if (skipping && engine->time().appTime() < watched->endedAt - 2.0) return 120;
+        skipping = false;
+        return watchSpeed;
+    }
+
+    // One frame of the game, up to its trace record; false once --seconds is over.
+    bool GameFrame() {
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
         if (auto s = player->NextStep(begins); s && (o.headless || watched)) scriptedStep = s;
@@ -369,32 +421,6 @@ class GameSession {
         }
         if (attempts) FollowAttempt(false);
         if (sampled) SamplePath(*sampled);
-        frontend->Present(*engine);
-        if (!traceFailure && !engine->trace().failure().empty()) {
-            traceFailure = true;
-            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
-                      << engine->trace().failure() << "); the game goes on without it\n";
-        }
-        if (dev) dev->AfterPresent(*frontend);
-
-        while (nextShot < o.screenshots.size() &&
-               engine->time().appTime() >= o.screenshots[nextShot].at) {
-            std::string why;
-            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
-                std::cerr << "dashline: --screenshot-at: " << why << "\n";
-                writeFailed = true;
-            }
-            ++nextShot;
-        }
-        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
-            std::string why;
-            if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
-                std::cerr << "dashline: saved " << path->string() << "\n";
-            } else {
-                std::cerr << "dashline: screenshot not saved: " << why << "\n";
-            }
-        }
-        frontend->Flip();
         return true;
     }
 
@@ -560,6 +586,9 @@ class GameSession {
     double pathStart = 0.0;
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;
+    Input watchKeys;  // the window's keys while watching
+    int watchSpeed = 1;
+    bool skipping = false;
     bool inAttempt = false;
     GameState lastState = GameState::None;
     std::optional<DailyAttempt> atGameOver;  // the attempt as its last game over left it
