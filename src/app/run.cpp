@@ -151,6 +151,8 @@ class GameSession {
         o.fpsReport = false;
         o.dev = false;
     }
+    [[nodiscard]] int score() const noexcept { return replayScore; }
+    [[nodiscard]] int coins() const noexcept { return replayCoins; }
     // The path the day's ghost runs, set once the engine is there.
     void RaceGhost(std::vector<GhostSample> path) { ghost = std::move(path); }
 
@@ -435,7 +437,12 @@ class GameSession {
             writeFailed = true;
         }
 
-        if (sampled) return 0;
+        if (sampled) {
+            const GameManager* gm = GameManager::instance;
+            replayScore = gm ? gm->links().CurrentScore() : 0;
+            replayCoins = GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
+            return 0;
+        }
         // One line about the run: the HUD's score, the coins picked up, and the stored gems and
         // best score. The gems are the store's, as the revive offer reads them: the progress
         // holder starts a fresh install at 2 gems that nobody owns.
@@ -580,6 +587,8 @@ class GameSession {
     std::optional<DailyAttempt> watched;
     std::optional<DailyAttempt> sessionBest;
     std::vector<GhostSample>* sampled = nullptr;
+    int replayScore = 0;  // a silent replay's score and coins at its end
+    int replayCoins = 0;
     std::vector<GhostSample> ghost;
     std::vector<GhostSample> livePath;
     bool pathStarted = false;
@@ -654,15 +663,18 @@ std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
 
 }  // namespace
 
-std::vector<GhostSample> SimulateGhost(const Options& options, const DailyAttempt& attempt) {
-    std::vector<GhostSample> path;
+ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt) {
+    ReplayResult r;
     const std::atomic<bool> never{false};
-    GameSession sim(options, attempt, path, never);
-    if (sim.Start() >= 0) return {};
+    GameSession sim(options, attempt, r.path, never);
+    if (sim.Start() >= 0) return r;
     while (sim.Frame()) {
     }
     (void)sim.Finish();
-    return path;
+    r.played = true;
+    r.score = sim.score();
+    r.coins = sim.coins();
+    return r;
 }
 
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
@@ -675,7 +687,7 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
     }
     // Re-simulated before the session's own engine exists: one engine at a time.
     std::vector<GhostSample> path;
-    if (ghostRun) path = SimulateGhost(o, *ghostRun);
+    if (ghostRun) path = ReplayAttempt(o, *ghostRun).path;
     auto session = std::make_shared<GameSession>(o, stopRequested);
     session->RaceGhost(std::move(path));
     if (const int status = session->Start(); status >= 0) return status;

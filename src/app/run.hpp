@@ -59,10 +59,19 @@ struct GhostSample;
 }
 namespace dl::app {
 
-// Replays `attempt` headless and silent, as `options` would play it, and returns the runner's path
-// from the frame its run first played. Must not run while another engine is running.
-[[nodiscard]] std::vector<GhostSample> SimulateGhost(const Options& options,
-                                                     const DailyAttempt& attempt);
+// What a silent replay of an attempt gave: the score and coins at its end, and the runner's path
+// from the frame its run first played.
+struct ReplayResult {
+    bool played = false;  // false: the replay could not start (its data, say)
+    int score = 0;
+    int coins = 0;
+    std::vector<GhostSample> path;
+};
+
+// Replays `attempt` headless and silent, as `options` would play it (its data directory), on a
+// store in memory, from the attempt's own recording. Must not run while another engine is
+// running. The ghost's re-simulation, and what a service that checks runs would call.
+[[nodiscard]] ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt);
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested);
