@@ -501,7 +501,8 @@ class GameSession {
             pathStart = now;
         }
         const glm::vec3 p = runner->transform().position();
-        path.push_back({now - pathStart, engine->worldOrigin().z + p.z, p.x, p.y});
+        path.push_back({now - pathStart, engine->worldOrigin().z + p.z, p.x, p.y,
+                        Game::gameState == GameState::GameOver});
     }
 
     // After each frame (and once at the end): a daily attempt begins when the day's run starts
@@ -528,7 +529,10 @@ class GameSession {
             SamplePath(livePath);
             return;
         }
-        if (!sessionEnds && state == GameState::GameOver) return;
+        if (!sessionEnds && state == GameState::GameOver) {
+            SamplePath(livePath);
+            return;
+        }
         inAttempt = false;
         DailyAttempt a = playing || !atGameOver ? AttemptNow(now) : std::move(*atGameOver);
         atGameOver.reset();

@@ -19,6 +19,8 @@ std::vector<GhostSample>& Path() {
 
 const LaunchReset launchReset{[] { Path().clear(); }};
 
+constexpr double kBlinkSeconds = 1.0;
+
 }  // namespace
 
 void GhostRunner::SetPath(std::vector<GhostSample> path) { Path() = std::move(path); }
@@ -34,7 +36,7 @@ GhostSample GhostRunner::At(const std::vector<GhostSample>& path, double t,
     const GhostSample& b = path[hint + 1];
     const double f = (t - a.t) / (b.t - a.t);
     return {t, a.z + (b.z - a.z) * f, static_cast<float>(a.x + (b.x - a.x) * f),
-            static_cast<float>(a.y + (b.y - a.y) * f)};
+            static_cast<float>(a.y + (b.y - a.y) * f), a.down};
 }
 
 void GhostRunner::Start() {
@@ -56,9 +58,14 @@ void GhostRunner::LateUpdate() {
     const double t = now - startedAt_;
     const bool over = t > path.back().t;
     const GhostSample g = At(path, t, hint_);
+    // A revive: blinking for a second as it comes back.
+    if (wasDown_ && !g.down) blinkUntil_ = t + kBlinkSeconds;
+    wasDown_ = g.down;
+    const bool blinkedOff = t < blinkUntil_ && std::fmod(blinkUntil_ - t, 0.2) < 0.1;
     if (GameObject* m = model.get()) {
-        // Gone once its run ended; it never stands in the way (it has no body).
-        m->SetActive(!over);
+        // Gone once its run ended or while it waits at a crash; it never stands in the way (it
+        // has no body).
+        m->SetActive(!over && !g.down && !blinkedOff);
         if (!over)
             m->transform().SetPosition(
                 {g.x, g.y, static_cast<float>(g.z - engine().worldOrigin().z)});

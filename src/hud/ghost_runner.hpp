@@ -3,7 +3,8 @@
 // when its recording was replayed) in step with the live run's time since it started playing.
 // It has no body and draws nothing from the random source, so it touches nothing of the live run;
 // what reaches the trace is a `ghost` event each second with its distance. The HUD shows how far
-// ahead of it (or behind) the runner is, in metres.
+// ahead of it (or behind) the runner is, in metres. While its run waits at a crash the ghost is
+// gone; a revive brings it back blinking.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct GhostSample {
     double z = 0.0;
     float x = 0.0f;
     float y = 0.0f;
+    bool down = false;  // crashed, waiting at the revive offer
 };
 
 class GhostRunner : public Component {
@@ -43,6 +45,8 @@ class GhostRunner : public Component {
 
   private:
     bool started_ = false;
+    bool wasDown_ = false;
+    double blinkUntil_ = -1.0;
     double startedAt_ = 0.0;
     int nextSecond_ = 0;
     std::size_t hint_ = 0;

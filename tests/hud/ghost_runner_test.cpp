@@ -1,0 +1,69 @@
+// The ghost in a daily run: where it is drawn, gone while its run waits at a crash, blinking back
+// at its revive, gone when its run is over; and the gap the HUD shows.
+#include "hud/ghost_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/daily_run.hpp"
+#include "core/game.hpp"
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "support/harness.hpp"
+#include "support/play_scene.hpp"
+
+namespace dl {
+namespace {
+
+TEST(GhostRunner, FollowsItsPathDisappearsAtItsCrashAndBlinksBackAtItsRevive) {
+    test::Harness h;
+    DailyRun::Configure("0011223344556677", "2027-01-03");
+    DailyRun::PlayDateFromMenu("2027-01-03");
+    // Far ahead of anyone: 100 m a second, down from 3 s to 5 s, over at 10 s.
+    std::vector<GhostSample> path;
+    for (int i = 0; i <= 100; ++i) {
+        const double t = i * 0.1;
+        path.push_back({t, 100.0 * t, -5.0f, 0.0f, t >= 3.0 && t < 5.0});
+    }
+    GhostRunner::SetPath(path);
+    // The live runner passes through everything: its run goes on all along.
+    data::SceneData d = test::GameData();
+    d.runner.invulnerable = true;
+    test::LoadPlayScene(h, d);
+    // Play starts the day's attempt on a scene built for it, which starts its run at once.
+    test::PlayFromMenu(h);
+    const double started = h.engine().time().time();
+    GameObject* model = h.engine().FindIncludingInactive("GhostModel");
+    ASSERT_TRUE(model);
+    GameObject* gap = h.engine().FindIncludingInactive("GhostGap");
+    ASSERT_TRUE(gap);
+    auto at = [&](double t) {
+        while (h.engine().time().time() - started < t) h.Step();
+        return h.engine().time().time() - started;
+    };
+    struct Case {
+        double t;
+        bool shown;
+    };
+    // The blink: off in the first half of each fifth of a second counted back from 6 s.
+    for (const Case c : {Case{1.0, true}, Case{2.9, true}, Case{3.5, false}, Case{4.9, false},
+                         Case{5.27, true}, Case{5.35, false}, Case{5.47, true}, Case{6.5, true},
+                         Case{9.5, true}, Case{10.5, false}}) {
+        const double t = at(c.t);
+        EXPECT_EQ(model->activeSelf(), c.shown) << "at " << t << " s";
+        if (c.shown) {
+            const double z = h.engine().worldOrigin().z + model->transform().position().z;
+            EXPECT_NEAR(z, 100.0 * t, 100.0 / 60.0 + 1e-3) << "at " << t << " s";
+            EXPECT_FLOAT_EQ(model->transform().position().x, -5.0f);
+        }
+    }
+    ASSERT_TRUE(Game::gameState == GameState::Playing);
+    const auto* text = gap->GetComponent<Text>();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->text().ends_with(" m behind")) << text->text();
+}
+
+}  // namespace
+}  // namespace dl
