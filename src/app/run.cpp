@@ -1,6 +1,7 @@
 #include "app/run.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "core/stored_keys.hpp"
 #include "hud/ghost_runner.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
@@ -490,6 +492,25 @@ class GameSession {
   private:
     using Clock = std::chrono::steady_clock;
 
+    // What the runner's model was told this frame. A silent replay draws nothing, so it takes
+    // the triggers itself; a live session leaves them to its renderer and notes each one set.
+    std::uint8_t PoseOf(const PlayerScript& runner) {
+        Animator* a = runner.ModelAnimator();
+        if (!a) return 0;
+        std::uint8_t pose = 0;
+        static constexpr std::pair<const char*, GhostPose> kTriggers[] = {
+            {"Jump", kGhostJump}, {"Roll", kGhostRoll}, {"Die", kGhostDie}};
+        for (std::size_t i = 0; i < std::size(kTriggers); ++i) {
+            const auto& [name, bit] = kTriggers[i];
+            const bool set = sampled ? a->ConsumeTrigger(name) : a->IsTriggerSet(name);
+            if (set && (sampled || !triggerSeen[i])) pose |= bit;
+            triggerSeen[i] = set;
+        }
+        if (a->GetBool("JetPack")) pose |= kGhostJetpack;
+        if (a->GetBool("HoverBoat")) pose |= kGhostHoverboard;
+        return pose;
+    }
+
     // The runner's place, from the frame its run first plays: what a ghost is drawn from.
     void SamplePath(std::vector<GhostSample>& path) {
         const PlayerScript* runner = PlayerScript::instance;
@@ -502,7 +523,7 @@ class GameSession {
         }
         const glm::vec3 p = runner->transform().position();
         path.push_back({now - pathStart, engine->worldOrigin().z + p.z, p.x, p.y,
-                        Game::gameState == GameState::GameOver});
+                        Game::gameState == GameState::GameOver, PoseOf(*runner)});
     }
 
     // After each frame (and once at the end): a daily attempt begins when the day's run starts
@@ -596,6 +617,7 @@ class GameSession {
     std::vector<GhostSample> ghost;
     std::vector<GhostSample> livePath;
     bool pathStarted = false;
+    std::array<bool, 3> triggerSeen{};  // the runner's model's triggers set at the last sample
     double pathStart = 0.0;
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;

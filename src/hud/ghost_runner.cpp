@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/game.hpp"
+#include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 #include "runner/player_script.hpp"
@@ -26,6 +27,22 @@ constexpr double kBlinkSeconds = 1.0;
 void GhostRunner::SetPath(std::vector<GhostSample> path) { Path() = std::move(path); }
 const std::vector<GhostSample>& GhostRunner::path() noexcept { return Path(); }
 
+void GhostRunner::Pose(const std::vector<GhostSample>& path) {
+    GameObject* m = model.get();
+    Animator* animator = m ? m->GetComponent<Animator>() : nullptr;
+    if (!animator) return;
+    // Every trigger of the samples passed since the last frame, however many there were.
+    for (; posedUpTo_ <= hint_ && posedUpTo_ < path.size(); ++posedUpTo_) {
+        const std::uint8_t p = path[posedUpTo_].pose;
+        if (p & kGhostJump) animator->SetTrigger("Jump");
+        if (p & kGhostRoll) animator->SetTrigger("Roll");
+        if (p & kGhostDie) animator->SetTrigger("Die");
+    }
+    const std::uint8_t held = path[hint_ < path.size() ? hint_ : path.size() - 1].pose;
+    animator->SetBool("JetPack", (held & kGhostJetpack) != 0);
+    animator->SetBool("HoverBoat", (held & kGhostHoverboard) != 0);
+}
+
 GhostSample GhostRunner::At(const std::vector<GhostSample>& path, double t,
                             std::size_t& hint) noexcept {
     if (path.empty()) return {};
@@ -35,8 +52,12 @@ GhostSample GhostRunner::At(const std::vector<GhostSample>& path, double t,
     if (hint + 1 >= path.size() || t <= a.t) return a;
     const GhostSample& b = path[hint + 1];
     const double f = (t - a.t) / (b.t - a.t);
-    return {t, a.z + (b.z - a.z) * f, static_cast<float>(a.x + (b.x - a.x) * f),
-            static_cast<float>(a.y + (b.y - a.y) * f), a.down};
+    return {t,
+            a.z + (b.z - a.z) * f,
+            static_cast<float>(a.x + (b.x - a.x) * f),
+            static_cast<float>(a.y + (b.y - a.y) * f),
+            a.down,
+            a.pose};
 }
 
 void GhostRunner::Start() {
@@ -53,6 +74,9 @@ void GhostRunner::LateUpdate() {
         if (state != GameState::Playing) return;
         started_ = true;
         startedAt_ = now;
+        if (GameObject* m = model.get()) {
+            if (auto* animator = m->GetComponent<Animator>()) animator->Play("Run");
+        }
         if (gap) gap->gameObject().SetActive(true);
     }
     const double t = now - startedAt_;
@@ -71,10 +95,11 @@ void GhostRunner::LateUpdate() {
                 {g.x, g.y, static_cast<float>(g.z - engine().worldOrigin().z)});
     }
     while (!over && t >= nextSecond_) {
-        const GhostSample s = At(path, nextSecond_, hint_);
+        const GhostSample s = At(path, nextSecond_, eventHint_);
         engine().trace().Event("ghost", {{"second", nextSecond_}, {"z", s.z}});
         ++nextSecond_;
     }
+    Pose(path);
     const PlayerScript* runner = PlayerScript::instance;
     if (!gap || !runner || state == GameState::GameOver) return;
     const double live = engine().worldOrigin().z + runner->transform().position().z;

@@ -6,6 +6,7 @@
 // ahead of it (or behind) the runner is, in metres. While its run waits at a crash the ghost is
 // gone; a revive brings it back blinking.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,17 @@ struct GhostSample {
     double z = 0.0;
     float x = 0.0f;
     float y = 0.0f;
-    bool down = false;  // crashed, waiting at the revive offer
+    bool down = false;      // crashed, waiting at the revive offer
+    std::uint8_t pose = 0;  // GhostPose bits: what the runner's model was told this frame
+};
+
+// What a ghost's figure is posed from, as the runner's model was told it.
+enum GhostPose : std::uint8_t {
+    kGhostJump = 1,  // these three were triggered in the sample's frame
+    kGhostRoll = 2,
+    kGhostDie = 4,
+    kGhostJetpack = 8,  // these two held
+    kGhostHoverboard = 16,
 };
 
 class GhostRunner : public Component {
@@ -44,12 +55,16 @@ class GhostRunner : public Component {
                                         std::size_t& hint) noexcept;
 
   private:
+    void Pose(const std::vector<GhostSample>& path);
+
     bool started_ = false;
     bool wasDown_ = false;
     double blinkUntil_ = -1.0;
     double startedAt_ = 0.0;
     int nextSecond_ = 0;
     std::size_t hint_ = 0;
+    std::size_t eventHint_ = 0;
+    std::size_t posedUpTo_ = 0;  // the samples whose triggers the figure has had
     int shownMetres_ = 1 << 30;
     bool shownAhead_ = false;
 };

@@ -261,6 +261,7 @@ void WireFlightCoins(PlayerPowerManager& powers, UpperCoinsScript& upper, JumpCo
 void BuildGhost(Engine& engine, GameObject& hudRoot, const data::RunnerData& d) {
     auto& ghost = engine.CreateObject("Ghost");
     auto& model = engine.CreateObject("GhostModel", &ghost);
+    model.AddComponent<Animator>();  // posed as the recorded runner's model was
     MeshRenderer& look = AddLook(model, MeshKind::Character, glm::vec3(d.height), glm::vec3(0.0f),
                                  MainMenuController::_index);
     look.color = {0.7f, 0.85f, 1.0f, 0.4f};

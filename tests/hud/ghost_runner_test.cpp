@@ -9,6 +9,7 @@
 
 #include "core/daily_run.hpp"
 #include "core/game.hpp"
+#include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "support/harness.hpp"
@@ -25,7 +26,9 @@ TEST(GhostRunner, FollowsItsPathDisappearsAtItsCrashAndBlinksBackAtItsRevive) {
     std::vector<GhostSample> path;
     for (int i = 0; i <= 100; ++i) {
         const double t = i * 0.1;
-        path.push_back({t, 100.0 * t, -5.0f, 0.0f, t >= 3.0 && t < 5.0});
+        // A jump 1.5 s in, on a hoverboard from 7 s.
+        const std::uint8_t pose = (i == 15 ? kGhostJump : 0) | (t >= 7.0 ? kGhostHoverboard : 0);
+        path.push_back({t, 100.0 * t, -5.0f, 0.0f, t >= 3.0 && t < 5.0, pose});
     }
     GhostRunner::SetPath(path);
     // The live runner passes through everything: its run goes on all along.
@@ -43,16 +46,26 @@ TEST(GhostRunner, FollowsItsPathDisappearsAtItsCrashAndBlinksBackAtItsRevive) {
         while (h.engine().time().time() - started < t) h.Step();
         return h.engine().time().time() - started;
     };
+    auto* animator = model->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    // Shown, and posed as the recorded runner was (its jump, its board). The blink: off in the
+    // first half of each fifth of a second counted back from 6 s.
     struct Case {
         double t;
         bool shown;
+        bool jumped;
+        bool board;
     };
-    // The blink: off in the first half of each fifth of a second counted back from 6 s.
-    for (const Case c : {Case{1.0, true}, Case{2.9, true}, Case{3.5, false}, Case{4.9, false},
-                         Case{5.27, true}, Case{5.35, false}, Case{5.47, true}, Case{6.5, true},
-                         Case{9.5, true}, Case{10.5, false}}) {
+    for (const Case c :
+         {Case{1.0, true, false, false}, Case{1.6, true, true, false}, Case{2.9, true, true, false},
+          Case{3.5, false, true, false}, Case{4.9, false, true, false},
+          Case{5.27, true, true, false}, Case{5.35, false, true, false},
+          Case{5.47, true, true, false}, Case{6.5, true, true, false}, Case{7.2, true, true, true},
+          Case{9.5, true, true, true}, Case{10.5, false, true, true}}) {
         const double t = at(c.t);
         EXPECT_EQ(model->activeSelf(), c.shown) << "at " << t << " s";
+        EXPECT_EQ(animator->IsTriggerSet("Jump"), c.jumped) << "at " << t << " s";
+        EXPECT_EQ(animator->GetBool("HoverBoat"), c.board) << "at " << t << " s";
         if (c.shown) {
             const double z = h.engine().worldOrigin().z + model->transform().position().z;
             EXPECT_NEAR(z, 100.0 * t, 100.0 / 60.0 + 1e-3) << "at " << t << " s";
