@@ -1,5 +1,6 @@
 #include "app/attempt_recorder.hpp"
 
+#include <charconv>
 #include <type_traits>
 
 #include "app/script.hpp"
@@ -11,10 +12,51 @@ AttemptRecorder::AttemptRecorder() {
     text_.reserve(1u << 20);
 }
 
+namespace {
+
+// Numbers as ExactNumber writes them, appended in place: a frame's lines take nothing from the
+// heap once the text's room is reserved.
+template <class T>
+void Append(std::string& out, T value) {
+#if defined(__cpp_lib_to_chars)
+    char text[40];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (ec == std::errc{}) {
+        out.append(text, end);
+        return;
+    }
+#endif
+    out += ExactNumber(value);
+}
+
+}  // namespace
+
 void AttemptRecorder::Line(double t, std::string_view action) {
-    text_ += ExactNumber(t);
-    text_ += ' ';
+    Begin(t);
     text_ += action;
+    text_ += '\n';
+}
+
+void AttemptRecorder::Begin(double t) {
+    Append(text_, t);
+    text_ += ' ';
+}
+
+void AttemptRecorder::Point(double t, std::string_view action, glm::vec2 p) {
+    Begin(t);
+    text_ += action;
+    text_ += ' ';
+    Append(text_, p.x);
+    text_ += ' ';
+    Append(text_, p.y);
+    text_ += '\n';
+}
+
+void AttemptRecorder::KeyLine(double t, std::string_view action, Key key) {
+    Begin(t);
+    text_ += action;
+    text_ += ' ';
+    text_ += KeyName(key);
     text_ += '\n';
 }
 
@@ -40,7 +82,10 @@ void AttemptRecorder::Store(const std::vector<PrefEntry>& entries) {
 void AttemptRecorder::Step(double frameStart, double step) {
     if (step == lastStep_) return;
     lastStep_ = step;
-    Line(frameStart, "step " + ExactNumber(step));
+    Begin(frameStart);
+    text_ += "step ";
+    Append(text_, step);
+    text_ += '\n';
 }
 
 void AttemptRecorder::Action(double t, std::string_view action) { Line(t, action); }
@@ -48,34 +93,34 @@ void AttemptRecorder::Action(double t, std::string_view action) { Line(t, action
 void AttemptRecorder::Input(double t, const dl::Input& input) {
     const glm::vec2 p = input.mousePosition();
     const bool down = input.GetMouseButtonDown(0), up = input.GetMouseButtonUp(0);
-    if (down || up || p != pointer_) {
-        const std::string at = ExactNumber(p.x) + " " + ExactNumber(p.y);
-        // Both edges in one frame: their order shows in whether the button is held afterwards.
-        if (down && up && input.GetMouseButton(0)) {
-            Line(t, "up " + at);
-            Line(t, "down " + at);
-        } else {
-            if (down) Line(t, "down " + at);
-            if (up) Line(t, "up " + at);
-        }
-        if (!down && !up) Line(t, "move " + at);
+    // Both edges in one frame: their order shows in whether the button is held afterwards.
+    if (down && up && input.GetMouseButton(0)) {
+        Point(t, "up", p);
+        Point(t, "down", p);
+    } else {
+        if (down) Point(t, "down", p);
+        if (up) Point(t, "up", p);
     }
+    if (!down && !up && p != pointer_) Point(t, "move", p);
     pointer_ = p;
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch& touch = input.GetTouch(i);
         if (touch.phase != TouchPhase::Began) continue;
-        Line(t, "touch " + ExactNumber(touch.position.x) + " " + ExactNumber(touch.position.y) +
-                    " " + std::to_string(touch.tapCount));
+        Point(t, "touch", touch.position);
+        text_.pop_back();
+        text_ += ' ';
+        text_ += std::to_string(touch.tapCount);
+        text_ += '\n';
     }
     if (!input.inputString().empty()) Line(t, "text " + EncodeWord(input.inputString()));
     for (std::size_t k = 0; k < held_.size(); ++k) {
         const auto key = static_cast<Key>(k);
         const bool held = input.GetKey(key);
         if (input.GetKeyDown(key)) {
-            Line(t, "keydown " + std::string(KeyName(key)));
-            if (!held) Line(t, "keyup " + std::string(KeyName(key)));
+            KeyLine(t, "keydown", key);
+            if (!held) KeyLine(t, "keyup", key);
         } else if (held_[k] && !held) {
-            Line(t, "keyup " + std::string(KeyName(key)));
+            KeyLine(t, "keyup", key);
         }
         held_[k] = held;
     }

@@ -27,6 +27,9 @@ class AttemptRecorder {
 
   private:
     void Line(double t, std::string_view action);
+    void Begin(double t);
+    void Point(double t, std::string_view action, glm::vec2 p);
+    void KeyLine(double t, std::string_view action, Key key);
 
     std::string text_;
     double lastStep_ = -1.0;
