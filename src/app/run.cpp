@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -223,6 +224,9 @@ class GameSession {
             engine->RunFrame();
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
+        // A picture asked for with F12 shows the game, not the notice of the one before.
+        const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
+        if (screenshotKey) platformServices->screenNotice().Hide();
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -240,12 +244,16 @@ class GameSession {
             }
             ++nextShot;
         }
-        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
+        if (screenshotKey) {
             std::string why;
+            // Said on screen too: the player pressed a key and looks at the game, not a terminal.
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
                 std::cerr << "dashline: saved " << path->string() << "\n";
+                const char* home = std::getenv("HOME");
+                platformServices->screenNotice().Show(ScreenshotNotice(*path, home ? home : ""));
             } else {
                 std::cerr << "dashline: screenshot not saved: " << why << "\n";
+                platformServices->screenNotice().Show("Screenshot not saved");
             }
         }
         frontend->Flip();

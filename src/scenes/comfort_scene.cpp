@@ -347,13 +347,18 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
     GameObject* settings = Part(panel, "SettingsButton");
     GameObject* tips = Part(panel, "TipsButton");
     if (!play || !chars || !settings || !tips) return;
-    const float gap = 10.0f * s, bottom = -512.0f + m;
+    // The bottom rows stand on the advert banner's strip.
+    const float gap = 10.0f * s, bottom = -512.0f + TextSizeLayout::kFreeBottom + m;
     const float rowH = SizeOf(*chars).y;
     const float lower = bottom + rowH / 2, upper = lower + rowH + gap;
     layout.MoveTo(*tips, {0.0f, lower});
     layout.MoveTo(*chars, {-288.0f + m + SizeOf(*chars).x / 2, upper});
     layout.MoveTo(*settings, {288.0f - m - SizeOf(*settings).x / 2, upper});
-    const float playY = upper + rowH / 2 + gap + SizeOf(*play).y / 2;
+    // Play takes what is left between the rows and the name, up to its grown height.
+    const float playBottom = upper + rowH / 2 + gap;
+    if (auto* w = play->GetComponent<Widget>())
+        w->size.y = std::max(rowH, std::min(w->size.y, y - gap - playBottom));
+    const float playY = playBottom + SizeOf(*play).y / 2;
     layout.MoveTo(*play, {0.0f, playY});
     // The first-run strip goes just over play.
     if (GameObject* tip = Part(panel, "FirstRunTip")) {
@@ -505,7 +510,9 @@ void BuildControlsPage(Engine& e, GameObject& tipsPanel, GameObject& tipsPage, g
 void BuildFirstRunTip(Engine& e, GameObject& mainPanel) {
     auto& holder = e.CreateObject("FirstRunTip", &mainPanel);
     auto& tip = holder.AddComponent<FirstRunTip>();
-    auto& strip = MakePanel(e, holder, "firstRunTip", {0, -455}, {540, 90}, kPanel, kTipLayer);
+    // Just over play, where the character stands: the buttons' rows and the advert banner's strip
+    // take the screen's bottom.
+    auto& strip = MakePanel(e, holder, "firstRunTip", {0, -140}, {540, 90}, kPanel, kTipLayer);
     tip.strip = strip.ref();
     tip.text = &MakeText(e, strip, "firstRunTipText", {-55, 0}, 19, "", TextAlign::Left, 380);
     tip.text->size.y = 56.0f;

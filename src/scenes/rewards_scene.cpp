@@ -11,6 +11,7 @@
 #include "rewards/consent_script.hpp"
 #include "rewards/daily_rewared.hpp"
 #include "rewards/ru_manager.hpp"
+#include "scenes/hud_scene.hpp"
 #include "scenes/ui_builders.hpp"
 
 namespace dl::scenes {
@@ -29,8 +30,8 @@ constexpr int kDailyLayer = 20;
 constexpr int kFlyingLayer = 22;
 // Over everything of the menu but the loading screen.
 constexpr int kConsentLayer = 36;
-// Over the game-over panel (5) and its buttons (6).
-constexpr int kRateUsLayer = 7;
+// Over the game-over panel and its buttons.
+constexpr int kRateUsLayer = kEndPanelLayer + 1;
 
 const glm::vec2 kDailyPanel{540, 840};
 const glm::vec2 kDayCard{118, 130};

@@ -34,13 +34,12 @@ TEST(AdsManager, TwoShowBannerCallsLeaveOneBannerAtTheSecondPlacement) {
     w.h.Step();
     EXPECT_EQ(w.local().BannersShown(), std::vector<std::string>{"pause"});
     EXPECT_NE(ads.bannerView, first) << "every banner request gets a fresh handle";
-    EXPECT_EQ(w.ShownTexts("Advert: pause"), 1);
-    EXPECT_EQ(w.ShownTexts("Advert: main menu"), 0);
+    EXPECT_EQ(w.ShownTexts("Advert"), 1) << "one banner on screen";
 
     ads.HIDE_BANNER();
     w.h.Step();
     EXPECT_TRUE(w.local().BannersShown().empty());
-    EXPECT_EQ(w.ShownTexts("Advert: pause"), 0);
+    EXPECT_EQ(w.ShownTexts("Advert"), 0);
     EXPECT_TRUE(ads.bannerView) << "hiding keeps the handle";
 
     ads.CallBigBannerAd();
@@ -423,7 +422,9 @@ TEST(AdsManager, TheCardCountsDownInRealTimeSwallowsClicksAndCloses) {
     w.ads().CallInterstitialAd(AdPlacement::Pause);
     w.h.Step();
     EXPECT_EQ(w.ShownTexts("Closes in 3"), 1);
-    EXPECT_EQ(w.ShownTexts("pause"), 1);
+    // Words for the player, not the placement's name.
+    EXPECT_EQ(w.ShownTexts("Your game goes on when it closes"), 1);
+    EXPECT_EQ(w.ShownTexts("pause"), 0);
     w.h.RunFor(1.0);
     EXPECT_EQ(w.ShownTexts("Closes in 2"), 1);
     click({288, 512});
