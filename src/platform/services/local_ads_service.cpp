@@ -201,15 +201,12 @@ void LocalAdsService::ShowBanner(BannerView view, std::string_view placement) {
 
     auto& strip = engine_.CreateObject("AdBanner", &canvas_);
     strip.transform().SetLocalPosition({kScreen.x / 2, kBannerStripHeight / 2, 0.0f});
-    auto& back = strip.AddComponent<Image>();
+    // A button: a press on the banner is the banner's, as on a phone, and nothing under it is
+    // pressed. The stand-in opens nothing.
+    auto& back = strip.AddComponent<Button>();
     back.size = {kScreen.x, kBannerStripHeight};
     back.color = {0.96f, 0.80f, 0.22f, 1.0f};
     back.layer = settings_.bannerLayer;
-    // A press on the banner is the banner's, as on a phone: nothing under it is pressed.
-    auto& blocker = engine_.CreateObject("AdBannerBlocker", &strip).AddComponent<Button>();
-    blocker.size = back.size;
-    blocker.color = {0.0f, 0.0f, 0.0f, 0.0f};
-    blocker.layer = settings_.bannerLayer;
     Text& label =
         AddText(engine_, strip, "AdBannerText", {0.0f, 0.0f}, 30.0f, settings_.bannerLayer + 1);
     label.color = {0.12f, 0.10f, 0.08f, 1.0f};
