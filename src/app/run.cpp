@@ -250,7 +250,8 @@ class GameSession {
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
                 std::cerr << "dashline: saved " << path->string() << "\n";
                 const char* home = std::getenv("HOME");
-                platformServices->screenNotice().Show(ScreenshotNotice(*path, home ? home : ""));
+                platformServices->screenNotice().Show(
+                    ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
             } else {
                 std::cerr << "dashline: screenshot not saved: " << why << "\n";
                 platformServices->screenNotice().Show("Screenshot not saved");

@@ -360,12 +360,40 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
         w->size.y = std::max(rowH, std::min(w->size.y, y - gap - playBottom));
     const float playY = playBottom + SizeOf(*play).y / 2;
     layout.MoveTo(*play, {0.0f, playY});
-    // The first-run strip goes just over play.
+    // The first-run strip goes just over play, at the height its own layout gives it.
     if (GameObject* tip = Part(panel, "FirstRunTip")) {
-        if (GameObject* strip = tip->FindChild("firstRunTip"))
+        GameObject* strip = tip->FindChild("firstRunTip");
+        if (auto* own = strip ? strip->GetComponent<TextSizeLayout>() : nullptr)
+            own->Apply(s, CurrentComfort().leftHanded);
+        if (strip)
             layout.MoveTo(*tip, {0.0f, playY + SizeOf(*play).y / 2 + gap + SizeOf(*strip).y / 2 -
                                            At(*strip).y});
     }
+}
+
+// The first-run strip: its words in the room left of its OK button at any size, wrapped to it.
+void ArrangeFirstRunTip(TextSizeLayout& layout, float s) {
+    GameObject& strip = layout.gameObject();
+    GameObject* ok = Part(strip, "FirstRunTipOK");
+    GameObject* words = Part(strip, "firstRunTipText");
+    auto* text = words ? words->GetComponent<Text>() : nullptr;
+    if (!ok || !text) return;
+    const float half = layout.panelSize().x / 2, m = TextSizeLayout::kMargin * s;
+    const float okLeft = half - m - SizeOf(*ok).x;
+    layout.MoveTo(*ok, {okLeft + SizeOf(*ok).x / 2, 0.0f});
+    const float left = -half + 20.0f * s, width = okLeft - m - left;
+    std::string flat = text->text();
+    std::ranges::replace(flat, '\n', ' ');
+    const auto chars = static_cast<std::size_t>(
+        std::max(6.0f, width / (TextSizeLayout::kEmsPerCharacter * text->fontSize)));
+    const std::string wrapped = WrapText(flat, chars);
+    text->SetText(wrapped);
+    const auto lines = 1 + std::ranges::count(wrapped, '\n');
+    text->size = {width, text->fontSize * 1.3f * static_cast<float>(lines)};
+    layout.MoveTo(*words, {left + width / 2, 0.0f});
+    // Tall enough for its lines.
+    if (auto* own = strip.GetComponent<Widget>())
+        own->size.y = std::max(layout.panelSize().y, text->size.y + 2 * m);
 }
 
 // Restart and home, side by side at the normal size; over larger text one over the other, under
@@ -533,6 +561,7 @@ void WireComfort(Engine& engine, const Hud& hud) {
         if (name == "gameOverPanel") layout.arrange = ArrangeGameOver;
         if (name == "ConsentDialog") layout.arrange = ArrangeConsent;
         if (name == "DailyRewardPanel") layout.arrange = ArrangeDailyReward;
+        if (name == "firstRunTip") layout.arrange = ArrangeFirstRunTip;
     }
     if (GameObject* o = engine.FindIncludingInactive("LoadingScreen")) {
         auto& loading = o->AddComponent<TextSizeLayout>();
