@@ -224,9 +224,11 @@ class GameSession {
             engine->RunFrame();
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
-        // A picture asked for with F12 shows the game, not the notice of the one before.
+        // A picture asked for with F12 shows the game, not the notice of the one before (other
+        // notices stay: they are news the player has not read yet).
         const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
-        if (screenshotKey) platformServices->screenNotice().Hide();
+        if (screenshotKey && platformServices->screenNotice().shown().starts_with("Screenshot "))
+            platformServices->screenNotice().Hide();
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -254,7 +256,10 @@ class GameSession {
                     ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
             } else {
                 std::cerr << "dashline: screenshot not saved: " << why << "\n";
+#ifndef __EMSCRIPTEN__
+                // The page takes none (F12 is the browser's own key there): nothing to tell.
                 platformServices->screenNotice().Show("Screenshot not saved");
+#endif
             }
         }
         frontend->Flip();
