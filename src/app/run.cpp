@@ -270,6 +270,11 @@ class GameSession {
             engine->RunFrame();
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
+        // A picture asked for with F12 shows the game, not the notice of the one before (other
+        // notices stay: they are news the player has not read yet).
+        const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
+        if (screenshotKey && platformServices->screenNotice().shown().starts_with("Screenshot "))
+            platformServices->screenNotice().Hide();
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -287,12 +292,20 @@ class GameSession {
             }
             ++nextShot;
         }
-        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
+        if (screenshotKey) {
             std::string why;
+            // Said on screen too: the player pressed a key and looks at the game, not a terminal.
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
                 std::cerr << "dashline: saved " << path->string() << "\n";
+                const char* home = std::getenv("HOME");
+                platformServices->screenNotice().Show(
+                    ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
             } else {
                 std::cerr << "dashline: screenshot not saved: " << why << "\n";
+#ifndef __EMSCRIPTEN__
+                // The page takes none (F12 is the browser's own key there): nothing to tell.
+                platformServices->screenNotice().Show("Screenshot not saved");
+#endif
             }
         }
         frontend->Flip();

@@ -198,5 +198,27 @@ TEST(WindowSmoke, TheHudInARunOnPauseWithItsCountdownAndAfterARevive) {
     EXPECT_GT(after.Whites(20, 84, 20, 84), 1500) << "the pause button";
 }
 
+// On a screen too low for the game's 576 x 1024, the window fits the screen with the game's
+// aspect, and the game is drawn into all of it.
+TEST(WindowSmoke, OnASmallScreenTheWindowFitsItKeepingTheAspect) {
+    if (!test::XvfbAvailable()) {
+        GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
+    }
+    test::ScratchDir dir;
+    const std::string shot = dir / "shot.png";
+    const test::RunResult r = test::RunDashlineAfter(
+        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
+        "'-screen 0 1280x720x24' ",
+        {"--seconds", "2.5", "--screenshot-at", "2", shot, "--save", dir / "p.db"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("headless demo"), std::string::npos) << "no window:\n" << r.out;
+    const Picture pic(shot);
+    ASSERT_TRUE(pic.loaded()) << r.out;
+    EXPECT_EQ(pic.height(), 720) << "the window runs past the screen's bottom";
+    EXPECT_EQ(pic.width(), 405);
+    // The splash fills it: its dark background at the top, the bright logo in the middle.
+    EXPECT_GT(pic.LumaSpread(0, 720), 10.0);
+}
+
 }  // namespace
 }  // namespace dl
