@@ -78,8 +78,8 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
     auto needArgs = [&](std::size_t n, const char* usage) {
         if (e.args.size() != n) throw fail(std::string("usage: T ") + usage);
     };
-    auto needNumbers = [&](std::size_t from = 0) {
-        for (std::size_t i = from; i < e.args.size(); ++i) {
+    auto needNumbers = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
             double v = 0;
             if (!ParseNumber(e.args[i], v) || std::abs(v) > kMaxPixels)
                 throw fail("expected a position in pixels, got " + Quoted(e.args[i]));
@@ -91,15 +91,15 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction " + Quoted(e.args[0]));
     } else if (a == "drag") {
         needArgs(4, "drag X1 Y1 X2 Y2");
-        needNumbers();
+        needNumbers(4);
     } else if (a == "tap" || a == "down" || a == "up" || a == "move") {
         needArgs(2, (a + " X Y").c_str());
-        needNumbers();
+        needNumbers(2);
     } else if (a == "touch") {
         needArgs(3, "touch X Y TAPS");
-        needNumbers();
+        needNumbers(2);
         if (!WholeNumber(e.args[2], 1))
-            throw fail("expected a tap count of 1 or more, got " + Quoted(e.args[2]));
+            throw fail("expected a whole tap count from 1 to 2147483647, got " + Quoted(e.args[2]));
     } else if (a == "key" || a == "keydown" || a == "keyup") {
         needArgs(1, (a + " NAME").c_str());
         if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
@@ -109,10 +109,8 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
             throw fail("expected focus on or off, got " + Quoted(e.args[0]));
     } else if (a == "step") {
         needArgs(1, "step SECONDS");
-        needNumbers();
         double s = 0;
-        ParseNumber(e.args[0], s);
-        if (!(s >= kMinScriptStep && s <= kMaxScriptStep))
+        if (!ParseNumber(e.args[0], s) || !(s >= kMinScriptStep && s <= kMaxScriptStep))
             throw fail("expected a step from 0.0001 to 1 s, got " + Quoted(e.args[0]));
     } else if (a == "store" && e.args.empty()) {
         // The store starts empty but for the store lines that follow.

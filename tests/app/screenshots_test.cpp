@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/frontend.hpp"
 #include "core/stored_keys.hpp"
@@ -59,6 +61,27 @@ TEST(NumberedScreenshots, NothingIsCountedWhenNoPictureIsSaved) {
     EXPECT_FALSE(
         SaveNumberedScreenshot(frontend, *prefs, "/proc/dashline-cannot-write-here", &why));
     EXPECT_FALSE(prefs->HasKey(keys::Screenshot.name));
+}
+
+// stb's own writer said only whether the file opened: a full disk left a 0-byte picture that was
+// reported saved.
+TEST(Screenshots, APictureTheDiskRefusesIsReportedAndAWrittenOneIsWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build takes no screenshots (the browser has its own)";
+#endif
+    PictureFrontend frontend;
+    std::string why;
+    EXPECT_FALSE(SaveScreenshot(frontend, "/dev/full", &why));
+    EXPECT_EQ(why, "/dev/full: could not be written (No space left on device)");
+
+    test::ScratchDir dir;
+    const std::filesystem::path path = dir.path() / "shot.png";
+    ASSERT_TRUE(SaveScreenshot(frontend, path, &why)) << why;
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << "the whole picture";
 }
 
 TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {
