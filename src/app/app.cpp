@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/render/font_check.hpp"
 #include "platform/services/device_clock.hpp"
 
 namespace dl::app {
@@ -77,6 +79,23 @@ const CLI::Validator kNonEmptyPath(
         return text.empty() ? "expected a path, got \"\"" : "";
     },
     "PATH");
+
+// A font is read whole: a device or a pipe would never end or never open, a huge file would fill
+// the memory. Its contents are checked when the window loads it.
+const CLI::Validator kFontFile(
+    [](std::string& text) -> std::string {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::file_status st = fs::status(text, ec);
+        if (!fs::exists(st)) return "\"" + Excerpt(text) + "\": no such file";
+        if (!fs::is_regular_file(st)) return "\"" + Excerpt(text) + "\": not a regular file";
+        const std::uintmax_t size = fs::file_size(text, ec);
+        if (ec || size > render::kMaxFontBytes)
+            return "\"" + Excerpt(text) + "\": larger than the " +
+                   std::to_string(render::kMaxFontBytes) + " bytes a font may have";
+        return "";
+    },
+    "FILE");
 
 }  // namespace
 
@@ -151,7 +170,7 @@ int Main(int argc, char** argv) {
     cli.add_flag("--fps-report", opt.fpsReport,
                  "Print the median and 95th-percentile frame time at the end");
     cli.add_option("--font", opt.fontPath, "TrueType font for the interface (default: DejaVu Sans)")
-        ->check(CLI::ExistingFile);
+        ->check(kFontFile);
 
     std::vector<std::string> prefsArgs;
     auto* prefs = cli.add_subcommand("prefs",

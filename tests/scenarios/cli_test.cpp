@@ -247,6 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "",
                      "/: cannot be read (not a regular file)"},
+        // Read whole, it never ended (16.8 GB, then an abort).
+        BadStartCase{"FontDevice",
+                     {"--font", "/dev/zero"},
+                     "",
+                     "",
+                     "--font: \"/dev/zero\": not a regular file"},
         BadStartCase{"AutoplaySkillNan",
                      {"--autoplay-skill", "nan"},
                      "",
