@@ -24,7 +24,13 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path,
         return nullptr;
     }
     std::unique_ptr<SessionRecorder> record(new SessionRecorder(out, path));
-    for (const std::string& line : header) record->Write("# " + line + "\n");
+    for (std::string line : header) {
+        // A path given with a line break in it must not end the comment.
+        for (char& c : line) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        record->Write("# " + line + "\n");
+    }
     return record;
 }
 

@@ -51,7 +51,8 @@ TEST(Recording, TheStoreComesBackEntryForEntryWhateverItHolds) {
     const std::string path = dir / "rec.txt";
     {
         std::string why;
-        auto rec = SessionRecorder::Open(path, {"a test"}, &why);
+        // The header names the replay's paths, which may hold anything.
+        auto rec = SessionRecorder::Open(path, {"Replay: --input /tmp/a\nb.txt"}, &why);
         ASSERT_TRUE(rec) << why;
         rec->Store(store);
         Input in;

@@ -5,6 +5,7 @@
 // action must fall in its frame. A recording that does not replay is a fault.
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,16 @@ class Bytes {
     std::string Text(std::size_t n) {
         std::string s;
         for (std::size_t i = 0; i < n && !empty(); ++i) s += static_cast<char>(U8());
+        return s;
+    }
+    // Up to `max` bytes from a few: a short run of the input repeated, so that texts longer than
+    // a script line come from short inputs.
+    std::string Long(std::size_t max) {
+        const std::size_t n = U16() % (max + 1);
+        const std::string piece = Text(1 + U8() % 8);
+        std::string s;
+        while (s.size() < n && !piece.empty()) s += piece;
+        s.resize(std::min(s.size(), n));
         return s;
     }
     // A position the window can give: any float on or near the screen.
@@ -115,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 store.push_back({key, std::bit_cast<float>(in.U32())});
                 break;
             default:
-                store.push_back({key, in.Text(in.U16() % 3000)});
+                store.push_back({key, in.U8() % 2 ? in.Text(in.U8()) : in.Long(3000)});
                 break;
         }
     }
@@ -153,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (op == 2) input.PointerMove(p);
                     if (op == 3) input.AddTouch({p, dl::TouchPhase::Began, 1 + in.U8()});
                 } else if (op == 4) {
-                    input.AddText(in.Text(in.U16() % 1200));
+                    input.AddText(in.U8() % 2 ? in.Text(in.U8() % 16) : in.Long(1200));
                 } else if (op <= 6) {
                     const auto key = static_cast<Key>(in.U8() % static_cast<int>(Key::Count));
                     op == 5 ? input.KeyDown(key) : input.KeyUp(key);
