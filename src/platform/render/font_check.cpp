@@ -198,7 +198,8 @@ class Checker {
         if (U16(map_ + 8) != 2 * power || U16(map_ + 10) != log ||
             U16(map_ + 12) != segX2 - 2 * power)
             return "has a character map whose search fields do not match its segments";
-        const u64 ends = map_ + 14, starts = ends + segX2 + 2, ranges = starts + 3 * segX2;
+        // The ends, a pad, then the starts, the deltas and the range offsets.
+        const u64 ends = map_ + 14, starts = ends + segX2 + 2, ranges = starts + 2 * segX2;
         const u64 end = map_ + room;
         for (u64 i = 0; i < segments; ++i) {
             const u64 first = U16(starts + 2 * i), last = U16(ends + 2 * i);

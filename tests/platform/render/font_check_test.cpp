@@ -46,8 +46,10 @@ struct TinyFont {
     int longMetrics = 3;
     int ascent = 800, descent = -200;
     int locFormat = 1;
-    int cmapFormat = 6;
-    int part = 0;  // the glyph glyph 1 is made of
+    int cmapFormat = 6;   // 6, or 4 (two segments: the baked range and the end)
+    int searchRange = 4;  // of format 4
+    int rangeOffset = 4;  // of format 4's first segment: to the glyph array right after
+    int part = 0;         // the glyph glyph 1 is made of
     int partX = 100, partY = 100;
     int partScale = 0;  // 2.14 fixed point; 0: no scale
     int squareFlags = 0x01;
@@ -88,11 +90,22 @@ struct TinyFont {
         Add16(cmap, 3);
         Add16(cmap, 1);
         Add32(cmap, 12);
-        Add16(cmap, cmapFormat);
-        Add16(cmap, 10 + 2 * 224);
-        Add16(cmap, 0);
-        Add16(cmap, 32);
-        Add16(cmap, 224);
+        if (cmapFormat == 4) {
+            Add16(cmap, 4);
+            Add16(cmap, 16 + 4 * 4 + 2 * 224);
+            Add16(cmap, 0);
+            Add16(cmap, 4);  // two segments
+            Add16(cmap, searchRange);
+            Add16(cmap, 1);
+            Add16(cmap, 0);
+            for (int v : {255, 0xffff, 0, 32, 0xffff, 0, 1, rangeOffset, 0}) Add16(cmap, v);
+        } else {
+            Add16(cmap, cmapFormat);
+            Add16(cmap, 10 + 2 * 224);
+            Add16(cmap, 0);
+            Add16(cmap, 32);
+            Add16(cmap, 224);
+        }
         for (int c = 32; c < 256; ++c) Add16(cmap, c == 'B' ? 1 : 0);
         tables.emplace_back("cmap", cmap);
         Bytes head(54, 0);
@@ -158,13 +171,23 @@ std::size_t Record(const Bytes& font, const std::string& tag) {
 }
 
 TEST(FontCheck, TheTinyFontAndTheSystemFontAreAccepted) {
-    for (const int format : {0, 1}) {
-        TinyFont f;
-        f.locFormat = format;
-        const Bytes font = f.Build();
-        EXPECT_EQ(CheckTrueType(font), std::nullopt) << "loca format " << format;
-        std::string why;
-        EXPECT_TRUE(FontAtlas::FromBytes(font, 32, &why)) << why;
+    for (const int loca : {0, 1}) {
+        for (const int cmap : {4, 6}) {
+            TinyFont f;
+            f.locFormat = loca;
+            f.cmapFormat = cmap;
+            const Bytes font = f.Build();
+            EXPECT_EQ(CheckTrueType(font), std::nullopt) << "loca " << loca << ", cmap " << cmap;
+            std::string why;
+            const auto atlas = FontAtlas::FromBytes(font, 32, &why);
+            ASSERT_TRUE(atlas) << why;
+            // 'A' is the square, drawn; 'B' the part, in its larger box.
+            const auto& a = atlas->GlyphFor(U'A');
+            const auto& b = atlas->GlyphFor(U'B');
+            EXPECT_GT(b.x1 - b.x0, a.x1 - a.x0);
+            const int mid = (a.y0 + a.y1) / 2 * atlas->width() + (a.x0 + a.x1) / 2;
+            EXPECT_GT(atlas->bitmap()[static_cast<std::size_t>(mid)], 200) << "inside the square";
+        }
     }
     std::string why;
     if (std::filesystem::exists(FontAtlas::kDefaultPath)) {
@@ -239,6 +262,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "no line height"},
         BrokenFont{"CmapFormatUnread", [] { return Tiny([](TinyFont& f) { f.cmapFormat = 2; }); },
                    "format 2"},
+        BrokenFont{"CmapSearchFields",
+                   [] {
+                       return Tiny([](TinyFont& f) {
+                           f.cmapFormat = 4;
+                           f.searchRange = 0x7ffe;
+                       });
+                   },
+                   "search fields do not match"},
+        BrokenFont{"CmapRangePastItsEnd",
+                   [] {
+                       return Tiny([](TinyFont& f) {
+                           f.cmapFormat = 4;
+                           f.rangeOffset = 0xfff0;
+                       });
+                   },
+                   "pointing past its end"},
         BrokenFont{"CmapCutShort",
                    [] { return Patched([](Bytes& b) { Put32(b, Record(b, "cmap") + 12, 40); }); },
                    "cut short"},
