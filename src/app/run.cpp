@@ -1,5 +1,6 @@
 #include "app/run.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -236,7 +237,10 @@ class GameSession {
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
         if (auto s = player->NextStep(begins); s && o.headless) scriptedStep = s;
-        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        // A recording replays only steps a script takes: a window's stall counts as a second,
+        // and frames closer together than a script's shortest step as that step.
+        if (record) step = std::clamp(step, kMinScriptStep, kMaxScriptStep);
         if (o.seconds && begins + step > *o.seconds + 1e-9) return false;
         if (record) record->Step(begins, step);
         if (o.fpsReport) {
@@ -315,7 +319,11 @@ class GameSession {
     // After the last frame: the summary line; the exit status.
     int Finish() {
         prefs->Flush();
-        if (record) record->Finish(engine->time().appTime());
+        if (record && !record->Finish(engine->time().appTime())) {
+            std::cerr << "dashline: --record " << o.recordPath << ": could not be written ("
+                      << record->failure() << ")\n";
+            writeFailed = true;
+        }
         if (nextShot < o.screenshots.size()) {
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";
@@ -378,7 +386,7 @@ class GameSession {
     Clock::time_point frameStart{};
     bool firstFrame = true;
     bool traceFailure = false;  // reported once, when it happens
-    bool writeFailed = false;   // a screenshot asked for was not saved
+    bool writeFailed = false;   // a screenshot or the recording asked for was not saved
     bool drawFailed = false;    // the window's renderer found it cannot draw
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/frontend.hpp"
@@ -88,6 +90,27 @@ TEST(NumberedScreenshots, TheNoticeSaysWhereThePictureWent) {
             EXPECT_LE(end - start, 36u) << "a line the notice cannot show: " << notice;
         }
     }
+}
+
+// stb's own writer said only whether the file opened: a full disk left a 0-byte picture that was
+// reported saved.
+TEST(Screenshots, APictureTheDiskRefusesIsReportedAndAWrittenOneIsWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build takes no screenshots (the browser has its own)";
+#endif
+    PictureFrontend frontend;
+    std::string why;
+    EXPECT_FALSE(SaveScreenshot(frontend, "/dev/full", &why));
+    EXPECT_EQ(why, "/dev/full: could not be written (No space left on device)");
+
+    test::ScratchDir dir;
+    const std::filesystem::path path = dir.path() / "shot.png";
+    ASSERT_TRUE(SaveScreenshot(frontend, path, &why)) << why;
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << "the whole picture";
 }
 
 TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -124,6 +126,37 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     const Rgb track = pic.Mean(188, 388, 700, 950);
     EXPECT_LT(track.b, track.r + 15) << "track " << track.r << "," << track.g << "," << track.b;
     EXPECT_GT(track.r + track.g + track.b, 120.0);
+}
+
+// Outside files that went wrong quietly: a picture the disk refuses fails the run with one line
+// (it exited 0 with an empty file), and a font whose table offset points past its end is refused
+// with the reason (stb_truetype crashed on it), the game going on without texts.
+TEST(WindowSmoke, AScreenshotTheDiskRefusesFailsTheRunAndABrokenFontIsRefused) {
+    if (!test::XvfbAvailable()) {
+        GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
+    }
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(dejavu)) GTEST_SKIP() << "no DejaVu Sans to break";
+    test::ScratchDir dir;
+    std::ifstream in(dejavu, std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 277u);
+    font[276] = static_cast<char>(0xe4);
+    const std::string broken = dir.Write("broken.ttf", font);
+    const test::RunResult r =
+        test::RunDashlineInWindow({"--seconds", "1.5", "--screenshot-at", "1", "/dev/full",
+                                   "--font", broken, "--save", dir / "p.db"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find("headless demo"), std::string::npos) << "the window did not open:\n"
+                                                              << r.out;
+    EXPECT_NE(r.out.find("dashline: --screenshot-at: /dev/full: could not be written (No space "
+                         "left on device)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("text: font " + broken + ": has a maxp table past the end of the file"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" frames, "), std::string::npos) << "the game ran to its end\n" << r.out;
 }
 
 // The HUD in a run, the resume countdown over the pause panel, and the HUD back after a gem
