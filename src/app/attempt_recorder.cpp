@@ -14,6 +14,8 @@ AttemptRecorder::AttemptRecorder() {
 
 namespace {
 
+constexpr std::size_t kTextPiece = 256;
+
 // Numbers as ExactNumber writes them, appended in place: a frame's lines take nothing from the
 // heap once the text's room is reserved.
 template <class T>
@@ -112,7 +114,11 @@ void AttemptRecorder::Input(double t, const dl::Input& input) {
         text_ += std::to_string(touch.tapCount);
         text_ += '\n';
     }
-    if (!input.inputString().empty()) Line(t, "text " + EncodeWord(input.inputString()));
+    // Typed text in pieces that keep each line short (a script's line holds 1024 bytes, and an
+    // encoded byte may take three).
+    const std::string_view typed = input.inputString();
+    for (std::size_t at = 0; at < typed.size(); at += kTextPiece)
+        Line(t, "text " + EncodeWord(typed.substr(at, kTextPiece)));
     for (std::size_t k = 0; k < held_.size(); ++k) {
         const auto key = static_cast<Key>(k);
         const bool held = input.GetKey(key);

@@ -339,6 +339,11 @@ class GameSession {
             if (i > 0 && engine->quitRequested()) break;
             if (!GameFrame()) return false;
         }
+        // A picture asked for with F12 shows the game, not the notice of the one before (other
+        // notices stay: they are news the player has not read yet).
+        const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
+        if (screenshotKey && platformServices->screenNotice().shown().starts_with("Screenshot "))
+            platformServices->screenNotice().Hide();
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -356,12 +361,20 @@ class GameSession {
             }
             ++nextShot;
         }
-        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
+        if (screenshotKey) {
             std::string why;
+            // Said on screen too: the player pressed a key and looks at the game, not a terminal.
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
                 std::cerr << "dashline: saved " << path->string() << "\n";
+                const char* home = std::getenv("HOME");
+                platformServices->screenNotice().Show(
+                    ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
             } else {
                 std::cerr << "dashline: screenshot not saved: " << why << "\n";
+#ifndef __EMSCRIPTEN__
+                // The page takes none (F12 is the browser's own key there): nothing to tell.
+                platformServices->screenNotice().Show("Screenshot not saved");
+#endif
             }
         }
         frontend->Flip();
@@ -386,7 +399,11 @@ class GameSession {
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
         if (auto s = player->NextStep(begins); s && (o.headless || watched)) scriptedStep = s;
-        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        // A recording (and every session keeps its daily attempts' one) replays only steps a
+        // script takes: a window's stall counts as a second, and frames closer together than a
+        // script's shortest step as that step.
+        if (record || attempts) step = std::clamp(step, kMinScriptStep, kMaxScriptStep);
         if (o.seconds && begins + step > *o.seconds + 1e-9) return false;
         if (record) record->Step(begins, step);
         if (attempts) attempts->Step(begins, step);
@@ -432,7 +449,11 @@ class GameSession {
     int Finish() {
         if (attempts) FollowAttempt(true);
         prefs->Flush();
-        if (record) record->Finish(engine->time().appTime());
+        if (record && !record->Finish(engine->time().appTime())) {
+            std::cerr << "dashline: --record " << o.recordPath << ": could not be written ("
+                      << record->failure() << ")\n";
+            writeFailed = true;
+        }
         if (nextShot < o.screenshots.size()) {
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";
@@ -646,7 +667,7 @@ class GameSession {
     Clock::time_point frameStart{};
     bool firstFrame = true;
     bool traceFailure = false;  // reported once, when it happens
-    bool writeFailed = false;   // a screenshot asked for was not saved
+    bool writeFailed = false;   // a screenshot or the recording asked for was not saved
     bool drawFailed = false;    // the window's renderer found it cannot draw
 };
 
