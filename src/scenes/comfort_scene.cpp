@@ -357,6 +357,7 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
     if (GameObject* daily = Part(panel, "DailyRunButton")) {
         const float half = (576.0f - 2 * m - gap) / 2;
         for (GameObject* b : {tips, daily}) b->GetComponent<Widget>()->size.x = half;
+        daily->GetComponent<Widget>()->size.y = SizeOf(*tips).y;
         layout.MoveTo(*tips, {-288.0f + m + half / 2, lower});
         layout.MoveTo(*daily, {288.0f - m - half / 2, lower});
     }
