@@ -1,14 +1,14 @@
 // The page's side of the game: the module's settings before dashline.js runs, an early start of
 // the slow parts of start-up, start-up timings, the service worker. The address's query becomes
-// the game's options: `?seed=5&trace` is `--seed 5 --trace` (see src/app/web_main.cpp).
+// the game's options: `?seed=5&trace` is `--seed=5 --trace` (see src/app/web_options.hpp).
 (function () {
   'use strict';
   var status = document.getElementById('status');
   var canvas = document.getElementById('canvas');
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, name) {
-    args.push('--' + name);
-    if (value !== '') args.push(value);
+    // One argument per field, so that a value is never read as a field of its own.
+    args.push('--' + name + (value !== '' ? '=' + value : ''));
   });
 
   // What tests and the curious read: start-up times (ms since navigation: the WebGL context
