@@ -117,6 +117,7 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
         // The best score is written every frame of a record run; the store commits it a few times
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
