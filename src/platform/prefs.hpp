@@ -61,7 +61,8 @@ class Prefs {
     [[nodiscard]] virtual bool IsPersistent() const noexcept { return false; }
 
     // Why a write since the store was opened did not reach the disk (the first such reason: the
-    // disk is full, say), or empty when every write did. A store in memory never fails.
+    // disk is full, say), or empty when every write did. A store made to live in memory never
+    // fails; the fallback for a store that cannot be used does from the start.
     [[nodiscard]] virtual std::string WriteFailure() const { return {}; }
 
     // Seconds between two commits of a coalesced key: what a killed process may lose of it.
@@ -99,8 +100,12 @@ class Prefs {
 using EntryCheck =
     std::function<std::optional<std::string>(std::string_view key, const PrefValue& value)>;
 
-// A store that lives only in memory (tests, and the fallback when no file can be used).
+// A store that lives only in memory (tests).
 [[nodiscard]] std::unique_ptr<Prefs> MakeMemoryPrefs();
+// The fallback when no file (no IndexedDB) can be used: a store in memory whose WriteFailure is
+// `why` from the start, so that the game knows nothing it writes is kept (a daily gift claimed
+// would be due again at the next start).
+[[nodiscard]] std::unique_ptr<Prefs> MakeUnsavedPrefs(std::string why);
 
 // Opens (or creates) the store file at `path`. A file that cannot be read as a store (not a
 // database, damaged, failing SQLite's quick check, or holding other tables and no store) is

@@ -754,7 +754,7 @@ class SqlitePrefs final : public Prefs {
 [[nodiscard]] std::unique_ptr<Prefs> InMemory(const fs::path& path, Log& log,
                                               const std::string& reason, bool readFile,
                                               const EntryCheck& check = {}) {
-    auto prefs = MakeMemoryPrefs();
+    auto prefs = MakeUnsavedPrefs(reason);
     std::string what = "keeping settings in memory; changes will not be saved";
     std::error_code ec;
     if (readFile && fs::is_regular_file(path, ec)) {

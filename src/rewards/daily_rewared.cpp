@@ -95,6 +95,9 @@ void DailyRewared::ShowWaitingState() {
 
 void DailyRewared::GetYourGift(std::int64_t _GiftNo) {
     Prefs& prefs = engine().prefs();
+    // A store that keeps nothing (a browser with no usable IndexedDB) would have the gift due
+    // again at every start: none is offered on it.
+    if (!prefs.WriteFailure().empty()) return;
     int day = 1;
     int counter = 1;
     if (LastOffer()) {
