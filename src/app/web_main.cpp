@@ -25,11 +25,12 @@ int main(int argc, char** argv) {
     o.fontPath = "/font/DejaVuSans.ttf";
     o.inPage = true;
     // A touch screen with no mouse: a phone or a tablet.
+    // clang-format off
     o.touchScreen = EM_ASM_INT({
-                        return typeof matchMedia == = 'function' &&
-                                                      matchMedia('(pointer: coarse)').matches &&
-                                                      !matchMedia('(any-pointer: fine)').matches;
-                    }) != 0;
+        return typeof matchMedia == 'function' && matchMedia('(pointer: coarse)').matches &&
+            !matchMedia('(any-pointer: fine)').matches;
+    }) != 0;
+    // clang-format on
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& line : dl::app::ApplyWebArgs(args, o))
         std::fprintf(stderr, "dashline: %s\n", line.c_str());

@@ -3,6 +3,7 @@
 // Run with: node --test tests/web/browser.test.mjs (the site must be built: make web).
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { createServer, connect } from 'node:net';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -390,5 +391,95 @@ test('after the first visit the game starts offline, from the service worker', a
     assert.deepEqual(fromWorker, [true, true]);
   } finally {
     await context.close();
+  }
+});
+
+// Everything a first visit moves from the server to the browser, counted on the wire by a relay
+// between the two: the page, the game and the service worker's copies, whose requests the server
+// answers with 304 once the page has the files.
+test('a first visit crosses the wire in at most 400 KB', async () => {
+  let received = 0;
+  const target = new URL(base);
+  const relay = createServer((inbound) => {
+    const outbound = connect(Number(target.port), target.hostname);
+    outbound.on('data', (d) => {
+      received += d.length;
+    });
+    inbound.pipe(outbound);
+    outbound.pipe(inbound);
+    const close = () => {
+      inbound.destroy();
+      outbound.destroy();
+    };
+    inbound.on('error', close);
+    outbound.on('error', close);
+  });
+  await new Promise((r) => relay.listen(0, '127.0.0.1', r));
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    const url = `http://127.0.0.1:${relay.address().port}/`;
+    await page.goto(url);
+    await page.waitForFunction(() => window.dashline && window.dashline.times.firstFrame !== null,
+      null, { timeout: 30000 });
+    // Installed: the worker has its copies of every file.
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    console.log(`# first visit over the wire: ${received.toLocaleString('en')} bytes`);
+    assert.ok(received <= 400 * 1024, `${received} bytes`);
+  } finally {
+    await context.close();
+    relay.close();
+  }
+});
+
+// What keeps the game from starting is said plainly, in place of "Loading…"; a database that
+// never answers lets it start, and the player hears once that progress is not kept.
+test('what keeps the game from starting, or from saving, is said once', async () => {
+  const cases = [
+    { name: 'no WebGL 2', stuck: /no WebGL 2/,
+      init: () => {
+        const original = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+        };
+      } },
+    { name: 'dashline.data missing', stuck: /dashline\.data/, block: 'dashline.data' },
+    { name: 'dashline.js missing', stuck: /dashline\.js/, block: 'dashline.js' },
+    { name: 'IndexedDB never answers', notice: /Progress can't be saved in this browser/,
+      init: () => {
+        window.Module = { dashlinePrefsAnswerMs: 300 };
+        indexedDB.open = () => ({});
+      } },
+    { name: 'no IndexedDB', notice: /Progress can't be saved in this browser/,
+      init: () => {
+        Object.defineProperty(window, 'indexedDB', { value: undefined });
+      } },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    try {
+      if (c.init) await page.addInitScript(c.init);
+      if (c.block) {
+        await page.route(`**/${c.block}`, (route) => route.fulfill({ status: 404, body: 'gone' }));
+      }
+      await page.goto(`${base}/`);
+      if (c.stuck) {
+        await page.waitForFunction(() => window.dashline && window.dashline.stuck, null,
+          { timeout: 20000 });
+        const text = await page.textContent('#status');
+        assert.match(text, c.stuck, c.name);
+      } else {
+        await page.waitForFunction(() => window.dashline && window.dashline.times.firstFrame !== null,
+          null, { timeout: 30000 });
+        const notices = await page.evaluate(() => window.dashline.notices.slice());
+        assert.equal(notices.length, 1, `${c.name}: ${JSON.stringify(notices)}`);
+        assert.match(notices[0], c.notice, c.name);
+      }
+    } finally {
+      await context.close();
+    }
   }
 });
