@@ -483,3 +483,43 @@ test('what keeps the game from starting, or from saving, is said once', async ()
     }
   }
 });
+
+// The player's name: the game's field takes the page's focus into a hidden input (a phone's
+// keyboard comes up), the game takes what is typed into it, and Enter ends the editing.
+test('a text field of the game brings up a keyboard and takes what is typed', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, 'trace&trace-every=60&ads=none');
+    await waitForEvent(page, 'panel', (e) => e.panel === 'MainPanel' && e.shown);
+    await page.waitForTimeout(1500);
+    const shown = async (name) => (await traceEvents(page, 'panel')).some(
+      (e) => e.panel === name && e.shown);
+    if (await shown('ConsentDialog')) {
+      await tap(page, 378, 367);
+      await waitForEvent(page, 'panel', (e) => e.panel === 'ConsentDialog' && !e.shown, 5000);
+    }
+    if (await shown('firstRunTip')) {
+      await tap(page, 493, 57);
+      await page.waitForTimeout(800);
+    }
+    const focused = () => page.evaluate(() => document.activeElement &&
+      document.activeElement.id === 'dashline-text');
+    assert.equal(await focused(), false, 'no keyboard before a field asks for one');
+    await tap(page, 288, 142);  // Settings
+    await waitForEvent(page, 'panel', (e) => e.panel === 'settingsPanel' && e.shown, 5000);
+    await page.waitForTimeout(600);
+    await tap(page, 398, 540);  // Edit: the name field takes the keyboard
+    await page.waitForFunction(() => document.activeElement &&
+      document.activeElement.id === 'dashline-text', null, { timeout: 5000 });
+    await page.keyboard.type('Ana');
+    await page.waitForFunction(() => window.Module.dashlineTextQueue.length === 0, null,
+      { timeout: 5000 });
+    assert.equal(await page.inputValue('#dashline-text'), '', 'the game took the letters');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.id !== 'dashline-text', null,
+      { timeout: 5000 });
+  } finally {
+    await context.close();
+  }
+});
