@@ -153,22 +153,14 @@
   if (prefs && prefs.unsaved !== null) unsaved();
   else Module['dashlineUnsaved'] = unsaved;
 
-  // A lost WebGL context: the run pauses (as when the page is hidden) and the page says so. The
-  // browser may give a context back; the game's textures and buffers went with the old one, so
-  // the page starts again (the progress is in the store).
-  canvas.addEventListener('webglcontextlost', function (e) {
-    e.preventDefault();
-    window.dispatchEvent(new Event('pagehide'));
+  // A lost WebGL context: the run pauses (the window takes it as a focus loss) and the page says
+  // so until the browser gives the context back, when the game draws again.
+  canvas.addEventListener('webglcontextlost', function () {
     status.textContent = 'The graphics were lost. The game is paused until the browser gives them back.';
     if (!status.isConnected) document.body.appendChild(status);
   });
   canvas.addEventListener('webglcontextrestored', function () {
-    status.textContent = 'Starting again…';
-    var store = Module['dashlinePrefs'];
-    // Held-back writes went to the store with the focus loss.
-    setTimeout(function () {
-      location.reload();
-    }, store ? 300 : 0);
+    if (!stuck) status.remove();
   });
 
   // Offline after the first visit. Registered once the game shows its first frame, when every

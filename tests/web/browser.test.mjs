@@ -523,3 +523,39 @@ test('a text field of the game brings up a keyboard and takes what is typed', as
     await context.close();
   }
 });
+
+// The browser takes the GL context away mid-run and gives it back: the run pauses, the page says
+// why, and the game draws again with a renderer made anew (not a black page for ever).
+test('a lost WebGL context pauses the run, is told, and the picture comes back with it', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, 'trace&trace-every=30&ads=none&invulnerable');
+    await play(page);
+    const brightness = async () => {
+      const shot = await page.screenshot();
+      const c = await regionColours(page, shot, { all: { x: 0, y: 0, w: 1, h: 1 } });
+      return (c.all.r + c.all.g + c.all.b) / 3;
+    };
+    const before = await brightness();
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      window.dashlineLoser = gl.getExtension('WEBGL_lose_context');
+      window.dashlineLoser.loseContext();
+    });
+    await waitForEvent(page, 'panel', (e) => e.panel === 'pausePanel' && e.shown, 5000);
+    assert.match(await page.textContent('#status'), /graphics were lost/);
+    const frames = await page.evaluate(() => window.dashline.frames.length);
+    await page.evaluate(() => window.dashlineLoser.restoreContext());
+    await page.waitForFunction((n) => window.dashline.frames.length > n + 10, frames,
+      { timeout: 10000 });
+    assert.equal(await page.$('#status'), null, 'the message goes with the loss');
+    const after = await brightness();
+    console.log(`# picture brightness before the loss ${before.toFixed(0)}, after ${after.toFixed(0)}`);
+    assert.ok(after > 40 && after > before * 0.5, `the game draws again: ${after} (was ${before})`);
+    const errors = (await traceEvents(page, 'log')).filter((e) => e.level === 'error');
+    assert.deepEqual(errors.filter((e) => /render|shader/.test(e.text || '')), []);
+  } finally {
+    await context.close();
+  }
+});

@@ -38,6 +38,21 @@ EM_JS(void, dl_web_install_page_events, (), {
         'pagehide', function() { push(0); });
     window.addEventListener(
         'pageshow', function() { push(1); });
+    // A lost context is a focus loss too (the run pauses); the window hears of its return.
+    var drawing = {lost : false, restored : false};
+    Module['dashlineDrawing'] = drawing;
+    Module['canvas'].addEventListener(
+        'webglcontextlost', function(e) {
+            e.preventDefault();  // or the browser never gives it back
+            drawing.lost = true;
+            push(0);
+        });
+    Module['canvas'].addEventListener(
+        'webglcontextrestored', function() {
+            drawing.lost = false;
+            drawing.restored = true;
+            push(1);
+        });
 
     var contexts = [];
     Module['dashlineAudioContexts'] = contexts;
@@ -109,6 +124,16 @@ EM_JS(void, dl_web_text_focus, (int on), {
         input.blur();
 });
 
+// 1 while the GL context is away, 2 once after it came back, else 0.
+EM_JS(int, dl_web_drawing_state, (int take), {
+    var drawing = Module['dashlineDrawing'];
+    if (!drawing) return 0;
+    if (drawing.lost) return 1;
+    if (!drawing.restored) return 0;
+    if (take) drawing.restored = false;
+    return 2;
+});
+
 EM_JS(int, dl_web_take_focus_event, (), {
     var queue = Module['dashlineFocusQueue'];
     return queue && queue.length ? queue.shift() : -1;
@@ -119,6 +144,13 @@ EM_JS(void, dl_web_frame_shown, (), {
     var shown = Module['dashlineFrameShown'];
     if (shown) shown(performance.now());
 });
+
+// clang-format off
+EM_JS(int, dl_web_touch_screen_only, (), {
+    return typeof matchMedia == 'function' && matchMedia('(pointer: coarse)').matches &&
+        !matchMedia('(any-pointer: fine)').matches;
+});
+// clang-format on
 
 std::optional<Key> KeyFromCode(const char* code) {
     struct Named {
@@ -230,7 +262,11 @@ class Html5Window final : public GameWindow {
     [[nodiscard]] glm::ivec2 framebufferSize() const override { return buffer_; }
     [[nodiscard]] double Now() const override { return emscripten_get_now() / 1000.0; }
     // The browser shows the drawing buffer when the animation frame returns.
-    void SwapBuffers() override { dl_web_frame_shown(); }
+    void SwapBuffers() override {
+        if (!DrawingLost()) dl_web_frame_shown();
+    }
+    [[nodiscard]] bool DrawingLost() const override { return dl_web_drawing_state(0) == 1; }
+    bool TakeDrawingRestored() override { return dl_web_drawing_state(1) == 2; }
 
     DevGui* BeginDevPanels() override { return nullptr; }
     void EndDevPanels() override {}
@@ -341,6 +377,8 @@ bool DisplayNamed() {
     return true;
 #endif
 }
+
+bool PageOnTouchScreenOnly() { return dl_web_touch_screen_only() != 0; }
 
 std::unique_ptr<GameWindow> OpenGameWindow(const WindowOptions&, std::string* why) {
     auto w = std::make_unique<Html5Window>();
