@@ -122,6 +122,8 @@ class GameSession {
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
         prefs->CoalesceWrites(keys::BestScore.name);
+        for (const StoredKeyInfo& key : StoredKeyRegistry())
+            if (key.balance) prefs->MergeAsCount(key.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
             std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";

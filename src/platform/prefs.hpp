@@ -69,6 +69,12 @@ class Prefs {
     static constexpr double kCoalesceInterval = 0.25;
     // Writes of `key` outside transactions are coalesced from now on.
     virtual void CoalesceWrites(std::string_view key) { (void)key; }
+    // Writes of `key` change a count (a balance) from here on. A store that another writer can
+    // commit to between this store's read and its commit (the browser's, from another page of
+    // the game) then adds the change this store made to what the other stored, rather than
+    // writing its own sum over it. The desktop's store reads inside its transaction and needs
+    // nothing of the kind.
+    virtual void MergeAsCount(std::string_view key) { (void)key; }
     // Commits every held-back write now (a state change, a pause, focus loss, a scene load, quit).
     virtual void Flush() {}
     // Commits the held-back writes whose interval is over; cheap, meant for once a frame.

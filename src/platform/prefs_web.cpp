@@ -170,6 +170,7 @@ class WebPrefs final : public Prefs {
     }
 
     void CoalesceWrites(std::string_view key) override { coalesced_.emplace_back(key); }
+    void MergeAsCount(std::string_view key) override { counts_.emplace_back(key); }
 
     void Flush() override {
         if (depth_ > 0 || held_.empty()) return;
@@ -232,7 +233,18 @@ class WebPrefs final : public Prefs {
     void Commit() {
         if (depth_ > 0 || pending_.empty()) return;
         nlohmann::json batch = nlohmann::json::array();
-        for (const auto& op : pending_) batch.push_back(op ? Encode(op->key, op->value) : nullptr);
+        for (const auto& op : pending_) {
+            if (!op) {
+                batch.push_back(nullptr);
+                continue;
+            }
+            nlohmann::json row = Encode(op->key, op->value);
+            // A count's change is added to another page's (prefs_web.js).
+            if (op->value.index() == 0 &&
+                std::find(counts_.begin(), counts_.end(), op->key) != counts_.end())
+                row.push_back(1);
+            batch.push_back(std::move(row));
+        }
         pending_.clear();
         // Bytes that are not UTF-8 cannot cross into JavaScript's strings: they are stored as
         // U+FFFD (the game writes only UTF-8 texts).
@@ -262,6 +274,7 @@ class WebPrefs final : public Prefs {
     // Coalesced keys' latest values not yet committed.
     std::map<std::string, PrefValue> held_;
     std::vector<std::string> coalesced_;
+    std::vector<std::string> counts_;
     double lastCoalescedCommit_ = -1e9;
     int depth_ = 0;
     bool failing_ = false;

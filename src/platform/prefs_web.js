@@ -11,7 +11,8 @@
 // the record [store, 0]; every commit reads it in its own readwrite transaction, which IndexedDB
 // runs alone on the object store. When it is not the counter this page last saw, another page has
 // committed something this one has not heard of: the store's records are read again in that
-// transaction, and the page's own writes not yet on the database go over them. After each commit
+// transaction, and the page's own writes not yet on the database go over them, a count's (a
+// balance's) as the change it made, added to the stored count. After each commit
 // the page tells the others (a BroadcastChannel): they take the writes into their copy at once.
 // The copy's `version` counts every change to it, so the C++ half sees what changed before it
 // writes (see WebPrefs::Refresh).
@@ -115,13 +116,13 @@ var Module = typeof Module != 'undefined' ? Module : {};
       if (!m || typeof m.name !== 'string' || !prefs.stores.has(m.name)) return;
       var s = storeOf(m.name);
       if (m.counter <= s.seen) return;  // taken already, by a commit that read it
+      // This page's own batches on the way were made from a copy without it: their transaction
+      // finds the counter moved, and takes it there (counts added, see merge).
+      if (s.inFlight.length > 0) return;
       if (m.counter === s.seen + 1) {
-        // The next commit after the last one seen: its writes, then this page's own on top.
+        // The next commit after the last one seen.
         s.seen = m.counter;
         apply(s, m.ops);
-        s.inFlight.forEach(function (ops) {
-          apply(s, ops);
-        });
         s.version++;
         return;
       }
@@ -141,7 +142,8 @@ var Module = typeof Module != 'undefined' ? Module : {};
         records.forEach(function (r) {
           if (r && r.key === 0) counter = counterOf(r);
         });
-        if (counter <= s.seen) return;
+        // A batch made since goes with the reading of its own transaction.
+        if (counter <= s.seen || s.inFlight.length > 0) return;
         s.seen = counter;
         retake(s, records);
       };
@@ -150,9 +152,46 @@ var Module = typeof Module != 'undefined' ? Module : {};
     }
   }
 
+  // A count's op ([key, 0, value, 1]: a balance) carries what it changed the count by, so that
+  // a commit that finds another page's change to the same count adds to it (see merge).
+  function noteChanges(s, ops) {
+    var now = new Map();
+    ops.forEach(function (op) {
+      if (op === null) {
+        now = null;
+        return;
+      }
+      var before = now && now.has(op[0]) ? now.get(op[0]) : s.entries.get(op[0]);
+      if (now) now.set(op[0], [op[1], op[2]]);
+      if (op[3] === 1 && op[1] === 0 && before && before[0] === 0) op[4] = op[2] - before[1];
+      else op.length = 3;
+    });
+  }
+  // The batch over the database's records as they are now: each count's change is added to the
+  // stored count (kept from 0 to the largest int), every other entry written as it is.
+  function merge(ops, records) {
+    var stored = new Map();
+    records.forEach(function (r) {
+      if (r && typeof r.key === 'string') stored.set(r.key, [r.type, r.value]);
+    });
+    ops.forEach(function (op, i) {
+      if (op === null) {
+        stored.clear();
+        return;
+      }
+      var was = stored.get(op[0]);
+      if (op.length === 5 && was && was[0] === 0) {
+        var sum = Math.min(2147483647, Math.max(0, was[1] + op[4]));
+        ops[i] = [op[0], 0, sum, 1, op[4]];
+      }
+      stored.set(op[0], [ops[i][1], ops[i][2]]);
+    });
+  }
+
   prefs.commit = function (name, ops) {
     // The page's own copy first: it stays right for this page even when the database says no.
     var s = storeOf(name);
+    noteChanges(s, ops);
     apply(s, ops);
     s.version++;
     if (!prefs.db) {
@@ -193,6 +232,7 @@ var Module = typeof Module != 'undefined' ? Module : {};
         var all = os.getAll(range(name));
         all.onsuccess = function () {
           s.seen = stored;
+          merge(ops, all.result);
           retake(s, all.result);
           write();
         };

@@ -212,6 +212,39 @@ test('two pages: each takes the other\'s commits into its copy, and no commit un
   }
 });
 
+// Two pages change the coins in one turn, each from a copy that has not heard of the other: a
+// count's commit adds its own change to what the other stored (and stays within 0 and the
+// largest int); anything else is written as it is.
+test('two pages changing a count at once: both changes are kept', async () => {
+  const db = new IDBFactory();
+  const store = '/dashline/prefs.db';
+  const first = await loadPage(db);
+  first.commit(store, [['Coins', 0, 3000], ['gemsCount', 0, 2147483000], ['Best Score', 0, 10]]);
+  await settled(first);
+  const a = await loadPage(db);
+  const b = await loadPage(db);
+  try {
+    // A buys a character for 2500; B, not knowing, banks a gift of 100 and 1000 gems.
+    // Both add gems too, past what an int holds.
+    a.commit(store, [['Coins', 0, 500, 1], ['owned.2', 0, 1], ['gemsCount', 0, 2147483500, 1],
+      ['Best Score', 0, 20]]);
+    b.commit(store, [['Coins', 0, 3100, 1], ['gemsCount', 0, 2147483647, 1],
+      ['Best Score', 0, 30]]);
+    await settled(a);
+    await settled(b);
+    const next = await loadPage(db);
+    for (const [name, page] of [['a', a], ['b', b], ['a new page', next]]) {
+      await until(() => valueOf(page, store, 'Best Score') === 30);
+      assert.equal(valueOf(page, store, 'Coins'), 600, name);
+      assert.equal(valueOf(page, store, 'owned.2'), 1, name);
+      assert.equal(valueOf(page, store, 'gemsCount'), 2147483647, `${name}: kept within an int`);
+      assert.equal(valueOf(page, store, 'Best Score'), 30, `${name}: the later write, as written`);
+    }
+  } finally {
+    for (const page of [first, a, b]) page.db.close();
+  }
+});
+
 // IndexedDB missing, refusing, not answering, or with no room: the game starts, on a store in
 // memory, and the page is told once.
 test('a database that cannot keep anything is given up on, and the player is told once', async () => {
@@ -248,7 +281,8 @@ test('a database that cannot keep anything is given up on, and the player is tol
   ];
   for (const [name, factory, why] of cases) {
     const told = [];
-    const page = await loadPage(factory, { dashlinePrefsAnswerMs: 1, dashlineUnsaved: (w) => told.push(w) });
+    const page = await loadPage(factory, { dashlinePrefsAnswerMs: factory === silent ? 1 : 60000,
+      dashlineUnsaved: (w) => told.push(w) });
     assert.equal(page.db, null, name);
     assert.match(page.error, why, name);
     assert.deepEqual(told, [page.error], `${name}: told once`);
