@@ -452,6 +452,7 @@ test('what keeps the game from starting, or from saving, is said once', async ()
         window.Module = { dashlinePrefsAnswerMs: 300 };
         indexedDB.open = () => ({});
       } },
+    { name: 'no room', notice: /Progress can't be saved in this browser/, quota: true },
     { name: 'no IndexedDB', notice: /Progress can't be saved in this browser/,
       init: () => {
         Object.defineProperty(window, 'indexedDB', { value: undefined });
@@ -462,6 +463,10 @@ test('what keeps the game from starting, or from saving, is said once', async ()
     const page = await context.newPage();
     try {
       if (c.init) await page.addInitScript(c.init);
+      if (c.quota) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(base).origin, quotaSize: 1 });
+      }
       if (c.block) {
         await page.route(`**/${c.block}`, (route) => route.fulfill({ status: 404, body: 'gone' }));
       }
@@ -555,6 +560,34 @@ test('a lost WebGL context pauses the run, is told, and the picture comes back w
     assert.ok(after > 40 && after > before * 0.5, `the game draws again: ${after} (was ${before})`);
     const errors = (await traceEvents(page, 'log')).filter((e) => e.level === 'error');
     assert.deepEqual(errors.filter((e) => /render|shader/.test(e.text || '')), []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Two tabs of the game: a commit in one reaches the other's copy of the store (its channel), and
+// the other's next write is made over it, not over its stale copy.
+test('two tabs: a commit in one reaches the other before its next write', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const a = await context.newPage();
+    const b = await context.newPage();
+    await openGame(a, 'ads=none');
+    await openGame(b, 'ads=none');
+    const coins = (page) => page.evaluate((store) => {
+      const row = window.Module.dashlinePrefs.entries(store).find(([k]) => k === 'Coins');
+      return row ? row[2] : null;
+    }, kStore);
+    await a.evaluate((store) => window.Module.dashlinePrefs.commit(store, [['Coins', 0, 500, 1]]),
+      kStore);
+    await b.waitForFunction((store) => window.Module.dashlinePrefs.entries(store)
+      .some(([k, , v]) => k === 'Coins' && v === 500), kStore, { timeout: 5000 });
+    // B adds 100 to what it now holds; A hears it in turn.
+    await b.evaluate((store) => window.Module.dashlinePrefs.commit(store, [['Coins', 0, 600, 1]]),
+      kStore);
+    await a.waitForFunction((store) => window.Module.dashlinePrefs.entries(store)
+      .some(([k, , v]) => k === 'Coins' && v === 600), kStore, { timeout: 5000 });
+    assert.deepEqual([await coins(a), await coins(b)], [600, 600]);
   } finally {
     await context.close();
   }
