@@ -230,6 +230,9 @@ TEST(ComfortMenu, TheFirstRunTipNamesTheKeysTheHostHas) {
         const std::string text = w.TextOf("firstRunTipText");
         for (const auto& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << text;
         for (const auto& part : c.never) EXPECT_EQ(text.find(part), std::string::npos) << text;
+        // So does the Controls page.
+        const std::string escape = w.TextOf("ControlsEscape");
+        EXPECT_EQ(escape, c.traits.canQuit ? "Esc quits the game at once." : "Esc pauses a run.");
     }
 }
 
