@@ -256,6 +256,7 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
         today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
         DailyRun::Configure(dataIdentity, watched ? watched->date : today);
         if (o.daily) DailyRun::PlayDateFromMenu(o.dailyDate.empty() ? today : o.dailyDate);
@@ -264,6 +265,8 @@ class GameSession {
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
         prefs->CoalesceWrites(keys::BestScore.name);
+        for (const StoredKeyInfo& key : StoredKeyRegistry())
+            if (key.balance) prefs->MergeAsCount(key.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
             std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written ("

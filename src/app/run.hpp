@@ -44,6 +44,10 @@ struct Options {
     std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;
+    // A browser's page: it cannot quit (Escape pauses a run instead), and on a touch screen the
+    // tips speak of no keys.
+    bool inPage = false;
+    bool touchScreen = false;
     // The daily run: the menu's Play starts the daily run of `dailyDate` (today's when empty).
     bool daily = false;
     std::string dailyDate;

@@ -246,8 +246,8 @@ void ArrangeDailyReward(TextSizeLayout& layout, float s) {
              {Part(panel, "DailyRewardTitle"), icon, claim, Part(panel, "DailyRewardCloseButton")})
             fixed += height(o);
         fixed += std::max(height(big), height(next));
-        const float room =
-            TextSizeLayout::kScreen.y - TextSizeLayout::kFreeBottom - 2 * TextSizeLayout::kMargin - fixed;
+        const float room = TextSizeLayout::kScreen.y - TextSizeLayout::kFreeBottom -
+                           2 * TextSizeLayout::kMargin - fixed;
         const float c = std::min(
             {s,
              (TextSizeLayout::kScreen.x - 2 * TextSizeLayout::kMargin - 2 * pad - 3 * 10.0f) /
@@ -531,7 +531,9 @@ void BuildControlsPage(Engine& e, GameObject& tipsPanel, GameObject& tipsPage, g
         remap.keyButtons[i] = &key;
     }
     remap.prompt = &MakeText(e, page, "ControlsPrompt", {0, -140}, 20, "", TextAlign::Center, 480);
-    MakeText(e, page, "ControlsEscape", {0, -180}, 20, "Esc quits the game at once.",
+    // A page cannot quit: there Escape pauses a run.
+    MakeText(e, page, "ControlsEscape", {0, -180}, 20,
+             e.host().canQuit ? "Esc quits the game at once." : "Esc pauses a run.",
              TextAlign::Center, 480);
     const std::string pad = ui::WrapWords(
         "Gamepad: d-pad or stick to change lane, A to jump, B to roll, X for the hoverboard, "

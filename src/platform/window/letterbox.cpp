@@ -1,6 +1,7 @@
 #include "platform/window/letterbox.hpp"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "platform/input.hpp"
 
