@@ -10,6 +10,8 @@
     // One argument per field, so that a value is never read as a field of its own.
     args.push('--' + name + (value !== '' ? '=' + value : ''));
   });
+  // A shared run rides in the fragment (#run=…, base64url), which never reaches a server.
+  if (location.hash.indexOf('#run=') === 0) args.push('--run=' + location.hash.slice(5));
 
   // What tests and the curious read: start-up times (ms since navigation: the WebGL context
   // made, the runtime ready, the first game frame handed to the browser), the frames shown,

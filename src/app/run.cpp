@@ -33,6 +33,7 @@
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/device_clock.hpp"
@@ -185,16 +186,20 @@ class GameSession {
             }
         }
         // A run to watch brings the session it was played in: its clock, adverts and seed.
-        if (!o.watchPath.empty() && !watched) {
+        if ((!o.watchPath.empty() || !o.watchBytes.empty()) && !watched) {
             try {
                 dataIdentity = DataIdentity(o.dataDir);
             } catch (const std::exception& e) {
                 std::cerr << "dashline: " << e.what() << "\n";
                 return 2;
             }
-            auto read = ReadDlrun(o.watchPath, {DASHLINE_VERSION, dataIdentity});
+            const DlrunExpect expect{DASHLINE_VERSION, dataIdentity};
+            auto read = o.watchBytes.empty() ? ReadDlrun(o.watchPath, expect)
+                                             : DecodeDlrun(o.watchBytes, expect);
             if (auto* why = std::get_if<std::string>(&read)) {
-                std::cerr << "dashline: --watch " << *why << "\n";
+                std::cerr << "dashline: "
+                          << (o.watchBytes.empty() ? "--watch " : "the shared run: ") << *why
+                          << "\n";
                 return 2;
             }
             watched = std::get<DailyAttempt>(std::move(read));
@@ -502,7 +507,7 @@ class GameSession {
             const int score = gm ? gm->links().CurrentScore() : 0;
             watchFailed = score != watched->score;
             std::printf("dashline: watched the daily run of %s by %s: score %d, %s %lld\n",
-                        watched->date.c_str(), watched->playerName.c_str(), score,
+                        watched->date.c_str(), Excerpt(watched->playerName).c_str(), score,
                         watchFailed ? "but it claimed" : "as it claimed",
                         static_cast<long long>(watched->score));
         }
@@ -683,7 +688,7 @@ std::string DailyDate(const Options& o) {
 // The attempt the session's ghost replays: --ghost's file, or the day's best in the daily
 // results. Nullopt and no error when there is none; an error line for a --ghost file refused.
 std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
-    if (!o.watchPath.empty()) return std::nullopt;
+    if (!o.watchPath.empty() || !o.watchBytes.empty()) return std::nullopt;
     std::string identity;
     try {
         identity = DataIdentity(o.dataDir);

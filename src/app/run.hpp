@@ -53,6 +53,7 @@ struct Options {
     std::string dailyDate;
     std::string saveRunPath;  // the session's best daily attempt, as a .dlrun at exit
     std::string watchPath;    // a .dlrun to play back instead of the player's input
+    std::string watchBytes;   // or a .dlrun's bytes (a page's shared run)
     std::string ghostPath;    // a .dlrun whose runner races the daily run (of its date)
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/daily_run.hpp"
@@ -33,6 +34,31 @@ std::optional<bool> Switch(std::optional<std::string_view> value) {
 }
 
 }  // namespace
+
+std::optional<std::string> FromBase64Url(std::string_view text) {
+    if (text.size() > (kMaxSharedRunBytes * 4 + 2) / 3) return std::nullopt;
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        int v = -1;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        if (c >= '0' && c <= '9') v = c - '0' + 52;
+        if (c == '-') v = 62;
+        if (c == '_') v = 63;
+        if (c == '=') break;  // padding, if any, ends it
+        if (v < 0) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xff);
+        }
+    }
+    if (out.empty() || count >= 6) return std::nullopt;
+    return out;
+}
 
 std::vector<std::string> ApplyWebArgs(const std::vector<std::string>& args, Options& o) {
     std::vector<std::string> ignored;
@@ -77,6 +103,15 @@ std::vector<std::string> ApplyWebArgs(const std::vector<std::string>& args, Opti
             } else {
                 // Each line reaches the console as it is flushed.
                 o.tracePath = *on ? "/dev/stdout" : "";
+            }
+        } else if (name == "run") {
+            // A shared run from the address's fragment (#run=…, base64url): watched, not played.
+            auto bytes = value ? FromBase64Url(*value) : std::nullopt;
+            if (!bytes) {
+                bad("run wants a .dlrun in base64url of at most " +
+                    std::to_string(kMaxSharedRunBytes) + " bytes");
+            } else {
+                o.watchBytes = std::move(*bytes);
             }
         } else if (name == "daily") {
             // The menu's Play starts the daily run: of that date, or today's when bare.

@@ -1,6 +1,7 @@
 // An attempt replayed in the process, silently, as the ghost and a checking service replay one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,26 @@ TEST(ReplayAttempt, TheGhostIsWhereItsPathSaysBetweenAndAfterItsSamples) {
         EXPECT_FLOAT_EQ(g.x, c.x) << c.t;
         EXPECT_FLOAT_EQ(g.y, c.y) << c.t;
     }
+}
+
+TEST(ReplayAttempt, ASharedRunIsWatchedFromItsBytesAndItsClaimChecked) {
+    Options o;
+    o.dataDir = (std::filesystem::path(DASHLINE_SOURCE_DIR) / "data").string();
+    DailyAttempt a = Attempt("2027-01-03");
+    a.score = ReplayAttempt(o, a).score;
+    Options watch = o;
+    watch.headless = true;
+    watch.savePath = (std::filesystem::temp_directory_path() / "dl-shared-run" / "p.db").string();
+    const std::atomic<bool> never{false};
+    watch.watchBytes = EncodeDlrun(a);
+    EXPECT_EQ(RunGame(watch, never), 0);
+    // A claim the replay does not reach, and bytes that are not a run.
+    DailyAttempt claimed = a;
+    claimed.score += 1;
+    watch.watchBytes = EncodeDlrun(claimed);
+    EXPECT_EQ(RunGame(watch, never), 1);
+    watch.watchBytes = "not a run";
+    EXPECT_EQ(RunGame(watch, never), 2);
 }
 
 }  // namespace

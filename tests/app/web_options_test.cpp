@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,29 @@ TEST(WebOptions, DailyPlaysTodaysOrAGivenDatesTrack) {
         EXPECT_EQ(o.daily, c.daily);
         EXPECT_EQ(o.dailyDate, c.date);
     }
+}
+
+TEST(WebOptions, ASharedRunInTheFragmentIsBase64UrlOfAFewKilobytes) {
+    struct Decode {
+        const char* text;
+        std::optional<std::string> bytes;
+    };
+    for (const Decode& c :
+         {Decode{"TWFu", "Man"}, Decode{"TWE", "Ma"}, Decode{"TQ", "M"}, Decode{"TQ==", "M"},
+          Decode{"-_8", "\xfb\xff"}, Decode{"", std::nullopt}, Decode{"T", std::nullopt},
+          Decode{"TW+u", std::nullopt}, Decode{"TW u", std::nullopt}})
+        EXPECT_EQ(FromBase64Url(c.text), c.bytes) << c.text;
+    EXPECT_FALSE(FromBase64Url(std::string(kMaxSharedRunBytes / 3 * 4 + 8, 'A')));
+    EXPECT_TRUE(FromBase64Url(std::string(kMaxSharedRunBytes / 3 * 4, 'A')));
+
+    Options o;
+    EXPECT_TRUE(ApplyWebArgs({"--run=TWFu"}, o).empty());
+    EXPECT_EQ(o.watchBytes, "Man");
+    Options bad;
+    EXPECT_EQ(ApplyWebArgs({"--run=@@"}, bad),
+              std::vector<std::string>{
+                  "?run=@@: run wants a .dlrun in base64url of at most 16384 bytes (ignored)"});
+    EXPECT_TRUE(bad.watchBytes.empty());
 }
 
 }  // namespace
