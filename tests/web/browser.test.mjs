@@ -2,9 +2,9 @@
 // page at a device pixel ratio of 3 with touch. Start-up times and frame times are printed.
 // Run with: node --test tests/web/browser.test.mjs (the site must be built: make web).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createServer, connect } from 'node:net';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -491,6 +491,35 @@ test('what keeps the game from starting, or from saving, is said once', async ()
 
 // The player's name: the game's field takes the page's focus into a hidden input (a phone's
 // keyboard comes up), the game takes what is typed into it, and Enter ends the editing.
+test('a daily run shared in the address plays back in the page and checks its score', async () => {
+  // A short daily attempt by the native game: play pressed, then straight on until it hits
+  // something; handed over in the fragment as base64url.
+  const work = mkdtempSync(join(tmpdir(), 'dashline-shared-'));
+  const context = await browser.newContext(phone);
+  try {
+    const script = join(work, 'start.txt');
+    writeFileSync(script, '9.08 press ConsentNo\n9.1 start\n');
+    const made = spawnSync(join(source, 'build/default/src/app/dashline'), ['--headless',
+      '--daily', '2027-01-03', '--seconds', '30', '--input', script, '--save',
+      join(work, 'p.db'), '--save-run', join(work, 'run.dlrun')], { encoding: 'utf8' });
+    assert.equal(made.status, 0, made.stdout + made.stderr);
+    const run = readFileSync(join(work, 'run.dlrun'));
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(`${base}/#run=${run.toString('base64url')}`);
+    const deadline = Date.now() + 120000;
+    while (!lines.some((l) => l.includes('watched the daily run')) && Date.now() < deadline)
+      await new Promise((r) => setTimeout(r, 250));
+    const said = lines.find((l) => l.includes('watched the daily run')) || lines.join('\n');
+    console.log(`# shared run of ${run.length} bytes: ${said}`);
+    assert.match(said, /watched the daily run of 2027-01-03 by Player: score \d+, as it claimed/);
+  } finally {
+    await context.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
 test('a text field of the game brings up a keyboard and takes what is typed', async () => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
