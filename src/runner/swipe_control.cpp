@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "core/balances.hpp"
 #include "core/comfort_settings.hpp"
 #include "core/game.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
@@ -25,12 +25,13 @@ bool InversoOn() {
     return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled;
 }
 
-// Hoverboards owned, as the menu keeps them in memory.
-int HoverCount() {
-    return MainMenuController::instance ? MainMenuController::instance->HoverCount : 0;
-}
-
 }  // namespace
+
+int SwipeControl::HoverCount() const {
+    // As stored: another process may have spent or added some since the menu last counted. A
+    // fresh install holds what the menu's count starts at.
+    return balances ? balances->Get(Balance::HoverBoards, keys::kMenuHoverBoards) : 0;
+}
 
 std::string_view ToString(SwipeDirection d) noexcept {
     switch (d) {

@@ -10,6 +10,7 @@
 
 namespace dl {
 
+class Balances;
 class Log;
 
 enum class SwipeDirection : std::int32_t { Up = 0, Left = 1, Right = 2, Down = 3 };
@@ -27,12 +28,16 @@ class SwipeControl : public Component {
 
     glm::vec2 touchStartingPos{0.0f};
     glm::vec2 touchEndingPos{0.0f};
+    // What the scene hands over: the balances' owner, whose hoverboard stock a double tap and the
+    // hoverboard key need; none reads as no hoverboards.
+    const Balances* balances = nullptr;
 
     void Update() override;
     // One command to the runner, reversed while the inverso power-up is on.
     void Swiped(SwipeDirection direction);
 
   private:
+    [[nodiscard]] int HoverCount() const;
     void StartHoverboard();
 };
 

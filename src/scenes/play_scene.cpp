@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "core/balances.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "hud/ui_controller.hpp"
@@ -206,7 +207,9 @@ GameObject& BuildCamera(Engine& engine, const data::CameraData& d, GameObject& r
         follow.target.push_back(runner.FindChild("Character" + std::to_string(i))->ref());
     follow.horizontalSpeed = d.horizontalSpeed;
     follow.SetEnabled(false);
-    cam.AddComponent<SwipeControl>().SetEnabled(false);
+    auto& swipe = cam.AddComponent<SwipeControl>();
+    swipe.balances = &Balances::Of(engine);
+    swipe.SetEnabled(false);
     // The crash shakes the picture, not the camera.
     auto& shake = cam.AddComponent<CameraShake>();
     shake.seconds = d.shakeSeconds;
