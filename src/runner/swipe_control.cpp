@@ -18,14 +18,10 @@ namespace {
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
-bool PowerUpOn() {
-    return PlayerPowerManager::instance && PlayerPowerManager::instance->isPowerUpEnable;
-}
-bool InversoOn() {
-    return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled;
-}
-
 }  // namespace
+
+bool SwipeControl::PowerUpOn() const { return powers && powers->isPowerUpEnable; }
+bool SwipeControl::InversoOn() const { return powers && powers->isInversoEnabled; }
 
 int SwipeControl::HoverCount() const {
     // As stored: another process may have spent or added some since the menu last counted. A
@@ -136,8 +132,7 @@ void SwipeControl::Swiped(SwipeDirection direction) {
 
 void SwipeControl::StartHoverboard() {
     // The power-up effects' sequence, run on this component.
-    if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
-        StartCoroutine(ppm->EnableHoverBoat());
+    if (powers) StartCoroutine(powers->EnableHoverBoat());
 }
 
 }  // namespace dl
