@@ -385,6 +385,11 @@ std::string Autoplay::Summary() const {
         crashes += r.crashes;
         revives += r.revives;
     }
+    // The run still on has had its crashes and revives too.
+    if (running_) {
+        crashes += current_.crashes;
+        revives += current_.revives;
+    }
     std::ostringstream out;
     out.setf(std::ios::fixed);
     out.precision(1);

@@ -20,10 +20,22 @@ void Show(Widget* w, bool on) {
 void SetText(Text* t, int value) {
     if (t) t->SetText(value);
 }
+
+// The offer's title, ring, cost and button: they go at once when a revive is chosen, so the
+// revive countdown stands on the bare panel as it closes; the next offer shows them again.
+void ShowOfferContents(GameObject* panel, bool on) {
+    if (!panel) return;
+    for (GameObject* part : panel->children()) part->SetActive(on);
+}
 }  // namespace
 
 void GameManager::OnCrashedShowOffer() {
     GameObject* panel = widgets.saveMe.get();
+    ShowOfferContents(panel, true);
+    // What the revive costs: a gem while there is one, else a video.
+    if (Text* cost = widgets.saveMeCost)
+        cost->SetText(keys::GemsCount.Read(engine().prefs()) >= 1 ? "Revive for 1 gem"
+                                                                  : "Revive by watching a video");
     PanelTweens::Show(panel, true);
     PanelTweens::Enter(panel);
     offer_ = Offer::Open;
@@ -77,6 +89,7 @@ void GameManager::SaveMeAfterRewardRevive() {
 
 void GameManager::BeginRevive() {
     offer_ = Offer::Reviving;
+    ShowOfferContents(widgets.saveMe.get(), false);
     Show(widgets.countDown, true);
     Show(widgets.pauseButton, false);
     StartCoroutine(countDownOnSaveMe());

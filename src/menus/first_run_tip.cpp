@@ -4,6 +4,7 @@
 
 #include "core/comfort_settings.hpp"
 #include "core/stored_keys.hpp"
+#include "menus/text_size_layout.hpp"
 #include "platform/engine.hpp"
 #include "platform/panel_tweens.hpp"
 
@@ -19,6 +20,10 @@ void FirstRunTip::Start() {
                       CurrentComfort().bindings.Describe(Action::Pause) +
                       ", Start on a gamepad, or the II button.");
     PanelTweens::Show(strip.get(), true);
+    // Laid out for the words it has now, whenever it was last laid out, and placed again by the
+    // panel it lies in for the height those words give it.
+    for (GameObject* o = strip.get(); o; o = o->parent())
+        if (auto* layout = o->GetComponent<TextSizeLayout>()) layout->Apply(CurrentComfort());
 }
 
 void FirstRunTip::OK() { PanelTweens::Show(strip.get(), false); }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's window: a 576 x 1024 portrait window with an OpenGL ES 3.0 context, its input turned
+// The game's window: a 576 x 1024 portrait window (smaller, with the same aspect, where the
+// screen's work area cannot hold that) with an OpenGL ES 3.0 context, its input turned
 // into the game's Input, and the developer panels. Only the window path uses it; headless runs
 // have no window at all.
 #include <functional>
