@@ -34,33 +34,36 @@ std::int32_t Balances::Get(Balance balance, std::optional<std::int32_t> absent) 
     return key.ReadOr(prefs_, absent.value_or(key.fallback));
 }
 
+template <class F>
+void Balances::Announcing(F&& change) {
+    if (depth_++ == 0) before_ = Read();
+    try {
+        change();
+    } catch (...) {
+        // The store has put back what the change did; only what it took in from the file shows.
+        if (--depth_ == 0) AnnounceChanges(before_);
+        throw;
+    }
+    if (--depth_ == 0) AnnounceChanges(before_);
+}
+
+// Add and Spend open the store's transaction themselves, not inside one of ours: a nested one is a
+// savepoint, for which the file store takes memory from the heap, and gems are picked up mid-run.
 std::int32_t Balances::Add(Balance balance, std::int64_t n, std::optional<std::int32_t> absent) {
     std::int32_t result = 0;
-    const auto writes = [&] { result = AddToStoredBalance(prefs_, KeyOf(balance), n, absent); };
-    // One captured reference, which std::function keeps in place: gems picked up mid-run come
-    // through here, and a run's frames take nothing from the heap.
-    Transaction([&writes] { writes(); });
+    Announcing([&] { result = AddToStoredBalance(prefs_, KeyOf(balance), n, absent); });
     return result;
 }
 
 std::optional<std::int32_t> Balances::Spend(Balance balance, std::int64_t cost,
                                             const std::function<void()>& alsoWrite) {
     std::optional<std::int32_t> left;
-    const auto writes = [&] { left = SpendStoredBalance(prefs_, KeyOf(balance), cost, alsoWrite); };
-    Transaction([&writes] { writes(); });
+    Announcing([&] { left = SpendStoredBalance(prefs_, KeyOf(balance), cost, alsoWrite); });
     return left;
 }
 
 void Balances::Transaction(const std::function<void()>& writes) {
-    if (depth_++ == 0) before_ = Read();
-    try {
-        prefs_.Transaction(writes);
-    } catch (...) {
-        // The store has put back what `writes` did; only what it took in from the file shows.
-        if (--depth_ == 0) AnnounceChanges(before_);
-        throw;
-    }
-    if (--depth_ == 0) AnnounceChanges(before_);
+    Announcing([&] { prefs_.Transaction(writes); });
 }
 
 void Balances::AnnounceChanges(Values before) {

@@ -57,6 +57,9 @@ class Balances {
   private:
     using Values = std::array<std::int32_t, kBalanceCount>;
     [[nodiscard]] Values Read() const;
+    // Runs `change`, then, once the outermost change of the owner is over, announces.
+    template <class F>
+    void Announcing(F&& change);
     // Announces every balance whose stored value differs from `before` or from the one last
     // announced (a write made past the owner is caught up with at the owner's next change).
     // Taken by value: a listener may start a transaction of its own.
