@@ -164,10 +164,13 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
         // The best score is written every frame of a record run; the store commits it a few times
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
         prefs->CoalesceWrites(keys::BestScore.name);
+        for (const StoredKeyInfo& key : StoredKeyRegistry())
+            if (key.balance) prefs->MergeAsCount(key.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
             std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written ("

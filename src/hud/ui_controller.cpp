@@ -116,7 +116,10 @@ void UIController::Update() {
     score = s > 0.0 ? static_cast<int>(std::min(std::trunc(s), 2147483647.0)) : 0;
     if (score_Text) score_Text->SetText(score);
     if (score > highScore) {
-        keys::BestScore.Write(engine().prefs(), score);
+        // Stored as it rises past what the store holds: not again for the same score (the
+        // game-over panel stands on one), nor under a higher one another page of the game stored.
+        Prefs& prefs = engine().prefs();
+        if (score > keys::BestScore.Read(prefs)) keys::BestScore.Write(prefs, score);
         Show(HighScore, false);
     }
     if (score < highScore && HighScore) HighScore->SetText(highScore - score);

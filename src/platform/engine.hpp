@@ -197,6 +197,15 @@ class Engine {
     void Quit() noexcept { quit_ = true; }
     [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
 
+    // What the game runs in: a desktop program can quit and has keys; a browser's page cannot
+    // quit, and on a touch screen it has no keys to speak of.
+    struct Host {
+        bool canQuit = true;
+        bool touchScreen = false;
+    };
+    void SetHost(Host host) noexcept { host_ = host; }
+    [[nodiscard]] const Host& host() const noexcept { return host_; }
+
     // Live cameras, in the order they became live.
     [[nodiscard]] const std::vector<Camera*>& cameras() const noexcept { return cameras_; }
     void RegisterCamera(Camera& c) { cameras_.push_back(&c); }
@@ -318,6 +327,7 @@ class Engine {
     glm::vec3 pendingShift_{0.0f};
     Signal<glm::vec3> worldShifted_;
     bool quit_ = false;
+    Host host_;
     // Last, so that it goes after the objects, whose OnDestroy may still use it.
     std::vector<std::shared_ptr<void>> context_;
 };

@@ -140,6 +140,9 @@ void DailyRewared::GetYourGift(std::int64_t _GiftNo) {
         return;
     }
     Prefs& prefs = engine().prefs();
+    // A store that keeps nothing (a browser with no usable IndexedDB) would have the gift due
+    // again at every start: none is offered on it.
+    if (!prefs.WriteFailure().empty()) return;
     int day = 1;
     int counter = 1;
     // Decided on what the store holds under its write lock: another copy of the game may have

@@ -636,9 +636,6 @@ TEST_F(PrefsFile, AReadableStoreWithAnEntryItCannotUseIsKept) {
     }
 }
 
-// Another process commits to the file (the prefs command beside a running game): this store's
-// cache follows at its next poll, and a transaction that reads a value and writes a new one reads
-// what the file holds, so the other commit is added to, never overwritten by a stale copy.
 // How many rows of the file's prefs table hold `key`.
 int RowsOf(const fs::path& path, const char* key) {
     sqlite3* db = nullptr;
@@ -776,34 +773,6 @@ TEST_F(PrefsFile, AStoreLockedAtLaunchIsWrittenOnceTheLockIsGoneOrSaysItWasNot) 
             EXPECT_EQ(Open(path_)->GetInt("Coins"), 5);
         }
     }
-}
-
-TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
-    auto game = Open(path_);
-    game->SetInt("Coins", 10);
-    game->SetInt("Best Score", 300);
-    game->CoalesceWrites("Best Score");
-    game->SetClock([] { return 0.0; });
-    game->SetInt("Best Score", 301);  // committed: the first write of the interval
-    game->SetInt("Best Score", 302);  // held back in the cache
-    auto command = Open(path_);
-    command->SetInt("Coins", 5000);
-    command->SetString("Note", "from the shell");
-    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
-
-    game->Poll();
-    EXPECT_EQ(game->GetInt("Coins"), 5000);
-    EXPECT_EQ(game->GetString("Note"), "from the shell");
-    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
-
-    // The other commit lands after the poll, right before the game banks a run's coins.
-    command->SetInt("Coins", 7000);
-    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
-    EXPECT_EQ(game->GetInt("Coins"), 7011);
-    game.reset();
-    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
-    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
-    EXPECT_TRUE(log_.errors.empty());
 }
 
 // What the store takes in from another connection's commits is announced, once per refresh that
@@ -1101,6 +1070,38 @@ TEST(DefaultPrefsPath, UsesAnAbsoluteXdgDataHomeElseHome) {
 }
 
 #endif  // the desktop's store file
+
+// Another process commits to the file (the prefs command beside a running game; in a browser,
+// another page of the game, or here a second store on the same entries): this store's cache
+// follows at its next poll, and a transaction that reads a value and writes a new one reads
+// what the file holds, so the other commit is added to, never overwritten by a stale copy.
+TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
+    auto game = Open(path_);
+    game->SetInt("Coins", 10);
+    game->SetInt("Best Score", 300);
+    game->CoalesceWrites("Best Score");
+    game->SetClock([] { return 0.0; });
+    game->SetInt("Best Score", 301);  // committed: the first write of the interval
+    game->SetInt("Best Score", 302);  // held back in the cache
+    auto command = Open(path_);
+    command->SetInt("Coins", 5000);
+    command->SetString("Note", "from the shell");
+    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
+
+    game->Poll();
+    EXPECT_EQ(game->GetInt("Coins"), 5000);
+    EXPECT_EQ(game->GetString("Note"), "from the shell");
+    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
+
+    // The other commit lands after the poll, right before the game banks a run's coins.
+    command->SetInt("Coins", 7000);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
+    EXPECT_EQ(game->GetInt("Coins"), 7011);
+    game.reset();
+    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
+    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
+    EXPECT_TRUE(log_.errors.empty());
+}
 
 // ---------------------------------------------------------------------------------------------
 // A key written every frame, coalesced.

@@ -33,6 +33,11 @@ class GameWindow {
     // Seconds on the window's clock.
     [[nodiscard]] virtual double Now() const = 0;
     virtual void SwapBuffers() = 0;
+    // A browser may take the GL context away (the GPU reset, too many pages drawing) and give it
+    // back later, without anything it held: while it is away nothing can be drawn, and once back
+    // the renderer is made anew. TakeDrawingRestored is true once per return.
+    [[nodiscard]] virtual bool DrawingLost() const { return false; }
+    virtual bool TakeDrawingRestored() { return false; }
 
     // Between these two the developer panels lay themselves out; null when they are switched off.
     virtual DevGui* BeginDevPanels() = 0;
@@ -41,6 +46,9 @@ class GameWindow {
 
 // Whether the environment names a display at all ($DISPLAY or $WAYLAND_DISPLAY).
 [[nodiscard]] bool DisplayNamed();
+
+// In a browser: whether the page is on a touch screen with no mouse (a phone, a tablet).
+[[nodiscard]] bool PageOnTouchScreenOnly();
 
 // Opens the window with a current GL context; null (and the reason) when it cannot.
 std::unique_ptr<GameWindow> OpenGameWindow(const WindowOptions& options, std::string* why);
