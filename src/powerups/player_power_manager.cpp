@@ -201,7 +201,6 @@ void PlayerPowerManager::OnGemsCollected() {
     GemGenerator* gems = GemGenerator::instance;
     if (!gems) return;
     gems->gemsCount = Balances::Of(engine()).Add(Balance::Gems, 1);
-    gemsCollected_.Emit(gems->gemsCount);
     engine().log().Debug("Gems " + std::to_string(keys::GemsCount.Read(engine().prefs())));
 }
 
