@@ -616,6 +616,7 @@ class SqlitePrefs final : public Prefs {
             if (badKeys_.insert(b.key).second) newlyBad.push_back(std::move(b));
         }
         LogBadEntries(log_, name_, newlyBad);
+        NotifyExternalChanges();
     }
 
     // Before the first write over an entry the store could not use: a copy of the file as it is,

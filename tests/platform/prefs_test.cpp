@@ -775,6 +775,52 @@ TEST_F(PrefsFile, AStoreLockedAtLaunchIsWrittenOnceTheLockIsGoneOrSaysItWasNot) 
     }
 }
 
+// What the store takes in from another connection's commits is announced, once per refresh that
+// found one; its own writes and a refresh that found nothing new are not.
+TEST_F(PrefsFile, TakingInAnotherConnectionsCommitIsAnnouncedAndNothingElseIs) {
+    auto game = Open(path_);
+    double now = 0.0;
+    game->SetClock([&now] { return now; });
+    int told = 0;
+    std::int32_t coinsWhenTold = -1;
+    auto connection = game->externalChanges().Connect([&] {
+        ++told;
+        coinsWhenTold = game->GetInt("Coins");
+    });
+    auto command = Open(path_);
+
+    game->SetInt("Coins", 10);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 1); });
+    now = 1.0;
+    game->Poll();
+    EXPECT_EQ(told, 0) << "the store's own writes";
+
+    command->SetInt("Coins", 500);
+    now = 1.1;
+    game->Poll();
+    EXPECT_EQ(told, 0) << "polled within the interval: not looked yet";
+    now = 1.3;
+    game->Poll();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(coinsWhenTold, 500) << "told once the cache holds it";
+    now = 2.0;
+    game->Poll();
+    EXPECT_EQ(told, 1) << "nothing new in the file";
+
+    // A transaction looks at the file at once, under its write lock.
+    command->SetInt("Coins", 700);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 5); });
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(coinsWhenTold, 700) << "before the transaction's own writes";
+
+    connection.Disconnect();
+    command->SetInt("Coins", 900);
+    now = 3.0;
+    game->Poll();
+    EXPECT_EQ(told, 2) << "a listener gone hears nothing";
+    EXPECT_EQ(game->GetInt("Coins"), 900);
+}
+
 TEST_F(PrefsFile, EveryFileMovedAsideKeepsACopyOfItsOwn) {
     const std::string first = RandomBytes(1024, 10);
     const std::string second = RandomBytes(1024, 11);
