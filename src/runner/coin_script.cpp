@@ -14,11 +14,7 @@ void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 
 void CoinScript::Update() {
     const float dt = engine().time().deltaTime();
-    if (dt != turnStep_) {
-        turnStep_ = dt;
-        turn_ = glm::angleAxis(glm::radians(kSpinDegreesPerSecond * dt), glm::vec3(0, 1, 0));
-    }
-    transform().SetLocalRotation(transform().localRotation() * turn_);
+    spin_.Step(dt, transform().localRotation());
     if (!moveCoinTowardsPlayer || !PlayerScript::instance) return;
     const GameObject* shown = coinRenderer ? coinRenderer.get() : &gameObject();
     bool visible = false;
@@ -31,6 +27,15 @@ void CoinScript::Update() {
     const float dist = glm::length(gap);
     const float step = speed * dt;
     transform().SetPosition(dist <= step ? target : from + gap / dist * step);
+}
+
+glm::vec3 CoinScript::TurnedChildPoint(glm::vec3 childLocal) {
+    // As a transform turned by the spin would place its child.
+    const Transform& t = transform();
+    const GameObject* parent = gameObject().parent();
+    const glm::quat local = spin();
+    const glm::quat world = parent ? parent->transform().rotation() * local : local;
+    return t.position() + world * (t.lossyScale() * childLocal);
 }
 
 void CoinScript::OnTriggerEnter(GameObject& other) {

@@ -1,14 +1,16 @@
 #pragma once
 // The coins' own behaviour on the track.
-#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/kept_turn.hpp"
 
 namespace dl {
 
 // On every coin: spins, and flies to the runner while the magnet has caught it and it is on screen.
-class CoinScript : public Component {
+// The spin is the picture's (see kept_turn.hpp): the coin's transform does not turn.
+class CoinScript : public Component, public KeepsTurn {
   public:
     static constexpr float kSpinDegreesPerSecond = 120.0f;
 
@@ -21,10 +23,12 @@ class CoinScript : public Component {
     void Update() override;
     void OnTriggerEnter(GameObject& other) override;
 
+    // The coin's local rotation as far as it has spun.
+    [[nodiscard]] glm::quat spin() { return spin_.Rotation(transform().localRotation()); }
+    [[nodiscard]] glm::vec3 TurnedChildPoint(glm::vec3 childLocal) override;
+
   private:
-    // The last frame's turn: frames of one length turn by the same amount, without a sine each.
-    float turnStep_ = -1.0f;
-    glm::quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
+    KeptTurn spin_{kSpinDegreesPerSecond};
 };
 
 }  // namespace dl

@@ -5,10 +5,17 @@
 
 namespace dl {
 
+class KeepsTurn;
+
 class DestroyObstacle : public Component {
   public:
+    void Awake() override;
     void OnEnable() override;
     void CheckForCameraPosition();
+
+  private:
+    // A spinning coin keeps its turn itself; the marker hangs off it all the same.
+    KeepsTurn* turnedBy_ = nullptr;
 };
 
 }  // namespace dl
