@@ -17,31 +17,51 @@ class KeptTurn {
   public:
     explicit KeptTurn(float degreesPerSecond) noexcept : degreesPerSecond_(degreesPerSecond) {}
 
-    // One frame's turn, for a frame of `dt` seconds. `from` is where the first turn starts (the
-    // object's local rotation); later calls ignore it.
-    void Step(float dt, const glm::quat& from) noexcept {
-        if (dt != step_) {
-            // Frames of one length turn by the same amount, without a sine each.
-            Settle(from);
-            step_ = dt;
-            turn_ = glm::angleAxis(glm::radians(degreesPerSecond_ * dt), glm::vec3(0, 1, 0));
-        }
+    // Where the first turn starts (the object's local rotation); before the first Step. Later
+    // calls change nothing.
+    void Begin(const glm::quat& from) noexcept {
+        if (begun_) return;
+        rotation_ = from;
+        begun_ = true;
+    }
+    // One frame's turn, for a frame of `dt` seconds.
+    void Step(float dt) noexcept {
+        if (dt != step_) Restep(dt);
         ++pending_;
     }
 
-    // The local rotation after every frame's turn so far, starting from `from` if none ran yet.
+    // The local rotation after every frame's turn so far (`from` if it has not begun).
     [[nodiscard]] glm::quat Rotation(const glm::quat& from) noexcept {
-        Settle(from);
+        Begin(from);
+        Settle();
         return rotation_;
     }
 
   private:
-    void Settle(const glm::quat& from) noexcept {
-        if (!begun_) {
-            rotation_ = from;
-            begun_ = true;
+    void Restep(float dt) noexcept {
+        // Frames of one length turn by the same amount, without a sine each.
+        Settle();
+        step_ = dt;
+        turn_ = glm::angleAxis(glm::radians(degreesPerSecond_ * dt), glm::vec3(0, 1, 0));
+    }
+    void Settle() noexcept {
+        if (pending_ == 0) return;
+        const glm::quat t = turn_;
+        glm::quat r = rotation_;
+        if (r.x == 0.0f && r.z == 0.0f && t.x == 0.0f && t.z == 0.0f) {
+            // Both about the vertical: the product's other terms have a zero factor and add
+            // nothing but the sign of a zero, so these are its values, four products a turn.
+            float w = r.w, y = r.y;
+            for (; pending_ > 0; --pending_) {
+                const float nw = w * t.w - y * t.y;
+                y = w * t.y + y * t.w;
+                w = nw;
+            }
+            rotation_ = glm::quat(w, r.x, y, r.z);
+            return;
         }
-        for (; pending_ > 0; --pending_) rotation_ = rotation_ * turn_;
+        for (; pending_ > 0; --pending_) r = r * t;
+        rotation_ = r;
     }
 
     float degreesPerSecond_;

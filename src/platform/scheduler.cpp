@@ -133,14 +133,42 @@ void TaskScheduler::Invoke(const void* owner, std::string_view name, float delay
 
 void TaskScheduler::InvokeRepeating(const void* owner, std::string_view name, float delay,
                                     float period, Callback fn) {
-    Call c;
+    std::uint32_t slot = 0;
+    if (!freeCalls_.empty()) {
+        slot = freeCalls_.back();
+        freeCalls_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(calls_.size());
+        calls_.emplace_back();
+    }
+    Call& c = calls_[slot];
     c.owner = owner;
     c.name = Intern(name);
     c.due = time_.time() + std::max(0.0f, delay);
     c.period = std::max(0.0f, period);
     c.setFrame = time_.frameCount();
+    c.asked = nextAsked_++;
     c.fn = std::move(fn);
-    calls_.push_back(std::move(c));
+    c.removed = false;
+    Queue(slot);
+}
+
+namespace {
+// The heap's order: the soonest due on top.
+constexpr auto kLater = [](const auto& a, const auto& b) { return a.due > b.due; };
+}  // namespace
+
+void TaskScheduler::Queue(std::uint32_t slot) {
+    dueOrder_.push_back({calls_[slot].due, slot});
+    std::push_heap(dueOrder_.begin(), dueOrder_.end(), kLater);
+}
+
+void TaskScheduler::FreeCall(std::uint32_t slot) {
+    Call& c = calls_[slot];
+    c.removed = true;
+    c.fn = {};
+    c.owner = nullptr;
+    freeCalls_.push_back(slot);
 }
 
 void TaskScheduler::CancelInvoke(const void* owner, std::string_view name) {
@@ -174,23 +202,49 @@ const TaskScheduler::RecycledString* TaskScheduler::Intern(std::string_view name
 }
 
 void TaskScheduler::TickCalls() {
-    // Walk by index: a call may add calls (they wait for the next frame) or cancel any call.
-    const std::size_t count = calls_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (calls_[i].removed || time_.frameCount() <= calls_[i].setFrame ||
-            time_.time() + kClockSlack < calls_[i].due)
-            continue;
-        if (calls_[i].period > 0.0) {
-            calls_[i].due += calls_[i].period;
-            calls_[i].setFrame = time_.frameCount();
-        } else {
-            calls_[i].removed = true;
-        }
-        // Out of the vector, which may grow while it runs; a one-shot call is not needed again.
-        Callback fn = calls_[i].period > 0.0 ? calls_[i].fn : std::move(calls_[i].fn);
-        fn();
+    // The calls whose time has come and that were not set this frame run in the order they were
+    // asked for, whatever their due times; those set this frame wait for the next. A call asked
+    // for while they run waits too; one cancelled by an earlier one does not run.
+    const double now = time_.time();
+    const std::int64_t frame = time_.frameCount();
+    while (!dueOrder_.empty() && !(now + kClockSlack < dueOrder_.front().due)) {
+        const std::uint32_t slot = dueOrder_.front().slot;
+        std::pop_heap(dueOrder_.begin(), dueOrder_.end(), kLater);
+        dueOrder_.pop_back();
+        const Call& c = calls_[slot];
+        if (c.removed)
+            FreeCall(slot);
+        else if (frame <= c.setFrame)
+            waiting_.push_back(slot);
+        else
+            ready_.push_back(slot);
     }
-    std::erase_if(calls_, [](const Call& c) { return c.removed; });
+    for (const std::uint32_t slot : waiting_) Queue(slot);
+    waiting_.clear();
+    if (ready_.empty()) return;
+    std::sort(ready_.begin(), ready_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return calls_[a].asked < calls_[b].asked;
+    });
+    for (const std::uint32_t slot : ready_) {
+        Call& c = calls_[slot];
+        if (c.removed) {
+            FreeCall(slot);
+            continue;
+        }
+        if (c.period > 0.0) {
+            c.due += c.period;
+            c.setFrame = frame;
+            Queue(slot);
+            // A copy: the slots may move while it runs.
+            Callback fn = c.fn;
+            fn();
+        } else {
+            Callback fn = std::move(c.fn);
+            FreeCall(slot);
+            fn();
+        }
+    }
+    ready_.clear();
 }
 
 }  // namespace dl

@@ -48,8 +48,13 @@ class TaskScheduler {
         std::basic_string<char, std::char_traits<char>, recycler::Allocator<char>>;
 
     explicit TaskScheduler(const Time& time) : time_(time) {
-        // Every coin of a super jump's set has a repeating check of its own.
-        calls_.reserve(4096);
+        // Every coin of a super jump's set has a repeating check of its own; a cancelled call
+        // keeps its place until it would have been due.
+        calls_.reserve(8192);
+        freeCalls_.reserve(8192);
+        dueOrder_.reserve(8192);
+        ready_.reserve(8192);
+        waiting_.reserve(8192);
     }
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -87,8 +92,15 @@ class TaskScheduler {
         double due = 0.0;
         double period = 0.0;  // 0 = once
         std::int64_t setFrame = 0;
+        std::uint64_t asked = 0;  // when it was asked for: due calls run in this order
         Callback fn;
         bool removed = false;
+    };
+    // A call's place in the queue by due time. A cancelled call keeps its place (and its slot in
+    // calls_) until it comes up, so a slot is never reused while the queue still names it.
+    struct QueuedCall {
+        double due;
+        std::uint32_t slot;
     };
 
     void Resume(detail::TaskEntry& entry);
@@ -100,7 +112,15 @@ class TaskScheduler {
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::TaskEntry>> tasks_;
+    void Queue(std::uint32_t slot);
+    void FreeCall(std::uint32_t slot);
+
+    // Slots, some free (removed and out of the queue); the queue is a heap, soonest first.
     std::vector<Call> calls_;
+    std::vector<std::uint32_t> freeCalls_;
+    std::vector<QueuedCall> dueOrder_;
+    std::vector<std::uint32_t> ready_, waiting_;  // one tick's due calls, and those set this frame
+    std::uint64_t nextAsked_ = 0;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept {

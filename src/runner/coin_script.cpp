@@ -9,13 +9,22 @@
 
 namespace dl {
 
-void CoinScript::Start() { moveCoinTowardsPlayer = false; }
+void CoinScript::Start() {
+    moveCoinTowardsPlayer = false;
+    spin_.Begin(transform().localRotation());
+}
+
 void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 
 void CoinScript::Update() {
+    // Every coin, every frame: kept to a count and a test.
     const float dt = engine().time().deltaTime();
-    spin_.Step(dt, transform().localRotation());
-    if (!moveCoinTowardsPlayer || !PlayerScript::instance) return;
+    spin_.Step(dt);
+    if (moveCoinTowardsPlayer) Fly(dt);
+}
+
+void CoinScript::Fly(float dt) {
+    if (!PlayerScript::instance) return;
     const GameObject* shown = coinRenderer ? coinRenderer.get() : &gameObject();
     bool visible = false;
     for (const Camera* cam : engine().cameras())

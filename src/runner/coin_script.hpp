@@ -28,6 +28,9 @@ class CoinScript : public Component, public KeepsTurn {
     [[nodiscard]] glm::vec3 TurnedChildPoint(glm::vec3 childLocal) override;
 
   private:
+    // Towards the runner, if on screen.
+    [[gnu::noinline]] void Fly(float dt);
+
     KeptTurn spin_{kSpinDegreesPerSecond};
 };
 

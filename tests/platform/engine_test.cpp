@@ -359,6 +359,51 @@ TEST(EngineDelayedCalls, RepeatingCallRunsEveryPeriodUntilDeactivated) {
     EXPECT_EQ(at.size(), 4u);
 }
 
+// Calls due in one frame run in the order they were asked for, whatever their due times; one
+// asked for this frame waits for the next even if it is due; one asked for or re-armed while the
+// calls run waits too; one cancelled by an earlier call of the frame does not run; a freed call's
+// place is taken by a new one without the old one's queue entry waking it.
+TEST(EngineDelayedCalls, DueCallsRunInTheOrderAskedAndOnlyFromTheNextFrame) {
+    Harness h;
+    auto& c = h.engine().CreateObject("c").AddComponent<Sequencer>();
+    auto& other = h.engine().CreateObject("other").AddComponent<Sequencer>();
+    std::vector<std::string> ran;
+    auto mark = [&](std::string what) { return [&ran, what] { ran.push_back(what); }; };
+    c.Invoke("late", 0.05f, mark("late"));  // due after "soon", asked first: runs first
+    c.Invoke("soon", 0.0f, mark("soon"));
+    c.InvokeRepeating("every", 0.0f, 0.05f, mark("every"));
+    c.Invoke("canceller", 0.05f, [&] {
+        ran.push_back("canceller");
+        other.CancelInvoke("victim");
+        c.Invoke("asked while running", 0.0f, mark("asked while running"));
+    });
+    other.Invoke("victim", 0.0f, mark("victim"));
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"soon", "every", "victim"}))
+        << "the first frame: those due at once";
+    ran.clear();
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{}));
+    h.Step();  // 0.05 s: "late", "every" and "canceller" are due
+    EXPECT_EQ(ran, (std::vector<std::string>{"late", "every", "canceller"}));
+    ran.clear();
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"asked while running"}));
+
+    // One of two calls asked in the same frame cancelled before it came up: its slot is reused by
+    // a later call, which runs at its own time only.
+    ran.clear();
+    c.CancelInvoke("every");
+    c.Invoke("gone", 0.1f, mark("gone"));
+    c.CancelInvoke("gone");
+    c.Invoke("reuse", 0.5f, mark("reuse"));
+    h.RunFor(0.45);
+    EXPECT_EQ(ran, (std::vector<std::string>{}));
+    h.RunFor(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"reuse"}));
+    EXPECT_FALSE(c.IsInvoking("reuse"));
+}
+
 TEST(EngineClock, FixedStepsFollowGameTimeAndUseStepLength) {
     struct Counter : Component {
         int fixed = 0;

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace dl {
 namespace {
 
-bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The same numbers (a zero's sign aside, which no later sum or comparison sees).
+bool Same(const glm::quat& a, const glm::quat& b) {
+    return a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 // What a transform turned every frame held: its rotation times the frame's turn, frame by frame.
 struct EagerTurn {
@@ -26,33 +28,40 @@ struct EagerTurn {
 
 // The kept turn is the frame-by-frame product number for number, however often it is asked
 // (asking settles the frames counted so far) and whatever the frames' lengths: steady frames,
-// frames of changing length (a window's clock), and paused frames of no length.
+// frames of changing length (a window's clock), paused frames of no length, from a start about
+// the vertical (every coin's) or tilted.
 TEST(KeptTurn, HoldsTheRotationOfATransformTurnedEveryFrame) {
     struct Case {
         const char* name;
         std::vector<float> steps;  // frame lengths, repeated for 5000 frames
         int askEvery;              // frames between questions; 0: only at the end
+        glm::quat start = glm::angleAxis(0.3f, glm::vec3(0, 1, 0));
     };
     const Case cases[] = {
         {"steady frames, asked once a second", {1.0f / 60.0f}, 60},
         {"steady frames, asked only at the end", {1.0f / 60.0f}, 0},
         {"frames of changing length, asked every third", {0.016f, 0.0171f, 0.0158f, 0.05f}, 3},
         {"a pause among the frames", {1.0f / 60.0f, 0.0f, 0.0f, 1.0f / 60.0f}, 7},
+        {"tilted, changing frames",
+         {0.016f, 0.0171f},
+         5,
+         glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 0, 1)))},
     };
-    const glm::quat start = glm::angleAxis(0.3f, glm::vec3(0, 1, 0));
     for (const Case& c : cases) {
+        const glm::quat start = c.start;
         SCOPED_TRACE(c.name);
         KeptTurn kept(120.0f);
+        kept.Begin(start);
         EagerTurn eager{.rotation = start};
         for (int frame = 1; frame <= 5000; ++frame) {
             const float dt = c.steps[static_cast<std::size_t>(frame) % c.steps.size()];
-            kept.Step(dt, start);
+            kept.Step(dt);
             eager.Step(dt);
             if (c.askEvery > 0 && frame % c.askEvery == 0) {
-                ASSERT_TRUE(SameBits(kept.Rotation(start), eager.rotation)) << "frame " << frame;
+                ASSERT_TRUE(Same(kept.Rotation(start), eager.rotation)) << "frame " << frame;
             }
         }
-        EXPECT_TRUE(SameBits(kept.Rotation(start), eager.rotation));
+        EXPECT_TRUE(Same(kept.Rotation(start), eager.rotation));
         EXPECT_NE(eager.rotation, start) << "it did turn";
     }
 }
@@ -60,10 +69,12 @@ TEST(KeptTurn, HoldsTheRotationOfATransformTurnedEveryFrame) {
 TEST(KeptTurn, BeforeAnyFrameItIsWhereItStarts) {
     KeptTurn kept(120.0f);
     const glm::quat start = glm::angleAxis(1.0f, glm::vec3(0, 1, 0));
-    EXPECT_TRUE(SameBits(kept.Rotation(start), start));
-    kept.Step(0.5f, glm::quat(1, 0, 0, 0));  // the start is taken once
-    EXPECT_TRUE(SameBits(kept.Rotation(start),
-                         start * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0))));
+    EXPECT_TRUE(Same(kept.Rotation(start), start));
+    kept.Begin(start);
+    kept.Begin(glm::quat(1, 0, 0, 0));  // the start is taken once
+    kept.Step(0.5f);
+    EXPECT_TRUE(Same(kept.Rotation(start),
+                     start * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0))));
 }
 
 }  // namespace
