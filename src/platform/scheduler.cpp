@@ -150,6 +150,10 @@ void TaskScheduler::InvokeRepeating(const void* owner, std::string_view name, fl
     c.asked = nextAsked_++;
     c.fn = std::move(fn);
     c.removed = false;
+    c.prevOfOwner = kNoCall;
+    c.nextOfOwner = owners_.Find(owner);
+    if (c.nextOfOwner != kNoCall) calls_[c.nextOfOwner].prevOfOwner = slot;
+    owners_.Set(owner, slot);
     Queue(slot);
 }
 
@@ -165,35 +169,116 @@ void TaskScheduler::Queue(std::uint32_t slot) {
 
 void TaskScheduler::FreeCall(std::uint32_t slot) {
     Call& c = calls_[slot];
+    if (c.prevOfOwner != kNoCall)
+        calls_[c.prevOfOwner].nextOfOwner = c.nextOfOwner;
+    else if (c.nextOfOwner != kNoCall)
+        owners_.Set(c.owner, c.nextOfOwner);
+    else
+        owners_.Erase(c.owner);
+    if (c.nextOfOwner != kNoCall) calls_[c.nextOfOwner].prevOfOwner = c.prevOfOwner;
+    c.prevOfOwner = c.nextOfOwner = kNoCall;
     c.removed = true;
     c.fn = {};
     c.owner = nullptr;
     freeCalls_.push_back(slot);
 }
 
+template <class Fn>
+void TaskScheduler::ForEachCallOf(const void* owner, Fn&& fn) {
+    for (std::uint32_t s = owners_.Find(owner); s != kNoCall; s = calls_[s].nextOfOwner)
+        fn(calls_[s]);
+}
+
 void TaskScheduler::CancelInvoke(const void* owner, std::string_view name) {
-    for (auto& c : calls_) {
-        if (c.owner == owner && *c.name == name) c.removed = true;
-    }
+    ForEachCallOf(owner, [&](Call& c) {
+        if (*c.name == name) c.removed = true;
+    });
 }
 
 void TaskScheduler::CancelAllInvokes(const void* owner) {
-    for (auto& c : calls_) {
-        if (c.owner == owner) c.removed = true;
-    }
+    ForEachCallOf(owner, [](Call& c) { c.removed = true; });
 }
 
 void TaskScheduler::CancelRepeatingInvokes(const void* owner) {
-    for (auto& c : calls_) {
-        if (c.owner == owner && c.period > 0.0) c.removed = true;
-    }
+    ForEachCallOf(owner, [](Call& c) {
+        if (c.period > 0.0) c.removed = true;
+    });
 }
 
 bool TaskScheduler::IsInvoking(const void* owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.removed && c.owner == owner && *c.name == name;
-    });
+    for (std::uint32_t s = owners_.Find(owner); s != kNoCall; s = calls_[s].nextOfOwner) {
+        if (!calls_[s].removed && *calls_[s].name == name) return true;
+    }
+    return false;
 }
+
+namespace detail {
+
+namespace {
+// Null is kept under this stand-in (an empty entry has none).
+const char kNullKey = 0;
+const void* Key(const void* key) noexcept { return key ? key : &kNullKey; }
+}  // namespace
+
+std::size_t PointerIndex::Home(const void* key) const noexcept {
+    const auto bits = reinterpret_cast<std::uintptr_t>(key);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull) & (table_.size() - 1);
+}
+
+std::uint32_t PointerIndex::Find(const void* key) const noexcept {
+    key = Key(key);
+    for (std::size_t i = Home(key);; i = (i + 1) & (table_.size() - 1)) {
+        if (table_[i].key == key) return table_[i].value;
+        if (!table_[i].key) return kNone;
+    }
+}
+
+void PointerIndex::Set(const void* key, std::uint32_t value) {
+    key = Key(key);
+    std::size_t i = Home(key);
+    for (; table_[i].key && table_[i].key != key; i = (i + 1) & (table_.size() - 1)) {
+    }
+    if (!table_[i].key) {
+        if (2 * (used_ + 1) > table_.size()) {
+            Grow();
+            Set(key, value);
+            return;
+        }
+        ++used_;
+        table_[i].key = key;
+    }
+    table_[i].value = value;
+}
+
+void PointerIndex::Erase(const void* key) noexcept {
+    key = Key(key);
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = Home(key);
+    for (; table_[i].key != key; i = (i + 1) & mask) {
+        if (!table_[i].key) return;
+    }
+    // Close the gap: move back each later entry of the run whose home allows it.
+    for (std::size_t j = (i + 1) & mask; table_[j].key; j = (j + 1) & mask) {
+        const std::size_t home = Home(table_[j].key);
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        table_[i] = table_[j];
+        i = j;
+    }
+    table_[i] = Entry{};
+    --used_;
+}
+
+void PointerIndex::Grow() {
+    std::vector<Entry> old(table_.size() * 2);
+    old.swap(table_);
+    used_ = 0;
+    for (const Entry& e : old) {
+        if (e.key) Set(e.key, e.value);
+    }
+}
+
+}  // namespace detail
 
 const TaskScheduler::RecycledString* TaskScheduler::Intern(std::string_view name) {
     auto it = names_.find(name);

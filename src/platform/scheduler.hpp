@@ -40,6 +40,27 @@ struct TaskEntry : recycler::Recycled {
     // resumes the new leaf at once.
     bool handOver = false;
 };
+// A number for each of a set of pointers (null among them): open addressing over a power of two
+// of entries, kept at most half full (it grows past that).
+class PointerIndex {
+  public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    explicit PointerIndex(std::size_t capacity) : table_(capacity) {}
+    [[nodiscard]] std::uint32_t Find(const void* key) const noexcept;
+    void Set(const void* key, std::uint32_t value);
+    void Erase(const void* key) noexcept;
+    [[nodiscard]] std::size_t size() const noexcept { return used_; }
+
+  private:
+    struct Entry {
+        const void* key = nullptr;
+        std::uint32_t value = kNone;
+    };
+    [[nodiscard]] std::size_t Home(const void* key) const noexcept;
+    void Grow();
+    std::vector<Entry> table_;
+    std::size_t used_ = 0;
+};
 }  // namespace detail
 
 class TaskScheduler {
@@ -95,7 +116,13 @@ class TaskScheduler {
         std::uint64_t asked = 0;  // when it was asked for: due calls run in this order
         Callback fn;
         bool removed = false;
+        // The owner's other calls (kNoCall ends the chain), so that cancelling the calls of one
+        // owner, as every deactivated component does, visits only that owner's.
+        std::uint32_t prevOfOwner = kNoCall, nextOfOwner = kNoCall;
     };
+    static constexpr std::uint32_t kNoCall = detail::PointerIndex::kNone;
+    template <class Fn>
+    void ForEachCallOf(const void* owner, Fn&& fn);
     // A call's place in the queue by due time. A cancelled call keeps its place (and its slot in
     // calls_) until it comes up, so a slot is never reused while the queue still names it.
     struct QueuedCall {
@@ -118,6 +145,8 @@ class TaskScheduler {
     // Slots, some free (removed and out of the queue); the queue is a heap, soonest first.
     std::vector<Call> calls_;
     std::vector<std::uint32_t> freeCalls_;
+    // The first call of each owner that has any.
+    detail::PointerIndex owners_{16384};
     std::vector<QueuedCall> dueOrder_;
     std::vector<std::uint32_t> ready_, waiting_;  // one tick's due calls, and those set this frame
     std::uint64_t nextAsked_ = 0;

@@ -404,6 +404,35 @@ TEST(EngineDelayedCalls, DueCallsRunInTheOrderAskedAndOnlyFromTheNextFrame) {
     EXPECT_FALSE(c.IsInvoking("reuse"));
 }
 
+// Deactivating an object ends its components' repeating calls and no one else's, among many
+// owners; an owner whose calls ended can ask again.
+TEST(EngineDelayedCalls, DeactivationEndsOnlyThatOwnersRepeatingCalls) {
+    Harness h;
+    constexpr int kOwners = 300;
+    std::vector<GameObject*> objects;
+    std::vector<int> runs(kOwners, 0);
+    for (int i = 0; i < kOwners; ++i) {
+        objects.push_back(&h.engine().CreateObject("o" + std::to_string(i)));
+        auto& c = objects.back()->AddComponent<Sequencer>();
+        c.InvokeRepeating("Check", 0.0f, 0.1f, [&runs, i] { ++runs[static_cast<std::size_t>(i)]; });
+        if (i % 2 == 0) c.Invoke("Once", 100.0f, [] {});  // one-shot calls outlive it
+    }
+    h.RunFor(0.05);
+    for (int i = 0; i < kOwners; i += 3) objects[static_cast<std::size_t>(i)]->SetActive(false);
+    h.RunFor(1.0);
+    for (int i = 0; i < kOwners; ++i) {
+        auto& c = *objects[static_cast<std::size_t>(i)]->GetComponent<Sequencer>();
+        EXPECT_EQ(runs[static_cast<std::size_t>(i)], i % 3 == 0 ? 1 : 11) << i;
+        EXPECT_EQ(c.IsInvoking("Check"), i % 3 != 0) << i;
+        EXPECT_EQ(c.IsInvoking("Once"), i % 2 == 0) << i;
+    }
+    auto& again = *objects[0]->GetComponent<Sequencer>();
+    objects[0]->SetActive(true);
+    again.InvokeRepeating("Check", 0.0f, 0.1f, [&runs] { ++runs[0]; });
+    h.RunFor(0.25);
+    EXPECT_EQ(runs[0], 4);
+}
+
 TEST(EngineClock, FixedStepsFollowGameTimeAndUseStepLength) {
     struct Counter : Component {
         int fixed = 0;
