@@ -19,7 +19,7 @@ void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 void CoinScript::Update() {
     // Every coin, every frame: kept to a count and a test.
     const float dt = engine().time().deltaTime();
-    spin_.Step(dt);
+    spin_.Step(dt, kSpinDegreesPerSecond);
     if (moveCoinTowardsPlayer) Fly(dt);
 }
 
@@ -45,6 +45,13 @@ glm::vec3 CoinScript::TurnedChildPoint(glm::vec3 childLocal) {
     const glm::quat local = spin();
     const glm::quat world = parent ? parent->transform().rotation() * local : local;
     return t.position() + world * (t.lossyScale() * childLocal);
+}
+
+float CoinDespawnPoint::MarkerZ() {
+    const GameObject* coin = gameObject().parent();
+    CoinScript* script = coin ? coin->GetComponent<CoinScript>() : nullptr;
+    return script ? script->TurnedChildPoint(transform().localPosition()).z
+                  : DestroyObstacle::MarkerZ();
 }
 
 void CoinScript::OnTriggerEnter(GameObject& other) {

@@ -5,12 +5,13 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/kept_turn.hpp"
+#include "track/destroy_obstacle.hpp"
 
 namespace dl {
 
 // On every coin: spins, and flies to the runner while the magnet has caught it and it is on screen.
 // The spin is the picture's (see kept_turn.hpp): the coin's transform does not turn.
-class CoinScript : public Component, public KeepsTurn {
+class CoinScript : public Component {
   public:
     static constexpr float kSpinDegreesPerSecond = 120.0f;
 
@@ -25,13 +26,20 @@ class CoinScript : public Component, public KeepsTurn {
 
     // The coin's local rotation as far as it has spun.
     [[nodiscard]] glm::quat spin() { return spin_.Rotation(transform().localRotation()); }
-    [[nodiscard]] glm::vec3 TurnedChildPoint(glm::vec3 childLocal) override;
+    // Where a point given in the frame of one of the coin's children is, the spin applied.
+    [[nodiscard]] glm::vec3 TurnedChildPoint(glm::vec3 childLocal);
 
   private:
     // Towards the runner, if on screen.
     [[gnu::noinline]] void Fly(float dt);
 
-    KeptTurn spin_{kSpinDegreesPerSecond};
+    KeptTurn spin_;
+};
+
+// A single coin's despawn marker, half a coin ahead of it: it goes round with the coin's spin.
+class CoinDespawnPoint : public DestroyObstacle {
+  protected:
+    [[nodiscard]] float MarkerZ() override;
 };
 
 }  // namespace dl

@@ -5,17 +5,14 @@
 
 namespace dl {
 
-class KeepsTurn;
-
 class DestroyObstacle : public Component {
   public:
-    void Awake() override;
     void OnEnable() override;
     void CheckForCameraPosition();
 
-  private:
-    // A spinning coin keeps its turn itself; the marker hangs off it all the same.
-    KeepsTurn* turnedBy_ = nullptr;
+  protected:
+    // Where the marker is along the track.
+    [[nodiscard]] virtual float MarkerZ();
 };
 
 }  // namespace dl

@@ -50,12 +50,12 @@ TEST(KeptTurn, HoldsTheRotationOfATransformTurnedEveryFrame) {
     for (const Case& c : cases) {
         const glm::quat start = c.start;
         SCOPED_TRACE(c.name);
-        KeptTurn kept(120.0f);
+        KeptTurn kept;
         kept.Begin(start);
         EagerTurn eager{.rotation = start};
         for (int frame = 1; frame <= 5000; ++frame) {
             const float dt = c.steps[static_cast<std::size_t>(frame) % c.steps.size()];
-            kept.Step(dt);
+            kept.Step(dt, 120.0f);
             eager.Step(dt);
             if (c.askEvery > 0 && frame % c.askEvery == 0) {
                 ASSERT_TRUE(Same(kept.Rotation(start), eager.rotation)) << "frame " << frame;
@@ -67,12 +67,11 @@ TEST(KeptTurn, HoldsTheRotationOfATransformTurnedEveryFrame) {
 }
 
 TEST(KeptTurn, BeforeAnyFrameItIsWhereItStarts) {
-    KeptTurn kept(120.0f);
+    KeptTurn kept;
     const glm::quat start = glm::angleAxis(1.0f, glm::vec3(0, 1, 0));
     EXPECT_TRUE(Same(kept.Rotation(start), start));
     kept.Begin(start);
-    kept.Begin(glm::quat(1, 0, 0, 0));  // the start is taken once
-    kept.Step(0.5f);
+    kept.Step(0.5f, 120.0f);
     EXPECT_TRUE(Same(kept.Rotation(start),
                      start * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0))));
 }
