@@ -172,6 +172,7 @@ int Main(int argc, char** argv) {
     std::stable_sort(
         opt.screenshots.begin(), opt.screenshots.end(),
         [](const TimedScreenshot& a, const TimedScreenshot& b) { return a.at < b.at; });
+    opt.saveGiven = !opt.savePath.empty();
     if (opt.savePath.empty()) opt.savePath = DefaultPrefsPath().string();
     if (opt.dev && !kHasDevAids) {
         std::cerr << "dashline: --dev: this build has no developer aids\n";

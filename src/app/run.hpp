@@ -25,6 +25,7 @@ struct Options {
     std::string recordPath;  // write this session's input as a replayable script
     std::uint32_t seed = 1;
     std::string savePath;
+    bool saveGiven = false;  // --save was on the command line (not the default store)
     std::string dataDir;
     std::string inputPath;
     std::string tracePath;

@@ -5,6 +5,7 @@
 
 #include "core/balance.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/log.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/tween.hpp"
 
@@ -65,7 +66,7 @@ void DailyRewared::DailyGiftAvail() {
     // With no offer on record the first gift is due whatever the clock says.
     if (!last) Days = std::max<std::int64_t>(Days, 1);
     if (Days >= 1) {
-        engine().log().Error("FIRST DAY");
+        engine().log().Diagnostic(LogLevel::Error, "FIRST DAY");
         GetYourGift(Days);
         return;
     }
@@ -110,8 +111,8 @@ void DailyRewared::GetYourGift(std::int64_t _GiftNo) {
                     day = static_cast<int>(std::clamp<std::int64_t>(total, 1, kDays));
                     counter = day > 6 ? 0 : day;
                 }
-                engine().log().Error("PEHLE: " + std::to_string(total));
-                engine().log().Error(std::to_string(day));
+                engine().log().Diagnostic(LogLevel::Error, "PEHLE: " + std::to_string(total));
+                engine().log().Diagnostic(LogLevel::Error, std::to_string(day));
                 break;
             }
             case DailyRewaredPattern::System_1:

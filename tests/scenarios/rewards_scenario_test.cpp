@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/menu_times.hpp"
@@ -25,6 +26,7 @@ struct Rewards : ::testing::Test {
     ScratchDir dir;
     std::string db = dir / "p.db";
     int launches = 0;
+    std::string lastOut;  // what the last launch printed
 
     void Set(const std::string& key, const std::string& value, const char* type = "--int") {
         ASSERT_EQ(RunDashline({"--save", db, "prefs", "set", type, key, value}).status, 0);
@@ -48,6 +50,7 @@ struct Rewards : ::testing::Test {
         args.insert(args.end(), more.begin(), more.end());
         const auto r = RunDashline(args);
         EXPECT_EQ(r.status, 0) << r.out;
+        lastOut = r.out;
         return ReadTrace(trace);
     }
     static std::vector<json> Ops(const std::vector<json>& trace, const std::string& name,
@@ -74,6 +77,30 @@ TEST_F(Rewards, TheFirstStartOffersDayOneAndStoresTheTimeOfTheOffer) {
     EXPECT_EQ(Offered(trace), std::vector<int>{1});
     EXPECT_EQ(Get("M_Day"), "1");
     EXPECT_EQ(Get("M_time"), "2024-05-01T08:00:09");
+}
+
+// The offer's own diagnostics are for the log and the trace: a player's terminal shows only the
+// summary, on the first launch and on one after a gap alike.
+TEST_F(Rewards, TheOffersDiagnosticsAreTracedAsErrorsButNotPrinted) {
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const auto logged = [](const std::vector<json>& trace) {
+        Lines lines;
+        for (auto& e : Events(trace, "log"))
+            if (e["level"] == "error") lines.emplace_back(e["level"], e["text"]);
+        return lines;
+    };
+    struct Case {
+        const char* clock;
+        Lines errors;
+    };
+    for (const Case& c : {Case{"2024-05-01T08:00:00", {{"error", "FIRST DAY"}}},
+                          Case{"2024-05-03T08:00:00",
+                               {{"error", "FIRST DAY"}, {"error", "PEHLE: 3"}, {"error", "3"}}}}) {
+        const auto trace = Launch(c.clock, kAnswered);
+        EXPECT_EQ(logged(trace), c.errors) << c.clock;
+        EXPECT_EQ(lastOut.find("error"), std::string::npos) << c.clock << ":\n" << lastOut;
+        EXPECT_NE(lastOut.find("dashline: 660 frames"), std::string::npos) << lastOut;
+    }
 }
 
 TEST_F(Rewards, TwentyThreeHoursFiftyNineMinutesAfterAnOfferTheCountdownShowsAMinuteLeft) {
