@@ -21,11 +21,15 @@
 // when the write returns, so it survives the process being killed; only a power cut may lose the
 // last few commits, never the file. A full sync per commit would be too slow; the key written every
 // frame of a record run (the best score) is coalesced on top of that (see prefs.hpp).
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -386,6 +390,63 @@ void LogBadEntries(Log& log, const std::string& name, const std::vector<BadEntry
     log.Error(line);
 }
 
+// The header of the file's WAL index (the first 48 bytes of "<file>-shm", which every connection
+// maps; see SQLite's description of the WAL file format), mapped read-only. Every commit to the
+// file, by any connection, rewrites it and adds one to its change counter (its third word), so
+// comparing it with a copy tells, without a system call, whether anyone may have committed.
+class WalIndexView {
+  public:
+    struct Header {
+        std::array<std::uint32_t, 12> words{};
+        [[nodiscard]] std::uint32_t changes() const noexcept { return words[2]; }
+        friend bool operator==(const Header&, const Header&) = default;
+    };
+
+    WalIndexView() = default;
+    WalIndexView(const WalIndexView&) = delete;
+    WalIndexView& operator=(const WalIndexView&) = delete;
+    ~WalIndexView() {
+        if (map_) munmap(map_, kMapped);
+    }
+
+    // False when there is no WAL index to map, or it is not in the form described above: the
+    // store then asks SQLite instead.
+    bool Open(const char* dbFile) {
+        if (!dbFile || !*dbFile) return false;
+        const std::string shm = std::string(dbFile) + "-shm";
+        const int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        void* map = nullptr;
+        if (fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kMapped))
+            map = mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, fd, 0);
+        close(fd);
+        if (!map || map == MAP_FAILED) return false;
+        map_ = map;
+        // The format's version, and an index that has been set up.
+        const Header h = Read();
+        const bool initialised = (h.words[3] & 0xffu) != 0;
+        if (h.words[0] == kVersion && initialised) return true;
+        munmap(map_, kMapped);
+        map_ = nullptr;
+        return false;
+    }
+    [[nodiscard]] bool open() const noexcept { return map_ != nullptr; }
+    [[nodiscard]] Header Read() const noexcept {
+        // Another process writes it as we read: a torn copy differs from every whole one, which
+        // only costs a look.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        Header h;
+        std::memcpy(h.words.data(), map_, sizeof h.words);
+        return h;
+    }
+
+  private:
+    static constexpr std::uint32_t kVersion = 3007000;
+    static constexpr std::size_t kMapped = 4096;
+    void* map_ = nullptr;
+};
+
 class SqlitePrefs final : public Prefs {
   public:
     SqlitePrefs(DbPtr db, std::string name, Log& log, const Rows& rows, EntryCheck check)
@@ -423,6 +484,7 @@ class SqlitePrefs final : public Prefs {
         }
         // The file as read now; later changes by other connections show as a new version.
         (void)FileChanged();
+        if (wal_.Open(sqlite3_db_filename(db_.get(), "main"))) seen_ = wal_.Read();
         return true;
     }
 
@@ -443,19 +505,21 @@ class SqlitePrefs final : public Prefs {
     ~SqlitePrefs() override { Flush(); }
 
     void SetInt(std::string_view key, std::int32_t value) override {
-        if (!HoldBack(key, 0)) StoreInt(key, value);
+        // The same value again (the best score while the runner is in the air) changes nothing.
+        const bool same = cache_->GetInt(key, value == 0 ? 1 : 0) == value;
+        if (!HoldBack(key, 0, same)) StoreInt(key, value);
         cache_->SetInt(key, value);
         NotifyWrite(key, PrefValue{value});
     }
 
     void SetFloat(std::string_view key, float value) override {
-        if (!HoldBack(key, 1)) StoreFloat(key, value);
+        if (!HoldBack(key, 1, false)) StoreFloat(key, value);
         cache_->SetFloat(key, value);
         NotifyWrite(key, PrefValue{value});
     }
 
     void SetString(std::string_view key, std::string_view value) override {
-        if (!HoldBack(key, 2)) StoreString(key, value);
+        if (!HoldBack(key, 2, false)) StoreString(key, value);
         cache_->SetString(key, value);
         NotifyWrite(key, PrefValue{std::string(value)});
     }
@@ -464,6 +528,8 @@ class SqlitePrefs final : public Prefs {
         // Nothing held back survives a reset.
         for (Held& h : held_) h.pending = false;
         if (!badKeys_.empty()) KeepCopy();
+        if (depth_ == 0) LookForOthers();
+        // Deleting nothing commits nothing: no telling our commit from another's here.
         Run(deleteAll_.get(), "delete the settings");
         badKeys_.clear();
         cache_->DeleteAll();
@@ -484,10 +550,11 @@ class SqlitePrefs final : public Prefs {
 
     void Poll() override {
         const double now = Now();
-        // Another process's change shows within one interval; a transaction looks at once.
-        if (depth_ == 0 && now - lastLook_ >= kCoalesceInterval) {
+        // Another process's change shows at the next frame where the WAL index can be seen, else
+        // within one interval; every write and transaction looks first.
+        if (depth_ == 0 && (wal_.open() || now - lastLook_ >= kCoalesceInterval)) {
             lastLook_ = now;
-            RefreshIfChanged();
+            LookForOthers();
         }
         for (Held& h : held_) {
             if (h.pending && now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
@@ -500,7 +567,12 @@ class SqlitePrefs final : public Prefs {
         if (depth_ == 0) Flush();
         Begin();
         // Under the write lock nobody else can commit: what `writes` reads is what the file holds.
-        if (depth_ == 1 && !broken_) RefreshIfChanged();
+        if (depth_ == 1 && !broken_) {
+            if (wal_.open()) seen_ = wal_.Read();
+            RefreshIfChanged();
+            before_ = seen_;
+            wrote_ = false;
+        }
         // The cache's own transaction puts the cached values back when `writes` throws; Abort
         // does the same on disk.
         try {
@@ -513,6 +585,26 @@ class SqlitePrefs final : public Prefs {
     }
 
   private:
+    // Reads the file again if another connection may have committed since the last look: when
+    // the WAL index moved (then SQLite is asked), or always without a view of it.
+    void LookForOthers() {
+        if (wal_.open()) {
+            const WalIndexView::Header now = wal_.Read();
+            if (now == seen_) return;
+            // Taken before the question: a commit after it shows as a move at the next look.
+            seen_ = now;
+        }
+        RefreshIfChanged();
+    }
+
+    // After a commit of this store that moved the index from `before`: when it moved by one
+    // commit, that was this one, and nothing of another's is missed by taking it as seen.
+    void TakeOwnCommit(const WalIndexView::Header& before) {
+        if (!wal_.open()) return;
+        const WalIndexView::Header now = wal_.Read();
+        if (now.changes() == before.changes() + 1) seen_ = now;
+    }
+
     // True once when another connection has committed to the file since the last call.
     [[nodiscard]] bool FileChanged() {
         sqlite3_stmt* s = dataVersion_.get();
@@ -597,7 +689,7 @@ class SqlitePrefs final : public Prefs {
 
     // True when this write of a coalesced key waits in the cache; false when it is to be
     // committed now (any other key, a write inside a transaction, or the interval is over).
-    bool HoldBack(std::string_view key, int type) {
+    bool HoldBack(std::string_view key, int type, bool same) {
         if (held_.empty()) return false;
         Held* h = FindHeld(key);
         if (!h) return false;
@@ -607,6 +699,8 @@ class SqlitePrefs final : public Prefs {
             h->pending = false;
             return false;
         }
+        // Nothing new: the disk has it, or it waits already.
+        if (same) return true;
         const double now = Now();
         if (now - h->lastCommit < kCoalesceInterval) {
             h->pending = true;
@@ -651,12 +745,18 @@ class SqlitePrefs final : public Prefs {
     void Store(std::string_view key, int type, const BindValue& bindValue) {
         const auto bad = badKeys_.empty() ? badKeys_.end() : badKeys_.find(key);
         if (bad != badKeys_.end()) KeepCopy();
+        // Outside a transaction a write is a commit of its own: another's change is read first.
+        const bool own = depth_ == 0;
+        if (own) LookForOthers();
+        const WalIndexView::Header before = seen_;
         sqlite3_stmt* s = upsert_.get();
         sqlite3_bind_text(s, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(s, 2, type);
         bindValue(s);
         const bool saved = Run(s, "save", key);
         sqlite3_clear_bindings(s);
+        if (own && saved) TakeOwnCommit(before);
+        if (!own && saved) wrote_ = true;
         if (saved && bad != badKeys_.end()) badKeys_.erase(bad);
     }
 
@@ -694,7 +794,9 @@ class SqlitePrefs final : public Prefs {
 
     void End() {
         const bool outermost = depth_ == 1;
-        if (!broken_) Run(outermost ? commit_.get() : release_.get(), "commit");
+        if (!broken_ && Run(outermost ? commit_.get() : release_.get(), "commit") && outermost &&
+            wrote_)
+            TakeOwnCommit(before_);
         if (outermost && !broken_) failing_ = false;
         --depth_;
     }
@@ -732,6 +834,10 @@ class SqlitePrefs final : public Prefs {
     StmtPtr dataVersion_, selectRows_;
     sqlite3_int64 version_ = -1;  // the file's data version as this store last read it
     double lastLook_ = -1e300;    // when Poll last looked at it
+    WalIndexView wal_;
+    WalIndexView::Header seen_;    // the WAL index's header at the last look
+    WalIndexView::Header before_;  // and as the current transaction began
+    bool wrote_ = false;           // the current transaction wrote a row
     // Keys of entries the file holds that the store could not use, until written over.
     std::set<std::string, std::less<>> badKeys_;
     bool keptCopy_ = false;

@@ -985,6 +985,84 @@ TEST_F(PrefsCoalesced, ReadersSeeEveryWriteTheDiskAFewTimesASecond) {
     EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
 }
 
+// How many commits another connection has seen land in the file since `db` was opened.
+std::int64_t DataVersion(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr);
+    const std::int64_t v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return v;
+}
+
+// Writing the best score it already holds commits nothing, at any poll: a frame where the score
+// did not change costs the disk nothing. A new score is committed as before.
+TEST_F(PrefsCoalesced, TheSameValueAgainCommitsNothing) {
+    auto p = OpenCoalesced(path_);
+    p->SetInt("Best Score", 10);
+    sqlite3* watcher = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &watcher, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::int64_t before = DataVersion(watcher);
+    for (int frame = 0; frame < 64; ++frame) {
+        p->SetInt("Best Score", 10);
+        p->Poll();
+        now_ += 1.0 / 32.0;
+    }
+    p->Flush();
+    EXPECT_EQ(DataVersion(watcher), before) << "no commit for a score that stayed";
+    p->SetInt("Best Score", 11);
+    EXPECT_NE(DataVersion(watcher), before);
+    EXPECT_EQ(OnDisk("Best Score"), 11);
+    sqlite3_close(watcher);
+}
+
+// Another connection's commit is in this store's cache before any write of its own, without a
+// poll between, and its own commits never pass for it: whatever the order of the two stores'
+// commits, the next poll or write shows the other's. A poll of a store nobody else writes to
+// changes nothing.
+TEST_F(PrefsFile, AnotherConnectionsCommitIsSeenBeforeAnyWrite) {
+    auto game = Open(path_);
+    game->CoalesceWrites("Best Score");
+    double now = 0.0;
+    game->SetClock([&now] { return now; });
+    game->SetInt("Coins", 10);
+    auto command = Open(path_);
+    struct Step {
+        const char* name;
+        std::function<void()> gameWrites;  // right after the command's commit
+    };
+    int n = 0;
+    const Step steps[] = {
+        {"a write of another key", [&] { game->SetInt("gemsCount", ++n); }},
+        {"a commit of the held-back key",
+         [&] {
+             now += 1.0;
+             game->SetInt("Best Score", ++n);
+         }},
+        {"a transaction", [&] { game->Transaction([&] { game->SetInt("gemsCount", ++n); }); }},
+        {"a poll", [&] { game->Poll(); }},
+        {"a reset", [&] { game->DeleteAll(); }},
+    };
+    int coins = 100;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // The game commits, the command commits just after, then the game again.
+        game->SetInt("Magnets", ++n);
+        command->SetInt("Coins", ++coins);
+        step.gameWrites();
+        if (std::string(step.name) != "a reset") {
+            EXPECT_EQ(game->GetInt("Coins"), coins) << "read before the game's own write";
+        }
+        game->SetInt("Hover Board", ++n);
+        command->SetInt("Coins", ++coins);
+        game->Poll();
+        EXPECT_EQ(game->GetInt("Coins"), coins) << "the game's commit did not hide it";
+    }
+    const auto quiet = game->Dump();
+    for (int i = 0; i < 10; ++i) game->Poll();
+    EXPECT_EQ(game->Dump().size(), quiet.size());
+    EXPECT_TRUE(log_.errors.empty());
+}
+
 // The test of a killed process starts a child process: not under node.
 #ifndef __EMSCRIPTEN__
 
