@@ -252,7 +252,8 @@ class Engine {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
-    bool orderHasHoles_ = false;      // destroyed objects left nulls in order_
+    std::size_t orderHoles_ = 0;      // nulls destroyed objects left in order_
+    void CompactOrder();
     std::size_t liveObjects_ = 0;
     std::size_t activeObjects_ = 0;
     std::uint64_t nextSequence_ = 0;

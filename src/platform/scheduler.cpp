@@ -320,13 +320,12 @@ void TaskScheduler::TickCalls() {
             c.due += c.period;
             c.setFrame = frame;
             Queue(slot);
-            // A copy: the slots may move while it runs.
-            Callback fn = c.fn;
-            fn();
+            c.fn();
         } else {
-            Callback fn = std::move(c.fn);
+            // Done as it starts (IsInvoking says so); its slot is let go once it has run.
+            c.removed = true;
+            c.fn();
             FreeCall(slot);
-            fn();
         }
     }
     ready_.clear();

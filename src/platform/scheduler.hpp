@@ -40,6 +40,34 @@ struct TaskEntry : recycler::Recycled {
     // resumes the new leaf at once.
     bool handOver = false;
 };
+// Slots in blocks that never move: what a slot holds stays put while more slots are made.
+template <class T>
+class StableSlots {
+  public:
+    [[nodiscard]] T& operator[](std::uint32_t slot) noexcept {
+        return blocks_[slot >> kShift][slot & kMask];
+    }
+    [[nodiscard]] const T& operator[](std::uint32_t slot) const noexcept {
+        return blocks_[slot >> kShift][slot & kMask];
+    }
+    [[nodiscard]] std::uint32_t size() const noexcept { return size_; }
+    // A new slot at the end.
+    void emplace_back() {
+        if ((size_ >> kShift) == blocks_.size()) blocks_.push_back(std::make_unique<T[]>(kBlock));
+        ++size_;
+    }
+    // Blocks for `slots` slots in all, made now.
+    void reserve(std::size_t slots) {
+        blocks_.reserve(slots / kBlock + 64);
+        while (blocks_.size() * kBlock < slots) blocks_.push_back(std::make_unique<T[]>(kBlock));
+    }
+
+  private:
+    static constexpr std::uint32_t kShift = 8, kBlock = 1u << kShift, kMask = kBlock - 1;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::uint32_t size_ = 0;
+};
+
 // A number for each of a set of pointers (null among them): open addressing over a power of two
 // of entries, kept at most half full (it grows past that).
 class PointerIndex {
@@ -143,7 +171,8 @@ class TaskScheduler {
     void FreeCall(std::uint32_t slot);
 
     // Slots, some free (removed and out of the queue); the queue is a heap, soonest first.
-    std::vector<Call> calls_;
+    // A call runs where it is kept, though it may ask for more calls as it runs.
+    detail::StableSlots<Call> calls_;
     std::vector<std::uint32_t> freeCalls_;
     // The first call of each owner that has any.
     detail::PointerIndex owners_{16384};

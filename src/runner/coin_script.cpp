@@ -47,11 +47,22 @@ glm::vec3 CoinScript::TurnedChildPoint(glm::vec3 childLocal) {
     return t.position() + world * (t.lossyScale() * childLocal);
 }
 
-float CoinDespawnPoint::MarkerZ() {
+bool CoinDespawnPoint::MarkerIsBehind() {
     const GameObject* coin = gameObject().parent();
-    CoinScript* script = coin ? coin->GetComponent<CoinScript>() : nullptr;
-    return script ? script->TurnedChildPoint(transform().localPosition()).z
-                  : DestroyObstacle::MarkerZ();
+    const Camera* camera = MainCamera(engine());
+    if (!coin || !camera) return DestroyObstacle::MarkerIsBehind();
+    const float cameraZ = camera->transform().position().z;
+    // The spin carries the marker at most its distance from the coin's centre (a turn's length
+    // drifts from 1 only in the last digits): further from the camera than twice that, the
+    // coin's own place decides as the marker's would.
+    const float z = coin->transform().position().z;
+    const float reach =
+        2.0f * glm::length(transform().localPosition() * coin->transform().lossyScale()) + 1.0f;
+    if (z + reach < cameraZ) return true;
+    if (z - reach > cameraZ) return false;
+    CoinScript* script = coin->GetComponent<CoinScript>();
+    if (!script) return DestroyObstacle::MarkerIsBehind();
+    return script->TurnedChildPoint(transform().localPosition()).z < cameraZ;
 }
 
 void CoinScript::OnTriggerEnter(GameObject& other) {

@@ -39,7 +39,7 @@ class CoinScript : public Component {
 // A single coin's despawn marker, half a coin ahead of it: it goes round with the coin's spin.
 class CoinDespawnPoint : public DestroyObstacle {
   protected:
-    [[nodiscard]] float MarkerZ() override;
+    [[nodiscard]] bool MarkerIsBehind() override;
 };
 
 }  // namespace dl

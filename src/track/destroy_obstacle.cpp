@@ -10,12 +10,14 @@ void DestroyObstacle::OnEnable() {
     InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f, [this] { CheckForCameraPosition(); });
 }
 
-float DestroyObstacle::MarkerZ() { return transform().position().z; }
+bool DestroyObstacle::MarkerIsBehind() {
+    return IsBehindMainCamera(engine(), transform().position().z);
+}
 
 void DestroyObstacle::CheckForCameraPosition() {
     // While paused or crashed nothing is reclaimed: the obstacle hit must still be there to revive.
     if (Game::gameState != GameState::Playing) return;
-    if (!IsBehindMainCamera(engine(), MarkerZ())) return;
+    if (!MarkerIsBehind()) return;
     if (GameObject* item = gameObject().parent()) item->SetActive(false);
 }
 

@@ -11,8 +11,8 @@ class DestroyObstacle : public Component {
     void CheckForCameraPosition();
 
   protected:
-    // Where the marker is along the track.
-    [[nodiscard]] virtual float MarkerZ();
+    // Whether the marker is behind the main camera (strictly; no camera, not behind).
+    [[nodiscard]] virtual bool MarkerIsBehind();
 };
 
 }  // namespace dl
