@@ -128,6 +128,7 @@ void Engine::UpdatePasses(Component& c) {
     const bool active = c.owner_->activeInHierarchy_;
     if (active != c.inPasses_) {
         c.inPasses_ = active;
+        passesChanged_ = true;
         const std::pair<std::uint8_t, std::vector<Component*>*> lists[] = {
             {hooks::Fixed, &fixedList_}, {hooks::Frame, &frameList_}, {hooks::Late, &lateList_}};
         for (auto [bit, list] : lists) {
@@ -141,6 +142,7 @@ void Engine::UpdatePasses(Component& c) {
     const bool waits = active && !c.started_;
     if (waits != c.startQueued_) {
         c.startQueued_ = waits;
+        passesChanged_ = true;
         if (waits)
             Insert(startList_, c);
         else
@@ -363,10 +365,14 @@ void Engine::RunFrame() {
     // One snapshot per frame, of the components of the objects active now: components made or
     // activated during the frame wait for the next one, and nothing is freed before the end of the
     // frame. A component in the snapshot is skipped if it is not live when its turn comes.
-    startPass_.assign(startList_.begin(), startList_.end());
-    fixedPass_.assign(fixedList_.begin(), fixedList_.end());
-    framePass_.assign(frameList_.begin(), frameList_.end());
-    latePass_.assign(lateList_.begin(), lateList_.end());
+    // Most frames nobody came or went: last frame's snapshot is this one's.
+    if (passesChanged_) {
+        passesChanged_ = false;
+        startPass_.assign(startList_.begin(), startList_.end());
+        fixedPass_.assign(fixedList_.begin(), fixedList_.end());
+        framePass_.assign(frameList_.begin(), frameList_.end());
+        latePass_.assign(lateList_.begin(), lateList_.end());
+    }
     bool anyStarted = false;
     for (Component* c : startPass_) {
         if (c->live_ && !c->started_) {
@@ -376,6 +382,7 @@ void Engine::RunFrame() {
         }
     }
     if (anyStarted) {
+        passesChanged_ = true;
         std::erase_if(startList_, [](Component* c) {
             if (!c->started_) return false;
             c->startQueued_ = false;

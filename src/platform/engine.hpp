@@ -253,6 +253,7 @@ class Engine {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
     std::size_t orderHoles_ = 0;      // nulls destroyed objects left in order_
+    bool passesChanged_ = true;       // a list of the passes changed since its last snapshot
     void CompactOrder();
     std::size_t liveObjects_ = 0;
     std::size_t activeObjects_ = 0;

@@ -12,13 +12,14 @@ namespace dl {
 void CoinScript::Start() {
     moveCoinTowardsPlayer = false;
     spin_.Begin(transform().localRotation());
+    time_ = &engine().time();
 }
 
 void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 
 void CoinScript::Update() {
     // Every coin, every frame: kept to a count and a test.
-    const float dt = engine().time().deltaTime();
+    const float dt = time_->deltaTime();
     spin_.Step(dt, kSpinDegreesPerSecond);
     if (moveCoinTowardsPlayer) Fly(dt);
 }

@@ -5,6 +5,7 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/kept_turn.hpp"
+#include "platform/time.hpp"
 #include "track/destroy_obstacle.hpp"
 
 namespace dl {
@@ -34,6 +35,7 @@ class CoinScript : public Component {
     [[gnu::noinline]] void Fly(float dt);
 
     KeptTurn spin_;
+    const Time* time_ = nullptr;  // the engine's clock, from Start on
 };
 
 // A single coin's despawn marker, half a coin ahead of it: it goes round with the coin's spin.
