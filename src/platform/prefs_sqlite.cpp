@@ -462,12 +462,21 @@ class SqlitePrefs final : public Prefs {
 
     // Prepares the statements; false (with the reason) when SQLite refuses them.
     [[nodiscard]] bool PrepareStatements(std::string& reason) {
+        // A key written again keeps its row: only the table's page changes, not its key's index
+        // too, which halves what a commit writes (the best score, four times a second).
+        if (Prepare(db_.get(),
+                    "INSERT INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
+                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival, "
+                    "fval = excluded.fval, sval = excluded.sval",
+                    upsert_) != SQLITE_OK)
+            upsert_.reset();
         const std::pair<StmtPtr*, const char*> all[] = {
             {&dataVersion_, "PRAGMA data_version"},
             {&selectRows_, kSelectRows},
-            {&upsert_,
-             "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) "
-             "VALUES(?1, ?2, ?3, ?4, ?5)"},
+            // Where the key is no table key SQLite knows of: a new row for the old.
+            {&upsert_, upsert_ ? nullptr
+                               : "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) "
+                                 "VALUES(?1, ?2, ?3, ?4, ?5)"},
             {&deleteAll_, "DELETE FROM prefs"},
             {&begin_, "BEGIN IMMEDIATE"},
             {&commit_, "COMMIT"},
@@ -477,7 +486,7 @@ class SqlitePrefs final : public Prefs {
             {&rollbackTo_, "ROLLBACK TO nested"},
         };
         for (const auto& [stmt, sql] : all) {
-            if (Prepare(db_.get(), sql, *stmt) != SQLITE_OK) {
+            if (sql && Prepare(db_.get(), sql, *stmt) != SQLITE_OK) {
                 reason = sqlite3_errmsg(db_.get());
                 return false;
             }

@@ -1015,6 +1015,33 @@ TEST_F(PrefsCoalesced, TheSameValueAgainCommitsNothing) {
     sqlite3_close(watcher);
 }
 
+// Frames in the file's write-ahead log so far (none is checkpointed before a thousand): each is a
+// page of the file and its header.
+std::uintmax_t LoggedFrames(const fs::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
+    const auto page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    const fs::path wal = path.string() + "-wal";
+    return page > 0 ? fs::file_size(wal) / static_cast<std::uintmax_t>(page + 24) : 0;
+}
+
+// A key written again is changed where it stands: each commit of it writes one page to the log
+// (the row's), not two (a new row, and the key's index pointing at it).
+TEST_F(PrefsFile, AKeyWrittenAgainCommitsOnePage) {
+    auto p = Open(path_);
+    for (int i = 0; i < 20; ++i) p->SetInt("Filler " + std::to_string(i), i);
+    p->SetInt("Best Score", 1);
+    const std::uintmax_t before = LoggedFrames(path_);
+    ASSERT_GT(before, 0u);
+    for (int score = 2; score <= 11; ++score) p->SetInt("Best Score", score);
+    EXPECT_EQ(LoggedFrames(path_) - before, 10u) << "ten commits, a page each";
+    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 11);
+}
+
 // Another connection's commit is in this store's cache before any write of its own, without a
 // poll between, and its own commits never pass for it: whatever the order of the two stores'
 // commits, the next poll or write shows the other's. A poll of a store nobody else writes to
