@@ -321,9 +321,15 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     out.clear();
+    // A kind that is listed while live is one of its list's (every T is): the others need no
+    // look at their type.
+    constexpr bool listed = requires { typename T::RegisteredAs; };
+    std::size_t slot = 0;
+    if constexpr (listed) slot = RegistrySlot<typename T::RegisteredAs>();
     for (auto* o : order_) {
         if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
+            if (listed && c->registry_ != slot) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }
