@@ -24,12 +24,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -391,13 +389,15 @@ void LogBadEntries(Log& log, const std::string& name, const std::vector<BadEntry
 }
 
 // The header of the file's WAL index (the first 48 bytes of "<file>-shm", which every connection
-// maps; see SQLite's description of the WAL file format), mapped read-only. Every commit to the
-// file, by any connection, rewrites it and adds one to its change counter (its third word), so
-// comparing it with a copy tells, without a system call, whether anyone may have committed.
+// maps; see SQLite's description of the WAL file format). Every commit to the file, by any
+// connection, rewrites it and adds one to its change counter (its third word), so comparing it
+// with a copy tells, for one read and no lock, whether anyone may have committed. It is read with
+// pread rather than mapped: a mapping of a file another process shortens faults.
 class WalIndexView {
   public:
     struct Header {
         std::array<std::uint32_t, 12> words{};
+        bool whole = false;  // all 48 bytes were read
         [[nodiscard]] std::uint32_t changes() const noexcept { return words[2]; }
         friend bool operator==(const Header&, const Header&) = default;
     };
@@ -406,45 +406,36 @@ class WalIndexView {
     WalIndexView(const WalIndexView&) = delete;
     WalIndexView& operator=(const WalIndexView&) = delete;
     ~WalIndexView() {
-        if (map_) munmap(map_, kMapped);
+        if (fd_ >= 0) close(fd_);
     }
 
-    // False when there is no WAL index to map, or it is not in the form described above: the
+    // False when there is no WAL index to read, or it is not in the form described above: the
     // store then asks SQLite instead.
     bool Open(const char* dbFile) {
         if (!dbFile || !*dbFile) return false;
         const std::string shm = std::string(dbFile) + "-shm";
-        const int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {};
-        void* map = nullptr;
-        if (fstat(fd, &st) == 0 && st.st_size >= static_cast<off_t>(kMapped))
-            map = mmap(nullptr, kMapped, PROT_READ, MAP_SHARED, fd, 0);
-        close(fd);
-        if (!map || map == MAP_FAILED) return false;
-        map_ = map;
+        fd_ = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return false;
         // The format's version, and an index that has been set up.
         const Header h = Read();
-        const bool initialised = (h.words[3] & 0xffu) != 0;
-        if (h.words[0] == kVersion && initialised) return true;
-        munmap(map_, kMapped);
-        map_ = nullptr;
+        if (h.whole && h.words[0] == kVersion && (h.words[3] & 0xffu) != 0) return true;
+        close(fd_);
+        fd_ = -1;
         return false;
     }
-    [[nodiscard]] bool open() const noexcept { return map_ != nullptr; }
+    [[nodiscard]] bool open() const noexcept { return fd_ >= 0; }
+    // Another process may write it as we read: a torn copy differs from every whole one, and a
+    // short read from all, which only costs a question to SQLite.
     [[nodiscard]] Header Read() const noexcept {
-        // Another process writes it as we read: a torn copy differs from every whole one, which
-        // only costs a look.
-        std::atomic_thread_fence(std::memory_order_acquire);
         Header h;
-        std::memcpy(h.words.data(), map_, sizeof h.words);
+        h.whole =
+            pread(fd_, h.words.data(), sizeof h.words, 0) == static_cast<ssize_t>(sizeof h.words);
         return h;
     }
 
   private:
     static constexpr std::uint32_t kVersion = 3007000;
-    static constexpr std::size_t kMapped = 4096;
-    void* map_ = nullptr;
+    int fd_ = -1;
 };
 
 class SqlitePrefs final : public Prefs {
@@ -559,9 +550,9 @@ class SqlitePrefs final : public Prefs {
 
     void Poll() override {
         const double now = Now();
-        // Another process's change shows at the next frame where the WAL index can be seen, else
-        // within one interval; every write and transaction looks first.
-        if (depth_ == 0 && (wal_.open() || now - lastLook_ >= kCoalesceInterval)) {
+        // Another process's change shows within one interval; every write and transaction looks
+        // first.
+        if (depth_ == 0 && now - lastLook_ >= kCoalesceInterval) {
             lastLook_ = now;
             LookForOthers();
         }
@@ -599,7 +590,7 @@ class SqlitePrefs final : public Prefs {
     void LookForOthers() {
         if (wal_.open()) {
             const WalIndexView::Header now = wal_.Read();
-            if (now == seen_) return;
+            if (now.whole && now == seen_) return;
             // Taken before the question: a commit after it shows as a move at the next look.
             seen_ = now;
         }
@@ -611,7 +602,7 @@ class SqlitePrefs final : public Prefs {
     void TakeOwnCommit(const WalIndexView::Header& before) {
         if (!wal_.open()) return;
         const WalIndexView::Header now = wal_.Read();
-        if (now.changes() == before.changes() + 1) seen_ = now;
+        if (now.whole && before.whole && now.changes() == before.changes() + 1) seen_ = now;
     }
 
     // True once when another connection has committed to the file since the last call.

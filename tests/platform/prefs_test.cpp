@@ -1044,8 +1044,8 @@ TEST_F(PrefsFile, AKeyWrittenAgainCommitsOnePage) {
 
 // Another connection's commit is in this store's cache before any write of its own, without a
 // poll between, and its own commits never pass for it: whatever the order of the two stores'
-// commits, the next poll or write shows the other's. A poll of a store nobody else writes to
-// changes nothing.
+// commits, the next write, or the next poll an interval on, shows the other's. A poll of a store
+// nobody else writes to changes nothing.
 TEST_F(PrefsFile, AnotherConnectionsCommitIsSeenBeforeAnyWrite) {
     auto game = Open(path_);
     game->CoalesceWrites("Best Score");
@@ -1066,7 +1066,11 @@ TEST_F(PrefsFile, AnotherConnectionsCommitIsSeenBeforeAnyWrite) {
              game->SetInt("Best Score", ++n);
          }},
         {"a transaction", [&] { game->Transaction([&] { game->SetInt("gemsCount", ++n); }); }},
-        {"a poll", [&] { game->Poll(); }},
+        {"a poll an interval on",
+         [&] {
+             now += dl::Prefs::kCoalesceInterval;
+             game->Poll();
+         }},
         {"a reset", [&] { game->DeleteAll(); }},
     };
     int coins = 100;
@@ -1081,6 +1085,7 @@ TEST_F(PrefsFile, AnotherConnectionsCommitIsSeenBeforeAnyWrite) {
         }
         game->SetInt("Hover Board", ++n);
         command->SetInt("Coins", ++coins);
+        now += dl::Prefs::kCoalesceInterval;
         game->Poll();
         EXPECT_EQ(game->GetInt("Coins"), coins) << "the game's commit did not hide it";
     }
