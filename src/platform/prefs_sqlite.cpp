@@ -388,54 +388,49 @@ void LogBadEntries(Log& log, const std::string& name, const std::vector<BadEntry
     log.Error(line);
 }
 
-// The header of the file's WAL index (the first 48 bytes of "<file>-shm", which every connection
-// maps; see SQLite's description of the WAL file format). Every commit to the file, by any
-// connection, rewrites it and adds one to its change counter (its third word), so comparing it
-// with a copy tells, for one read and no lock, whether anyone may have committed. It is read with
-// pread rather than mapped: a mapping of a file another process shortens faults.
+// The header of the file's WAL index (the first 48 bytes of the "-shm" file every connection maps;
+// see SQLite's description of the WAL file format), read where this connection's SQLite maps it
+// (the VFS's xShmMap), so that it is good for as long as SQLite's own reads of it. Every commit to
+// the file, by any connection, rewrites it and adds one to its change counter (its third word), so
+// comparing it with a copy tells, without a system call, whether anyone may have committed.
 class WalIndexView {
   public:
     struct Header {
         std::array<std::uint32_t, 12> words{};
-        bool whole = false;  // all 48 bytes were read
         [[nodiscard]] std::uint32_t changes() const noexcept { return words[2]; }
         friend bool operator==(const Header&, const Header&) = default;
     };
 
-    WalIndexView() = default;
-    WalIndexView(const WalIndexView&) = delete;
-    WalIndexView& operator=(const WalIndexView&) = delete;
-    ~WalIndexView() {
-        if (fd_ >= 0) close(fd_);
-    }
-
-    // False when there is no WAL index to read, or it is not in the form described above: the
-    // store then asks SQLite instead.
-    bool Open(const char* dbFile) {
-        if (!dbFile || !*dbFile) return false;
-        const std::string shm = std::string(dbFile) + "-shm";
-        fd_ = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) return false;
+    // False when the connection has no WAL index in shared memory, or it is not in the form
+    // described above: the store then asks SQLite instead.
+    bool Open(sqlite3* db) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+            return false;
+        void volatile* region = nullptr;
+        if (file->pMethods->xShmMap(file, 0, kRegion, 0, &region) != SQLITE_OK || !region)
+            return false;
+        header_ = static_cast<const volatile std::uint32_t*>(region);
         // The format's version, and an index that has been set up.
         const Header h = Read();
-        if (h.whole && h.words[0] == kVersion && (h.words[3] & 0xffu) != 0) return true;
-        close(fd_);
-        fd_ = -1;
+        if (h.words[0] == kVersion && (h.words[3] & 0xffu) != 0) return true;
+        header_ = nullptr;
         return false;
     }
-    [[nodiscard]] bool open() const noexcept { return fd_ >= 0; }
-    // Another process may write it as we read: a torn copy differs from every whole one, and a
-    // short read from all, which only costs a question to SQLite.
+    [[nodiscard]] bool open() const noexcept { return header_ != nullptr; }
+    // Another process may write it as we read: a torn copy differs from every whole one, which
+    // only costs a question to SQLite.
     [[nodiscard]] Header Read() const noexcept {
         Header h;
-        h.whole =
-            pread(fd_, h.words.data(), sizeof h.words, 0) == static_cast<ssize_t>(sizeof h.words);
+        for (std::size_t i = 0; i < h.words.size(); ++i) h.words[i] = header_[i];
         return h;
     }
 
   private:
     static constexpr std::uint32_t kVersion = 3007000;
-    int fd_ = -1;
+    static constexpr int kRegion = 32768;  // SQLite's size of a WAL index region
+    const volatile std::uint32_t* header_ = nullptr;
 };
 
 class SqlitePrefs final : public Prefs {
@@ -484,7 +479,7 @@ class SqlitePrefs final : public Prefs {
         }
         // The file as read now; later changes by other connections show as a new version.
         (void)FileChanged();
-        if (wal_.Open(sqlite3_db_filename(db_.get(), "main"))) seen_ = wal_.Read();
+        if (wal_.Open(db_.get())) seen_ = wal_.Read();
         return true;
     }
 
@@ -550,9 +545,9 @@ class SqlitePrefs final : public Prefs {
 
     void Poll() override {
         const double now = Now();
-        // Another process's change shows within one interval; every write and transaction looks
-        // first.
-        if (depth_ == 0 && now - lastLook_ >= kCoalesceInterval) {
+        // Another process's change shows at the next frame where the WAL index can be seen, else
+        // within one interval; every write and transaction looks first.
+        if (depth_ == 0 && (wal_.open() || now - lastLook_ >= kCoalesceInterval)) {
             lastLook_ = now;
             LookForOthers();
         }
@@ -590,7 +585,7 @@ class SqlitePrefs final : public Prefs {
     void LookForOthers() {
         if (wal_.open()) {
             const WalIndexView::Header now = wal_.Read();
-            if (now.whole && now == seen_) return;
+            if (now == seen_) return;
             // Taken before the question: a commit after it shows as a move at the next look.
             seen_ = now;
         }
@@ -602,7 +597,7 @@ class SqlitePrefs final : public Prefs {
     void TakeOwnCommit(const WalIndexView::Header& before) {
         if (!wal_.open()) return;
         const WalIndexView::Header now = wal_.Read();
-        if (now.whole && before.whole && now.changes() == before.changes() + 1) seen_ = now;
+        if (now.changes() == before.changes() + 1) seen_ = now;
     }
 
     // True once when another connection has committed to the file since the last call.
