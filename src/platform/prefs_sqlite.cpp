@@ -694,8 +694,9 @@ class SqlitePrefs final : public Prefs {
             h->pending = false;
             return false;
         }
-        // Nothing new: the disk has it, or it waits already.
-        if (same) return true;
+        // Nothing new since the last commit: the disk has it. (One waiting is committed as any
+        // write is, the interval over, before its write is known to anyone.)
+        if (same && !h->pending) return true;
         const double now = Now();
         if (now - h->lastCommit < kCoalesceInterval) {
             h->pending = true;

@@ -1013,6 +1013,16 @@ TEST_F(PrefsCoalesced, TheSameValueAgainCommitsNothing) {
     EXPECT_NE(DataVersion(watcher), before);
     EXPECT_EQ(OnDisk("Best Score"), 11);
     sqlite3_close(watcher);
+
+    // A value waiting for its interval, written again as the interval ends, is committed by that
+    // write, as any other would be: a game killed right after it has it on disk.
+    now_ += 1.0;
+    p->SetInt("Best Score", 12);  // committed at once
+    now_ += 0.1;
+    p->SetInt("Best Score", 13);  // waits
+    now_ += dl::Prefs::kCoalesceInterval;
+    p->SetInt("Best Score", 13);
+    EXPECT_EQ(OnDisk("Best Score"), 13) << "before any poll";
 }
 
 // Frames in the file's write-ahead log so far (none is checkpointed before a thousand): each is a
