@@ -109,6 +109,14 @@ Autoplay::Autoplay(AutoplayOptions options, Act act)
     view_.met.reserve(1024);
 }
 
+std::span<const std::string_view> Autoplay::PlayActions() noexcept {
+    static constexpr std::string_view kActions[] = {"swipe up",     "swipe down",
+                                                    "swipe left",   "swipe right",
+                                                    "doubletap",    "press onResumeClicked",
+                                                    "press saveMe", "press HomeButton"};
+    return kActions;
+}
+
 void Autoplay::Do(std::string_view action, double now) {
     act_(action);
     nextActionAt_ = now + kPressAgainAfter;

@@ -281,7 +281,9 @@ class Engine {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
-    bool orderHasHoles_ = false;      // destroyed objects left nulls in order_
+    std::size_t orderHoles_ = 0;      // nulls destroyed objects left in order_
+    bool passesChanged_ = true;       // a list of the passes changed since its last snapshot
+    void CompactOrder();
     std::size_t liveObjects_ = 0;
     std::size_t activeObjects_ = 0;
     std::uint64_t nextSequence_ = 0;
@@ -351,9 +353,15 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     out.clear();
+    // A kind that is listed while live is one of its list's (every T is): the others need no
+    // look at their type.
+    constexpr bool listed = requires { typename T::RegisteredAs; };
+    std::size_t slot = 0;
+    if constexpr (listed) slot = RegistrySlot<typename T::RegisteredAs>();
     for (auto* o : order_) {
         if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
+            if (listed && c->registry_ != slot) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }
