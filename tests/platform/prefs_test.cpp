@@ -795,11 +795,9 @@ TEST_F(PrefsFile, TakingInAnotherConnectionsCommitIsAnnouncedAndNothingElseIs) {
     game->Poll();
     EXPECT_EQ(told, 0) << "the store's own writes";
 
+    // The store notices another connection's commit at its next poll (the WAL index moved).
     command->SetInt("Coins", 500);
-    now = 1.1;
-    game->Poll();
-    EXPECT_EQ(told, 0) << "polled within the interval: not looked yet";
-    now = 1.3;
+    now = 1.01;
     game->Poll();
     EXPECT_EQ(told, 1);
     EXPECT_EQ(coinsWhenTold, 500) << "told once the cache holds it";
