@@ -262,6 +262,9 @@ ScriptEvent ParseAction(std::string_view action) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks)
     : events_(std::move(events)), hooks_(std::move(hooks)) {
+    // A stroke's pointer up waits here for the next frame, a key's release likewise.
+    pendingUps_.reserve(8);
+    pendingKeyUps_.reserve(8);
     while (next_ < events_.size() && events_[next_].action == "store") ++next_;
 }
 
@@ -374,6 +377,10 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
     } else {
         engine.trace().Event("input", {action});
     }
+}
+
+void ScriptPlayer::Prepare(std::string_view action) {
+    if (!actions_.contains(action)) actions_.emplace(std::string(action), ParseAction(action));
 }
 
 void ScriptPlayer::Act(Engine& engine, std::string_view action) {

@@ -99,6 +99,9 @@ class ScriptPlayer {
     // Parses one action (as ParseAction, throwing the same errors) and applies it now. The bot's
     // strokes come through here: each text is parsed once and kept, so a run allocates nothing.
     void Act(Engine& engine, std::string_view action);
+    // Parses an action Act will be given (as Act does, throwing the same errors) and keeps it, so
+    // that its first Act takes nothing from the heap.
+    void Prepare(std::string_view action);
     [[nodiscard]] bool finished() const noexcept {
         return next_ >= events_.size() && pendingUps_.empty();
     }

@@ -78,6 +78,7 @@ std::unique_ptr<bot::Autoplay> MakeAutoplay(const Options& o, ScriptPlayer& play
     bo.seed = o.seed;
     bo.skill = o.autoplaySkill;
     bo.runs = o.autoplayRuns;
+    for (const std::string_view action : bot::Autoplay::PlayActions()) player.Prepare(action);
     return std::make_unique<bot::Autoplay>(
         bo, [&player, &engine](std::string_view action) { player.Act(engine, action); });
 }

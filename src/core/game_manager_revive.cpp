@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
@@ -65,8 +66,7 @@ bool GameManager::OfferOpen() const { return offer_ == Offer::Open; }
 void GameManager::saveMe() {
     // One revive per offer: a second tap, or a tap once the run has ended, does nothing.
     if (offer_ != Offer::Open) return;
-    Prefs& prefs = engine().prefs();
-    if (const auto gems = SpendStoredBalance(prefs, keys::GemsCount, 1)) {
+    if (const auto gems = Balances::Of(engine()).Spend(Balance::Gems, 1)) {
         links().SetInRunGems(*gems);
         SetText(widgets.GemText, *gems);
         BeginRevive();
@@ -155,7 +155,7 @@ void GameManager::GameOver() {
 
     Prefs& prefs = engine().prefs();
     // The run's coins are banked here, once, onto the balance as stored now.
-    const int coins = AddToStoredBalance(prefs, keys::Coins, links().CoinsCollected());
+    const int coins = Balances::Of(engine()).Add(Balance::Coins, links().CoinsCollected());
     SetText(widgets.scoreText, links().CurrentScore());
     SetText(widgets.gem_Text, keys::GemsCount.Read(prefs));
     SetText(widgets.coin_Text, coins);

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/signal.hpp"
+
 namespace dl {
 
 class Log;
@@ -86,10 +88,15 @@ class Prefs {
     // Called after each write (and once with an empty key and value 0 after DeleteAll).
     void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
+    // Told after the cache took in commits another process made (the prefs command beside the
+    // game), so that what shows a stored value reads it again; never for this store's own writes.
+    [[nodiscard]] Sink<> externalChanges() { return externalChanges_.sink(); }
+
   protected:
     void NotifyWrite(std::string_view key, const PrefValue& value) const {
         if (writeListener_) writeListener_(key, value);
     }
+    void NotifyExternalChanges() { externalChanges_.Emit(); }
     [[nodiscard]] double Now() const {
         if (clock_) return clock_();
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -98,6 +105,7 @@ class Prefs {
 
   private:
     WriteListener writeListener_;
+    Signal<> externalChanges_;
     std::function<double()> clock_;
 };
 

@@ -223,6 +223,7 @@ class WebPrefs final : public Prefs {
         Fill(*fresh, parsed, check_, store_, nullptr);
         for (const auto& [key, value] : held_) Put(*fresh, key, value);
         cache_ = std::move(fresh);
+        NotifyExternalChanges();
     }
 
     [[nodiscard]] bool IsCoalesced(std::string_view key) const {

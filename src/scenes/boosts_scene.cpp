@@ -132,9 +132,7 @@ void BuildBoosts(Engine& e, const Hud& hud, MainMenuController& menu, const data
 
     // The shop and the grants it finds by type.
     auto& shop = e.CreateObject("Purchases").AddComponent<Purchases>();
-    shop.uicontroller = {popup.ref(), hudUi.hoverboardsCountText->gameObject().ref(),
-                         hudUi.jetpacksCountText->gameObject().ref(),
-                         hudUi.magnetsCountText->gameObject().ref()};
+    shop.uicontroller = {popup.ref()};
     e.CreateObject("Grants").AddComponent<Grants>();
 }
 

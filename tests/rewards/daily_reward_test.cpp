@@ -280,7 +280,7 @@ TEST_F(DailyReward, AClaimPaysAtOnceThenCountsUpByTenTwentyTimesAndLandsOnTheBal
     EXPECT_EQ(keys::LastCollectedGift.Read(w.h.prefs()), 1);
     EXPECT_FALSE(w.ShownSelf("ClaimButton"));
     EXPECT_TRUE(Claimed(1));
-    EXPECT_EQ(w.TextOf("MenuCoins"), "1000") << "the menu's counter follows at the end";
+    EXPECT_EQ(w.TextOf("MenuCoins"), "1300") << "the menu's counter shows the committed balance";
 
     std::vector<std::string> shown{w.TextOf("DailyRewardCoins")};
     double landedAt = 0;

@@ -343,6 +343,10 @@ class FontFileKinds : public ::testing::TestWithParam<FontFile> {};
 
 // Each of these read forever, waited forever or took gigabytes before.
 TEST_P(FontFileKinds, ThatAreNoFontSizedFilesAreRefusedUnread) {
+#ifdef __EMSCRIPTEN__
+    // Node's file system under the web build makes a FIFO as a plain empty file.
+    if (std::string(GetParam().name) == "Pipe") GTEST_SKIP() << "no FIFOs under node";
+#endif
     test::ScratchDir dir;
     const std::string path = GetParam().make(dir);
     std::string why;
