@@ -107,7 +107,7 @@ class GameSession {
     int Start() {
         if (!o.headless) {
             std::string why;
-            window = WindowFrontend::Open({o.dev, o.fontPath}, &why);
+            window = WindowFrontend::Open({o.dev, o.fontPath, o.frameStep}, &why);
             if (!window) {
                 // No window can be had: play the scripted demo headless so `make run` still shows
                 // a run. Nobody plays it, so unless a store was named it plays on one of its own,
@@ -192,7 +192,7 @@ class GameSession {
             window->Attach(log);
             frontend = std::move(window);
         } else {
-            frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
+            frontend = std::make_unique<HeadlessFrontend>(o.frameStep.value_or(1.0 / 60.0));
             if (!o.screenshots.empty())
                 std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
         }
