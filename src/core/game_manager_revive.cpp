@@ -82,6 +82,7 @@ void GameManager::BeginRevive() {
     StartCoroutine(countDownOnSaveMe());
     StartCoroutine(SaveMePopupE());
     StopCoroutine(offerCountdown_);
+    reviveStarted_.Emit();
 }
 
 Task GameManager::countDownOnSaveMe() {

@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "core/balance.hpp"
+#include "core/comfort_settings.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 #include "platform/launch.hpp"
 #include "platform/panel_tweens.hpp"
 #include "platform/ui.hpp"
@@ -90,6 +92,8 @@ void Purchases::Buy(Boost boost, int price) {
         if (auto* t = o->GetComponent<Text>()) t->SetText(owned);
     }
     if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
+    static constexpr const char* kBoughtLines[] = {"+1 Hoverboard", "+1 Jetpack", "+1 Magnet"};
+    Flourishes::Celebrate(engine(), "Purchased!", kBoughtLines[b], CurrentComfort().reducedMotion);
     engine().trace().Event("boost", {{"op", "bought"},
                                      {"boost", stock.name},
                                      {"price", price},

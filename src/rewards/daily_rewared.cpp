@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "core/balance.hpp"
+#include "core/comfort_settings.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/flourish.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/tween.hpp"
 
@@ -302,6 +304,8 @@ void DailyRewared::ClaimRewared() {
     ShowGiftWaiting(false);
     StartCoroutine(CoinsAnimation(before));
     StartCoroutine(CoinFlyingAnimation());
+    Flourishes::Celebrate(engine(), "Daily gift!", "+" + std::to_string(amount) + " coins",
+                          CurrentComfort().reducedMotion);
 }
 
 Task DailyRewared::CoinsAnimation(int before) {

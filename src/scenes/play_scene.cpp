@@ -8,12 +8,14 @@
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "hud/run_flourishes.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/floating_origin.hpp"
+#include "platform/flourish.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
@@ -277,7 +279,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui));
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     auto& powers = engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
-    engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
+    auto& coins = engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
     engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
     auto& upper = engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
     auto& jump = engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
@@ -290,6 +292,9 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     GameObject& cam = BuildCamera(engine, data.camera, runner);
     WireFlightCoins(powers, upper, jump, runner);
+    // The feedback lives on the HUD's object: a component, so the run's objects stay as they are.
+    hud.root.AddComponent<Flourishes>();
+    hud.root.AddComponent<RunFlourishes>().Connect(hud.ui, &coins, &powers, &gm);
     BuildTrack(engine, data);
     AddAutopilot(runner, powers, data.movers.autopilot);
     BuildChaser(engine, data.movers.chaser);
