@@ -4,6 +4,7 @@
 
 #include "core/balance.hpp"
 #include "core/game_manager.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
 #include "platform/ui.hpp"
@@ -89,6 +90,7 @@ Task GameManager::countDownOnSaveMe() {
     Text* digits = widgets.countDown;
     for (int i = 3; i >= 1; --i) {
         SetText(digits, i);
+        SoundFxManager::Cue(&SoundFxManager::countdownTickSound);
         co_await WaitForSeconds{kReviveDigit};
     }
     Show(widgets.countDown, false);

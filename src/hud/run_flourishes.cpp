@@ -1,7 +1,11 @@
 #include "hud/run_flourishes.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/comfort_settings.hpp"
 #include "core/game_manager.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "hud/ui_controller.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui.hpp"
@@ -89,7 +93,14 @@ GameObject* RunFlourishes::BarOf(Power power) const {
 void RunFlourishes::OnCoins(int coins) {
     const bool gained = coins > lastCoins_;
     lastCoins_ = coins;
-    if (!gained || !ui_) return;
+    if (!gained) return;
+    // Coins close on each other's heels make a streak, and the chime climbs a step with each.
+    const double now = engine().time().time();
+    streak_ = now - lastCoinAt_ < kStreakGap ? std::min(streak_ + 1, kStreakSteps) : 0;
+    lastCoinAt_ = now;
+    if (SoundFxManager* fx = SoundFxManager::instance; fx && fx->coinCollectSound)
+        fx->coinCollectSound->pitch = ChimePitch(streak_);
+    if (!ui_) return;
     Flourishes& list = List();
     if (ui_->coinImage) {
         Flourish sparkle;
@@ -109,6 +120,10 @@ void RunFlourishes::OnCoins(int coins) {
 }
 
 void RunFlourishes::OnPowerStarted(Power power, float duration) {
+    // The jetpack's whoosh and the board's hum; a rising figure for the rest.
+    SoundFxManager::Cue(power == Power::JetPack      ? &SoundFxManager::whopSound
+                        : power == Power::HoverBoard ? &SoundFxManager::hoverSound
+                                                     : &SoundFxManager::powerStartSound);
     Flourishes& list = List();
     const Words words = BannerOf(power);
     Flourish banner;
@@ -130,7 +145,13 @@ void RunFlourishes::OnPowerStarted(Power power, float duration) {
     }
 }
 
+float RunFlourishes::ChimePitch(int streak) noexcept {
+    // A whole-tone step each coin, up to an octave.
+    return std::pow(2.0f, static_cast<float>(std::min(streak, kStreakSteps)) / 6.0f);
+}
+
 void RunFlourishes::OnPowerEnded(Power power) {
+    SoundFxManager::Cue(&SoundFxManager::powerEndSound);
     if (GameObject* bar = BarOf(power)) List().Cancel(FlourishKind::Blink, bar);
 }
 
@@ -153,6 +174,7 @@ void RunFlourishes::OnCrash() {
 }
 
 void RunFlourishes::OnRevive() {
+    SoundFxManager::Cue(&SoundFxManager::reviveSound);
     Flourish burst;
     burst.kind = FlourishKind::Burst;
     burst.at = kRunnerOnScreen;

@@ -22,6 +22,11 @@ class RunFlourishes : public Component {
     // How long before its end a power-up's bar starts to blink.
     static constexpr float kBlinkSeconds = 1.5f;
     static constexpr float kBannerSeconds = 1.8f;
+    // Coins less than this far apart (game time) are a streak; the chime rises this many steps.
+    static constexpr double kStreakGap = 0.5;
+    static constexpr int kStreakSteps = 6;
+    // The coin chime's playback rate `streak` coins into a streak.
+    [[nodiscard]] static float ChimePitch(int streak) noexcept;
 
     struct Words {
         std::string_view title;
@@ -47,6 +52,8 @@ class RunFlourishes : public Component {
     UIController* ui_ = nullptr;
     Flourishes* list_ = nullptr;
     int lastCoins_ = 0;
+    int streak_ = 0;
+    double lastCoinAt_ = -1e9;
     ScopedConnection coins_, started_, ended_, crashed_, revived_;
 };
 

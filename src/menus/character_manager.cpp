@@ -4,6 +4,7 @@
 
 #include "core/balance.hpp"
 #include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
@@ -232,6 +233,7 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
 }
 
 void CharacterManager::Celebrate(int character) {
+    SoundFxManager::Cue(&SoundFxManager::purchaseSound);
     const std::string& name = names[static_cast<std::size_t>(character)];
     Flourishes::Celebrate(engine(), "Unlocked!",
                           name.empty() ? "A new runner" : name + " runs for you",

@@ -5,6 +5,7 @@
 
 #include "core/balance.hpp"
 #include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
@@ -93,6 +94,7 @@ void Purchases::Buy(Boost boost, int price) {
     }
     if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
     static constexpr const char* kBoughtLines[] = {"+1 Hoverboard", "+1 Jetpack", "+1 Magnet"};
+    SoundFxManager::Cue(&SoundFxManager::purchaseSound);
     Flourishes::Celebrate(engine(), "Purchased!", kBoughtLines[b], CurrentComfort().reducedMotion);
     engine().trace().Event("boost", {{"op", "bought"},
                                      {"boost", stock.name},

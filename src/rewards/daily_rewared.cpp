@@ -6,6 +6,7 @@
 
 #include "core/balance.hpp"
 #include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/flourish.hpp"
 #include "platform/services/platform_services.hpp"
@@ -304,6 +305,7 @@ void DailyRewared::ClaimRewared() {
     ShowGiftWaiting(false);
     StartCoroutine(CoinsAnimation(before));
     StartCoroutine(CoinFlyingAnimation());
+    SoundFxManager::Cue(&SoundFxManager::claimSound);
     Flourishes::Celebrate(engine(), "Daily gift!", "+" + std::to_string(amount) + " coins",
                           CurrentComfort().reducedMotion);
 }

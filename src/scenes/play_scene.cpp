@@ -16,6 +16,7 @@
 #include "platform/camera.hpp"
 #include "platform/floating_origin.hpp"
 #include "platform/flourish.hpp"
+#include "platform/panel_tweens.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
@@ -139,6 +140,25 @@ SoundFxManager& BuildSounds(Engine& engine) {
     fx.gameOverSound = source("gameOverSound");
     fx.whopSound = source("whopSound");
     fx.hoverSound = source("hoverSound");
+    // The feedback's cues sit on the holder itself: more objects would change what a run records.
+    auto cue = [&](const char* clip) {
+        auto& a = holder.AddComponent<AudioSource>();
+        a.clip = clip;
+        return &a;
+    };
+    fx.powerStartSound = cue("powerStartSound");
+    fx.powerEndSound = cue("powerEndSound");
+    fx.reviveSound = cue("reviveSound");
+    fx.purchaseSound = cue("purchaseSound");
+    fx.claimSound = cue("claimSound");
+    fx.panelOpenSound = cue("panelOpenSound");
+    fx.panelCloseSound = cue("panelCloseSound");
+    fx.countdownTickSound = cue("countdownTickSound");
+    fx.smashSound = cue("smashSound");
+    PanelTweens::cue = [](bool entering) {
+        SoundFxManager::Cue(entering ? &SoundFxManager::panelOpenSound
+                                     : &SoundFxManager::panelCloseSound);
+    };
     return fx;
 }
 

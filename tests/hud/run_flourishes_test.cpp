@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "platform/flourish.hpp"
 #include "powerups/purchases.hpp"
 #include "runner/game_play_gui.hpp"
@@ -137,6 +141,78 @@ TEST_F(RunFeedback, ReducedMotionKeepsTheWordsAndLeavesOutWhatMoves) {
         EXPECT_EQ(Count(moving), 0u) << static_cast<int>(moving);
     EXPECT_EQ(Count(FlourishKind::Banner), 1u) << "the banner still says what happened";
     EXPECT_EQ(Count(FlourishKind::Blink), 1u);
+}
+
+// Each event that had no sound of its own now has one, and only it: the start countdown ticks, a
+// power-up's start and end, the jetpack's whoosh and the board's hum, a revive, a purchase.
+TEST_F(RunFeedback, EachEventPlaysItsCueAndNoOther) {
+    LoadScene();
+    SoundFxManager& fx = *SoundFxManager::instance;
+    const std::vector<AudioSource*> all = fx.All();
+    std::vector<int> before;
+    auto mark = [&] {
+        before.clear();
+        for (AudioSource* a : all) before.push_back(a ? a->playCount() : 0);
+    };
+    auto played = [&] {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i] && all[i]->playCount() != before[i])
+                names.push_back(all[i]->clip + " x" +
+                                std::to_string(all[i]->playCount() - before[i]));
+        }
+        return names;
+    };
+    using V = std::vector<std::string>;
+    mark();
+    Play();
+    EXPECT_EQ(played(), (V{"buttonTapSound x1", "countdownTickSound x3"}))
+        << "the play button, then 3, 2, 1";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        V heard;
+    };
+    const Case cases[] = {
+        {"magnet", [&] { ppm->EnableMagnet(); }, {"powerStartSound x1"}},
+        {"jetpack", [&] { ppm->EnableJetPack(); }, {"whopSound x1"}},
+        {"crash", [&] { gm->GameIsOver(); }, {"panelOpenSound x1"}},
+    };
+    for (const Case& c : cases) {
+        mark();
+        c.act();
+        EXPECT_EQ(played(), c.heard) << c.what;
+    }
+    keys::Coins.Write(h.prefs(), 5000);
+    mark();
+    Purchases::instance->BuyJetpacks(1000);
+    EXPECT_EQ(played(), (V{"purchaseSound x1"}));
+}
+
+// The coin chime climbs over a streak of coins close together and starts low again after a gap
+// (on its own, away from a run's coins).
+TEST(CoinChime, RisesOverAStreakAndStartsLowAfterAGap) {
+    test::Harness h;
+    auto& holder = h.engine().CreateObject("SoundFxManager");
+    auto& fx = holder.AddComponent<SoundFxManager>();
+    fx.coinCollectSound = &holder.AddComponent<AudioSource>();
+    auto& feedback = h.engine().CreateObject("hud").AddComponent<RunFlourishes>();
+    h.Step();
+    std::vector<float> pitches;
+    for (int coins = 1; coins <= 9; ++coins) {
+        feedback.OnCoins(coins);
+        pitches.push_back(fx.coinCollectSound->pitch);
+        h.RunFor(0.1);
+    }
+    EXPECT_FLOAT_EQ(pitches[0], 1.0f);
+    for (std::size_t i = 1; i <= RunFlourishes::kStreakSteps; ++i)
+        EXPECT_GT(pitches[i], pitches[i - 1]) << i;
+    EXPECT_FLOAT_EQ(pitches.back(), 2.0f) << "an octave up at most";
+    feedback.OnCoins(9);
+    EXPECT_FLOAT_EQ(fx.coinCollectSound->pitch, 2.0f) << "no coin gained, no step";
+    h.RunFor(RunFlourishes::kStreakGap + 0.1);
+    feedback.OnCoins(10);
+    EXPECT_FLOAT_EQ(fx.coinCollectSound->pitch, 1.0f) << "a new streak";
 }
 
 // A purchase celebrates (confetti only with full motion); one refused for want of coins does not.
