@@ -26,7 +26,7 @@ void SoundFxManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-std::vector<AudioSource*> SoundFxManager::All() const {
+std::array<AudioSource*, 16> SoundFxManager::All() const {
     return {gameMusic,      buttonTapSound,  jumpSound,          coinCollectSound,
             gameOverSound,  whopSound,       hoverSound,         powerStartSound,
             powerEndSound,  reviveSound,     purchaseSound,      claimSound,

@@ -1,7 +1,7 @@
 #pragma once
 // The holder of the game's sound sources; the music toggle mutes them all. The music source plays
 // at the player's music volume, the others at the effects volume.
-#include <vector>
+#include <array>
 
 #include "platform/animator.hpp"
 #include "platform/component.hpp"
@@ -33,7 +33,7 @@ class SoundFxManager : public Component {
     AudioSource* smashSound = nullptr;
 
     // Every source above, the music first.
-    [[nodiscard]] std::vector<AudioSource*> All() const;
+    [[nodiscard]] std::array<AudioSource*, 16> All() const;
 
     void Awake() override;
     // Sets the volumes, and follows the comfort settings' changes from then on.

@@ -28,7 +28,9 @@ bool Flourishes::Add(Flourish f, float delay) {
     if (f.kind == FlourishKind::Banner)
         std::erase_if(list_, [](const Flourish& e) { return e.kind == FlourishKind::Banner; });
     f.start = now(f) + delay;
-    list_.push_back(std::move(f));
+    // Full (a burst of coins under a magnet): the oldest goes.
+    if (list_.size() >= kRoom) list_.erase(list_.begin());
+    list_.push_back(f);
     return true;
 }
 
@@ -37,15 +39,15 @@ void Flourishes::Cancel(FlourishKind kind, const GameObject* target) {
                   [&](const Flourish& e) { return e.kind == kind && e.target.get() == target; });
 }
 
-void Flourishes::Celebrate(Engine& engine, std::string title, std::string line,
+void Flourishes::Celebrate(Engine& engine, std::string_view title, std::string_view line,
                            bool reducedMotion) {
     for (Flourishes* list : engine.Live<Flourishes>()) {
         list->reducedMotion = reducedMotion;
         Flourish banner;
         banner.kind = FlourishKind::Banner;
         banner.at = {288.0f, 780.0f};
-        banner.title = std::move(title);
-        banner.line = std::move(line);
+        banner.title = title;
+        banner.line = line;
         banner.color = {1.0f, 0.84f, 0.2f, 1.0f};
         banner.seconds = 1.6f;
         banner.realTime = true;

@@ -5,9 +5,11 @@
 // keeps nothing but the list and nothing of it reaches the game's state or its trace. Those of the
 // run follow game time (they stand still while it is paused); a purchase's or a gift's follow real
 // time, since the store opens over a paused run.
+#include <algorithm>
+#include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,12 +31,35 @@ enum class FlourishKind {
     Confetti,  // bits falling from above `at`
 };
 
+// A banner's words, kept in place: starting a flourish mid-run takes nothing from the heap.
+class ShortText {
+  public:
+    static constexpr std::size_t kCapacity = 47;
+    ShortText() = default;
+    ShortText(std::string_view text) { assign(text); }  // NOLINT: words given as they are
+    ShortText& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    [[nodiscard]] std::string_view view() const noexcept { return {text_.data(), size_}; }
+    operator std::string_view() const noexcept { return view(); }  // NOLINT
+    bool operator==(std::string_view other) const noexcept { return view() == other; }
+
+  private:
+    void assign(std::string_view text) noexcept {
+        size_ = std::min(text.size(), kCapacity);
+        std::copy_n(text.data(), size_, text_.data());
+    }
+    std::array<char, kCapacity + 1> text_{};
+    std::size_t size_ = 0;
+};
+
 struct Flourish {
     FlourishKind kind = FlourishKind::Banner;
     ObjectRef target;
     glm::vec2 at{288.0f, 512.0f};  // reference units, origin bottom left
-    std::string title;
-    std::string line;
+    ShortText title;               // at most ShortText::kCapacity bytes of each
+    ShortText line;
     glm::vec4 color{1.0f};
     double start = 0.0;  // on its clock
     float seconds = 1.0f;
@@ -63,9 +88,14 @@ class Flourishes : public Component {
 
     // A purchase or a gift: a banner with confetti, on real time, in the scene's first list (none:
     // nothing). Confetti moves, so reduced motion keeps only the banner.
-    static void Celebrate(Engine& engine, std::string title, std::string line, bool reducedMotion);
+    static void Celebrate(Engine& engine, std::string_view title, std::string_view line,
+                          bool reducedMotion);
+
+    void Awake() override { list_.reserve(kRoom); }
 
   private:
+    // More than ever show at once: the list never grows mid-run.
+    static constexpr std::size_t kRoom = 32;
     std::vector<Flourish> list_;
 };
 

@@ -148,7 +148,7 @@ TEST_F(RunFeedback, ReducedMotionKeepsTheWordsAndLeavesOutWhatMoves) {
 TEST_F(RunFeedback, EachEventPlaysItsCueAndNoOther) {
     LoadScene();
     SoundFxManager& fx = *SoundFxManager::instance;
-    const std::vector<AudioSource*> all = fx.All();
+    const auto all = fx.All();
     std::vector<int> before;
     auto mark = [&] {
         before.clear();

@@ -58,6 +58,7 @@ class OpenAlOutput final : public AudioOutput {
             alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f));
             alSourcef(e.id, AL_PITCH, std::clamp(s->pitch, 0.5f, 2.0f));
             if (!e.streamed) alSourcei(e.id, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+            e.loops = s->loop;
             if (s->playCount() != e.plays) {
                 e.plays = s->playCount();
                 // Playing a source that is already playing starts it again from the top.
@@ -91,7 +92,8 @@ class OpenAlOutput final : public AudioOutput {
         alGetSourcei(it->second.id, AL_LOOPING, &looping);
         alGetSourcef(it->second.id, AL_GAIN, &st.gain);
         st.playing = state == AL_PLAYING;
-        st.looping = looping == AL_TRUE;
+        // A streamed clip repeats by being made again from the top, not by OpenAL's loop.
+        st.looping = it->second.streamed ? it->second.loops : looping == AL_TRUE;
         return st;
     }
 
@@ -109,6 +111,7 @@ class OpenAlOutput final : public AudioOutput {
         bool seen = false;
         bool streamed = false;
         bool started = false;
+        bool loops = false;
         std::array<ALuint, kChunks> chunks{};
         std::size_t next = 0;  // the next sample to make
     };

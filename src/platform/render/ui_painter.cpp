@@ -133,10 +133,11 @@ void UiPainter::PaintFlourishes(const Engine& engine, UiBatch& batch) {
                               glm::vec2(520, 10) * grow, FillMethod::None, 1,
                               {c.r, c.g, c.b, fade});
                     if (!atlas_) break;
-                    LayoutText(*atlas_, f->title, 46, TextAlign::Center, {500, 60}, scratch_);
+                    LayoutText(*atlas_, f->title.view(), 46, TextAlign::Center, {500, 60},
+                               scratch_);
                     DrawGlyphs(batch, scratch_, f->at + glm::vec2(0, 20) * grow, glm::vec2(grow),
                                {c.r, c.g, c.b, fade});
-                    LayoutText(*atlas_, f->line, 30, TextAlign::Center, {500, 40}, scratch_);
+                    LayoutText(*atlas_, f->line.view(), 30, TextAlign::Center, {500, 40}, scratch_);
                     DrawGlyphs(batch, scratch_, f->at + glm::vec2(0, -30) * grow, glm::vec2(grow),
                                {1, 1, 1, fade});
                     break;
