@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hud/first_run_hints.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/loading.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -169,6 +170,15 @@ void BuildTipsPanel(Engine& e, GameObject& root, MainMenuController& menu,
     BuildControlsPage(e, panel, page, {-140, -300});
     auto& ok = MakeButton(e, panel, "TipsOKButton", "OK", {140, -300}, {140, 64}, kOverlayLayer);
     ok.AddListener("onTipsOK", [&menu] { menu.onTipsOK(); });
+    // Only for a player who has learned every move: there is nothing to show again before that.
+    if (FirstRunHints::Learned(e.prefs()) == FirstRunHints::AllMoves) {
+        auto& again = MakeButton(e, panel, "ShowHintsAgainButton", "Show hints again",
+                                 {0, 300 - 70}, {300, 50}, kOverlayLayer);
+        again.AddListener("ShowHintsAgain", [&e, ref = again.gameObject().ref()] {
+            FirstRunHints::ShowAgain(e.prefs());
+            if (GameObject* o = ref.get()) o->SetActive(false);
+        });
+    }
     ui::PopIn(panel, 0.25f);
 }
 

@@ -8,6 +8,7 @@
 #include "ads/ads_manager.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "hud/first_run_hints.hpp"
 #include "hud/run_flourishes.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/character_manager.hpp"
@@ -315,6 +316,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     // The feedback lives on the HUD's object: a component, so the run's objects stay as they are.
     hud.root.AddComponent<Flourishes>();
     hud.root.AddComponent<RunFlourishes>().Connect(hud.ui, &coins, &powers, &gm);
+    hud.root.AddComponent<FirstRunHints>();
     BuildTrack(engine, data);
     AddAutopilot(runner, powers, data.movers.autopilot);
     BuildChaser(engine, data.movers.chaser);
