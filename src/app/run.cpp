@@ -1,5 +1,6 @@
 #include "app/run.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -163,10 +164,13 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
         // The best score is written every frame of a record run; the store commits it a few times
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
         prefs->CoalesceWrites(keys::BestScore.name);
+        for (const StoredKeyInfo& key : StoredKeyRegistry())
+            if (key.balance) prefs->MergeAsCount(key.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
             std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written ("
@@ -236,7 +240,10 @@ class GameSession {
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
         if (auto s = player->NextStep(begins); s && o.headless) scriptedStep = s;
-        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        // A recording replays only steps a script takes: a window's stall counts as a second,
+        // and frames closer together than a script's shortest step as that step.
+        if (record) step = std::clamp(step, kMinScriptStep, kMaxScriptStep);
         if (o.seconds && begins + step > *o.seconds + 1e-9) return false;
         if (record) record->Step(begins, step);
         if (o.fpsReport) {
@@ -270,6 +277,11 @@ class GameSession {
             engine->RunFrame();
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
+        // A picture asked for with F12 shows the game, not the notice of the one before (other
+        // notices stay: they are news the player has not read yet).
+        const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
+        if (screenshotKey && platformServices->screenNotice().shown().starts_with("Screenshot "))
+            platformServices->screenNotice().Hide();
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -287,12 +299,20 @@ class GameSession {
             }
             ++nextShot;
         }
-        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
+        if (screenshotKey) {
             std::string why;
+            // Said on screen too: the player pressed a key and looks at the game, not a terminal.
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
                 std::cerr << "dashline: saved " << path->string() << "\n";
+                const char* home = std::getenv("HOME");
+                platformServices->screenNotice().Show(
+                    ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
             } else {
                 std::cerr << "dashline: screenshot not saved: " << why << "\n";
+#ifndef __EMSCRIPTEN__
+                // The page takes none (F12 is the browser's own key there): nothing to tell.
+                platformServices->screenNotice().Show("Screenshot not saved");
+#endif
             }
         }
         frontend->Flip();
@@ -302,7 +322,11 @@ class GameSession {
     // After the last frame: the summary line; the exit status.
     int Finish() {
         prefs->Flush();
-        if (record) record->Finish(engine->time().appTime());
+        if (record && !record->Finish(engine->time().appTime())) {
+            std::cerr << "dashline: --record " << o.recordPath << ": could not be written ("
+                      << record->failure() << ")\n";
+            writeFailed = true;
+        }
         if (nextShot < o.screenshots.size()) {
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";
@@ -365,7 +389,7 @@ class GameSession {
     Clock::time_point frameStart{};
     bool firstFrame = true;
     bool traceFailure = false;  // reported once, when it happens
-    bool writeFailed = false;   // a screenshot asked for was not saved
+    bool writeFailed = false;   // a screenshot or the recording asked for was not saved
     bool drawFailed = false;    // the window's renderer found it cannot draw
 };
 

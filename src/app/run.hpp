@@ -44,6 +44,10 @@ struct Options {
     std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;
+    // A browser's page: it cannot quit (Escape pauses a run instead), and on a touch screen the
+    // tips speak of no keys.
+    bool inPage = false;
+    bool touchScreen = false;
 };
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.

@@ -49,7 +49,9 @@ std::unique_ptr<SessionRecorder> OpenRecording(const Options& o, const Prefs& pr
 
 ScriptHooks Recorded(ScriptHooks hooks, SessionRecorder* record, Engine& engine) {
     if (!record) return hooks;
-    auto now = [&engine] { return engine.time().realtimeSinceStartup(); };
+    // The app's clock, as every other line of the recording and the script player's: the game's
+    // own stands still under a full-screen advert.
+    auto now = [&engine] { return engine.time().appTime(); };
     ScriptHooks out = hooks;
     out.start = [start = hooks.start, record, now]() -> std::optional<std::string> {
         record->Action(now(), "start");

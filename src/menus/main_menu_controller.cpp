@@ -5,7 +5,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
-#include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
@@ -87,6 +87,8 @@ void MainMenuController::Start() {
         PanelTweens::Enter(panel);
     }
     HoverCount = keys::HoverBoard.ReadOr(prefs, keys::kMenuHoverBoards);
+    balancesChanged_ = Balances::Of(engine()).changed().Connect(
+        [this](Balance balance, std::int32_t value) { OnBalanceChanged(balance, value); });
 
     // The run model and the selection agree on one owned character before any run.
     _index = StartingCharacter(_index, prefs);
@@ -189,8 +191,28 @@ bool MainMenuController::CallOperation(std::string_view name) {
 void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }
 
 void MainMenuController::AddHoverBoards(int n) {
-    HoverCount = AddToStoredBalance(engine().prefs(), keys::HoverBoard, n, keys::kMenuHoverBoards);
+    HoverCount = Balances::Of(engine()).Add(Balance::HoverBoards, n, keys::kMenuHoverBoards);
     if (hoverCount) hoverCount->SetText(HoverCount);
+}
+
+void MainMenuController::OnBalanceChanged(Balance balance, std::int32_t value) {
+    switch (balance) {
+        case Balance::Coins:
+            UpdateCoins();
+            break;
+        case Balance::Gems:
+            UpdateGems();
+            break;
+        case Balance::HoverBoards:
+            HoverCount = value;
+            if (hoverCount) hoverCount->SetText(HoverCount);
+            UpdateAllBoosts();
+            break;
+        case Balance::Jetpacks:
+        case Balance::Magnets:
+            UpdateAllBoosts();
+            break;
+    }
 }
 
 void MainMenuController::UpdateCoins() {

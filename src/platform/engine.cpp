@@ -41,6 +41,11 @@ void Engine::Remove(std::vector<Component*>& list, Component& c) {
     if (at != list.end() && *at == &c) list.erase(at);
 }
 
+std::size_t NextContextSlot() noexcept {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     // Tear down roots first so OnDisable/OnDestroy still see a whole engine.
     std::vector<ObjectRef> roots;

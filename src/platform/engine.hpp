@@ -80,6 +80,14 @@ class LiveView {
 class Camera;
 class BodyComponent;
 
+// A number per type kept in an engine's context (see Engine::Context).
+[[nodiscard]] std::size_t NextContextSlot() noexcept;
+template <class T>
+[[nodiscard]] std::size_t ContextSlot() noexcept {
+    static const std::size_t slot = NextContextSlot();
+    return slot;
+}
+
 class Engine {
   public:
     // Free recycled blocks per size class (32 B to 2 KiB) held after a scene loads, 2.3 MB in
@@ -150,6 +158,18 @@ class Engine {
         FinishBuild();
     }
 
+    // --- context ---
+    // One object of type T per engine, for the layers above (the balances' owner): made as
+    // T(engine) at the first call and kept as long as the engine, past scene loads. Objects that
+    // connect to it at a scene's build make it then, so a frame never does.
+    template <class T>
+    [[nodiscard]] T& Context() {
+        const std::size_t slot = ContextSlot<T>();
+        if (slot >= context_.size()) context_.resize(slot + 1);
+        if (!context_[slot]) context_[slot] = std::make_shared<T>(*this);
+        return *static_cast<T*>(context_[slot].get());
+    }
+
     // --- scenes --- (build index = order of registration)
     void RegisterScene(std::string name, SceneBuilder builder);
     // Takes effect at the end of the frame; an unknown scene logs an error and changes nothing.
@@ -176,6 +196,15 @@ class Engine {
     }
     void Quit() noexcept { quit_ = true; }
     [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
+
+    // What the game runs in: a desktop program can quit and has keys; a browser's page cannot
+    // quit, and on a touch screen it has no keys to speak of.
+    struct Host {
+        bool canQuit = true;
+        bool touchScreen = false;
+    };
+    void SetHost(Host host) noexcept { host_ = host; }
+    [[nodiscard]] const Host& host() const noexcept { return host_; }
 
     // Live cameras, in the order they became live.
     [[nodiscard]] const std::vector<Camera*>& cameras() const noexcept { return cameras_; }
@@ -298,6 +327,9 @@ class Engine {
     glm::vec3 pendingShift_{0.0f};
     Signal<glm::vec3> worldShifted_;
     bool quit_ = false;
+    Host host_;
+    // Last, so that it goes after the objects, whose OnDestroy may still use it.
+    std::vector<std::shared_ptr<void>> context_;
 };
 
 template <class T>

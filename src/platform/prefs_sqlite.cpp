@@ -616,6 +616,7 @@ class SqlitePrefs final : public Prefs {
             if (badKeys_.insert(b.key).second) newlyBad.push_back(std::move(b));
         }
         LogBadEntries(log_, name_, newlyBad);
+        NotifyExternalChanges();
     }
 
     // Before the first write over an entry the store could not use: a copy of the file as it is,
@@ -837,7 +838,7 @@ bool ReadIntoMemory(const fs::path& path, const EntryCheck& check, Prefs& into) 
 [[nodiscard]] std::unique_ptr<Prefs> InMemory(const fs::path& path, Log& log,
                                               const std::string& reason, bool readFile,
                                               const EntryCheck& check = {}) {
-    auto prefs = MakeMemoryPrefs();
+    auto prefs = MakeUnsavedPrefs(reason);
     const bool read = readFile && ReadIntoMemory(path, check, *prefs);
     log.Error("settings store " + path.string() + ": " + reason + "; keeping " +
               (read ? "its " : "") + "settings in memory; changes will not be saved");

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/comfort_settings.hpp"
 #include "core/sound_fx_manager.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/flourish.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/tween.hpp"
@@ -143,6 +143,9 @@ void DailyRewared::GetYourGift(std::int64_t _GiftNo) {
         return;
     }
     Prefs& prefs = engine().prefs();
+    // A store that keeps nothing (a browser with no usable IndexedDB) would have the gift due
+    // again at every start: none is offered on it.
+    if (!prefs.WriteFailure().empty()) return;
     int day = 1;
     int counter = 1;
     // Decided on what the store holds under its write lock: another copy of the game may have
@@ -276,7 +279,8 @@ void DailyRewared::ClaimRewared() {
     // Paid with the claimed day in one commit: a kill at any moment leaves either both or neither.
     // What is paid is decided there from the store: the gift still waiting (another copy of the
     // game may have claimed it, or offered a later day), added to the coins as stored now.
-    prefs.Transaction([&] {
+    // The owner's transaction: the coin counters hear of the payment once it is committed.
+    Balances::Of(engine()).Transaction([&] {
         day = StoredWaitingDay();
         if (!day) return;
         amount = static_cast<std::size_t>(day) <= Coins.size()
@@ -291,7 +295,6 @@ void DailyRewared::ClaimRewared() {
     _rewaredReady = false;
     if (!day) {
         engine().trace().Event("reward", {{"op", "claimed elsewhere"}, {"day", rewaredNo}});
-        if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
         ShowWaitingState();
         return;
     }
@@ -325,7 +328,6 @@ Task DailyRewared::CoinsAnimation(int before) {
     const std::string balance = std::to_string(keys::Coins.Read(engine().prefs()));
     if (txt_rewaredquantity) txt_rewaredquantity->SetText(balance);
     engine().trace().Event("reward", {{"op", "counter"}, {"text", balance}});
-    if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
 }
 
 Task DailyRewared::CoinFlyingAnimation() {

@@ -33,7 +33,7 @@ const glm::vec3 kMenuStage{0.0f, 0.0f, -60.0f};
 const glm::vec3 kSelectionStage{3.5f, 0.0f, -60.0f};
 constexpr float kModelHeight = 2.6f;
 
-const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 0.92f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 1.0f};
 const glm::vec4 kHeader{0.06f, 0.08f, 0.18f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.88f, 0.45f, 1.0f};
 

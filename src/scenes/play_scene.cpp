@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "core/balances.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
 #include "hud/first_run_hints.hpp"
@@ -229,7 +230,9 @@ GameObject& BuildCamera(Engine& engine, const data::CameraData& d, GameObject& r
         follow.target.push_back(runner.FindChild("Character" + std::to_string(i))->ref());
     follow.horizontalSpeed = d.horizontalSpeed;
     follow.SetEnabled(false);
-    cam.AddComponent<SwipeControl>().SetEnabled(false);
+    auto& swipe = cam.AddComponent<SwipeControl>();
+    swipe.balances = &Balances::Of(engine);
+    swipe.SetEnabled(false);
     // The crash shakes the picture, not the camera.
     auto& shake = cam.AddComponent<CameraShake>();
     shake.seconds = d.shakeSeconds;
@@ -297,11 +300,11 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     for (const Template* t : {gm.explodeParticle, gm.multiplierParticle, gm.jumpCoins, &JumpCoin()})
         (void)engine.InternName(t->name);
     gm.widgets = hud.run;
-    gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui));
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     auto& powers = engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
     auto& coins = engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
-    engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
+    auto& gems = engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
+    gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui, coins, gems));
     auto& upper = engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
     auto& jump = engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
@@ -312,6 +315,7 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
                                data.track.platformLength);
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
     GameObject& cam = BuildCamera(engine, data.camera, runner);
+    cam.GetComponent<SwipeControl>()->powers = &powers;
     WireFlightCoins(powers, upper, jump, runner);
     // The feedback lives on the HUD's object: a component, so the run's objects stay as they are.
     hud.root.AddComponent<Flourishes>();

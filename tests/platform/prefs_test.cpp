@@ -636,9 +636,6 @@ TEST_F(PrefsFile, AReadableStoreWithAnEntryItCannotUseIsKept) {
     }
 }
 
-// Another process commits to the file (the prefs command beside a running game): this store's
-// cache follows at its next poll, and a transaction that reads a value and writes a new one reads
-// what the file holds, so the other commit is added to, never overwritten by a stale copy.
 // How many rows of the file's prefs table hold `key`.
 int RowsOf(const fs::path& path, const char* key) {
     sqlite3* db = nullptr;
@@ -778,32 +775,50 @@ TEST_F(PrefsFile, AStoreLockedAtLaunchIsWrittenOnceTheLockIsGoneOrSaysItWasNot) 
     }
 }
 
-TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
+// What the store takes in from another connection's commits is announced, once per refresh that
+// found one; its own writes and a refresh that found nothing new are not.
+TEST_F(PrefsFile, TakingInAnotherConnectionsCommitIsAnnouncedAndNothingElseIs) {
     auto game = Open(path_);
-    game->SetInt("Coins", 10);
-    game->SetInt("Best Score", 300);
-    game->CoalesceWrites("Best Score");
-    game->SetClock([] { return 0.0; });
-    game->SetInt("Best Score", 301);  // committed: the first write of the interval
-    game->SetInt("Best Score", 302);  // held back in the cache
+    double now = 0.0;
+    game->SetClock([&now] { return now; });
+    int told = 0;
+    std::int32_t coinsWhenTold = -1;
+    auto connection = game->externalChanges().Connect([&] {
+        ++told;
+        coinsWhenTold = game->GetInt("Coins");
+    });
     auto command = Open(path_);
-    command->SetInt("Coins", 5000);
-    command->SetString("Note", "from the shell");
-    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
 
+    game->SetInt("Coins", 10);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 1); });
+    now = 1.0;
     game->Poll();
-    EXPECT_EQ(game->GetInt("Coins"), 5000);
-    EXPECT_EQ(game->GetString("Note"), "from the shell");
-    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
+    EXPECT_EQ(told, 0) << "the store's own writes";
 
-    // The other commit lands after the poll, right before the game banks a run's coins.
-    command->SetInt("Coins", 7000);
-    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
-    EXPECT_EQ(game->GetInt("Coins"), 7011);
-    game.reset();
-    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
-    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
-    EXPECT_TRUE(log_.errors.empty());
+    command->SetInt("Coins", 500);
+    now = 1.1;
+    game->Poll();
+    EXPECT_EQ(told, 0) << "polled within the interval: not looked yet";
+    now = 1.3;
+    game->Poll();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(coinsWhenTold, 500) << "told once the cache holds it";
+    now = 2.0;
+    game->Poll();
+    EXPECT_EQ(told, 1) << "nothing new in the file";
+
+    // A transaction looks at the file at once, under its write lock.
+    command->SetInt("Coins", 700);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 5); });
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(coinsWhenTold, 700) << "before the transaction's own writes";
+
+    connection.Disconnect();
+    command->SetInt("Coins", 900);
+    now = 3.0;
+    game->Poll();
+    EXPECT_EQ(told, 2) << "a listener gone hears nothing";
+    EXPECT_EQ(game->GetInt("Coins"), 900);
 }
 
 TEST_F(PrefsFile, EveryFileMovedAsideKeepsACopyOfItsOwn) {
@@ -1055,6 +1070,38 @@ TEST(DefaultPrefsPath, UsesAnAbsoluteXdgDataHomeElseHome) {
 }
 
 #endif  // the desktop's store file
+
+// Another process commits to the file (the prefs command beside a running game; in a browser,
+// another page of the game, or here a second store on the same entries): this store's cache
+// follows at its next poll, and a transaction that reads a value and writes a new one reads
+// what the file holds, so the other commit is added to, never overwritten by a stale copy.
+TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
+    auto game = Open(path_);
+    game->SetInt("Coins", 10);
+    game->SetInt("Best Score", 300);
+    game->CoalesceWrites("Best Score");
+    game->SetClock([] { return 0.0; });
+    game->SetInt("Best Score", 301);  // committed: the first write of the interval
+    game->SetInt("Best Score", 302);  // held back in the cache
+    auto command = Open(path_);
+    command->SetInt("Coins", 5000);
+    command->SetString("Note", "from the shell");
+    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
+
+    game->Poll();
+    EXPECT_EQ(game->GetInt("Coins"), 5000);
+    EXPECT_EQ(game->GetString("Note"), "from the shell");
+    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
+
+    // The other commit lands after the poll, right before the game banks a run's coins.
+    command->SetInt("Coins", 7000);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
+    EXPECT_EQ(game->GetInt("Coins"), 7011);
+    game.reset();
+    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
+    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
+    EXPECT_TRUE(log_.errors.empty());
+}
 
 // ---------------------------------------------------------------------------------------------
 // A key written every frame, coalesced.

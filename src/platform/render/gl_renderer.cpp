@@ -619,6 +619,9 @@ OwnedGlPrograms MakeGlPrograms() {
 
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
                                            OwnedGlPrograms programs) {
+    // Errors from before (a renderer of a lost context letting go of it) are not this set-up's.
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     if (!programs) programs = MakeGlPrograms();
     const std::filesystem::path fontPath =
         options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;

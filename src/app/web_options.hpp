@@ -1,0 +1,22 @@
+#pragma once
+// The browser build's options: the page's address query, handed over by web/shell.js as one
+// argument per query field, `--name=value` (or `--name` for a field with no `=`):
+//   seed=N         the random source's seed (default 1, as on the desktop)
+//   trace          the trace as JSON lines on the console (tests read it)
+//   trace-every=N  a frame record every Nth frame
+//   ads=MODE       all, none or no-video
+//   invulnerable   the test aid
+// A switch (trace, invulnerable) is on when bare or 1/true/yes/on, off when 0/false/no/off.
+#include <string>
+#include <vector>
+
+#include "app/run.hpp"
+
+namespace dl::app {
+
+// Sets the options `args` name in `o`; returns one line for each field it ignored, naming the
+// field and saying what is wrong with it.
+[[nodiscard]] std::vector<std::string> ApplyWebArgs(const std::vector<std::string>& args,
+                                                    Options& o);
+
+}  // namespace dl::app
