@@ -4,6 +4,7 @@
 
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/prefs.hpp"
 #include "powerups/player_power_manager.hpp"
@@ -24,6 +25,8 @@ TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs)
     Trace& trace = engine.trace();
     log.AddListener([this](LogLevel level, std::string_view text) { LogLine(level, text); });
     prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
+        // The hints' own key is told by their `hint` events ("learned"): hints add nothing else.
+        if (key == keys::HintsLearned.name) return;
         trace.Event("store", {{"key", key}, {"value", ToTraceValue(value)}});
     });
     Game::SetStateListener([&trace, &prefs](GameState from, GameState to) {

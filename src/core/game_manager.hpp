@@ -93,6 +93,8 @@ class GameManager : public Component, public GameManagerTuning {
     [[nodiscard]] Sink<> crashedHud() { return crashedHud_.sink(); }
     // Resume asks the runner's animation for "Run".
     [[nodiscard]] Sink<> runAnimationRequested() { return runAnimationRequested_.sink(); }
+    // A revive begins (gem or video): the HUD's burst.
+    [[nodiscard]] Sink<> reviveStarted() { return reviveStarted_.sink(); }
 
     static constexpr float kPausedTimeScale = 0.0000001f;
 
@@ -112,6 +114,7 @@ class GameManager : public Component, public GameManagerTuning {
     Signal<> runStartedHud_;
     Signal<> crashedReviveOffer_;
     Signal<> crashedHud_;
+    Signal<> reviveStarted_;
     Signal<> runAnimationRequested_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/balance.hpp"
 #include "core/balances.hpp"
 #include "core/game_manager.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
 #include "platform/ui.hpp"
@@ -95,12 +96,14 @@ void GameManager::BeginRevive() {
     StartCoroutine(countDownOnSaveMe());
     StartCoroutine(SaveMePopupE());
     StopCoroutine(offerCountdown_);
+    reviveStarted_.Emit();
 }
 
 Task GameManager::countDownOnSaveMe() {
     Text* digits = widgets.countDown;
     for (int i = 3; i >= 1; --i) {
         SetText(digits, i);
+        SoundFxManager::Cue(&SoundFxManager::countdownTickSound);
         co_await WaitForSeconds{kReviveDigit};
     }
     Show(widgets.countDown, false);

@@ -26,12 +26,18 @@ void SoundFxManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+std::array<AudioSource*, 16> SoundFxManager::All() const {
+    return {gameMusic,      buttonTapSound,  jumpSound,          coinCollectSound,
+            gameOverSound,  whopSound,       hoverSound,         powerStartSound,
+            powerEndSound,  reviveSound,     purchaseSound,      claimSound,
+            panelOpenSound, panelCloseSound, countdownTickSound, smashSound};
+}
+
 void SoundFxManager::ApplyVolumes() {
     const Comfort& c = CurrentComfort();
-    if (gameMusic) gameMusic->volume = c.musicGain();
-    for (AudioSource* a :
-         {buttonTapSound, jumpSound, coinCollectSound, gameOverSound, whopSound, hoverSound})
-        if (a) a->volume = c.effectsGain();
+    for (AudioSource* a : All()) {
+        if (a) a->volume = a == gameMusic ? c.musicGain() : c.effectsGain();
+    }
     engine().trace().Event("sound", {{"music", c.musicGain()}, {"effects", c.effectsGain()}});
 }
 

@@ -44,6 +44,7 @@ constexpr std::array kRegistry{
     Row(keys::TextSize),
     Row(keys::LeftHanded),
     Row(keys::EscapeTipShown),
+    Row(keys::HintsLearned),
     StoredKeyInfo{keys::KeyLeft.name, StoredType::String},
     StoredKeyInfo{keys::KeyRight.name, StoredType::String},
     StoredKeyInfo{keys::KeyJump.name, StoredType::String},

@@ -98,6 +98,9 @@ inline constexpr IntKey HighContrast{"settings.highContrast", 0};
 inline constexpr IntKey TextSize{"settings.textSize", 100};  // percent: 100, 125 or 150
 inline constexpr IntKey LeftHanded{"settings.leftHanded", 0};
 inline constexpr IntKey EscapeTipShown{"settings.escapeTipShown", 0};
+// The moves the first-run hints have seen made (1 jump, 2 roll, 4 lane change); -1 until the
+// first launch that asks, which counts a player with a best score as having made them all.
+inline constexpr IntKey HintsLearned{"settings.hintsLearned", -1};
 // One key name per action (platform KeyName: "a", "space", "left" ...).
 inline constexpr StringKey KeyLeft{"settings.keyLeft", "a"};
 inline constexpr StringKey KeyRight{"settings.keyRight", "d"};

@@ -4,6 +4,7 @@
 #include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "hud/ui_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/panel_tweens.hpp"
@@ -86,6 +87,7 @@ Task UIController::WaitForRealSeconds(float waitTime) {
 Task UIController::countDownOnStart() {
     for (int i = 3; i >= 1; --i) {
         if (countDown) countDown->SetText(i);
+        SoundFxManager::Cue(&SoundFxManager::countdownTickSound);
         co_await WaitForRealSeconds(kCountdownDigit);
     }
     if (GameManager::instance) GameManager::instance->StartGame();
@@ -95,6 +97,7 @@ Task UIController::countDownOnStart() {
 Task UIController::countDownOnResume() {
     for (int i = 3; i >= 1; --i) {
         if (countDown) countDown->SetText(i);
+        SoundFxManager::Cue(&SoundFxManager::countdownTickSound);
         co_await WaitForRealSeconds(kCountdownDigit);
     }
     engine().time().SetTimeScale(1.0f);

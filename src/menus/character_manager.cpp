@@ -4,10 +4,13 @@
 
 #include "core/balance.hpp"
 #include "core/balances.hpp"
+#include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 #include "platform/launch.hpp"
 #include "platform/panel_tweens.hpp"
 
@@ -199,6 +202,7 @@ void CharacterManager::BuyCharacter(int coins) {
     if (GameObject* buy = Entry(coinsBtns, character)) buy->SetActive(false);
     Show(selectBtn, true);
     if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
+    if (!ownedAlready) Celebrate(character);
 }
 
 void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, Button* buyButton) {
@@ -227,6 +231,15 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
     Show(buyButton, false);
     Show(selectBtn, true);
     if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
+    Celebrate(character);
+}
+
+void CharacterManager::Celebrate(int character) {
+    SoundFxManager::Cue(&SoundFxManager::purchaseSound);
+    const std::string& name = names[static_cast<std::size_t>(character)];
+    Flourishes::Celebrate(engine(), "Unlocked!",
+                          name.empty() ? "A new runner" : name + " runs for you",
+                          CurrentComfort().reducedMotion);
 }
 
 void CharacterManager::onBuy_10k() { BuyAtFixedPrice(1, kPrice10k, 1, buyBtn_10k); }

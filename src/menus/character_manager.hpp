@@ -91,6 +91,8 @@ class CharacterManager : public Component {
     // The balance in memory and on the screen.
     void ShowCoins(int coins);
     void TraceCharacter(std::string_view op) const;
+    // The purchase's banner and confetti.
+    void Celebrate(int character);
 
     Signal<GameObject&> picked_;
 };

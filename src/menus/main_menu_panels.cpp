@@ -61,8 +61,7 @@ void MainMenuController::ShowMusicButtons(bool soundOff) {
 void MainMenuController::MuteAll(bool mute) {
     SoundFxManager* fx = SoundFxManager::instance;
     if (!fx) return;
-    for (AudioSource* a : {fx->gameMusic, fx->gameOverSound, fx->buttonTapSound,
-                           fx->coinCollectSound, fx->jumpSound, fx->whopSound, fx->hoverSound})
+    for (AudioSource* a : fx->All())
         if (a) a->mute = mute;
 }
 

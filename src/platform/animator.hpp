@@ -57,6 +57,7 @@ class AudioSource : public Component {
     std::string clip;  // which synthesized sound
     bool mute = false;
     float volume = 1.0f;  // 0..1; a muted source is silent whatever its volume
+    float pitch = 1.0f;   // playback rate, 0.5..2 (the coin chime rises over a streak)
     bool loop = false;
     bool playOnAwake = false;
 

@@ -19,6 +19,9 @@ class PanelTweens : public Component {
     static void ExitAtOnce(GameObject* panel);
     // Shows or hides a panel, reported to the trace as a `panel` event.
     static void Show(GameObject* panel, bool on);
+
+    // Heard as a panel's entrance (true) or exit plays: the scene builder gives the sounds.
+    static inline void (*cue)(bool entering) = nullptr;
 };
 
 inline void PanelTweens::Show(GameObject* panel, bool on) {
@@ -29,12 +32,18 @@ inline void PanelTweens::Show(GameObject* panel, bool on) {
 
 inline void PanelTweens::Enter(GameObject* panel) {
     if (panel) {
-        if (auto* t = panel->GetComponent<PanelTweens>()) t->EnableTweens();
+        if (auto* t = panel->GetComponent<PanelTweens>()) {
+            t->EnableTweens();
+            if (cue) cue(true);
+        }
     }
 }
 inline void PanelTweens::Exit(GameObject* panel) {
     if (panel) {
-        if (auto* t = panel->GetComponent<PanelTweens>()) t->DisableTweens();
+        if (auto* t = panel->GetComponent<PanelTweens>()) {
+            t->DisableTweens();
+            if (cue) cue(false);
+        }
     }
 }
 inline void PanelTweens::ExitAtOnce(GameObject* panel) {

@@ -4,8 +4,11 @@
 #include <optional>
 
 #include "core/balances.hpp"
+#include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 #include "platform/launch.hpp"
 #include "platform/panel_tweens.hpp"
 #include "platform/ui.hpp"
@@ -84,6 +87,11 @@ void Purchases::Buy(Boost boost, int price) {
         return;
     }
     const int owned = balances.Get(stock);
+    const char* line = boost == Boost::Hoverboard ? "+1 Hoverboard"
+                       : boost == Boost::Jetpack  ? "+1 Jetpack"
+                                                  : "+1 Magnet";
+    SoundFxManager::Cue(&SoundFxManager::purchaseSound);
+    Flourishes::Celebrate(engine(), "Purchased!", line, CurrentComfort().reducedMotion);
     engine().trace().Event("boost", {{"op", "bought"},
                                      {"boost", stockName},
                                      {"price", price},

@@ -6,6 +6,9 @@
 
 #include "core/balance.hpp"
 #include "core/balances.hpp"
+#include "core/comfort_settings.hpp"
+#include "core/sound_fx_manager.hpp"
+#include "platform/flourish.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/tween.hpp"
 
@@ -305,6 +308,9 @@ void DailyRewared::ClaimRewared() {
     ShowGiftWaiting(false);
     StartCoroutine(CoinsAnimation(before));
     StartCoroutine(CoinFlyingAnimation());
+    SoundFxManager::Cue(&SoundFxManager::claimSound);
+    Flourishes::Celebrate(engine(), "Daily gift!", "+" + std::to_string(amount) + " coins",
+                          CurrentComfort().reducedMotion);
 }
 
 Task DailyRewared::CoinsAnimation(int before) {

@@ -83,6 +83,7 @@ void PlayerCollisionDetector::Obstacle(GameObject& hit, bool rollProtects) {
         if (PlayerAnimationController::instance)
             PlayerAnimationController::instance->PlayRunAnimation();
         group->SetActive(false);
+        SoundFxManager::Cue(&SoundFxManager::smashSound);
         if (gm && gm->explodeParticle)
             engine().Instantiate(*gm->explodeParticle, transform().position(),
                                  glm::quat(1, 0, 0, 0), &gameObject());

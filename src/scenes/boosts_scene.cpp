@@ -19,7 +19,7 @@ using ui::MakeImage;
 using ui::MakePanel;
 using ui::MakeText;
 
-const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.94f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 1.0f};
 // The boost buttons' cards and what they show, with the run's buttons: under the run's panels
 // (pause, game over), which come up over them.
 constexpr int kBoostLayer = 1;

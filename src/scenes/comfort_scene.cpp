@@ -26,7 +26,7 @@ using ui::MakeButton;
 using ui::MakePanel;
 using ui::MakeText;
 
-const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 0.95f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 1.0f};
 constexpr int kOptionsLayer = 25;  // over the settings panel it opens from
 constexpr int kTipLayer = 9;       // over the main panel, under its popups
 

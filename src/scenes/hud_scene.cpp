@@ -27,7 +27,7 @@ constexpr float kBottomRow = services::kBannerStripHeight + 8.0f + 50.0f;
 // Gap between an icon and the number beside it.
 constexpr float kIconGap = 10.0f;
 
-const glm::vec4 kCaptionColor{0.92f, 0.95f, 1.0f, 0.85f};
+const glm::vec4 kCaptionColor{0.96f, 0.98f, 1.0f, 1.0f};
 
 using ui::Make;
 
@@ -161,17 +161,18 @@ void BuildBestColumn(Engine& e, GameObject& root, UIController& ui) {
     ui.HighScoreImage = &MakeIcon(e, root, "HighScoreImage", "best", {iconX, kTopRow});
     GameObject& trophy = ui.HighScoreImage->gameObject();
     ui.HighScore =
-        &MakeText(e, trophy, "HighScore", {numberX, 0.0f}, 26.0f, numberWidth, TextAlign::Left);
+        &MakeText(e, trophy, "HighScore", {numberX, 0.0f}, 30.0f, numberWidth, TextAlign::Left);
     // Zero points to go until the first frame says otherwise, never a caption with no number.
     ui.HighScore->SetText("0");
     // The caption goes with its number: both hide once the best score is passed.
+    // Read at arm's length: captions no smaller than the counters' numbers are by much.
     MakeCaption(e, ui.HighScore->gameObject(), "HighScoreLabel", "to best",
-                {captionX - numberX, 0.0f}, 18.0f, captionWidth);
+                {captionX - numberX, 0.0f}, 20.0f, captionWidth);
     const float bestRow = -kRowStep;
-    ui.HighScore_MP = &MakeText(e, trophy, "HighScore_MP", {numberX, bestRow}, 22.0f, numberWidth,
+    ui.HighScore_MP = &MakeText(e, trophy, "HighScore_MP", {numberX, bestRow}, 28.0f, numberWidth,
                                 TextAlign::Left);
     MakeCaption(e, ui.HighScore_MP->gameObject(), "HighScore_MPLabel", "best",
-                {captionX - numberX, 0.0f}, 18.0f, captionWidth);
+                {captionX - numberX, 0.0f}, 20.0f, captionWidth);
 
     ui.multiplierImage =
         &MakeIcon(e, root, "multiplierImage", "multiplier", {iconX, kTopRow - 2 * kRowStep});
@@ -207,7 +208,7 @@ void BuildPowerUpBars(Engine& e, GameObject& root, UIController& ui) {
 }
 
 void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& run) {
-    const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.85f};
+    const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 1.0f};
 
     // The revive offer: the ring fills while the player may spend a gem or watch a video.
     auto& saveMe = MakePanel(e, root, "saveMe", {288, 560}, {420, 360}, kPanel);

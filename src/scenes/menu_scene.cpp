@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "hud/first_run_hints.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/loading.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -32,7 +33,7 @@ const glm::vec3 kMenuStage{0.0f, 0.0f, -60.0f};
 const glm::vec3 kSelectionStage{3.5f, 0.0f, -60.0f};
 constexpr float kModelHeight = 2.6f;
 
-const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 0.92f};
+const glm::vec4 kPanel{0.08f, 0.1f, 0.22f, 1.0f};
 const glm::vec4 kHeader{0.06f, 0.08f, 0.18f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.88f, 0.45f, 1.0f};
 
@@ -172,6 +173,15 @@ void BuildTipsPanel(Engine& e, GameObject& root, MainMenuController& menu,
     BuildControlsPage(e, panel, page, {-140, -300});
     auto& ok = MakeButton(e, panel, "TipsOKButton", "OK", {140, -300}, {140, 64}, kOverlayLayer);
     ok.AddListener("onTipsOK", [&menu] { menu.onTipsOK(); });
+    // Only for a player who has learned every move: there is nothing to show again before that.
+    if (FirstRunHints::Learned(e.prefs()) == FirstRunHints::AllMoves) {
+        auto& again = MakeButton(e, panel, "ShowHintsAgainButton", "Show hints again",
+                                 {0, 300 - 70}, {300, 50}, kOverlayLayer);
+        again.AddListener("ShowHintsAgain", [&e, ref = again.gameObject().ref()] {
+            FirstRunHints::ShowAgain(e.prefs());
+            if (GameObject* o = ref.get()) o->SetActive(false);
+        });
+    }
     ui::PopIn(panel, 0.25f);
 }
 

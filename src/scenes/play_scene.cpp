@@ -10,13 +10,17 @@
 #include "core/daily_run.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "hud/first_run_hints.hpp"
 #include "hud/ghost_runner.hpp"
+#include "hud/run_flourishes.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/floating_origin.hpp"
+#include "platform/flourish.hpp"
+#include "platform/panel_tweens.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/ui.hpp"
 #include "platform/visual.hpp"
@@ -141,6 +145,25 @@ SoundFxManager& BuildSounds(Engine& engine) {
     fx.gameOverSound = source("gameOverSound");
     fx.whopSound = source("whopSound");
     fx.hoverSound = source("hoverSound");
+    // The feedback's cues sit on the holder itself: more objects would change what a run records.
+    auto cue = [&](const char* clip) {
+        auto& a = holder.AddComponent<AudioSource>();
+        a.clip = clip;
+        return &a;
+    };
+    fx.powerStartSound = cue("powerStartSound");
+    fx.powerEndSound = cue("powerEndSound");
+    fx.reviveSound = cue("reviveSound");
+    fx.purchaseSound = cue("purchaseSound");
+    fx.claimSound = cue("claimSound");
+    fx.panelOpenSound = cue("panelOpenSound");
+    fx.panelCloseSound = cue("panelCloseSound");
+    fx.countdownTickSound = cue("countdownTickSound");
+    fx.smashSound = cue("smashSound");
+    PanelTweens::cue = [](bool entering) {
+        SoundFxManager::Cue(entering ? &SoundFxManager::panelOpenSound
+                                     : &SoundFxManager::panelCloseSound);
+    };
     return fx;
 }
 
@@ -316,6 +339,10 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     GameObject& cam = BuildCamera(engine, data.camera, runner);
     cam.GetComponent<SwipeControl>()->powers = &powers;
     WireFlightCoins(powers, upper, jump, runner);
+    // The feedback lives on the HUD's object: a component, so the run's objects stay as they are.
+    hud.root.AddComponent<Flourishes>();
+    hud.root.AddComponent<RunFlourishes>().Connect(hud.ui, &coins, &powers, &gm);
+    hud.root.AddComponent<FirstRunHints>();
     BuildTrack(engine, data);
     AddAutopilot(runner, powers, data.movers.autopilot);
     BuildChaser(engine, data.movers.chaser);

@@ -1168,6 +1168,8 @@ TEST_F(PrefsCoalesced, ReadersSeeEveryWriteTheDiskAFewTimesASecond) {
     EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
 }
 
+#ifndef __EMSCRIPTEN__
+// The file's own counters, read with SQLite beside the store: the desktop's store file.
 // How many commits another connection has seen land in the file since `db` was opened.
 std::int64_t DataVersion(sqlite3* db) {
     sqlite3_stmt* s = nullptr;
@@ -1289,6 +1291,8 @@ TEST_F(PrefsFile, AnotherConnectionsCommitIsSeenBeforeAnyWrite) {
 }
 
 // The test of a killed process starts a child process: not under node.
+#endif  // the file's counters
+
 #ifndef __EMSCRIPTEN__
 
 // Killed at any moment of a record run, the store has lost at most the last 0.25 s of the best

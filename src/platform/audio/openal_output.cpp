@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,7 @@ class OpenAlOutput final : public AudioOutput {
     OpenAlOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
         // Every clip is made once, up front: synthesis takes a few milliseconds, never mid-run.
         for (const audio::ClipSpec& clip : audio::Clips()) {
+            if (audio::Streamed(clip.name)) continue;  // made as it plays
             const std::vector<std::int16_t> samples = audio::Synthesize(clip.name);
             ALuint buffer = 0;
             alGenBuffers(1, &buffer);
@@ -37,6 +39,7 @@ class OpenAlOutput final : public AudioOutput {
         for (auto& [source, entry] : sources_) {
             alSourceStop(entry.id);
             alDeleteSources(1, &entry.id);
+            if (entry.streamed) alDeleteBuffers(kChunks, entry.chunks.data());
         }
         for (auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
         alcMakeContextCurrent(nullptr);
@@ -53,11 +56,19 @@ class OpenAlOutput final : public AudioOutput {
             if (e.id == 0 || e.owner != owner) Reset(e, *s, owner);
             e.seen = true;
             alSourcef(e.id, AL_GAIN, s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f));
-            alSourcei(e.id, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+            alSourcef(e.id, AL_PITCH, std::clamp(s->pitch, 0.5f, 2.0f));
+            if (!e.streamed) alSourcei(e.id, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+            e.loops = s->loop;
             if (s->playCount() != e.plays) {
                 e.plays = s->playCount();
                 // Playing a source that is already playing starts it again from the top.
-                if (e.hasClip) alSourcePlay(e.id);
+                if (e.streamed) {
+                    Restart(e, *s);
+                } else if (e.hasClip) {
+                    alSourcePlay(e.id);
+                }
+            } else if (e.streamed && e.started) {
+                Refill(e, *s);
             }
         }
         for (auto it = sources_.begin(); it != sources_.end();) {
@@ -67,6 +78,7 @@ class OpenAlOutput final : public AudioOutput {
             }
             alSourceStop(it->second.id);
             alDeleteSources(1, &it->second.id);
+            if (it->second.streamed) alDeleteBuffers(kChunks, it->second.chunks.data());
             it = sources_.erase(it);
         }
     }
@@ -80,11 +92,16 @@ class OpenAlOutput final : public AudioOutput {
         alGetSourcei(it->second.id, AL_LOOPING, &looping);
         alGetSourcef(it->second.id, AL_GAIN, &st.gain);
         st.playing = state == AL_PLAYING;
-        st.looping = looping == AL_TRUE;
+        // A streamed clip repeats by being made again from the top, not by OpenAL's loop.
+        st.looping = it->second.streamed ? it->second.loops : looping == AL_TRUE;
         return st;
     }
 
   private:
+    // A streamed clip plays from a few short buffers in turn, each made again once heard.
+    static constexpr int kChunks = 4;
+    static constexpr std::size_t kChunkSamples = audio::kSampleRate / 2;
+
     struct Entry {
         ObjectRef owner;
         ALuint id = 0;
@@ -92,16 +109,72 @@ class OpenAlOutput final : public AudioOutput {
             0;  // plays already heard; a source played before it was first seen still sounds
         bool hasClip = false;
         bool seen = false;
+        bool streamed = false;
+        bool started = false;
+        bool loops = false;
+        std::array<ALuint, kChunks> chunks{};
+        std::size_t next = 0;  // the next sample to make
     };
+
+    // Makes the next piece of a streamed clip into `buffer`: from the top again once it has all
+    // played, if it loops.
+    void Fill(Entry& e, const AudioSource& s, ALuint buffer) {
+        const std::size_t total = audio::SampleCount(s.clip);
+        if (e.next >= total && s.loop) e.next = 0;
+        audio::SynthesizeRange(s.clip, e.next, kChunkSamples, scratch_);
+        e.next += kChunkSamples;
+        alBufferData(buffer, AL_FORMAT_MONO16, scratch_.data(),
+                     static_cast<ALsizei>(scratch_.size() * sizeof(std::int16_t)),
+                     audio::kSampleRate);
+    }
+
+    void Restart(Entry& e, const AudioSource& s) {
+        alSourceStop(e.id);
+        alSourcei(e.id, AL_BUFFER, 0);
+        e.next = 0;
+        for (ALuint b : e.chunks) Fill(e, s, b);
+        alSourceQueueBuffers(e.id, kChunks, e.chunks.data());
+        alSourcePlay(e.id);
+        e.started = true;
+    }
+
+    void Refill(Entry& e, const AudioSource& s) {
+        ALint processed = 0;
+        alGetSourcei(e.id, AL_BUFFERS_PROCESSED, &processed);
+        while (processed-- > 0) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(e.id, 1, &b);
+            if (e.next >= audio::SampleCount(s.clip) && !s.loop) continue;  // played out
+            Fill(e, s, b);
+            alSourceQueueBuffers(e.id, 1, &b);
+        }
+        // A frame late enough to let every piece play out stops the source: start it again.
+        ALint state = 0, queued = 0;
+        alGetSourcei(e.id, AL_SOURCE_STATE, &state);
+        alGetSourcei(e.id, AL_BUFFERS_QUEUED, &queued);
+        if (state != AL_PLAYING && queued > 0) alSourcePlay(e.id);
+    }
 
     void Reset(Entry& e, const AudioSource& s, ObjectRef owner) {
         if (e.id == 0) alGenSources(1, &e.id);
         alSourceStop(e.id);
         e.owner = owner;
         e.plays = 0;
-        const auto b = buffers_.find(s.clip);
-        e.hasClip = b != buffers_.end();
-        alSourcei(e.id, AL_BUFFER, e.hasClip ? static_cast<ALint>(b->second) : 0);
+        if (e.streamed) {
+            alSourcei(e.id, AL_BUFFER, 0);
+            alDeleteBuffers(kChunks, e.chunks.data());
+        }
+        e.streamed = audio::Streamed(s.clip);
+        e.started = false;
+        if (e.streamed) {
+            alGenBuffers(kChunks, e.chunks.data());
+            e.hasClip = true;
+            alSourcei(e.id, AL_LOOPING, AL_FALSE);
+        } else {
+            const auto b = buffers_.find(s.clip);
+            e.hasClip = b != buffers_.end();
+            alSourcei(e.id, AL_BUFFER, e.hasClip ? static_cast<ALint>(b->second) : 0);
+        }
         // The game's sounds are not placed in space.
         alSourcei(e.id, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(e.id, AL_POSITION, 0, 0, 0);
@@ -111,6 +184,7 @@ class OpenAlOutput final : public AudioOutput {
     ALCcontext* context_;
     std::unordered_map<std::string, ALuint> buffers_;
     std::unordered_map<const AudioSource*, Entry> sources_;
+    std::vector<std::int16_t> scratch_;
 };
 
 // While OpenAL looks for a device, libasound prints its own diagnostics to stderr (nine lines on a

@@ -40,7 +40,7 @@ const CatalogTable& Table() {
         }
         t.characters = next;
         t.far = next + static_cast<std::uint32_t>(kCharacterCount * kBodyPartCount);
-        t.count = t.far + next;
+        t.count = t.far + next + static_cast<std::uint32_t>(ShadowShape::Count);
         return t;
     }();
     return table;
@@ -64,6 +64,39 @@ glm::mat4 WorldMatrix(const Transform& t) {
 // Radians a second: a coin's own spin (120 degrees a second, kept off its transform: see
 // platform/kept_turn.hpp) on top of the shimmer every spinning item has.
 constexpr float kCoinSpin = 3.5f + glm::radians(120.0f);
+bool IsTrain(MeshKind k) {
+    return k == MeshKind::TrainRed || k == MeshKind::TrainGreen || k == MeshKind::SlantTrain;
+}
+
+// How dark a kind's contact shadow is at its darkest; 0 for what casts none.
+float ShadowStrength(MeshKind k) {
+    switch (k) {
+        case MeshKind::Character:
+            return 0.7f;
+        case MeshKind::TrainRed:
+        case MeshKind::TrainGreen:
+        case MeshKind::SlantTrain:
+            return 0.5f;
+        case MeshKind::Coin:
+        case MeshKind::Gem:
+            return 0.42f;
+        case MeshKind::PickupMagnet:
+        case MeshKind::PickupJetpack:
+        case MeshKind::PickupMultiplier:
+        case MeshKind::PickupInverso:
+        case MeshKind::PickupJump:
+            return 0.5f;
+        default:
+            return 0.0f;
+    }
+}
+
+// Past this height above its floor a caster's shadow has faded out.
+constexpr float kShadowFadeHeight = 9.0f;
+// The patch sits this far above its floor; the polygon offset does the rest against the ground.
+constexpr float kShadowLift = 0.03f;
+// The track's sleepers, where a shadow on the track falls.
+constexpr float kTrackFloor = 0.3f;
 
 bool Spins(MeshKind k) {
     switch (k) {
@@ -98,10 +131,16 @@ std::uint32_t MeshCatalog::Far(MeshKind kind, int variant) noexcept {
     return Table().far + Id(kind, variant);
 }
 
+std::uint32_t MeshCatalog::Shadow(ShadowShape shape) noexcept {
+    return Table().count - static_cast<std::uint32_t>(ShadowShape::Count) +
+           static_cast<std::uint32_t>(shape);
+}
+
 std::uint32_t MeshCatalog::Count() noexcept { return Table().count; }
 
 std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
     const CatalogTable& t = Table();
+    if (mesh >= MeshCatalog::Shadow(ShadowShape::Round)) return 5;
     if (mesh >= t.far) return 1;
     if (mesh >= t.characters) return 0;
     if (mesh >= t.first[static_cast<std::size_t>(MeshKind::Scenery)] &&
@@ -250,6 +289,40 @@ void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::
     }
 }
 
+void DrawListBuilder::AddShadows(DrawList& out) {
+    const std::uint32_t round = MeshCatalog::Shadow(ShadowShape::Round),
+                        box = MeshCatalog::Shadow(ShadowShape::Box);
+    for (const Caster& c : casters_) {
+        // The floor: the highest roof under it that it stands on or above, else the track's.
+        float floor = kTrackFloor;
+        for (const Roof& roof : roofs_) {
+            if (c.base.x < roof.min.x || c.base.x > roof.max.x || c.base.y < floor) continue;
+            if (c.base.z < roof.min.y || c.base.z > roof.max.y) continue;
+            float top = roof.top;
+            if (roof.slanted)
+                top = kTrackFloor + (roof.top - kTrackFloor) * (c.base.z - roof.min.y) /
+                                        std::max(roof.max.y - roof.min.y, 1e-3f);
+            if (c.base.y >= top - 0.6f) floor = std::max(floor, top);
+        }
+        // A train's own patch lies on the ground under it.
+        if (c.shape == ShadowShape::Box) floor = kTrackFloor;
+        // What stands below the floor (a menu's stage, say) keeps its shadow at its feet.
+        if (c.base.y < floor - 0.6f) floor = c.base.y;
+        const float height = std::max(c.base.y - floor, 0.0f);
+        const float fade = 1.0f - height / kShadowFadeHeight;
+        if (fade <= 0.05f) continue;
+        // Higher up, a wider and fainter patch.
+        const float spread = 1.0f + 0.35f * (1.0f - fade);
+        const glm::mat4 m =
+            glm::scale(glm::translate(glm::mat4(1.0f), {c.base.x, floor + kShadowLift, c.base.z}),
+                       {c.extent.x * spread, 1.0f, c.extent.y * spread});
+        out.shadows.push_back({c.shape == ShadowShape::Box ? box : round,
+                               c.material,
+                               m,
+                               {0.0f, 0.0f, 0.0f, c.strength * fade}});
+    }
+}
+
 void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& out) {
     // Poses move on by the game time since the last build, however many frames that was.
     const double now = engine.time().time();
@@ -258,6 +331,8 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
     const auto t = static_cast<float>(gameTime_);
     for (auto& [k, e] : poses_) e.seen = false;
     for (auto& [k, e] : effects_) e.seen = false;
+    casters_.clear();
+    roofs_.clear();
 
     for (MeshRenderer* r : engine.Live<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
@@ -278,6 +353,31 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
         const float bend = camera.flat ? 0.0f : out.bends[material];
         if (toCentre.z - radius > HorizonReach(bend, camera.position.y, centre.y + radius))
             continue;
+
+        if (const float strength = ShadowStrength(r->mesh); strength > 0.0f && !camera.flat) {
+            const glm::vec3 scaled = r->size * r->transform().lossyScale();
+            Caster c;
+            c.strength = strength;
+            c.material = material;
+            if (r->mesh == MeshKind::Character) {
+                // Feet at the origin, one unit tall scaled by size.y.
+                c.base = centre;
+                c.extent = glm::vec2(0.9f, 0.8f) * scaled.y;
+            } else {
+                c.base = centre - glm::vec3(0, scaled.y / 2, 0);
+                const bool train = IsTrain(r->mesh);
+                c.extent = train ? glm::vec2(scaled.x * 1.12f, scaled.z * 1.03f)
+                                 : glm::vec2(std::max(scaled.x, scaled.z) * 1.1f);
+                c.shape = train ? ShadowShape::Box : ShadowShape::Round;
+                if (train) {
+                    roofs_.push_back({{centre.x - scaled.x / 2, centre.z - scaled.z / 2},
+                                      {centre.x + scaled.x / 2, centre.z + scaled.z / 2},
+                                      centre.y + scaled.y / 2,
+                                      r->mesh == MeshKind::SlantTrain});
+                }
+            }
+            casters_.push_back(c);
+        }
 
         switch (r->mesh) {
             case MeshKind::Character: {
@@ -309,6 +409,7 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
         }
     }
 
+    AddShadows(out);
     std::erase_if(poses_, [](const auto& kv) { return !kv.second.seen; });
     std::erase_if(effects_, [](const auto& kv) { return !kv.second.seen; });
 }

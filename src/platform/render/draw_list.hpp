@@ -13,6 +13,7 @@
 
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
+#include "platform/render/meshes.hpp"
 #include "platform/render/pose.hpp"
 #include "platform/visual.hpp"
 
@@ -31,6 +32,8 @@ class MeshCatalog {
     [[nodiscard]] static std::uint32_t CharacterPart(int variant, BodyPart part) noexcept;
     // The far look of a kind's variant (see HasFarMesh); after the characters' parts.
     [[nodiscard]] static std::uint32_t Far(MeshKind kind, int variant) noexcept;
+    // The contact shadows' patches, after the far looks.
+    [[nodiscard]] static std::uint32_t Shadow(ShadowShape shape) noexcept;
     [[nodiscard]] static std::uint32_t Count() noexcept;
 };
 
@@ -67,10 +70,14 @@ struct DrawItem {
 
 struct DrawList {
     std::vector<DrawItem> items;
+    // Contact shadows, drawn blended over the ground after the items, with the caster's material
+    // (so with its bend).
+    std::vector<DrawItem> shadows;
     std::vector<const Material*> materials{nullptr};
     std::vector<float> bends{0.0f};  // each material's downward bend, _QOffset.y
     void Clear() {
         items.clear();
+        shadows.clear();
         materials.assign(1, nullptr);
         bends.assign(1, 0.0f);
     }
@@ -104,6 +111,21 @@ class DrawListBuilder {
         bool seen = false;
     };
 
+    // What casts a contact shadow this frame, and the roofs it may fall on.
+    struct Caster {
+        glm::vec3 base{0.0f};    // the bottom of its bounds, at its middle
+        glm::vec2 extent{1.0f};  // the patch's size along x and z
+        float strength = 0.5f;
+        ShadowShape shape = ShadowShape::Round;
+        std::uint32_t material = 0;
+    };
+    struct Roof {
+        glm::vec2 min{0.0f}, max{0.0f};  // the footprint in x and z
+        float top = 0.0f;
+        bool slanted = false;  // rises from the ground at min z to `top` at max z
+    };
+    void AddShadows(DrawList& out);
+
     std::uint32_t MaterialIndex(DrawList& out, const MaterialPtr& material);
     void AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
                       std::uint32_t material, float dt);
@@ -114,6 +136,8 @@ class DrawListBuilder {
 
     std::unordered_map<const Animator*, PoseEntry> poses_;
     std::unordered_map<const MeshRenderer*, EffectEntry> effects_;
+    std::vector<Caster> casters_;
+    std::vector<Roof> roofs_;
     double gameTime_ = 0.0;
 };
 

@@ -45,10 +45,12 @@ namespace {
 // The look of the world: a clear day with haze towards the horizon.
 constexpr glm::vec3 kSkyTop{0.36f, 0.62f, 0.92f};
 constexpr glm::vec3 kHaze{0.80f, 0.89f, 0.96f};
-constexpr glm::vec3 kLightDirection{-0.35f, -0.85f, 0.4f};
-constexpr glm::vec3 kLightColor{0.75f, 0.72f, 0.66f};
-constexpr glm::vec3 kSkyAmbient{0.55f, 0.6f, 0.68f};
-constexpr glm::vec3 kGroundAmbient{0.32f, 0.3f, 0.28f};
+// A warm sun from ahead and to the left, so that fronts and left sides catch it, and a cool sky:
+// lit and shaded faces of one colour differ in hue as well as brightness.
+constexpr glm::vec3 kLightDirection{0.45f, -0.8f, 0.55f};
+constexpr glm::vec3 kLightColor{0.86f, 0.78f, 0.62f};
+constexpr glm::vec3 kSkyAmbient{0.5f, 0.58f, 0.72f};
+constexpr glm::vec3 kGroundAmbient{0.3f, 0.27f, 0.25f};
 constexpr float kFogStart = 90.0f;
 static_assert(Input::kScreenWidth == 576.0f && Input::kScreenHeight == 1024.0f,
               "the reference screen is written into shaders::kUiVertex");
@@ -262,6 +264,10 @@ void GlRenderer::EnsureWorld() {
             if (HasFarMesh(kind)) add(MeshCatalog::Far(kind, v), BuildFarMesh(kind, v));
         }
     }
+    for (std::size_t s = 0; s < static_cast<std::size_t>(ShadowShape::Count); ++s) {
+        const auto shape = static_cast<ShadowShape>(s);
+        add(MeshCatalog::Shadow(shape), BuildShadowMesh(shape));
+    }
     for (int c = 0; c < kCharacterCount; ++c) {
         const CharacterModel model = BuildCharacter(c);
         for (std::size_t p = 0; p < kBodyPartCount; ++p) {
@@ -340,8 +346,13 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
         if (a.material != b.material) return a.material < b.material;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
     });
+    // The shadows only need grouping: blended, they write no depth.
+    std::sort(list_.shadows.begin(), list_.shadows.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
     instances_.clear();
     for (const DrawItem& item : list_.items) instances_.push_back({item.model, item.color});
+    for (const DrawItem& item : list_.shadows) instances_.push_back({item.model, item.color});
 
     glBindVertexArray(worldVao_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -378,29 +389,40 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
     glDisable(GL_BLEND);
 
     std::uint32_t boundMaterial = ~0u;
+    // The items (the see-through ones last, blended), then the shadows over the ground they fall
+    // on: one run of instances.
+    const std::size_t opaque = list_.items.size();
+    auto at = [&](std::size_t i) -> const DrawItem& {
+        return i < opaque ? list_.items[i] : list_.shadows[i - opaque];
+    };
+    const std::size_t total = opaque + list_.shadows.size();
     bool blending = false;
-    for (std::size_t i = 0; i < list_.items.size();) {
-        const bool clear = list_.items[i].color.a < 1.0f;
+    for (std::size_t i = 0; i < total;) {
+        const bool clear = i >= opaque || at(i).color.a < 1.0f;
         if (clear && !blending) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             blending = true;
         }
+        if (i == opaque) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-2.0f, -4.0f);
+        }
         std::size_t j = i + 1;
-        while (j < list_.items.size() && list_.items[j].mesh == list_.items[i].mesh &&
-               list_.items[j].material == list_.items[i].material &&
-               (list_.items[j].color.a < 1.0f) == clear) {
+        while (j < total && j != opaque && at(j).mesh == at(i).mesh &&
+               at(j).material == at(i).material &&
+               (i >= opaque || (at(j).color.a < 1.0f) == clear)) {
             ++j;
         }
-        const std::uint32_t material = list_.items[i].material;
+        const std::uint32_t material = at(i).material;
         if (material != boundMaterial) {
             const Material* m = list_.materials[material];
             const glm::vec4 q = m && !view.flat ? m->GetVector("_QOffset") : glm::vec4(0.0f);
             glUniform4fv(uQOffset_, 1, glm::value_ptr(q));
             boundMaterial = material;
         }
-        const MeshRange& range = meshes_[list_.items[i].mesh];
+        const MeshRange& range = meshes_[at(i).mesh];
         if (range.count > 0) {
             const std::size_t base = i * sizeof(Instance);
             for (GLuint c = 0; c < 4; ++c) {
@@ -415,6 +437,7 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
         }
         i = j;
     }
+    if (total > opaque) glDisable(GL_POLYGON_OFFSET_FILL);
     if (blending) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);

@@ -29,6 +29,12 @@ inline constexpr float kFarDistance = 120.0f;
 // (scenery strips repeat every size().z of it).
 [[nodiscard]] Bounds NaturalBounds(MeshKind kind, int variant = 0);
 
+// Soft contact shadows: a dark patch on the floor, opaque in its middle and fading to nothing at
+// its edge (the vertices' alpha), one unit across in x and z, flat at y = 0 and facing up. Round
+// under characters, coins and pickups; a rounded box under trains.
+enum class ShadowShape : std::uint8_t { Round, Box, Count };
+[[nodiscard]] MeshData BuildShadowMesh(ShadowShape shape);
+
 enum class BodyPart : std::uint8_t { Torso, Head, ArmLeft, ArmRight, LegLeft, LegRight, Count };
 inline constexpr std::size_t kBodyPartCount = static_cast<std::size_t>(BodyPart::Count);
 

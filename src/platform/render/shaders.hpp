@@ -37,14 +37,21 @@ void main() {
                        dot(model[2].xyz, model[2].xyz));
     vec3 normal = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
 
+    // Walls darken towards the ground they stand on, which sets them on it.
+    float side = 1.0 - abs(normal.y);
+    float contact = mix(1.0, mix(0.62, 1.0, smoothstep(0.0, 1.8, world.y)), side);
+    vec3 toCamera = normalize(uCameraPosition - world.xyz);
+
     float ahead = world.z - uCameraPosition.z;
     world.xy += _QOffset.xy * (ahead * ahead);
     gl_Position = uViewProjection * world;
 
     float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) * contact;
+    // A thin sky-coloured rim where a face turns away from the eye lifts outlines off the ground.
+    float rim = pow(1.0 - max(dot(normal, toCamera), 0.0), 3.0) * 0.22 * max(normal.y + 0.4, 0.0);
     vec4 base = aColor * iColor;
-    vColor = vec4(base.rgb * (ambient + diffuse * uLightColor), base.a);
+    vColor = vec4(base.rgb * (ambient + diffuse * uLightColor) + uSkyAmbient * rim, base.a);
     float dist = length(world.xyz - uCameraPosition);
     vFog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
 }

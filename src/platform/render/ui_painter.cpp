@@ -1,8 +1,10 @@
 #include "platform/render/ui_painter.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 
 namespace dl::render {
 
@@ -86,15 +88,126 @@ const std::vector<std::pair<int, Widget*>>& UiPainter::DrawOrder(const Engine& e
     return widgets_;
 }
 
+namespace {
+
+float Hash(int i) {
+    unsigned x = static_cast<unsigned>(i) * 2654435761u + 0x9e3779b9u;
+    x ^= x >> 15;
+    x *= 0x2c1b3c6du;
+    x ^= x >> 12;
+    return static_cast<float>(x & 0xffffu) / 65535.0f;
+}
+
+// Rises fast past its size and settles back: 0 at the ends, about 1 at a quarter.
+float Swell(float life) { return std::sin(std::min(life * 1.6f, 1.0f) * 3.14159f) * (1.0f - life); }
+
+}  // namespace
+
+void UiPainter::PaintFlourishes(const Engine& engine, UiBatch& batch) {
+    const Time& time = const_cast<Engine&>(engine).time();
+    for (const Flourishes* list : engine.Live<Flourishes>()) {
+        for (const auto& [f, age] : list->Showing(time)) {
+            const float life = std::clamp(age / f->seconds, 0.0f, 1.0f);
+            const glm::vec4 c = f->color;
+            switch (f->kind) {
+                case FlourishKind::Banner: {
+                    // In, held, out: a quarter second's fade at either end.
+                    const float fade = std::min({1.0f, age / 0.25f, (f->seconds - age) / 0.25f});
+                    const float grow =
+                        list->reducedMotion ? 1.0f : 1.0f + 0.25f * Swell(std::min(life * 4, 1.0f));
+                    DrawShape(batch, "rounded", f->at, glm::vec2(520, 130) * grow, FillMethod::None,
+                              1, {0.07f, 0.09f, 0.2f, 0.92f * fade});
+                    DrawShape(batch, "rounded", f->at + glm::vec2(0, 58) * grow,
+                              glm::vec2(520, 10) * grow, FillMethod::None, 1,
+                              {c.r, c.g, c.b, fade});
+                    if (!atlas_) break;
+                    LayoutText(*atlas_, f->title.view(), 46, TextAlign::Center, {500, 60},
+                               scratch_);
+                    DrawGlyphs(batch, scratch_, f->at + glm::vec2(0, 20) * grow, glm::vec2(grow),
+                               {c.r, c.g, c.b, fade});
+                    LayoutText(*atlas_, f->line.view(), 30, TextAlign::Center, {500, 40}, scratch_);
+                    DrawGlyphs(batch, scratch_, f->at + glm::vec2(0, -30) * grow, glm::vec2(grow),
+                               {1, 1, 1, fade});
+                    break;
+                }
+                case FlourishKind::Sparkle:
+                case FlourishKind::Burst: {
+                    const bool ring = f->kind == FlourishKind::Burst;
+                    const int n = ring ? 24 : 8;
+                    for (int i = 0; i < n; ++i) {
+                        const float a = 6.2831853f * (static_cast<float>(i) + Hash(i) * 0.5f) /
+                                        static_cast<float>(n);
+                        const float reach = (ring ? 260.0f : 60.0f + 40.0f * Hash(i + 7)) * life;
+                        const glm::vec2 p = f->at + glm::vec2(std::cos(a), std::sin(a)) * reach;
+                        const float size = (ring ? 26.0f : 18.0f) * (1.0f - life * 0.7f);
+                        DrawShape(batch, "star", p, glm::vec2(size), FillMethod::None, 1,
+                                  {c.r, c.g, c.b, c.a * (1.0f - life)});
+                    }
+                    if (ring) {
+                        DrawShape(batch, "ring", f->at, glm::vec2(80 + 420 * life),
+                                  FillMethod::None, 1, {c.r, c.g, c.b, 0.6f * (1.0f - life)});
+                    }
+                    break;
+                }
+                case FlourishKind::Confetti: {
+                    static constexpr glm::vec3 kBits[] = {{1.0f, 0.8f, 0.1f},
+                                                          {0.2f, 0.8f, 1.0f},
+                                                          {1.0f, 0.3f, 0.5f},
+                                                          {0.4f, 1.0f, 0.4f}};
+                    for (int i = 0; i < 36; ++i) {
+                        const float x = (Hash(i * 3) - 0.5f) * 520.0f;
+                        const float fall = (180.0f + 260.0f * Hash(i * 3 + 1)) * age;
+                        const glm::vec2 p =
+                            f->at + glm::vec2(x + 24.0f * std::sin(age * 6 + static_cast<float>(i)),
+                                              260.0f * Hash(i * 3 + 2) - fall);
+                        DrawShape(batch, "rect", p, {12, 18}, FillMethod::None, 1,
+                                  {kBits[i % 4], 1.0f - life});
+                    }
+                    break;
+                }
+                case FlourishKind::Flash:
+                    DrawShape(batch, "rect", {288, 512}, {576, 1024}, FillMethod::None, 1,
+                              {c.r, c.g, c.b, c.a * (1.0f - life) * (1.0f - life)});
+                    break;
+                case FlourishKind::Pop:
+                case FlourishKind::Blink:
+                    break;  // applied to their widgets as those are drawn
+            }
+        }
+    }
+}
+
 void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
     if (atlas_) batch.whiteUv = atlas_->whiteUv();
     for (auto& [w, c] : cache_) c.seen = false;
+    swell_.clear();
+    flicker_.clear();
+    const Time& time = const_cast<Engine&>(engine).time();
+    for (const Flourishes* list : engine.Live<Flourishes>()) {
+        for (const auto& [f, age] : list->Showing(time)) {
+            const GameObject* target = f->target.get();
+            if (!target) continue;
+            if (f->kind == FlourishKind::Pop) {
+                swell_[target] = 1.0f + 0.45f * Swell(std::clamp(age / f->seconds, 0.0f, 1.0f));
+            } else if (f->kind == FlourishKind::Blink) {
+                // Four times a second, dimmed and back.
+                flicker_[target] = std::fmod(age * 4.0f, 1.0f) < 0.5f ? 0.3f : 1.0f;
+            }
+        }
+    }
 
     for (const auto& entry : DrawOrder(engine)) {
         Widget* w = entry.second;
-        const float opacity = EffectiveOpacity(*w);
+        float opacity = EffectiveOpacity(*w);
+        if (!flicker_.empty()) {
+            for (const GameObject* o = &w->gameObject(); o; o = o->parent()) {
+                if (auto it = flicker_.find(o); it != flicker_.end()) opacity *= it->second;
+            }
+        }
         if (opacity <= 0) continue;
-        const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize(), scale = Scale2(*w);
+        glm::vec2 scale = Scale2(*w);
+        if (auto it = swell_.find(&w->gameObject()); it != swell_.end()) scale *= it->second;
+        const glm::vec2 centre = w->ScreenCentre(), size = w->ScreenSize();
         const glm::vec4 color{glm::vec3(w->color), w->color.a * opacity};
         if (auto* text = dynamic_cast<Text*>(w)) {
             if (!atlas_ || text->text().empty() || color.a <= 0) continue;
@@ -152,6 +265,8 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
             DrawShape(batch, "rounded", centre, size, FillMethod::None, 1, color);
         }
     }
+
+    PaintFlourishes(engine, batch);
 
     for (auto it = cache_.begin(); it != cache_.end();) {
         it = it->second.seen ? std::next(it) : cache_.erase(it);

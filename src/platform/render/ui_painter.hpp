@@ -61,13 +61,19 @@ class UiPainter {
                                          glm::vec2 box);
     void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre,
                     glm::vec2 scale, glm::vec4 color);
+    // The feedback flourishes over the widgets (platform/flourish.hpp).
+    void PaintFlourishes(const Engine& engine, UiBatch& batch);
     void DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size,
                    FillMethod method, float amount, glm::vec4 color);
 
     const FontAtlas* atlas_;
     std::unordered_map<const Widget*, CachedText> cache_;
     std::vector<std::pair<int, Widget*>> widgets_;
-    std::string fieldText_;  // what an input field shows, reused every frame
+    std::string fieldText_;
+    std::vector<GlyphQuad> scratch_;  // a banner's glyphs, laid out while it shows
+    // This frame's pops and blinks: a text's scale, a widget's opacity.
+    std::unordered_map<const GameObject*, float> swell_,
+        flicker_;  // what an input field shows, reused every frame
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;

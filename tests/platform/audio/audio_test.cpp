@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +39,54 @@ TEST(SoundSynthesis, EveryClipIsAudibleUnclippedAndAsLongAsItSays) {
         }
         EXPECT_EQ(samples, audio::Synthesize(clip.name)) << name << " is the same every time";
     }
-    EXPECT_EQ(audio::Clips().size(), 7u);
     EXPECT_EQ(audio::Clips().front().name, "gameMusic");
     EXPECT_TRUE(audio::Clips().front().loops);
+}
+
+// The music does not come round again for minutes: no section (8 s) of it sounds like another,
+// measured as the correlation of their samples.
+TEST(SoundSynthesis, TheMusicDoesNotRepeatWithinMinutes) {
+    const audio::ClipSpec& music = audio::Clips().front();
+    EXPECT_GE(music.seconds, 180.0);
+    const auto samples = audio::Synthesize(music.name);
+    const std::size_t section = 8 * audio::kSampleRate;
+    auto at = [&](std::size_t s, std::size_t i) { return static_cast<double>(samples[s + i]); };
+    double worst = 0;
+    for (std::size_t a = 0; a + section <= samples.size(); a += section) {
+        for (std::size_t b = a + section; b + section <= samples.size(); b += section) {
+            double ab = 0, aa = 0, bb = 0;
+            for (std::size_t i = 0; i < section; i += 3) {
+                ab += at(a, i) * at(b, i);
+                aa += at(a, i) * at(a, i);
+                bb += at(b, i) * at(b, i);
+            }
+            const double r = ab / std::sqrt(aa * bb + 1e-9);
+            worst = std::max(worst, r);
+            EXPECT_LT(r, 0.9) << "the sections at " << a / audio::kSampleRate << " s and "
+                              << b / audio::kSampleRate << " s sound alike";
+        }
+    }
+    RecordProperty("most alike", std::to_string(worst));
+}
+
+// The music is made as it plays, piece by piece: each piece is the same as that stretch of the
+// whole, and past the end there is silence.
+TEST(SoundSynthesis, APieceOfAClipIsThatStretchOfTheWhole) {
+    for (const char* clip : {"gameMusic", "coinCollectSound"}) {
+        const auto whole = audio::Synthesize(clip);
+        ASSERT_EQ(whole.size(), audio::SampleCount(clip)) << clip;
+        std::vector<std::int16_t> piece;
+        for (std::size_t first : {std::size_t{0}, whole.size() / 3, whole.size() - 100}) {
+            audio::SynthesizeRange(clip, first, 1000, piece);
+            ASSERT_EQ(piece.size(), 1000u);
+            for (std::size_t k = 0; k < piece.size(); ++k) {
+                ASSERT_EQ(piece[k], first + k < whole.size() ? whole[first + k] : 0)
+                    << clip << " at " << first + k;
+            }
+        }
+    }
+    EXPECT_TRUE(audio::Streamed("gameMusic"));
+    EXPECT_FALSE(audio::Streamed("jumpSound"));
 }
 
 TEST(SoundSynthesis, UnknownClipsAreSilentAndTheRateSetsTheLength) {

@@ -150,6 +150,68 @@ TEST_F(DrawListScene, TheViewOffsetMovesOnlyWhereThePictureIsDrawnFrom) {
     EXPECT_EQ(nudged.forward, plain.forward);
 }
 
+// Contact shadows: one soft patch under each caster, on the floor it is over, fainter the higher
+// the caster; with the caster's material, so that the curved world bends it the same way.
+TEST_F(DrawListScene, CastersGetAShadowOnTheFloorUnderThem) {
+    auto curved = std::make_shared<Material>("Curved");
+    MeshRenderer& runner = Add("runner", MeshKind::Character, {0, 0, 0});
+    runner.size = glm::vec3(2.0f);
+    runner.sharedMaterial = curved;
+    MeshRenderer& train = Add("train", MeshKind::TrainRed, {5, 2, 40});
+    train.size = {3, 4, 18};
+    Add("coin on the roof", MeshKind::Coin, {5, 5, 40});
+    Add("coin high up", MeshKind::Coin, {-5, 30, 20});
+    Add("ground", MeshKind::TrackSegment, {0, 0.2f, 20}).size = {15, 0.4f, 10};
+    Add("building", MeshKind::Scenery, {20, 0, 20});
+    DrawList list = Build();
+    ASSERT_EQ(list.shadows.size(), 3u) << "runner, train, roof coin; none for the ground, the "
+                                          "scenery, or a coin too high to cast one";
+    auto under = [&](float x, float z) -> const DrawItem* {
+        for (const DrawItem& s : list.shadows)
+            if (std::abs(s.model[3].x - x) < 0.01f && std::abs(s.model[3].z - z) < 0.01f) return &s;
+        return nullptr;
+    };
+    const DrawItem* feet = under(0, 0);
+    ASSERT_NE(feet, nullptr);
+    EXPECT_EQ(feet->mesh, MeshCatalog::Shadow(ShadowShape::Round));
+    EXPECT_EQ(list.materials[feet->material], curved.get());
+    EXPECT_LT(feet->model[3].y, 0.5f);
+    const DrawItem* roof = under(5, 40);
+    ASSERT_NE(roof, nullptr);
+    EXPECT_EQ(std::count_if(list.shadows.begin(), list.shadows.end(),
+                            [](const DrawItem& s) {
+                                return s.mesh == MeshCatalog::Shadow(ShadowShape::Box);
+                            }),
+              1)
+        << "the train's own patch is a box";
+    for (const DrawItem& s : list.shadows) {
+        if (s.mesh == MeshCatalog::Shadow(ShadowShape::Round) && s.model[3].z > 30) {
+            EXPECT_NEAR(s.model[3].y, 4.0f, 0.1f) << "the coin's shadow lies on the roof";
+        }
+    }
+    for (const DrawItem& s : list.shadows) EXPECT_EQ(DrawOrder(s.mesh), 5u);
+
+    // Jumping: the runner's patch stays on the floor and fades.
+    const float standing = feet->color.a;
+    runner.transform().SetPosition({0, 3, 0});
+    list = Build();
+    feet = under(0, 0);
+    ASSERT_NE(feet, nullptr);
+    EXPECT_LT(feet->model[3].y, 0.5f);
+    EXPECT_LT(feet->color.a, standing);
+    EXPECT_GT(feet->model[0].x, 0.0f);
+}
+
+TEST_F(DrawListScene, TheFlatLayoutViewsDrawNoShadows) {
+    Add("runner", MeshKind::Character, {0, 0, 0}).size = glm::vec3(2.0f);
+    DrawList list;
+    CameraView view = ViewOf(*camera, 576.0f / 1024.0f);
+    view.flat = true;
+    builder.Build(h.engine(), view, list);
+    EXPECT_FALSE(list.items.empty());
+    EXPECT_TRUE(list.shadows.empty());
+}
+
 TEST(MeshIds, EveryMeshHasItsOwnId) {
     std::vector<std::uint32_t> ids;
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
@@ -168,6 +230,8 @@ TEST(MeshIds, EveryMeshHasItsOwnId) {
             EXPECT_EQ(DrawOrder(ids.back()), DrawOrder(MeshCatalog::Id(kind, v)));
         }
     }
+    for (int s = 0; s < static_cast<int>(ShadowShape::Count); ++s)
+        ids.push_back(MeshCatalog::Shadow(static_cast<ShadowShape>(s)));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
     EXPECT_LT(ids.back(), MeshCatalog::Count());

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/ui_geometry.hpp"
 #include "platform/render/ui_painter.hpp"
@@ -205,6 +206,73 @@ TEST(ButtonLooks, PressedIsDarkerAndDisabledIsGreyedOut) {
     EXPECT_FLOAT_EQ(off.r, off.g);
     EXPECT_FLOAT_EQ(off.g, off.b);
     EXPECT_LT(off.a, 1.0f);
+}
+
+}  // namespace
+}  // namespace dl::render
+
+namespace dl::render {
+namespace {
+
+// The feedback flourishes as the painter draws them: a pop swells its text and a blink dims its
+// widget while they show, and not before or after; a flash covers the screen; a banner draws its
+// words.
+TEST_F(WidgetPainting, FlourishesChangeTheDrawingOnlyWhileTheyShow) {
+    Text& coins = AddText("coinText", {288, 900}, "12");
+    auto& hud = h.engine().CreateObject("hud");
+    Flourishes& list = hud.AddComponent<Flourishes>();
+    UiPainter painter(&*atlas_);
+    auto paint = [&] {
+        UiBatch batch;
+        painter.Paint(h.engine(), batch);
+        return batch;
+    };
+    auto width = [](const UiBatch& b) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const UiVertex& v : b.vertices) {
+            lo = std::min(lo, v.position.x);
+            hi = std::max(hi, v.position.x);
+        }
+        return hi - lo;
+    };
+    const UiBatch plain = paint();
+
+    Flourish pop;
+    pop.kind = FlourishKind::Pop;
+    pop.target = coins.gameObject().ref();
+    pop.seconds = 0.4f;
+    list.Add(pop);
+    h.RunFor(0.1);
+    EXPECT_GT(width(paint()), width(plain) * 1.1f) << "the counter swells";
+    h.RunFor(0.5);
+    EXPECT_NEAR(width(paint()), width(plain), 1e-3f) << "and settles";
+
+    Flourish blink;
+    blink.kind = FlourishKind::Blink;
+    blink.target = coins.gameObject().ref();
+    blink.seconds = 1.0f;
+    list.Add(blink, 0.5f);
+    EXPECT_EQ(paint().vertices.front().color.a, plain.vertices.front().color.a) << "not yet";
+    h.RunFor(0.55);
+    EXPECT_LT(paint().vertices.front().color.a, plain.vertices.front().color.a);
+    h.RunFor(1.0);
+    EXPECT_EQ(paint().vertices.front().color.a, plain.vertices.front().color.a);
+
+    Flourish flash;
+    flash.kind = FlourishKind::Flash;
+    flash.seconds = 0.3f;
+    list.Add(flash);
+    h.Step();
+    const UiBatch flashed = paint();
+    EXPECT_NEAR(flashed.Area() - plain.Area(), 576.0f * 1024.0f, 1.0f) << "the whole screen";
+
+    Flourish banner;
+    banner.kind = FlourishKind::Banner;
+    banner.title = "Inverso";
+    banner.line = "Controls reversed!";
+    list.Add(banner);
+    h.Step(20);
+    EXPECT_GT(paint().vertices.size(), plain.vertices.size() + 6 * 20) << "its letters";
 }
 
 }  // namespace
