@@ -1,4 +1,5 @@
 // The in-run screens' buttons and countdowns.
+#include <cstdint>
 #include <string>
 
 #include "core/game.hpp"
@@ -24,6 +25,10 @@ void UIController::ShowRunIcons(bool on) {
 }
 
 void UIController::onPauseClicked() {
+    // A countdown already running (the pause button is back during it) ends here: the run waits
+    // for this pause's Resume.
+    ++pauses_;
+    Show(countDown, false);
     if (GameManager::instance) GameManager::instance->GameIsPaused();
     PanelTweens::Show(pausePanel.get(), true);
     PanelTweens::Enter(pausePanel.get());
@@ -92,9 +97,11 @@ Task UIController::countDownOnStart() {
 }
 
 Task UIController::countDownOnResume() {
+    const std::uint32_t pause = pauses_;
     for (int i = 3; i >= 1; --i) {
         if (countDown) countDown->SetText(i);
         co_await WaitForRealSeconds(kCountdownDigit);
+        if (pauses_ != pause) co_return;
     }
     engine().time().SetTimeScale(1.0f);
     if (GameManager::instance) GameManager::instance->GameIsResumed();

@@ -114,6 +114,8 @@ class UIController : public Component {
     ScopedConnection balancesChanged_;
     ScopedConnection coinsChanged_;
     ScopedConnection focus_;
+    // Pauses so far: a resume countdown stops when another pause comes while it runs.
+    std::uint32_t pauses_ = 0;
 };
 
 }  // namespace dl
