@@ -10,6 +10,7 @@
 #include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/game_play_gui.hpp"
@@ -205,6 +206,23 @@ TEST_F(FlowFixture, APauseDuringTheResumeCountdownHoldsTheRunUntilResume) {
     EXPECT_FALSE(Shown("pausePanel"));
     EXPECT_TRUE(Shown("pauseButton"));
     EXPECT_TRUE(Shown("score_Text"));
+}
+
+// Switching away during the resume countdown pauses the run, as it does mid-run.
+TEST_F(FlowFixture, LosingTheFocusDuringTheResumeCountdownPausesTheRun) {
+    Load(0);
+    services::PlatformServices* svc = services::Find(h.engine());
+    ASSERT_NE(svc, nullptr);
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    h.RunFor(0.7);
+    svc->focus().OnApplicationFocus(false);
+    h.RunFor(5.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Pause);
+    EXPECT_TRUE(Shown("pausePanel"));
+    svc->focus().OnApplicationFocus(true);
+    h.RunFor(5.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Pause) << "coming back shows the pause panel";
 }
 
 TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {
