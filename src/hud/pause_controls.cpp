@@ -1,4 +1,5 @@
 // The in-run screens' buttons and countdowns.
+#include <cstdint>
 #include <string>
 
 #include "core/daily_run.hpp"
@@ -26,6 +27,11 @@ void UIController::ShowRunIcons(bool on) {
 }
 
 void UIController::onPauseClicked() {
+    // A countdown already running (the pause button is back during it) ends here: the run waits
+    // for this pause's Resume.
+    ++pauses_;
+    resuming_ = false;
+    Show(countDown, false);
     if (GameManager::instance) GameManager::instance->GameIsPaused();
     PanelTweens::Show(pausePanel.get(), true);
     PanelTweens::Enter(pausePanel.get());
@@ -95,11 +101,15 @@ Task UIController::countDownOnStart() {
 }
 
 Task UIController::countDownOnResume() {
+    const std::uint32_t pause = pauses_;
+    resuming_ = true;
     for (int i = 3; i >= 1; --i) {
         if (countDown) countDown->SetText(i);
         SoundFxManager::Cue(&SoundFxManager::countdownTickSound);
         co_await WaitForRealSeconds(kCountdownDigit);
+        if (pauses_ != pause) co_return;
     }
+    resuming_ = false;
     engine().time().SetTimeScale(1.0f);
     if (GameManager::instance) GameManager::instance->GameIsResumed();
     Show(countDown, false);

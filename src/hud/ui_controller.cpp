@@ -41,10 +41,11 @@ void UIController::Start() {
             ppm->powerStarted().Connect([this](Power p, float d) { OnPowerStarted(p, d); });
         powerEnded_ = ppm->powerEnded().Connect([this](Power p) { OnPowerEnded(p); });
     }
-    // A player who switches away mid-run comes back to a paused run, as after the pause button.
+    // A player who switches away mid-run (or during the resume countdown) comes back to a paused
+    // run, as after the pause button.
     if (services::PlatformServices* s = services::Find(engine())) {
         focus_ = s->focus().focusChanged().Connect([this](bool hasFocus) {
-            if (!hasFocus && Game::gameState == GameState::Playing) onPauseClicked();
+            if (!hasFocus && (Game::gameState == GameState::Playing || resuming_)) onPauseClicked();
         });
     }
     if (GamePlayGUI* coins = GamePlayGUI::instance) {

@@ -114,6 +114,10 @@ class UIController : public Component {
     ScopedConnection balancesChanged_;
     ScopedConnection coinsChanged_;
     ScopedConnection focus_;
+    // Pauses so far: a resume countdown stops when another pause comes while it runs.
+    std::uint32_t pauses_ = 0;
+    // A resume countdown is running: the run is as good as on, so losing the focus pauses it.
+    bool resuming_ = false;
 };
 
 }  // namespace dl

@@ -10,6 +10,7 @@
 #include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/game_play_gui.hpp"
@@ -178,6 +179,50 @@ TEST_F(FlowFixture, PauseFreezesTheRunAndResumeComesBackAfterTheCountdown) {
         h.Step();
     EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - playingAt, 0.5, 0.04)
         << "hidden 0.5 s after play resumes";
+}
+
+// The pause button is back during the resume countdown; a pause pressed then holds the run until
+// Resume is pressed again, with the HUD and its pause button back only then.
+TEST_F(FlowFixture, APauseDuringTheResumeCountdownHoldsTheRunUntilResume) {
+    Load(0);
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    h.RunFor(0.7);
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    h.RunFor(5.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Pause);
+    EXPECT_TRUE(Shown("pausePanel"));
+    EXPECT_FALSE(Shown("countDown")) << "no countdown runs over the pause panel";
+    EXPECT_FALSE(Shown("pauseButton"));
+
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    const double resumedAt = h.engine().time().realtimeSinceStartup();
+    while (Game::gameState != GameState::Playing &&
+           h.engine().time().realtimeSinceStartup() - resumedAt < 5)
+        h.Step();
+    EXPECT_NEAR(h.engine().time().realtimeSinceStartup() - resumedAt, 2.1, 0.03)
+        << "the second countdown is a whole one";
+    h.RunFor(1.0);
+    EXPECT_FALSE(Shown("pausePanel"));
+    EXPECT_TRUE(Shown("pauseButton"));
+    EXPECT_TRUE(Shown("score_Text"));
+}
+
+// Switching away during the resume countdown pauses the run, as it does mid-run.
+TEST_F(FlowFixture, LosingTheFocusDuringTheResumeCountdownPausesTheRun) {
+    Load(0);
+    services::PlatformServices* svc = services::Find(h.engine());
+    ASSERT_NE(svc, nullptr);
+    ASSERT_TRUE(PressButton(h.engine(), "onPauseClicked") == std::nullopt);
+    ASSERT_TRUE(PressButton(h.engine(), "onResumeClicked") == std::nullopt);
+    h.RunFor(0.7);
+    svc->focus().OnApplicationFocus(false);
+    h.RunFor(5.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Pause);
+    EXPECT_TRUE(Shown("pausePanel"));
+    svc->focus().OnApplicationFocus(true);
+    h.RunFor(5.0);
+    EXPECT_EQ(Game::gameState.get(), GameState::Pause) << "coming back shows the pause panel";
 }
 
 TEST_F(FlowFixture, HomeAndRestartEachLeadBackToAPlayableScene) {
