@@ -7,6 +7,7 @@ namespace dl::server {
 // ascending key that both databases compare as a row.
 std::vector<Migration> Migrations(bool postgres) {
     const std::string blob = postgres ? "BYTEA" : "BLOB";
+    const std::string band = std::to_string(kRankBand);
     return {
         {1,
          "CREATE TABLE players("
@@ -41,6 +42,18 @@ std::vector<Migration> Migrations(bool postgres) {
              " run_id TEXT NOT NULL,"
              " PRIMARY KEY(day, player_id));"
              "CREATE INDEX daily_best_rank ON daily_best(day, ord, achieved, player_id);"},
+        // A player's rank without counting the board: how many bests each score has, and each
+        // band of kRankBand scores, kept in step with daily_best by the transaction that changes
+        // it.
+        {2,
+         "CREATE TABLE daily_counts(day TEXT NOT NULL, score BIGINT NOT NULL, n BIGINT NOT NULL,"
+         " PRIMARY KEY(day, score));"
+         "CREATE TABLE daily_bands(day TEXT NOT NULL, band BIGINT NOT NULL, n BIGINT NOT NULL,"
+         " PRIMARY KEY(day, band));"
+         "INSERT INTO daily_counts(day, score, n) SELECT day, score, count(*) FROM daily_best"
+         " GROUP BY day, score;"
+         "INSERT INTO daily_bands(day, band, n) SELECT day, score / " +
+             band + ", count(*) FROM daily_best GROUP BY day, score / " + band + ";"},
     };
 }
 

@@ -182,13 +182,27 @@ class PostgresStore final : public Store {
             runId, owner);
         if (updated.affected_rows() != 1) return false;
         if (verdict.accepted) {
-            txn.exec_params(
-                "INSERT INTO daily_best(day, player_id, score, ord, achieved, run_id) "
-                "SELECT day, player_id, $1, $2, submitted_us, id FROM runs WHERE id = $3 "
-                "ON CONFLICT(day, player_id) DO UPDATE SET score = excluded.score, "
-                "ord = excluded.ord, achieved = excluded.achieved, run_id = excluded.run_id "
-                "WHERE excluded.score > daily_best.score",
-                verdict.score, -verdict.score, runId);
+            const auto run = txn.exec_params1(
+                "SELECT day, player_id, submitted_us FROM runs WHERE id = $1", runId);
+            const auto day = run[0].as<std::string>();
+            const auto player = run[1].as<std::string>();
+            // The player's row serialises every change to that player's entry, so the counts
+            // below move once per change, however many workers finish at once.
+            txn.exec_params("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", player);
+            const auto old = txn.exec_params(
+                "SELECT score FROM daily_best WHERE day = $1 AND player_id = $2", day, player);
+            const bool had = !old.empty();
+            const std::int64_t before = had ? old[0][0].as<std::int64_t>() : 0;
+            if (!had || verdict.score > before) {
+                txn.exec_params(
+                    "INSERT INTO daily_best(day, player_id, score, ord, achieved, run_id) "
+                    "VALUES($1, $2, $3, $4, $5, $6) ON CONFLICT(day, player_id) DO UPDATE SET "
+                    "score = excluded.score, ord = excluded.ord, achieved = excluded.achieved, "
+                    "run_id = excluded.run_id",
+                    day, player, verdict.score, -verdict.score, run[2].as<std::int64_t>(), runId);
+                if (had) Count(txn, day, before, -1);
+                Count(txn, day, verdict.score, 1);
+            }
         }
         txn.commit();
         return true;
@@ -219,10 +233,14 @@ class PostgresStore final : public Store {
         if (mine.empty()) return {};
         const auto ord = mine[0][0].as<std::int64_t>();
         const auto achieved = mine[0][1].as<std::int64_t>();
+        const std::int64_t score = -ord;
+        const std::int64_t band = score / kRankBand;
         const auto ahead = txn.exec_params1(
-            "SELECT count(*) FROM daily_best WHERE day = $1 AND (ord, achieved, player_id) < "
-            "($2, $3, $4)",
-            day, ord, achieved, playerId);
+            "SELECT (SELECT coalesce(sum(n), 0) FROM daily_bands WHERE day = $1 AND band > $2) + "
+            "(SELECT coalesce(sum(n), 0) FROM daily_counts WHERE day = $1 AND score > $3 AND "
+            "score < $4) + (SELECT count(*) FROM daily_best WHERE day = $1 AND ord = $5 AND "
+            "(achieved, player_id) < ($6, $7))",
+            day, band, score, (band + 1) * kRankBand, ord, achieved, playerId);
         const std::int64_t rank = ahead[0].as<std::int64_t>() + 1;
         const auto above = txn.exec_params(
             "SELECT b.player_id, p.name, b.score, b.run_id FROM daily_best b JOIN players p ON "
@@ -250,6 +268,19 @@ class PostgresStore final : public Store {
     }
 
   private:
+    // Keeps the rank index in step: `delta` more bests of `score` on `day`.
+    static void Count(pqxx::work& txn, const std::string& day, std::int64_t score,
+                      std::int64_t delta) {
+        txn.exec_params(
+            "INSERT INTO daily_counts(day, score, n) VALUES($1, $2, $3) ON CONFLICT(day, score) "
+            "DO UPDATE SET n = daily_counts.n + excluded.n",
+            day, score, delta);
+        txn.exec_params(
+            "INSERT INTO daily_bands(day, band, n) VALUES($1, $2, $3) ON CONFLICT(day, band) DO "
+            "UPDATE SET n = daily_bands.n + excluded.n",
+            day, score / kRankBand, delta);
+    }
+
     Pool pool_;
 };
 

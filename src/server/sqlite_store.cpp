@@ -198,13 +198,27 @@ class SqliteStore final : public Store {
             .Step();
         if (sqlite3_changes(db_) != 1) return false;
         if (verdict.accepted) {
-            Statement best(db_,
-                           "INSERT INTO daily_best(day, player_id, score, ord, achieved, run_id) "
-                           "SELECT day, player_id, ?, ?, submitted_us, id FROM runs WHERE id = ? "
-                           "ON CONFLICT(day, player_id) DO UPDATE SET score = excluded.score, "
-                           "ord = excluded.ord, achieved = excluded.achieved, run_id = "
-                           "excluded.run_id WHERE excluded.score > daily_best.score");
-            best.Bind(1, verdict.score).Bind(2, -verdict.score).Bind(3, runId).Step();
+            Statement run(db_, "SELECT day, player_id, submitted_us FROM runs WHERE id = ?");
+            run.Bind(1, runId).Step();
+            const std::string day = run.Text(0);
+            const std::string player = run.Text(1);
+            const std::int64_t at = run.Int(2);
+            Statement old(db_, "SELECT score FROM daily_best WHERE day = ? AND player_id = ?");
+            old.Bind(1, day).Bind(2, player);
+            const bool had = old.Step();
+            const std::int64_t before = had ? old.Int(0) : 0;
+            if (!had || verdict.score > before) {
+                Statement best(
+                    db_,
+                    "INSERT INTO daily_best(day, player_id, score, ord, achieved, run_id) "
+                    "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(day, player_id) DO UPDATE SET "
+                    "score = excluded.score, ord = excluded.ord, achieved = "
+                    "excluded.achieved, run_id = excluded.run_id");
+                best.Bind(1, day).Bind(2, player).Bind(3, verdict.score).Bind(4, -verdict.score);
+                best.Bind(5, at).Bind(6, runId).Step();
+                if (had) Count(day, before, -1);
+                Count(day, verdict.score, 1);
+            }
         }
         txn.Commit();
         return true;
@@ -234,11 +248,20 @@ class SqliteStore final : public Store {
         if (!mine.Step()) return {};
         const std::int64_t ord = mine.Int(0);
         const std::int64_t achieved = mine.Int(1);
-        Statement ahead(db_,
-                        "SELECT count(*) FROM daily_best WHERE day = ? AND (ord, achieved, "
-                        "player_id) < (?, ?, ?)");
-        ahead.Bind(1, day).Bind(2, ord).Bind(3, achieved).Bind(4, playerId).Step();
-        const std::int64_t rank = ahead.Int(0) + 1;
+        const std::int64_t score = -ord;
+        const std::int64_t band = score / kRankBand;
+        Statement bands(db_,
+                        "SELECT coalesce(sum(n), 0) FROM daily_bands WHERE day = ? AND band > ?");
+        bands.Bind(1, day).Bind(2, band).Step();
+        Statement counts(db_,
+                         "SELECT coalesce(sum(n), 0) FROM daily_counts WHERE day = ? AND score > ? "
+                         "AND score < ?");
+        counts.Bind(1, day).Bind(2, score).Bind(3, (band + 1) * kRankBand).Step();
+        Statement ties(db_,
+                       "SELECT count(*) FROM daily_best WHERE day = ? AND ord = ? AND (achieved, "
+                       "player_id) < (?, ?)");
+        ties.Bind(1, day).Bind(2, ord).Bind(3, achieved).Bind(4, playerId).Step();
+        const std::int64_t rank = 1 + bands.Int(0) + counts.Int(0) + ties.Int(0);
         Statement above(db_,
                         "SELECT b.player_id, p.name, b.score, b.run_id FROM daily_best b JOIN "
                         "players p ON p.id = b.player_id WHERE b.day = ? AND (b.ord, b.achieved, "
@@ -295,6 +318,18 @@ class SqliteStore final : public Store {
         SqliteStore& store_;
         bool done_ = false;
     };
+
+    // Keeps the rank index in step: `delta` more bests of `score` on `day`.
+    void Count(const std::string& day, std::int64_t score, std::int64_t delta) {
+        Statement counts(db_,
+                         "INSERT INTO daily_counts(day, score, n) VALUES(?, ?, ?) ON CONFLICT(day, "
+                         "score) DO UPDATE SET n = n + excluded.n");
+        counts.Bind(1, day).Bind(2, score).Bind(3, delta).Step();
+        Statement bands(db_,
+                        "INSERT INTO daily_bands(day, band, n) VALUES(?, ?, ?) ON CONFLICT(day, "
+                        "band) DO UPDATE SET n = n + excluded.n");
+        bands.Bind(1, day).Bind(2, score / kRankBand).Bind(3, delta).Step();
+    }
 
     void Exec(const char* sql) {
         char* error = nullptr;

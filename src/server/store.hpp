@@ -86,6 +86,10 @@ class Store {
 [[nodiscard]] std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
 [[nodiscard]] std::unique_ptr<Store> OpenPostgresStore(const std::string& url);
 
+// Scores per band of the rank index (see migration 2): a rank sums at most a few hundred bands
+// and one band's scores.
+inline constexpr std::int64_t kRankBand = 256;
+
 // The schema, one entry per version; `Blob` and `Serial` differ between the two databases.
 struct Migration {
     int version;

@@ -167,6 +167,28 @@ TEST_P(StoreTest, TheBoardKeepsEachPlayersBestOfTheDayRankedWithTiesToWhoCameFir
     EXPECT_EQ(store_->Around("2027-01-02", "e", 5).size(), 1u);
 }
 
+TEST_P(StoreTest, EveryPlayersRankAroundThemAgreesWithTheWholeBoard) {
+    // Scores across many bands, with ties and improvements, as a day's board would see them.
+    std::mt19937 random(7);
+    constexpr int kPlayers = 120;
+    for (int i = 0; i < kPlayers; ++i) Player("p" + std::to_string(i));
+    std::int64_t at = 1;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kPlayers; ++i) {
+            if (random() % 3 == 0) continue;
+            Accepted("p" + std::to_string(i), static_cast<std::int64_t>(random() % 40) * 97, at++);
+        }
+    }
+    const auto board = store_->Top("2027-01-03", 1000);
+    ASSERT_GT(board.size(), 60u);
+    for (const Entry& entry : board) {
+        const auto around = store_->Around("2027-01-03", entry.playerId, 0);
+        ASSERT_EQ(around.size(), 1u);
+        EXPECT_EQ(around[0].rank, entry.rank) << entry.playerId << " at " << entry.score;
+        EXPECT_EQ(around[0].score, entry.score);
+    }
+}
+
 TEST_P(StoreTest, WorkersSharingTheQueueFinishEveryJobOnce) {
     Player("p1");
     constexpr int kRuns = 40;
