@@ -7,7 +7,7 @@
 namespace dl::server {
 
 bool Serve(Service& service, const std::string& host, int port, const std::atomic<bool>& stop,
-           int threads, std::string& error) {
+           int threads, std::string& error, std::atomic<int>* bound) {
     httplib::Server server;
     const Limits& limits = service.limits();
     // A body past the limit is refused before it is read whole; a slow client is dropped.
@@ -40,10 +40,13 @@ bool Serve(Service& service, const std::string& host, int port, const std::atomi
             out.status == 413 ? "the body is too large" : "the request was refused";
         out.set_content("{\"error\":\"" + why + "\"}", "application/json");
     });
-    if (!server.bind_to_port(host, port)) {
+    const int at =
+        port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    if (at <= 0) {
         error = "cannot listen on " + host + ":" + std::to_string(port);
         return false;
     }
+    if (bound) *bound = at;
     std::atomic<bool> ended{false};
     std::thread watcher([&] {
         while (!stop && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
