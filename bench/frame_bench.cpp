@@ -19,6 +19,7 @@
 #include <string>
 
 #include "alloc_counter.hpp"
+#include "app/frontend.hpp"
 #include "core/game.hpp"
 #include "headless_game.hpp"
 #include "platform/engine.hpp"
@@ -30,6 +31,10 @@ namespace {
 constexpr double kWarmUp = HeadlessGame::kStartAt + 300.0;
 // The seed of every game played here (--seed N).
 std::uint32_t gSeed = 1;
+
+std::unique_ptr<app::WindowFrontend> OpenWindow(std::string* why) {
+    return app::WindowFrontend::Open({}, why);
+}
 
 // The bot's game: not invulnerable, it crashes, revives and plays on as it does.
 GameOptions BotGame() {
@@ -96,13 +101,13 @@ void BM_HeadlessFrameWithBot(benchmark::State& state) {
     state.counters["x_realtime_without_bot"] = frames * HeadlessGame::Step() / (wall - bot);
 }
 void BM_WindowFrame(benchmark::State& state) {
-    Measure(state, {.fileStore = true, .seed = gSeed, .window = true}, 10.0);
+    Measure(state, {.fileStore = true, .seed = gSeed, .openWindow = OpenWindow}, 10.0);
 }
 
 // From nothing to the first frame played (and drawn): the start-up the player waits through.
 void FirstFrame(benchmark::State& state, bool window) {
     for (auto _ : state) {
-        HeadlessGame game({.fileStore = true, .window = window});
+        HeadlessGame game({.fileStore = true, .openWindow = window ? OpenWindow : nullptr});
         if (!game.ok()) {
             state.SkipWithError(game.why().c_str());
             return;

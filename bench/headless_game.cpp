@@ -25,8 +25,8 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("dashline-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
-    if (options.window) {
-        auto window = app::WindowFrontend::Open({}, &why_);
+    if (options.openWindow) {
+        auto window = options.openWindow(&why_);
         if (!window) {
             ok_ = false;
             return;

@@ -14,6 +14,7 @@ class Prefs;
 }  // namespace dl
 namespace dl::app {
 class Frontend;
+class WindowFrontend;
 class ScriptPlayer;
 class TraceRecorder;
 }  // namespace dl::app
@@ -27,8 +28,10 @@ struct GameOptions {
     bool fileStore = true;  // else the in-memory store
     bool invulnerable = true;
     std::uint32_t seed = 1;
-    bool window = false;  // draw every frame in a real window (needs a display)
-    bool bot = false;     // the autoplay bot plays (it answers the menus and presses play itself)
+    // Draws every frame in the window this opens (null: none). The window path is the caller's to
+    // link (app::WindowFrontend::Open), so that a headless user links no window, GL or sound.
+    std::unique_ptr<app::WindowFrontend> (*openWindow)(std::string* why) = nullptr;
+    bool bot = false;  // the autoplay bot plays (it answers the menus and presses play itself)
 };
 
 class HeadlessGame {

@@ -112,9 +112,10 @@ int Main(int argc, char** argv) {
                        : "\"" + Excerpt(text) +
                              "\" is not a local date and time YYYY-MM-DDTHH:MM:SS";
         });
-    cli.add_option("--frame-step", opt.frameStep, "Real seconds per frame with --headless")
-        ->check(FiniteBetween(1e-4, 1.0, "seconds"))
-        ->capture_default_str();
+    cli.add_option("--frame-step", opt.frameStep,
+                   "Real seconds per frame: 1/60 with --headless unless given; in the window, "
+                   "this fixed step in place of the clock's time between frames (no vsync)")
+        ->check(FiniteBetween(1e-4, 1.0, "seconds"));
     cli.add_option("--ads", opt.ads,
                    "Test aid: what the stand-in ads service has available (all: every advert, "
                    "with no frequency cap; without the option: all, at most one interstitial "
@@ -172,6 +173,7 @@ int Main(int argc, char** argv) {
     std::stable_sort(
         opt.screenshots.begin(), opt.screenshots.end(),
         [](const TimedScreenshot& a, const TimedScreenshot& b) { return a.at < b.at; });
+    opt.saveGiven = !opt.savePath.empty();
     if (opt.savePath.empty()) opt.savePath = DefaultPrefsPath().string();
     if (opt.dev && !kHasDevAids) {
         std::cerr << "dashline: --dev: this build has no developer aids\n";

@@ -4,7 +4,7 @@
 
 namespace dl::app {
 
-// Beside an installed executable (<prefix>/bin/dashline reads <prefix>/share/dashline/data), else
+// Beside an installed executable (<prefix>/games/dashline reads <prefix>/share/dashline/data), else
 // the data of the source tree the program was built from.
 [[nodiscard]] std::string DefaultDataDir();
 

@@ -4,6 +4,7 @@
 // panels. The frame loop is the same for both (see RunGame).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dev_gui.hpp"
@@ -76,6 +77,9 @@ class HeadlessFrontend final : public Frontend {
 struct WindowFrontendOptions {
     bool devPanels = false;
     std::string fontPath;
+    // Each frame advances this many seconds instead of the time that passed, and frames follow
+    // each other as fast as they are drawn (no vsync): a window run as exact as a headless one.
+    std::optional<double> frameStep;
 };
 
 // Opens the window (null and the reason when it cannot); the renderer and sound come with Attach.

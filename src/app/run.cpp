@@ -1,7 +1,10 @@
 #include "app/run.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -60,6 +63,38 @@ ScriptHooks MakeHooks(Engine& engine) {
     return hooks;
 }
 
+// A directory of its own under the system's temporary one, removed with everything in it.
+class ThrowawayDir {
+  public:
+    ThrowawayDir() = default;
+    ThrowawayDir(const ThrowawayDir&) = delete;
+    ThrowawayDir& operator=(const ThrowawayDir&) = delete;
+    ~ThrowawayDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+
+    bool Make(std::string* why) {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) {
+            *why = ec.message();
+            return false;
+        }
+        std::string name = (base / "dashline-demo-XXXXXX").string();
+        if (!mkdtemp(name.data())) {
+            *why = base.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        path_ = name;
+        return true;
+    }
+    [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 // One launch of the game, from start-up to the summary line. Its frames are driven from outside
 // (RunFrameLoop): a blocking loop on the desktop and under node, the browser's animation frames
 // on the web, where nothing may block.
@@ -72,12 +107,23 @@ class GameSession {
     int Start() {
         if (!o.headless) {
             std::string why;
-            window = WindowFrontend::Open({o.dev, o.fontPath}, &why);
+            window = WindowFrontend::Open({o.dev, o.fontPath, o.frameStep}, &why);
             if (!window) {
                 // No window can be had: play the scripted demo headless so `make run` still shows
-                // a run.
-                std::cerr << "dashline: " << why << "; playing the headless demo\n";
+                // a run. Nobody plays it, so unless a store was named it plays on one of its own,
+                // removed afterwards: the player's store keeps its consent, gift and best score.
                 o.headless = true;
+                if (!o.saveGiven) {
+                    std::string whyNot;
+                    if (!throwaway.Make(&whyNot)) {
+                        std::cerr << "dashline: " << why << "; the headless demo needs a "
+                                  << "temporary directory: " << whyNot << "\n";
+                        return 2;
+                    }
+                    o.savePath = (throwaway.path() / "prefs.db").string();
+                }
+                std::cerr << "dashline: " << why << "; playing the headless demo"
+                          << (o.saveGiven ? "" : " on a temporary store") << "\n";
                 if (o.inputPath.empty())
                     o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
                 if (!o.seconds) o.seconds = 20.0;
@@ -123,7 +169,8 @@ class GameSession {
         prefs->CoalesceWrites(keys::BestScore.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
-            std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written\n";
+            std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written ("
+                      << trace.failure() << ")\n";
             return 2;
         }
         recorder = std::make_unique<TraceRecorder>(*engine, log, *prefs);
@@ -145,7 +192,7 @@ class GameSession {
             window->Attach(log);
             frontend = std::move(window);
         } else {
-            frontend = std::make_unique<HeadlessFrontend>(o.frameStep);
+            frontend = std::make_unique<HeadlessFrontend>(o.frameStep.value_or(1.0 / 60.0));
             if (!o.screenshots.empty())
                 std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
         }
@@ -291,7 +338,8 @@ class GameSession {
     Options o;
     const std::atomic<bool>& stopRequested;
     // In the order the game needs them, so that they go in reverse: the engine before the store
-    // and the log it holds.
+    // and the log it holds, the store before the demo's directory that holds it.
+    ThrowawayDir throwaway;
     std::unique_ptr<WindowFrontend> window;
     data::SceneData sceneData;
     services::ServicesConfig serviceConfig;

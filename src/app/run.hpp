@@ -25,6 +25,7 @@ struct Options {
     std::string recordPath;  // write this session's input as a replayable script
     std::uint32_t seed = 1;
     std::string savePath;
+    bool saveGiven = false;  // --save was on the command line (not the default store)
     std::string dataDir;
     std::string inputPath;
     std::string tracePath;
@@ -32,7 +33,9 @@ struct Options {
     std::optional<double> seconds;
     // The device clock's start, as local "YYYY-MM-DDTHH:MM:SS"; empty: the machine's clock.
     std::string clock;
-    double frameStep = 1.0 / 60.0;
+    // Real seconds each frame advances: headless, 1/60 unless given; in a window, the clock's time
+    // between frames unless given, so that a window run can be as exact as a headless one.
+    std::optional<double> frameStep;
     // What the stand-in ads service has: all (uncapped), none, no-video; empty: everything, with
     // the interstitial frequency cap of the data's ads.json.
     std::string ads;

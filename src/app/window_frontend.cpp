@@ -31,6 +31,7 @@ class GlfwFrontend final : public WindowFrontend {
     }
 
     double NextStep() override {
+        if (options_.frameStep) return *options_.frameStep;
         const double now = window_->Now();
         // The first frame has nothing to measure; later ones take the real time that passed.
         const double step = first_ ? 1.0 / 60.0 : now - last_;
@@ -91,6 +92,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowFrontendOptions
     }
     WindowOptions wo;
     wo.devPanels = options.devPanels;
+    wo.vsync = !options.frameStep;
     auto window = OpenGameWindow(wo, why);
     if (!window) return nullptr;
     return std::make_unique<GlfwFrontend>(std::move(window), options);

@@ -98,6 +98,8 @@ class GameManager : public Component, public GameManagerTuning {
 
   private:
     void OnCrashedShowOffer();
+    // The revive, whichever way it was paid: the countdown over the closing offer.
+    void BeginRevive();
 
     enum class Offer { Closed, Open, Reviving, Over };
     Offer offer_ = Offer::Closed;

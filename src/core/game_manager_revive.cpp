@@ -57,12 +57,7 @@ void GameManager::saveMe() {
     if (const auto gems = SpendStoredBalance(prefs, keys::GemsCount, 1)) {
         links().SetInRunGems(*gems);
         SetText(widgets.GemText, *gems);
-        offer_ = Offer::Reviving;
-        Show(widgets.countDown, true);
-        Show(widgets.pauseButton, false);
-        StartCoroutine(countDownOnSaveMe());
-        StartCoroutine(SaveMePopupE());
-        StopCoroutine(offerCountdown_);
+        BeginRevive();
     } else if (links().RewardedVideoAvailable()) {
         // The revive does not wait for the video to be watched to the end.
         links().CallRewardedAd();
@@ -77,6 +72,10 @@ void GameManager::saveMe() {
 
 void GameManager::SaveMeAfterRewardRevive() {
     if (offer_ != Offer::Open) return;
+    BeginRevive();
+}
+
+void GameManager::BeginRevive() {
     offer_ = Offer::Reviving;
     Show(widgets.countDown, true);
     Show(widgets.pauseButton, false);

@@ -29,6 +29,7 @@ constexpr std::array kRegistry{
     StoredKeyInfo{keys::MTime.name, StoredType::String},
     Row(keys::MDay),
     Row(keys::LastCollectedGift),
+    Row(keys::RewardWaitingDay),
     Row(keys::FirstDailyReward),
     Row(keys::ShowConsent),
     Row(keys::SetConsent),

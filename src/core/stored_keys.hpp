@@ -76,6 +76,9 @@ inline constexpr IntKey MDay{"M_Day", 1};
 // may give (data/rewards.json); this is the text when it gives none, and the registry's row. The
 // data reader refuses a text that is another key of this registry.
 inline constexpr IntKey LastCollectedGift{"LastCollectedGift", 1};
+// The day (1 to 7) of the gift offered at "M_time" while it waits to be claimed; 0 once claimed.
+// A store from before this key holds no waiting gift.
+inline constexpr IntKey RewardWaitingDay{"reward.waitingDay", 0};
 inline constexpr IntKey FirstDailyReward{"FirstDailyReward"};
 inline constexpr IntKey ShowConsent{"showConsent"};
 inline constexpr IntKey SetConsent{"setConsent"};

@@ -13,45 +13,60 @@ namespace dl {
 
 UIController* BoostsManager::Hud() const { return GetComponent<UIController>(); }
 
-bool BoostsManager::Playing(const char* boost) const {
+bool BoostsManager::Playing(std::string_view boost) const {
     if (Game::gameState == GameState::Playing) return true;
     engine().trace().Event(
         "boost", {{"op", "ignored"}, {"boost", boost}, {"state", ToString(Game::gameState)}});
     return false;
 }
 
-void BoostsManager::ActiveHoverboard(int index) {
-    if (!Playing("Hover Board")) return;
-    if (keys::HoverBoard.Read(engine().prefs()) > 0) {
-        // Its start spends one hoverboard by itself.
-        if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
-            StartCoroutine(ppm->EnableHoverBoat());
-        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Hover Board"}});
+bool BoostsManager::UseOne(const IntKey& stock, const std::function<void()>& start) {
+    Prefs& prefs = engine().prefs();
+    bool started = false;
+    // The stock as stored decides, in the transaction that spends it: another process may have
+    // spent it or added to it since the store last looked.
+    const auto writes = [&] {
+        if (stock.Read(prefs) <= 0) return;
+        start();
+        started = true;
+    };
+    // One captured reference, which std::function keeps in place: a run's frames take nothing
+    // from the heap.
+    prefs.Transaction([&writes] { writes(); });
+    return started;
+}
+
+void BoostsManager::Activate(const IntKey& stock, int index,
+                             void (*start)(BoostsManager&, PlayerPowerManager*)) {
+    // The trace names a boost as its stock's stored key does.
+    if (!Playing(stock.name)) return;
+    // Two words of capture: std::function keeps them in place.
+    if (UseOne(stock, [this, start] { start(*this, PlayerPowerManager::instance); })) {
+        engine().trace().Event("boost", {{"op", "started"}, {"boost", stock.name}});
         return;
     }
     OpenStore(index);
+}
+
+void BoostsManager::ActiveHoverboard(int index) {
+    Activate(keys::HoverBoard, index, [](BoostsManager& self, PlayerPowerManager* ppm) {
+        // Its start spends one hoverboard by itself.
+        if (ppm) self.StartCoroutine(ppm->EnableHoverBoat());
+    });
 }
 
 void BoostsManager::ActiveJetpack(int index) {
-    if (!Playing("Jetpacks")) return;
-    if (keys::Jetpacks.Read(engine().prefs()) > 0) {
-        if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableJetPack();
+    Activate(keys::Jetpacks, index, [](BoostsManager&, PlayerPowerManager* ppm) {
+        if (ppm) ppm->EnableJetPack();
         if (Purchases* shop = Purchases::instance) shop->DecreaseJetpack();
-        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Jetpacks"}});
-        return;
-    }
-    OpenStore(index);
+    });
 }
 
 void BoostsManager::ActiveMagnet(int index) {
-    if (!Playing("Magnets")) return;
-    if (keys::Magnets.Read(engine().prefs()) > 0) {
-        if (PlayerPowerManager* ppm = PlayerPowerManager::instance) ppm->EnableMagnet();
+    Activate(keys::Magnets, index, [](BoostsManager&, PlayerPowerManager* ppm) {
+        if (ppm) ppm->EnableMagnet();
         if (Purchases* shop = Purchases::instance) shop->DecreaseMagnets();
-        engine().trace().Event("boost", {{"op", "started"}, {"boost", "Magnets"}});
-        return;
-    }
-    OpenStore(index);
+    });
 }
 
 void BoostsManager::OpenStore(int index) {

@@ -156,20 +156,44 @@ void CharacterManager::CloseSelection() {
     PanelTweens::Show(&gameObject(), false);
 }
 
+void CharacterManager::ShowCoins(int coins) {
+    coinsCount = coins;
+    if (coinsText) coinsText->SetText(coins);
+}
+
+std::optional<std::int32_t> CharacterManager::Buy(int character, int price,
+                                                  const std::function<void()>& alsoWrite,
+                                                  bool& ownedAlready) {
+    Prefs& prefs = engine().prefs();
+    std::optional<std::int32_t> left;
+    ownedAlready = false;
+    // Decided inside the purchase's transaction, on the balance and the ownership as stored:
+    // another screen, or another copy of the game at the same store, may have paid, spent or
+    // bought this character since start-up. A character owned already is never charged again.
+    prefs.Transaction([&] {
+        if (Owned(prefs, character)) {
+            ownedAlready = true;
+            return;
+        }
+        left = SpendStoredBalance(prefs, keys::Coins, price, [&] {
+            OwnedKey(character).Write(prefs, 1);
+            if (alsoWrite) alsoWrite();
+        });
+    });
+    // The screen's balance shows what is stored now, whatever came of it.
+    ShowCoins(left ? *left : keys::Coins.Read(prefs));
+    return left;
+}
+
 void CharacterManager::BuyCharacter(int coins) {
     const int character = temp;
     if (!InRange(character) || coins <= 0) return;
-    Prefs& prefs = engine().prefs();
-    // The balance as stored now, read in the purchase's own transaction: another screen, or
-    // another process, may have paid or spent coins since start-up.
-    const auto left =
-        SpendStoredBalance(prefs, keys::Coins, coins, [&] { OwnedKey(character).Write(prefs, 1); });
-    if (!left) {
-        coinsCount = keys::Coins.Read(prefs);
+    bool ownedAlready = false;
+    const auto left = Buy(character, coins, {}, ownedAlready);
+    if (!left && !ownedAlready) {
         PanelTweens::Show(CS_PopUp.get(), true);
         return;
     }
-    coinsCount = *left;
     if (GameObject* buy = Entry(coinsBtns, character)) buy->SetActive(false);
     Show(selectBtn, true);
     if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
@@ -181,20 +205,22 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
     // Bought already: never charged twice.
     if (Owned(prefs, character)) return;
     // Paid and owned like any purchase, and recorded as the fixed-price purchase.
-    const auto left = SpendStoredBalance(prefs, keys::Coins, price, [&] {
-        OwnedKey(character).Write(prefs, 1);
-        keys::PlayerIndex.Write(prefs, currentSelectedPlayer);
-        keys::IsBought.Write(prefs, bought);
-    });
+    bool ownedAlready = false;
+    const auto left = Buy(
+        character, price,
+        [&] {
+            keys::PlayerIndex.Write(prefs, currentSelectedPlayer);
+            keys::IsBought.Write(prefs, bought);
+        },
+        ownedAlready);
+    if (ownedAlready) return;
     if (!left) {
-        coinsCount = keys::Coins.Read(prefs);
         PanelTweens::Show(CS_PopUp.get(), true);
         Interactable(back, false);
         Interactable(forward, false);
         Interactable(buyButton, false);
         return;
     }
-    coinsCount = *left;
     isBought = bought;
     Show(buyButton, false);
     Show(selectBtn, true);

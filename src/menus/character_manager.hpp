@@ -6,6 +6,8 @@
 // Every purchase is one transaction of the store: the coins taken and the ownership set reach
 // the disk together or not at all.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +84,12 @@ class CharacterManager : public Component {
     void SetInSelection(bool on);
     // A fixed-price purchase of `character`; `bought` is what "isBought" records.
     void BuyAtFixedPrice(int character, int price, int bought, Button* buyButton);
+    // Charges `price` for `character` with `alsoWrite`'s writes, in one transaction; what is left,
+    // or nothing when the coins are short or the character is owned already (`ownedAlready`).
+    std::optional<std::int32_t> Buy(int character, int price,
+                                    const std::function<void()>& alsoWrite, bool& ownedAlready);
+    // The balance in memory and on the screen.
+    void ShowCoins(int coins);
     void TraceCharacter(std::string_view op) const;
 
     Signal<GameObject&> picked_;

@@ -1,6 +1,7 @@
 #include "menus/main_menu_controller.hpp"
 
 #include <string>
+#include <utility>
 
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
@@ -149,6 +150,40 @@ void MainMenuController::onSelectCharacterClick() {
     PanelTweens::Show(characterManager.get(), true);
     PanelTweens::Show(mainPanel.get(), false);
     if (AdsManager::Instance) AdsManager::Instance->CallInterstitialAd(AdPlacement::Loading2);
+}
+
+void MainMenuController::onCharacterPressed() {
+    const GameObject* panel = mainPanel.get();
+    if (Game::gameState != GameState::Start || !panel || !panel->activeInHierarchy()) return;
+    onSelectCharacterClick();
+}
+
+bool MainMenuController::CallOperation(std::string_view name) {
+    using Operation = void (MainMenuController::*)();
+    static constexpr std::pair<std::string_view, Operation> kOperations[] = {
+        {"onPlayClick", &MainMenuController::onPlayClick},
+        {"onSelectCharacterClick", &MainMenuController::onSelectCharacterClick},
+        {"onCharacterPressed", &MainMenuController::onCharacterPressed},
+        {"close1", &MainMenuController::close1},
+        {"OnSettingsClicked", &MainMenuController::OnSettingsClicked},
+        {"OnCloseClicked", &MainMenuController::OnCloseClicked},
+        {"OnEditClicked", &MainMenuController::OnEditClicked},
+        {"onDone", &MainMenuController::onDone},
+        {"tips", &MainMenuController::tips},
+        {"onTipsOK", &MainMenuController::onTipsOK},
+        {"RateUs", &MainMenuController::RateUs},
+        {"MoreApps", &MainMenuController::MoreApps},
+        {"UpdateCoins", &MainMenuController::UpdateCoins},
+        {"UpdateGems", &MainMenuController::UpdateGems},
+        {"UpdateAllBoosts", &MainMenuController::UpdateAllBoosts},
+        {"playRunAnim", &MainMenuController::playRunAnim},
+    };
+    for (const auto& [operation, fn] : kOperations) {
+        if (operation != name) continue;
+        (this->*fn)();
+        return true;
+    }
+    return false;
 }
 
 void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }

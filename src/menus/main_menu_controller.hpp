@@ -69,9 +69,14 @@ class MainMenuController : public Component {
 
     void Start() override;
     void OnDestroy() override;
+    // The operations above that take no argument, by name.
+    bool CallOperation(std::string_view name) override;
 
     void onPlayClick();
     void onSelectCharacterClick();
+    // The waving character pressed: the selection opens, as with the characters button, while
+    // the main panel is shown before a run.
+    void onCharacterPressed();
     void close1();
     void OnSettingsClicked();
     void OnCloseClicked();

@@ -64,6 +64,12 @@ class Component : public recycler::Recycled {
     virtual void OnDestroy() {}
     // A trigger volume and this object's body began to overlap (delivered after the physics step).
     virtual void OnTriggerEnter(GameObject& /*other*/) {}
+    // The primary pointer went down on this object's collider and on no button or text field
+    // over it (EventSystem, in its Update).
+    virtual void OnMouseDown() {}
+    // Calls the operation of this component that the scene binds by `name`: false when it has
+    // none of that name.
+    virtual bool CallOperation(std::string_view /*name*/) { return false; }
 
     // Timed sequences owned by this component; deactivating the object stops them.
     TaskHandle StartCoroutine(Task task);

@@ -44,8 +44,14 @@ void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Notice(std::string_view text) { Write(LogLevel::Notice, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
-    if (printing_ && level >= printLevel_) {
+void Log::Write(LogLevel level, std::string_view text) { Emit(level, text, level >= printLevel_); }
+
+void Log::Diagnostic(LogLevel level, std::string_view text) {
+    Emit(level, text, printLevel_ == LogLevel::Debug);
+}
+
+void Log::Emit(LogLevel level, std::string_view text, bool print) {
+    if (printing_ && print) {
 #ifdef __EMSCRIPTEN__
         const std::string_view name = ToString(level);
         std::fprintf(stderr, "dashline: %.*s: %.*s\n", static_cast<int>(name.size()), name.data(),

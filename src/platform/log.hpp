@@ -22,6 +22,9 @@ class Log {
     void Notice(std::string_view text);
     void Error(std::string_view text);
     void Write(LogLevel level, std::string_view text);
+    // A developer's diagnostic, kept in the log and the trace at `level` but no news for the
+    // player: it is printed only when debug lines are.
+    void Diagnostic(LogLevel level, std::string_view text);
 
     // Lines below this level are not printed (listeners still get them).
     void SetPrintLevel(LogLevel level) noexcept { printLevel_ = level; }
@@ -31,6 +34,8 @@ class Log {
     void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
   private:
+    void Emit(LogLevel level, std::string_view text, bool print);
+
     LogLevel printLevel_ = LogLevel::Notice;
     bool printing_ = true;
     std::vector<Listener> listeners_;

@@ -108,9 +108,11 @@ using EntryCheck =
 // with one error line in `log`. A store that can be read is kept even when some of its entries
 // cannot be used (malformed, or refused by `check`): those read as absent, one error line names
 // them, and before the first write over one of them a copy of the file is kept as
-// `<name>.bad-entry-<timestamp>`. A missing directory is created. When the directory cannot be
-// created or written, or the file is read-only, one error line is logged and an in-memory store is
-// returned, filled with the file's entries if it can still be read. Never throws for file
+// `<name>.bad-entry-<timestamp>`. A prefs table that does not keep one row per key (made without
+// its key) is rebuilt with one, keeping each key's latest row, with one error line. A missing
+// directory is created. When the directory cannot be created or written, or the file is
+// read-only, one error line is logged and an in-memory store is returned, filled with the file's
+// entries if it can still be read. Never throws for file
 // problems; a write that fails later is logged (once until a write succeeds again) and kept in
 // the cache. `log` must outlive the store.
 [[nodiscard]] std::unique_ptr<Prefs> OpenPrefs(const std::filesystem::path& path, Log& log,

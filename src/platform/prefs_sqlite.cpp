@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -99,6 +100,8 @@ struct Opened {
     std::string reason;
     DbPtr db;
     Rows rows;
+    std::string repaired;  // what was mended in the file as it was opened, for the log
+    bool locked = false;   // another connection held the file locked for longer than we waited
 };
 
 [[nodiscard]] bool MeansNotAStore(int rc) noexcept {
@@ -114,8 +117,10 @@ struct Opened {
 }
 
 [[nodiscard]] Opened FailedWith(sqlite3* db, int rc) {
-    return Failed(MeansNotAStore(rc) ? Fault::NotAStore : Fault::Unusable,
-                  db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    Opened o = Failed(MeansNotAStore(rc) ? Fault::NotAStore : Fault::Unusable,
+                      db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    o.locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+    return o;
 }
 
 [[nodiscard]] int Prepare(sqlite3* db, std::string_view sql, StmtPtr& out) {
@@ -255,10 +260,63 @@ constexpr const char* kSelectRows = "SELECT key, type, ival, fval, sval FROM pre
     return o;
 }
 
-// Opens `target` and reads it as a store; with `writable`, also switches it to WAL and makes the
-// table of a new file.
+// Whether the prefs table keeps one row per key: its key is its primary key, or has a unique
+// index of its own. Without that every write adds a row (a table made by hand or by another
+// program).
+[[nodiscard]] int KeyedTable(sqlite3* h, bool& keyed) {
+    StmtPtr stmt;
+    int rc = Prepare(h,
+                     "SELECT EXISTS(SELECT 1 FROM pragma_index_list('prefs') AS l WHERE "
+                     "l.\"unique\" = 1 AND (SELECT count(*) FROM pragma_index_info(l.name)) = 1 "
+                     "AND (SELECT name FROM pragma_index_info(l.name)) = 'key')",
+                     stmt);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW) return rc;
+    keyed = sqlite3_column_int(stmt.get(), 0) != 0;
+    return SQLITE_OK;
+}
+
+// Rebuilds a prefs table that is not keyed as the store's own, keeping the latest row written for
+// each key; one transaction, so a kill leaves the old table or the new one. `note` says what was
+// dropped.
+[[nodiscard]] int RepairUnkeyedTable(sqlite3* h, std::string& note) {
+    const auto count = [h](const char* sql, sqlite3_int64& n) {
+        StmtPtr stmt;
+        int rc = Prepare(h, sql, stmt);
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt.get()) == SQLITE_ROW ? SQLITE_OK : SQLITE_ERROR;
+        if (rc == SQLITE_OK) n = sqlite3_column_int64(stmt.get(), 0);
+        return rc;
+    };
+    sqlite3_int64 before = 0;
+    sqlite3_int64 after = 0;
+    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    // A row without a type becomes one of type -1: still read as an entry the store cannot use.
+    constexpr const char* kRebuild =
+        "CREATE TABLE prefs_keyed(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+        "ival INTEGER, fval REAL, sval TEXT); "
+        "INSERT INTO prefs_keyed SELECT key, coalesce(type, -1), ival, fval, sval FROM prefs "
+        "WHERE rowid IN (SELECT max(rowid) FROM prefs WHERE key IS NOT NULL GROUP BY key); "
+        "DROP TABLE prefs; ALTER TABLE prefs_keyed RENAME TO prefs";
+    rc = count("SELECT count(*) FROM prefs", before);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, kRebuild, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = count("SELECT count(*) FROM prefs", after);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    note = "its prefs table had no key, so writes added rows: rebuilt it with one row per key (" +
+           std::to_string(after) + " kept, " + std::to_string(before - after) +
+           " older rows dropped)";
+    return SQLITE_OK;
+}
+
+// Opens `target` and reads it as a store; with `writable`, also switches it to WAL, makes the
+// table of a new file and mends a table without a key.
 [[nodiscard]] Opened TryOpen(const std::string& target, int flags, bool writable,
-                             const EntryCheck& check) {
+                             const EntryCheck& check, int busyTimeoutMs = kBusyTimeoutMs) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
     DbPtr db(raw);
@@ -267,7 +325,7 @@ constexpr const char* kSelectRows = "SELECT key, type, ival, fval, sval FROM pre
     // fail one by one, so say it once here instead.
     if (writable && sqlite3_db_readonly(raw, "main") == 1)
         return Failed(Fault::Unusable, "the file is read-only");
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
 
     bool hasTable = false;
     Opened o = ReadStore(std::move(db), check, hasTable);
@@ -280,6 +338,20 @@ constexpr const char* kSelectRows = "SELECT key, type, ival, fval, sval FROM pre
     if (!hasTable) {
         if (const int r = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
             r != SQLITE_OK)
+            return FailedWith(raw, r);
+        return o;
+    }
+    bool keyed = true;
+    if (const int r = KeyedTable(raw, keyed); r != SQLITE_OK) return FailedWith(raw, r);
+    if (!keyed) {
+        if (const int r = RepairUnkeyedTable(raw, o.repaired); r != SQLITE_OK)
+            return FailedWith(raw, r);
+        // The rows again, one per key now.
+        StmtPtr select;
+        o.rows = {};
+        if (const int r = Prepare(raw, kSelectRows, select); r != SQLITE_OK)
+            return FailedWith(raw, r);
+        if (const int r = ReadRows(select.get(), check, o.rows); r != SQLITE_DONE)
             return FailedWith(raw, r);
     }
     return o;
@@ -749,25 +821,181 @@ class SqlitePrefs final : public Prefs {
     return prefs;
 }
 
+// A store in memory filled with what the file holds, read as it is on disk (whatever locks are
+// held on it); false when it cannot be read even so.
+bool ReadIntoMemory(const fs::path& path, const EntryCheck& check, Prefs& into) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    Opened ro = TryOpen(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, check);
+    if (ro.fault != Fault::None) return false;
+    for (const auto& e : ro.rows.entries) Apply(into, e);
+    return true;
+}
+
 // The fallback when no file can be written: the game keeps running on a store in memory, filled
 // with what the file still holds when it can at least be read.
 [[nodiscard]] std::unique_ptr<Prefs> InMemory(const fs::path& path, Log& log,
                                               const std::string& reason, bool readFile,
                                               const EntryCheck& check = {}) {
     auto prefs = MakeMemoryPrefs();
-    std::string what = "keeping settings in memory; changes will not be saved";
-    std::error_code ec;
-    if (readFile && fs::is_regular_file(path, ec)) {
-        Opened ro =
-            TryOpen(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, check);
-        if (ro.fault == Fault::None) {
-            for (const auto& e : ro.rows.entries) Apply(*prefs, e);
-            what = "keeping its settings in memory; changes will not be saved";
-        }
-    }
-    log.Error("settings store " + path.string() + ": " + reason + "; " + what);
+    const bool read = readFile && ReadIntoMemory(path, check, *prefs);
+    log.Error("settings store " + path.string() + ": " + reason + "; keeping " +
+              (read ? "its " : "") + "settings in memory; changes will not be saved");
     return prefs;
 }
+
+// The store while another program holds the file locked (at launch, for longer than a commit
+// takes: a backup, a database browser). The session plays on a copy in memory of what the file
+// held; about once a second it tries the file again without waiting, and once the lock is gone
+// the keys this session wrote are written to the file in one transaction (a key the other
+// program changed meanwhile takes this session's value) and the file is the store from then on.
+// If the lock outlasts the session, its closing says that the changes were not saved.
+class WaitingPrefs final : public Prefs {
+  public:
+    static constexpr double kRetryInterval = 1.0;
+
+    WaitingPrefs(fs::path path, Log& log, EntryCheck check)
+        : path_(std::move(path)), log_(log), check_(std::move(check)), memory_(MakeMemoryPrefs()) {
+        (void)ReadIntoMemory(path_, check_, *memory_);
+    }
+
+    ~WaitingPrefs() override {
+        if (file_ || (!deletedAll_ && written_.empty())) return;
+        // A last look: the session has tried once a second all along.
+        if (TryFile(0)) return;
+        log_.Error("settings store " + path_.string() +
+                   ": still locked by another program as the game closes; this session's "
+                   "changes were not saved");
+    }
+
+    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
+        return Current().GetInt(key, def);
+    }
+    [[nodiscard]] float GetFloat(std::string_view key, float def) const override {
+        return Current().GetFloat(key, def);
+    }
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const override {
+        return Current().GetString(key, def);
+    }
+    [[nodiscard]] bool HasKey(std::string_view key) const override { return Current().HasKey(key); }
+    [[nodiscard]] std::vector<PrefEntry> Dump() const override { return Current().Dump(); }
+    // Not yet: the prefs command refuses to change a store it cannot write now.
+    [[nodiscard]] bool IsPersistent() const noexcept override { return file_ != nullptr; }
+    [[nodiscard]] std::string WriteFailure() const override {
+        if (file_) return file_->WriteFailure();
+        return deletedAll_ || !written_.empty() ? "the file is locked by another program" : "";
+    }
+
+    void SetInt(std::string_view key, std::int32_t value) override {
+        Written(key);
+        Current().SetInt(key, value);
+        NotifyWrite(key, PrefValue{value});
+    }
+    void SetFloat(std::string_view key, float value) override {
+        Written(key);
+        Current().SetFloat(key, value);
+        NotifyWrite(key, PrefValue{value});
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Written(key);
+        Current().SetString(key, value);
+        NotifyWrite(key, PrefValue{std::string(value)});
+    }
+    void DeleteAll() override {
+        if (!file_) {
+            deletedAll_ = true;
+            written_.clear();
+        }
+        Current().DeleteAll();
+        NotifyWrite({}, PrefValue{std::int32_t{0}});
+    }
+
+    void Transaction(const std::function<void()>& writes) override {
+        ++depth_;
+        try {
+            Current().Transaction(writes);
+        } catch (...) {
+            --depth_;
+            throw;
+        }
+        --depth_;
+    }
+
+    void CoalesceWrites(std::string_view key) override {
+        coalesced_.emplace_back(key);
+        if (file_) file_->CoalesceWrites(key);
+    }
+    void Flush() override {
+        if (file_)
+            file_->Flush();
+        else if (depth_ == 0)
+            (void)TryFile(0);
+    }
+    void Poll() override {
+        if (file_) {
+            file_->Poll();
+            return;
+        }
+        const double now = Now();
+        if (depth_ > 0 || now - lastTry_ < kRetryInterval) return;
+        lastTry_ = now;
+        (void)TryFile(0);
+    }
+
+  private:
+    [[nodiscard]] Prefs& Current() const { return file_ ? *file_ : *memory_; }
+
+    void Written(std::string_view key) {
+        if (file_) return;
+        if (std::find(written_.begin(), written_.end(), key) == written_.end())
+            written_.emplace_back(key);
+    }
+
+    // Opens the file if the lock is gone (waiting `busyTimeoutMs` for it) and hands it this
+    // session's writes; true when the file is the store now.
+    bool TryFile(int busyTimeoutMs) {
+        Opened opened = TryOpen(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, true,
+                                check_, busyTimeoutMs);
+        if (opened.fault != Fault::None) return false;
+        sqlite3_busy_timeout(opened.db.get(), kBusyTimeoutMs);
+        if (!opened.repaired.empty())
+            log_.Error("settings store " + path_.string() + ": " + opened.repaired);
+        std::string reason;
+        std::unique_ptr<Prefs> file = MakeStore(opened, path_.string(), log_, check_, reason);
+        if (!file) return false;
+        file->SetClock([this] { return Now(); });
+        for (const std::string& key : coalesced_) file->CoalesceWrites(key);
+        std::vector<PrefEntry> writes;
+        for (const PrefEntry& e : memory_->Dump()) {
+            if (std::find(written_.begin(), written_.end(), e.key) != written_.end())
+                writes.push_back(e);
+        }
+        file->Transaction([&] {
+            if (deletedAll_) file->DeleteAll();
+            for (const PrefEntry& e : writes) Apply(*file, e);
+        });
+        const bool saved = file->WriteFailure().empty();
+        log_.Notice("settings store " + path_.string() + ": the other program's lock is gone; " +
+                    (saved ? "this session's changes are saved from now on"
+                           : "but this session's changes could not be written (" +
+                                 file->WriteFailure() + ")"));
+        file_ = std::move(file);
+        written_.clear();
+        deletedAll_ = false;
+        return true;
+    }
+
+    fs::path path_;
+    Log& log_;
+    EntryCheck check_;
+    std::unique_ptr<Prefs> memory_;
+    std::unique_ptr<Prefs> file_;
+    std::vector<std::string> written_;  // keys this session wrote while it waited
+    bool deletedAll_ = false;
+    std::vector<std::string> coalesced_;
+    double lastTry_ = -1e300;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -797,8 +1025,15 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log, const EntryChec
     std::string reason;
     Opened opened = TryOpen(name, kFlags, true, check);
     if (opened.fault == Fault::None) {
+        if (!opened.repaired.empty()) log.Error("settings store " + name + ": " + opened.repaired);
         if (auto prefs = MakeStore(opened, name, log, check, reason)) return prefs;
         return InMemory(path, log, reason, true, check);
+    }
+    if (opened.fault == Fault::Unusable && opened.locked) {
+        log.Error("settings store " + name + ": " + opened.reason +
+                  " (another program holds it); keeping its settings in memory until the lock "
+                  "is gone, then saving them");
+        return std::make_unique<WaitingPrefs>(path, log, check);
     }
     if (opened.fault == Fault::Unusable) return InMemory(path, log, opened.reason, true, check);
 

@@ -10,8 +10,12 @@
 namespace dl {
 
 bool Trace::Open(const std::string& path) {
+    errno = 0;
     auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*out) return false;
+    if (!*out) {
+        failure_ = errno != 0 ? std::strerror(errno) : "it cannot be opened";
+        return false;
+    }
     out_ = std::move(out);
     return true;
 }

@@ -57,7 +57,7 @@ class Trace {
   public:
     explicit Trace(const Time& time) : time_(time) {}
 
-    // Opens the trace file; false (and no tracing) if it cannot be written.
+    // Opens the trace file; false (and no tracing, failure() saying why) if it cannot be written.
     bool Open(const std::string& path);
     [[nodiscard]] bool enabled() const noexcept { return out_ != nullptr; }
     // Why writing the file failed (the disk is full, say), or empty. Nothing more is written

@@ -6,6 +6,7 @@
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/picking.hpp"
 
 namespace dl {
 
@@ -141,7 +142,7 @@ void InputField::Update() {
     if (input.GetKeyDown(Key::Enter)) DeactivateInputField();
 }
 
-void EventSystem::FocusFieldAt(glm::vec2 point) {
+bool EventSystem::FocusFieldAt(glm::vec2 point) {
     // The live widgets, in the scene's order, rather than a look through every object: a run's
     // strokes are presses too.
     InputField* hit = nullptr;
@@ -153,18 +154,54 @@ void EventSystem::FocusFieldAt(glm::vec2 point) {
     }
     if (hit) {
         hit->ActivateInputField();
-        return;
+        return true;
     }
     // A click anywhere else ends the editing, if a field has the keyboard.
-    if (!InputField::AnyFocused()) return;
+    if (!InputField::AnyFocused()) return false;
     engine().FindObjectsOfType(fields_);
     for (InputField* f : fields_) f->DeactivateInputField();
+    return false;
+}
+
+namespace {
+
+// How opaque a widget is drawn: its own opacity and every enclosing widget's.
+float DrawnOpacity(const Widget& w) {
+    float opacity = w.opacity;
+    for (const GameObject* p = w.gameObject().parent(); p; p = p->parent())
+        if (const auto* parent = p->GetComponent<Widget>()) opacity *= parent->opacity;
+    return opacity;
+}
+
+}  // namespace
+
+bool EventSystem::Covered(glm::vec2 point) const {
+    for (Widget* w : engine().Live<Widget>()) {
+        if (w->gameObject().destroyPending() || !w->Contains(point)) continue;
+        if (dynamic_cast<Button*>(w)) return true;
+        // A picture seen over the scene (a panel's backdrop) covers it; a clear one does not.
+        if (dynamic_cast<Image*>(w) && w->color.a * DrawnOpacity(*w) > 0.0f) return true;
+    }
+    return false;
+}
+
+void EventSystem::PressSceneObject(glm::vec2 point) {
+    GameObject* picked = PickObject(engine(), point);
+    if (!picked) return;
+    // A handler may add or remove components: go through a copy of the list.
+    const ObjectRef ref = picked->ref();
+    pressedComponents_.clear();
+    for (const auto& c : picked->components()) pressedComponents_.push_back(c.get());
+    for (Component* c : pressedComponents_) {
+        if (!ref) return;
+        if (c->isActiveAndEnabled()) c->OnMouseDown();
+    }
 }
 
 void EventSystem::Update() {
     const Input& input = engine().input();
     if (input.GetMouseButtonDown(0)) {
-        FocusFieldAt(input.mousePosition());
+        const bool onField = FocusFieldAt(input.mousePosition());
         pressed_ = nullptr;
         // The topmost live button under the pointer.
         Button* best = nullptr;
@@ -179,6 +216,8 @@ void EventSystem::Update() {
             pressed_ = best;
             pressedRef_ = best->gameObject().ref();
             best->pressed = true;
+        } else if (!onField && !Covered(input.mousePosition())) {
+            PressSceneObject(input.mousePosition());
         }
     }
     if (input.GetMouseButtonUp(0) && pressed_) {

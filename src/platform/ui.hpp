@@ -129,17 +129,26 @@ class InputField : public Widget {
 };
 
 // Routes the primary pointer to buttons: down on a button presses it, up on the same button clicks.
+// A press on no button, text field or visible picture goes to the scene object under it: the
+// components of the object whose collider is nearest under the pointer hear OnMouseDown.
 // One per scene.
 class EventSystem : public Component {
   public:
+    // Room for the components of a pressed object, so that a press in a run takes no memory.
+    EventSystem() { pressedComponents_.reserve(32); }
     void Update() override;
 
   private:
-    void FocusFieldAt(glm::vec2 point);
+    // Whether a field took the keyboard.
+    bool FocusFieldAt(glm::vec2 point);
+    // Whether a button or a picture one can see is drawn over the scene there.
+    [[nodiscard]] bool Covered(glm::vec2 point) const;
+    void PressSceneObject(glm::vec2 point);
 
     Button* pressed_ = nullptr;
     ObjectRef pressedRef_;
-    std::vector<InputField*> fields_;  // reused on every press that ends an editing
+    std::vector<InputField*> fields_;            // reused on every press that ends an editing
+    std::vector<Component*> pressedComponents_;  // reused on every press of a scene object
 };
 
 // Breaks `text` into lines of at most `width` characters at spaces (a longer word keeps a line

@@ -8,9 +8,9 @@
 namespace dl {
 
 namespace {
-void Add(Prefs& prefs, const IntKey& key, int n) {
-    key.Write(prefs, AddToBalance(key.Read(prefs), n));
-}
+// The stored balance, read inside the grant's own transaction: another process (the prefs command
+// beside the game) may have changed it since the store last looked.
+void Add(Prefs& prefs, const IntKey& key, int n) { (void)AddToStoredBalance(prefs, key, n); }
 }  // namespace
 
 void Grants::AddHoverboards() {

@@ -53,13 +53,14 @@ void PlayerPowerManager::Start() {
     // the menu's in-memory count starts from the granted stock.
     Prefs& prefs = engine().prefs();
     // Checked inside the transaction: given once, even with another process at the same store.
+    // The gift adds to what is stored: a store that lost its flag (reset, or a row the game cannot
+    // read) may still hold boosts, and they are kept.
     bool given = false;
     prefs.Transaction([&] {
         if (keys::FirstTimeBoostsGiven.Read(prefs) != 0) return;
         keys::FirstTimeBoostsGiven.Write(prefs, 1);
-        keys::HoverBoard.Write(prefs, 1);
-        keys::Jetpacks.Write(prefs, 1);
-        keys::Magnets.Write(prefs, 1);
+        for (const IntKey* stock : {&keys::HoverBoard, &keys::Jetpacks, &keys::Magnets})
+            stock->Write(prefs, AddToBalance(stock->Read(prefs), 1));
         given = true;
     });
     if (given && MainMenuController::instance) MainMenuController::instance->UpdateAllBoosts();

@@ -1,5 +1,8 @@
 #include "powerups/purchases.hpp"
 
+#include <cstdint>
+#include <optional>
+
 #include "core/balance.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -50,24 +53,14 @@ void Purchases::Buy(Boost boost, int price) {
         return;
     }
     Prefs& prefs = engine().prefs();
-    const int c = keys::Coins.Read(prefs);
-    if (c < price) {
-        GameObject* popup = uicontroller.notEnoughCoinsPopup.get();
-        PanelTweens::Show(popup, true);
-        PanelTweens::Enter(popup);
-        engine().trace().Event(
-            "boost",
-            {{"op", "not enough coins"}, {"boost", stock.name}, {"price", price}, {"coins", c}});
-        return;
-    }
     Grants* grants = FindGrants();
     if (!grants) {
         engine().log().Error("the scene has no grants holder: nothing bought");
         return;
     }
-    // Paid and granted in one commit.
-    prefs.Transaction([&] {
-        keys::Coins.Write(prefs, c - price);
+    // Paid and granted in one commit, decided on the balance as stored at that moment: coins
+    // another process added or spent since the store last looked are counted, never overwritten.
+    const std::optional<std::int32_t> left = SpendStoredBalance(prefs, keys::Coins, price, [&] {
         switch (boost) {
             case Boost::Hoverboard:
                 grants->AddHoverboards();
@@ -80,6 +73,16 @@ void Purchases::Buy(Boost boost, int price) {
                 break;
         }
     });
+    if (!left) {
+        GameObject* popup = uicontroller.notEnoughCoinsPopup.get();
+        PanelTweens::Show(popup, true);
+        PanelTweens::Enter(popup);
+        engine().trace().Event("boost", {{"op", "not enough coins"},
+                                         {"boost", stock.name},
+                                         {"price", price},
+                                         {"coins", keys::Coins.Read(prefs)}});
+        return;
+    }
     const int owned = stock.Read(prefs);
     const ObjectRef* labels[] = {&uicontroller.hoverboardsCountText,
                                  &uicontroller.jetpacksCountText, &uicontroller.magnetsCountText};
@@ -90,7 +93,7 @@ void Purchases::Buy(Boost boost, int price) {
     engine().trace().Event("boost", {{"op", "bought"},
                                      {"boost", stock.name},
                                      {"price", price},
-                                     {"coins", c - price},
+                                     {"coins", *left},
                                      {"stock", owned}});
 }
 
@@ -104,9 +107,8 @@ void Purchases::Decrease(Boost boost) {
         // Through the menu's in-memory count, which the hoverboard's start spends from.
         menu->AddHoverBoards(-1);
     } else {
-        Prefs& prefs = engine().prefs();
-        const IntKey& stock = StockKey(static_cast<int>(boost));
-        stock.Write(prefs, AddToBalance(stock.Read(prefs), -1));
+        // The stock as stored when it is spent, not as the store last saw it.
+        (void)AddToStoredBalance(engine().prefs(), StockKey(static_cast<int>(boost)), -1);
     }
     if (menu) menu->UpdateAllBoosts();
 }

@@ -1,6 +1,7 @@
 #include "rewards/daily_rewared.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "core/balance.hpp"
@@ -22,6 +23,8 @@ void SetActive(const ObjectRef& ref, bool on) {
 constexpr glm::vec3 kCoinStart{-265.0f, -338.0f, 0.0f};
 constexpr float kFlyingCoinScale = 0.5f;
 constexpr float kBurstPeriod = 0.1f;  // real time
+// The countdown while the clock cannot be trusted.
+constexpr const char* kNoCountdown = "--:--:--";
 
 }  // namespace
 
@@ -50,23 +53,59 @@ std::optional<LocalTime> DailyRewared::LastOffer() {
     return at;
 }
 
+bool DailyRewared::SaneClock(LocalTime now) {
+    const auto day = std::chrono::floor<std::chrono::days>(now);
+    const int year = static_cast<int>(std::chrono::year_month_day{day}.year());
+    return year >= kFirstYear && year <= kLastYear;
+}
+
+std::optional<LocalTime> DailyRewared::TrustedNow() {
+    const LocalTime now = Now();
+    if (SaneClock(now)) {
+        clockReported_ = false;
+        return now;
+    }
+    if (!clockReported_) {
+        clockReported_ = true;
+        // Its time could not be stored and read back, or would hold every gift back for years.
+        engine().log().Error("the device clock reads " + services::FormatLocalTime(now) +
+                             ", outside the years " + std::to_string(kFirstYear) + " to " +
+                             std::to_string(kLastYear) +
+                             "; no daily gift is offered until it is set right");
+    }
+    return std::nullopt;
+}
+
+int DailyRewared::StoredWaitingDay() {
+    const int day = WaitingDay.Read(engine().prefs());
+    return day >= 1 && day <= kDays ? day : 0;
+}
+
 void DailyRewared::OnEnable() {
     _rewaredReady = false;
     DailyGiftAvail();
 }
 
 void DailyRewared::DailyGiftAvail() {
-    const LocalTime now = Now();
+    const std::optional<LocalTime> now = TrustedNow();
     const std::optional<LocalTime> last = LastOffer();
-    const LocalTime since =
-        last ? *last : *services::ParseLocalTime(_str_PreviousAvailedTime.fallback);
-    travelTime = (now - since).count();
-    Days = travelTime / _iDayDurationInSeconds;  // truncated toward zero
-    // With no offer on record the first gift is due whatever the clock says.
-    if (!last) Days = std::max<std::int64_t>(Days, 1);
+    Days = 0;
+    if (now) {
+        const LocalTime since =
+            last ? *last : *services::ParseLocalTime(_str_PreviousAvailedTime.fallback);
+        travelTime = (*now - since).count();
+        Days = travelTime / _iDayDurationInSeconds;  // truncated toward zero
+        // With no offer on record, or one stored ahead of the clock, the gift is due now.
+        if (!last || travelTime < 0) Days = std::max<std::int64_t>(Days, 1);
+    }
     if (Days >= 1) {
-        engine().log().Error("FIRST DAY");
+        engine().log().Diagnostic(LogLevel::Error, "FIRST DAY");
         GetYourGift(Days);
+        return;
+    }
+    // Offered earlier (before a run, or before the panel was left) and not claimed yet.
+    if (const int waiting = StoredWaitingDay()) {
+        Rewared(waiting);
         return;
     }
     ShowWaitingState();
@@ -87,6 +126,7 @@ void DailyRewared::ShowWaitingState() {
     }
     if (rewardBigImage) rewardBigImage->gameObject().SetActive(false);
     SetActive(Claimbtn, false);
+    ShowGiftWaiting(false);
     StartCoroutine(EnableDailyRewardRemainingTimeText());
     engine().log().Debug("last collected gift: " +
                          std::to_string(_m_pref_LastCollectedGift.Read(prefs)));
@@ -94,46 +134,70 @@ void DailyRewared::ShowWaitingState() {
 }
 
 void DailyRewared::GetYourGift(std::int64_t _GiftNo) {
+    const std::optional<LocalTime> at = TrustedNow();
+    if (!at) {
+        ShowWaitingState();
+        return;
+    }
     Prefs& prefs = engine().prefs();
     int day = 1;
     int counter = 1;
-    if (LastOffer()) {
-        const std::int64_t stored = std::clamp(DaysPref.Read(prefs), 0, kDays);
-        switch (_DailyRewardPAttern) {
-            case DailyRewaredPattern::System_3: {
-                const std::int64_t total = stored + _GiftNo;
-                if (total >= 8) {
-                    // A gap past day 7 pays day 7; the gift after it is day 2.
-                    day = kDays;
-                    counter = 1;
-                } else {
-                    day = static_cast<int>(std::clamp<std::int64_t>(total, 1, kDays));
-                    counter = day > 6 ? 0 : day;
+    // Decided on what the store holds under its write lock: another copy of the game may have
+    // offered this day's gift since this one last looked.
+    bool offeredElsewhere = false;
+    int waiting = 0;
+    const std::string now = services::FormatLocalTime(*at);
+    prefs.Transaction([&] {
+        const std::optional<LocalTime> last = LastOffer();
+        if (last && *at >= *last && (*at - *last).count() < _iDayDurationInSeconds) {
+            offeredElsewhere = true;
+            waiting = StoredWaitingDay();
+            return;
+        }
+        if (last) {
+            const std::int64_t stored = std::clamp(DaysPref.Read(prefs), 0, kDays);
+            switch (_DailyRewardPAttern) {
+                case DailyRewaredPattern::System_3: {
+                    const std::int64_t total = stored + _GiftNo;
+                    if (total >= 8) {
+                        // A gap past day 7 pays day 7; the gift after it is day 2.
+                        day = kDays;
+                        counter = 1;
+                    } else {
+                        day = static_cast<int>(std::clamp<std::int64_t>(total, 1, kDays));
+                        counter = day > 6 ? 0 : day;
+                    }
+                    engine().log().Diagnostic(LogLevel::Error, "PEHLE: " + std::to_string(total));
+                    engine().log().Diagnostic(LogLevel::Error, std::to_string(day));
+                    break;
                 }
-                engine().log().Error("PEHLE: " + std::to_string(total));
-                engine().log().Error(std::to_string(day));
-                break;
-            }
-            case DailyRewaredPattern::System_1:
-                // One day on per offer, however long the gap.
-                day = static_cast<int>(stored % kDays + 1);
-                counter = day;
-                break;
-            case DailyRewaredPattern::System_2: {
-                // The gap's days on, round the week; a result of 0 is day 7.
-                const std::int64_t total = (stored + _GiftNo - 1) % kDays + 1;
-                day = static_cast<int>(total);
-                counter = day;
-                break;
+                case DailyRewaredPattern::System_1:
+                    // One day on per offer, however long the gap.
+                    day = static_cast<int>(stored % kDays + 1);
+                    counter = day;
+                    break;
+                case DailyRewaredPattern::System_2: {
+                    // The gap's days on, round the week; a result of 0 is day 7.
+                    const std::int64_t total = (stored + _GiftNo - 1) % kDays + 1;
+                    day = static_cast<int>(total);
+                    counter = day;
+                    break;
+                }
             }
         }
-    }
-    // The day and the time of the offer go together.
-    const std::string now = services::FormatLocalTime(Now());
-    prefs.Transaction([&] {
+        // The day, the time of the offer and the gift now waiting go together; the offer
+        // replaces a gift of an earlier day left unclaimed.
         DaysPref.Write(prefs, counter);
         _str_PreviousAvailedTime.Write(prefs, now);
+        WaitingDay.Write(prefs, day);
     });
+    if (offeredElsewhere) {
+        if (waiting)
+            Rewared(waiting);
+        else
+            ShowWaitingState();
+        return;
+    }
     Rewared(day);
 }
 
@@ -156,6 +220,7 @@ void DailyRewared::Rewared(int _rewaredNo) {
     SetActive(nextRewardTime, false);
     SetActive(Claimbtn, true);
     _rewaredReady = true;
+    ShowGiftWaiting(true);
     StopCountdown();
     engine().log().Debug("Rewared No : " + std::to_string(day));
     engine().trace().Event(
@@ -175,8 +240,16 @@ void DailyRewared::StopCountdown() {
 Task DailyRewared::ShowRemainingTime() {
     for (;;) {
         co_await WaitForSecondsRealtime{1.0f};
+        const std::optional<LocalTime> now = TrustedNow();
+        if (!now) {
+            if (remainingTimetxt) remainingTimetxt->SetText(kNoCountdown);
+            if (remaingTimeTextInPopup) remaingTimeTextInPopup->SetText(kNoCountdown);
+            continue;
+        }
         const std::optional<LocalTime> last = LastOffer();
-        travelTime = last ? (Now() - *last).count() : _iDayDurationInSeconds;
+        travelTime = last ? (*now - *last).count() : _iDayDurationInSeconds;
+        // An offer stored ahead of the clock is not waited for.
+        if (travelTime < 0) travelTime = _iDayDurationInSeconds;
         if (travelTime >= _iDayDurationInSeconds) {
             // The offer stops this sequence.
             GetYourGift(travelTime / _iDayDurationInSeconds);
@@ -192,25 +265,41 @@ Task DailyRewared::ShowRemainingTime() {
 void DailyRewared::ClaimRewared() {
     // Once per offer: the button goes, and a second press finds nothing to pay.
     if (!_rewaredReady || rewaredNo < 1) return;
-    const int day = rewaredNo;
-    const int amount = static_cast<std::size_t>(day) <= Coins.size()
-                           ? std::max(0, Coins[static_cast<std::size_t>(day - 1)])
-                           : 0;
     Prefs& prefs = engine().prefs();
-    const int before = keys::Coins.Read(prefs);
-    const int after = AddToBalance(before, amount);
+    int day = 0;
+    int amount = 0;
+    int before = 0;
+    int after = 0;
     // Paid with the claimed day in one commit: a kill at any moment leaves either both or neither.
+    // What is paid is decided there from the store: the gift still waiting (another copy of the
+    // game may have claimed it, or offered a later day), added to the coins as stored now.
     prefs.Transaction([&] {
+        day = StoredWaitingDay();
+        if (!day) return;
+        amount = static_cast<std::size_t>(day) <= Coins.size()
+                     ? std::max(0, Coins[static_cast<std::size_t>(day - 1)])
+                     : 0;
+        before = keys::Coins.Read(prefs);
+        after = AddToBalance(before, amount);
         _m_pref_LastCollectedGift.Write(prefs, day);
         keys::Coins.Write(prefs, after);
+        WaitingDay.Write(prefs, 0);
     });
     _rewaredReady = false;
+    if (!day) {
+        engine().trace().Event("reward", {{"op", "claimed elsewhere"}, {"day", rewaredNo}});
+        if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
+        ShowWaitingState();
+        return;
+    }
+    rewaredNo = day;
     engine().trace().Event(
         "reward", {{"op", "claimed"}, {"day", day}, {"coins", amount}, {"balance", after}});
     StartCountdown();
     if (Button* b = DayButton(day)) b->interactable = false;
     if (GameObject* marker = Child(day, kClaimedMarker)) marker->SetActive(true);
     SetActive(Claimbtn, false);
+    ShowGiftWaiting(false);
     StartCoroutine(CoinsAnimation(before));
     StartCoroutine(CoinFlyingAnimation());
 }
@@ -309,6 +398,8 @@ Task DailyRewared::Burst(const Template* image) {
         co_await WaitForSecondsRealtime{kBurstPeriod};
     }
 }
+
+void DailyRewared::ShowGiftWaiting(bool on) { SetActive(giftWaitingMarker, on); }
 
 GameObject* DailyRewared::Child(int day, std::size_t child) const {
     if (day < 1 || static_cast<std::size_t>(day) > _dailyPanels.size()) return nullptr;

@@ -10,7 +10,15 @@
 // main menu's button afterwards.
 //
 // A claim is paid at once, in one store transaction with the claimed day, so a claim is never
-// half recorded and never paid twice; the count-up on the panel only shows it.
+// half recorded and never paid twice; the count-up on the panel only shows it. Offers and claims
+// decide inside their transactions from what is stored, so that two copies of the game at one
+// store (or the prefs command beside one) neither advance the schedule twice nor pay a gift twice.
+// An offered gift stays claimable, across scene loads and launches, until it is claimed or the
+// next day's offer replaces it; the Daily button is marked while one waits.
+//
+// The device clock is trusted only within sane years (kFirstYear to kLastYear): outside them
+// nothing is offered or stored. A stored offer time ahead of the clock would make the wait longer
+// than a day, so the gift is offered at once.
 #include <cstdint>
 #include <functional>
 #include <glm/vec4.hpp>
@@ -42,11 +50,14 @@ class DailyRewared : public Component {
     static constexpr double kCountPeriod = 0.1;  // game time
     static constexpr int kFlyingCoins = 20;
     static constexpr double kCoinFlight = 0.1;  // game time
+    static constexpr int kFirstYear = 2000;
+    static constexpr int kLastYear = 9999;
 
     // One reward period, and the keys of the schedule, set at construction.
     const std::int64_t _iDayDurationInSeconds = 86400;
     const StringKey _str_PreviousAvailedTime = keys::MTime;
     const IntKey DaysPref = keys::MDay;
+    const IntKey WaitingDay = keys::RewardWaitingDay;
 
     // A day's picture: which procedural picture, in which colour.
     struct Picture {
@@ -65,6 +76,7 @@ class DailyRewared : public Component {
     ObjectRef nextRewardTime;
     ObjectRef dailyRewardParent;
     ObjectRef Claimbtn;
+    ObjectRef giftWaitingMarker;  // on the Daily button: shown while a gift waits to be claimed
     Text* remainingTimetxt = nullptr;
     Text* remaingTimeTextInPopup = nullptr;
     Text* txt_rewaredquantity = nullptr;
@@ -106,12 +118,19 @@ class DailyRewared : public Component {
     // The hours, minutes and seconds of a span as "HH:MM:SS"; whole days are not shown, and a
     // span below zero shows as none.
     [[nodiscard]] static std::string RemainingText(std::int64_t seconds);
+    // Whether the daily reward trusts a clock reading (its year within kFirstYear..kLastYear).
+    [[nodiscard]] static bool SaneClock(services::LocalTime now);
 
   private:
     [[nodiscard]] services::LocalTime Now();
     // The time of the last offer; empty when none was stored or the text does not parse.
     [[nodiscard]] std::optional<services::LocalTime> LastOffer();
+    // The clock now, or nothing (reported once) when it is outside the sane years.
+    [[nodiscard]] std::optional<services::LocalTime> TrustedNow();
+    // The day of a gift offered and not claimed yet, as stored; 0 when none waits.
+    [[nodiscard]] int StoredWaitingDay();
     void ShowWaitingState();
+    void ShowGiftWaiting(bool on);
     void StartCountdown();
     void StopCountdown();
     Task Burst(const Template* image);
@@ -119,7 +138,8 @@ class DailyRewared : public Component {
     [[nodiscard]] Button* DayButton(int day) const;
 
     TaskHandle countdown_;
-    std::string unreadable_;  // a stored "M_time" already reported as unreadable
+    std::string unreadable_;      // a stored "M_time" already reported as unreadable
+    bool clockReported_ = false;  // an untrusted clock reading was reported
 };
 
 }  // namespace dl

@@ -8,8 +8,10 @@
 #include "menus/loading.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "menus/menu_camera_views.hpp"
+#include "menus/my_button_script.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
+#include "platform/physics_components.hpp"
 #include "platform/visual.hpp"
 #include "scenes/comfort_scene.hpp"
 #include "scenes/looks.hpp"
@@ -290,9 +292,19 @@ MenuObjects BuildMenus(Engine& e, const data::MenuData& data, const MenuInputs& 
     BuildSettingsPanel(e, menuObject, menu);
     BuildTipsPanel(e, menuObject, menu, data);
     auto& stage = e.CreateObject("MenuModels", &menuObject);
-    for (int i = 0; i < CharacterManager::kCharacterCount; ++i)
-        menu.initialCharacter.push_back(
-            Model(e, stage, "MenuCharacter" + std::to_string(i), i, kMenuStage).ref());
+    for (int i = 0; i < CharacterManager::kCharacterCount; ++i) {
+        GameObject& model = Model(e, stage, "MenuCharacter" + std::to_string(i), i, kMenuStage);
+        // The waving character is a button too: pressing it opens the selection. A trigger, so
+        // it stops nothing, about the size the model is drawn.
+        auto& body = model.AddComponent<Collider>();
+        body.isTrigger = true;
+        body.center = {0.0f, kModelHeight * 0.5f, 0.0f};
+        body.size = {kModelHeight * 0.55f, kModelHeight, kModelHeight * 0.3f};
+        auto& press = model.AddComponent<MyButtonScript>();
+        press.scriptToCall = &menu;
+        press.methodToInvoke = "onCharacterPressed";
+        menu.initialCharacter.push_back(model.ref());
+    }
 
     auto& selectionObject = e.CreateObject("CharacterManager");
     auto& cm = selectionObject.AddComponent<CharacterManager>();
@@ -310,6 +322,8 @@ MenuObjects BuildMenus(Engine& e, const data::MenuData& data, const MenuInputs& 
 
 void BindButtonSounds(Engine& engine, AudioSource* tapSound) {
     for (Button* b : engine.FindObjectsOfType<Button>(true)) b->soundOnClick = tapSound;
+    for (MyButtonScript* b : engine.FindObjectsOfType<MyButtonScript>(true))
+        b->soundOnClick = tapSound;
 }
 
 }  // namespace dl::scenes

@@ -186,6 +186,12 @@ void BuildDailyReward(Engine& e, MainMenuController& menu, const data::DailyRewa
     auto& open = MakeButton(e, *mainPanel, "DailyRewardButton", "Daily", {205, 300}, {130, 50}, 8);
     open.AddListener("OpenDailyReward",
                      [&menu, ref = panel.ref()] { menu.PopupEnable(ref.get()); });
+    // A dot in the button's corner while a gift waits to be claimed.
+    auto& waiting = MakeImage(e, open.gameObject(), "DailyRewardWaiting", "circle", {52, 14},
+                              {18, 18}, {0.95f, 0.25f, 0.2f, 1.0f});
+    waiting.layer = 9;
+    waiting.gameObject().SetActive(false);
+    reward.giftWaitingMarker = waiting.gameObject().ref();
 }
 
 void BuildConsent(Engine& e, MainMenuController& menu, const data::RewardsData& d) {

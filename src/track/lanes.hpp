@@ -1,26 +1,16 @@
 #pragma once
-// The run controller's values that the track reads: lane x positions and coin spacing.
+// The run controller's values that the track reads: lane x positions and coin spacing (the
+// controller's own defaults without one in the scene).
 #include <array>
 
 #include "core/game_manager.hpp"
 
 namespace dl {
 
-namespace detail {
-// Without a run controller in the scene, the controller's own defaults stand in.
-inline const GameManager& DefaultTuning() {
-    static const GameManager defaults;
-    return defaults;
-}
-}  // namespace detail
-
 [[nodiscard]] inline const std::array<float, 3>& LanePositions() {
-    return (GameManager::instance ? *GameManager::instance : detail::DefaultTuning()).lanePositions;
+    return GameManager::Tuning().lanePositions;
 }
 
-[[nodiscard]] inline float GapBetweenCoins() {
-    return (GameManager::instance ? *GameManager::instance : detail::DefaultTuning())
-        .gapBetweenCoins;
-}
+[[nodiscard]] inline float GapBetweenCoins() { return GameManager::Tuning().gapBetweenCoins; }
 
 }  // namespace dl

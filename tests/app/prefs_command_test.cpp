@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/temp_name.hpp"
 
 namespace {
 
@@ -27,9 +28,7 @@ struct Result {
 class PrefsCommand : public ::testing::Test {
   protected:
     PrefsCommand() {
-        static int counter = 0;
-        dir_ = fs::temp_directory_path() / ("dashline-prefs-command-" + std::to_string(::getpid()) +
-                                            "-" + std::to_string(++counter));
+        dir_ = fs::temp_directory_path() / dl::test::UniqueTempName("dashline-prefs-command-");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         save_ = dir_ / "save" / "prefs.db";

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target for SECONDS (default 600) from a seed corpus: the game's data files,
-# the README's script actions and demo, and a few real stores. Prints one line per target:
+# docs/SCRIPTS.md's script actions and demo, and a few real stores. Prints one line per target:
 # executions, coverage (edges) and features; fails on the first crash, hang or sanitizer report
 # (the input is kept in build/fuzz/findings).
 set -euo pipefail

@@ -91,6 +91,7 @@ TEST_F(Selection, BuyingWithExactlyThePriceLeavesNothingAndTheCharacterStaysOwne
     EXPECT_TRUE(w.Shown("SelectButton"));
     EXPECT_FALSE(w.Shown("BuyCharacter3"));
     EXPECT_EQ(w.TextOf("MenuCoins"), "00") << "the menu's counters follow";
+    EXPECT_EQ(w.TextOf("SelectionCoins"), "0") << "and so does the screen's own";
     BrowseTo(5);
     BrowseTo(3);
     EXPECT_TRUE(w.Shown("SelectButton")) << "owned after browsing away and back";
@@ -117,6 +118,7 @@ TEST_F(Selection, FixedPricePurchasesTakeTheirPriceAndOwnTheCharacter) {
     ASSERT_TRUE(w.Shown("BuyButton10k"));
     w.Press("BuyButton10k");
     EXPECT_EQ(w.Coins(), 15000);
+    EXPECT_EQ(w.TextOf("SelectionCoins"), "15000");
     EXPECT_TRUE(w.OwnedFlag(1));
     EXPECT_EQ(w.h.prefs().GetInt("PlayerIndex"), 1);
     EXPECT_EQ(w.h.prefs().GetInt("isBought"), 1);

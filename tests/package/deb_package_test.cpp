@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/process.hpp"
 
@@ -54,18 +56,52 @@ std::set<std::string> Names(const std::string& depends) {
     return names;
 }
 
-TEST(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
-    for (const char* tool : {"cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "gzip"})
-        if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
-    test::ScratchDir dir;
-    const std::string built = DASHLINE_BUILD_DIR;
-    auto pack = Shell("cpack --config " + Quote(built + "/CPackConfig.cmake") + " -G DEB -B " +
-                      Quote(dir / "pkg"));
-    ASSERT_EQ(pack.status, 0) << pack.out;
-    std::string deb;
-    for (const auto& f : fs::directory_iterator(dir.path() / "pkg"))
-        if (f.path().extension() == ".deb") deb = f.path().string();
-    ASSERT_FALSE(deb.empty()) << pack.out;
+// One package for every test here: cpack is slow.
+class DebPackage : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        for (const char* tool : {"cpack", "dpkg", "dpkg-deb", "dpkg-shlibdeps", "gzip"}) {
+            if (!Have(tool)) {
+                missing_ = std::string(tool) + " is not installed";
+                return;
+            }
+        }
+        dir_ = new test::ScratchDir;
+        const std::string built = DASHLINE_BUILD_DIR;
+        const auto pack = Shell("cpack --config " + Quote(built + "/CPackConfig.cmake") +
+                                " -G DEB -B " + Quote(*dir_ / "pkg"));
+        packOut_ = pack.out;
+        if (pack.status != 0) return;
+        for (const auto& f : fs::directory_iterator(dir_->path() / "pkg"))
+            if (f.path().extension() == ".deb") deb_ = f.path().string();
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        if (!missing_.empty()) GTEST_SKIP() << missing_;
+        ASSERT_FALSE(deb_.empty()) << "cpack made no package:\n" << packOut_;
+    }
+
+    static inline std::string missing_;
+    static inline test::ScratchDir* dir_ = nullptr;
+    static inline std::string packOut_;
+    static inline std::string deb_;
+};
+
+// What Debian's own checker says of the package: no errors and no warnings.
+TEST_F(DebPackage, PassesLintianWithoutErrorsOrWarnings) {
+    if (!Have("lintian")) GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+    const auto lint = Shell("lintian --fail-on error,warning " + Quote(deb_));
+    EXPECT_EQ(lint.status, 0) << lint.out;
+    EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
+    EXPECT_EQ(lint.out.find("W: "), std::string::npos) << lint.out;
+}
+
+TEST_F(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
+    const std::string deb = deb_;
+    const test::ScratchDir dir;
 
     const auto depends = Shell("dpkg-deb -f " + Quote(deb) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.out;
@@ -97,10 +133,11 @@ TEST(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
                          " --force-not-root --force-depends --log=/dev/null -i " + Quote(deb));
     ASSERT_EQ(install.status, 0) << install.out;
     for (const char* file :
-         {"usr/bin/dashline", "usr/share/dashline/data/gameplay.json",
+         {"usr/games/dashline", "usr/share/dashline/data/gameplay.json",
           "usr/share/dashline/data/track.json", "usr/share/dashline/data/menus.json",
           "usr/share/applications/dashline.desktop",
-          "usr/share/icons/hicolor/scalable/apps/dashline.svg", "usr/share/man/man6/dashline.6.gz"})
+          "usr/share/icons/hicolor/scalable/apps/dashline.svg", "usr/share/man/man6/dashline.6.gz",
+          "usr/share/doc/dashline/copyright", "usr/share/doc/dashline/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
 
     std::ifstream entry(root / "usr/share/applications/dashline.desktop");
@@ -117,8 +154,25 @@ TEST(DebPackage, InstallsIntoAScratchRootAndTheGameStartsThereOnItsOwnData) {
     const auto man =
         Shell("gzip -dc " + Quote((root / "usr/share/man/man6/dashline.6.gz").string()));
     EXPECT_NE(man.out.find(".TH DASHLINE 6"), std::string::npos) << man.out;
+    // The controls it says can be changed are the ones the Controls page changes: Quit (Escape)
+    // is not one of them. And every exit status the game gives is listed.
+    std::vector<std::string> controls;
+    std::istringstream manLines(man.out.substr(man.out.find(".SH CONTROLS")));
+    for (std::string line, before; std::getline(manLines, line); before = line)
+        if (before == ".TP" && line.rfind(".B ", 0) == 0) controls.push_back(line.substr(3));
+    const std::size_t said = man.out.find("The keys for the first ");
+    ASSERT_NE(said, std::string::npos) << man.out;
+    const std::string count = man.out.substr(said + 23, man.out.find(' ', said + 23) - said - 23);
+    const std::vector<std::string> words{"one", "two", "three", "four", "five", "six", "seven"};
+    const auto n =
+        static_cast<std::size_t>(std::find(words.begin(), words.end(), count) - words.begin() + 1);
+    ASSERT_LE(n, controls.size()) << count;
+    for (std::size_t i = 0; i < n; ++i) EXPECT_NE(controls[i], "Quit") << "cannot be changed";
+    const std::string status = man.out.substr(man.out.find(".SH EXIT STATUS"));
+    for (const char* code : {"\n0 ", "\n1 ", "\n2 "})
+        EXPECT_NE(status.find(code), std::string::npos) << "exit status" << code << status;
 
-    const std::string game = (root / "usr/bin/dashline").string();
+    const std::string game = (root / "usr/games/dashline").string();
     const std::string save = (root / "home/prefs.db").string();
     auto run = Shell(Quote(game) + " --headless --seconds 1 --save " + Quote(save));
     ASSERT_EQ(run.status, 0) << run.out;

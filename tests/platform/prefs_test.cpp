@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/log.hpp"
+#include "support/temp_name.hpp"
 
 namespace {
 
@@ -38,9 +39,7 @@ using dl::PrefValue;
 class TempDir {
   public:
     TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() /
-                ("dashline-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        path_ = fs::temp_directory_path() / dl::test::UniqueTempName("dashline-prefs-");
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -640,6 +639,145 @@ TEST_F(PrefsFile, AReadableStoreWithAnEntryItCannotUseIsKept) {
 // Another process commits to the file (the prefs command beside a running game): this store's
 // cache follows at its next poll, and a transaction that reads a value and writes a new one reads
 // what the file holds, so the other commit is added to, never overwritten by a stale copy.
+// How many rows of the file's prefs table hold `key`.
+int RowsOf(const fs::path& path, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+    const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return n;
+}
+
+TEST_F(PrefsFile, ATableWithoutAKeyIsRebuiltKeepingTheLatestRowOfEachKey) {
+    // Rows written over and over by something that took every write of "Coins" as a new row.
+    constexpr const char* kThreeCoins =
+        "INSERT INTO prefs VALUES('Coins', 0, 5, NULL, NULL);"
+        "INSERT INTO prefs VALUES('Coins', 1, NULL, 6.5, NULL);"
+        "INSERT INTO prefs VALUES('Coins', 0, 7, NULL, NULL);";
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* coins;
+        int dropped;  // -1: the table is keyed and left as it is
+    };
+    const Case cases[] = {
+        {"no key at all",
+         "CREATE TABLE prefs(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT);",
+         kThreeCoins, 2},
+        {"a key shared with another column",
+         "CREATE TABLE prefs(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT, "
+         "PRIMARY KEY(key, type));",
+         "INSERT INTO prefs VALUES('Coins', 1, NULL, 6.5, NULL);"
+         "INSERT INTO prefs VALUES('Coins', 0, 7, NULL, NULL);",
+         1},
+        {"a unique index of its own",
+         "CREATE TABLE prefs(key TEXT, type INTEGER, ival INTEGER, fval REAL, sval TEXT); "
+         "CREATE UNIQUE INDEX one_per_key ON prefs(key);",
+         "INSERT INTO prefs VALUES('Coins', 0, 7, NULL, NULL);", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path_);
+        log_.errors.clear();
+        const std::string sql = std::string(c.table) +
+                                "INSERT INTO prefs VALUES('Note', 2, NULL, NULL, 'kept');" +
+                                c.coins;
+        MakeDatabase(path_, sql.c_str());
+        {
+            auto prefs = Open(path_);
+            EXPECT_TRUE(prefs->IsPersistent());
+            EXPECT_EQ(prefs->GetInt("Coins"), 7) << "the latest row";
+            EXPECT_EQ(prefs->GetString("Note"), "kept");
+            for (int v : {100, 200, 300}) prefs->SetInt("Coins", v);
+        }
+        EXPECT_EQ(RowsOf(path_, "Coins"), 1) << "a write replaces the key's row";
+        EXPECT_EQ(Open(path_)->GetInt("Coins"), 300);
+        ASSERT_EQ(log_.errors.size(), c.dropped >= 0 ? 1u : 0u);
+        if (c.dropped >= 0) {
+            const std::string said = "rebuilt it with one row per key (2 kept, " +
+                                     std::to_string(c.dropped) + " older rows dropped)";
+            EXPECT_NE(log_.errors[0].find(said), std::string::npos) << log_.errors[0];
+        }
+    }
+}
+
+// Another program holding the file locked, the way a database browser or a backup does: in the
+// rollback journal's mode, an exclusive lock with a change under way.
+class Locker {
+  public:
+    explicit Locker(const fs::path& path) {
+        sqlite3_open(path.c_str(), &db_);
+        Exec("PRAGMA journal_mode = DELETE");
+        Exec("BEGIN EXCLUSIVE");
+        Exec("UPDATE prefs SET ival = ival");
+    }
+    ~Locker() { Release(); }
+    void Release() {
+        if (!db_) return;
+        Exec("COMMIT");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), 0); }
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefsFile, AStoreLockedAtLaunchIsWrittenOnceTheLockIsGoneOrSaysItWasNot) {
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "held to the end");
+        fs::remove(path_);
+        log_.errors.clear();
+        Open(path_)->SetInt("Coins", 5);
+        Locker locker(path_);
+        double now = 0.0;
+        {
+            auto game = Open(path_);  // waits as long as a commit may, then goes on without
+            game->SetClock([&now] { return now; });
+            ASSERT_EQ(log_.errors.size(), 1u);
+            EXPECT_NE(log_.errors[0].find("until the lock is gone"), std::string::npos)
+                << log_.errors[0];
+            EXPECT_EQ(game->GetInt("Coins"), 5) << "what the file held";
+            EXPECT_FALSE(game->IsPersistent()) << "the prefs command refuses it";
+            game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 30); });
+            game->SetString("Note", "this session");
+            now = 1.5;
+            game->Poll();  // still locked: tried without waiting
+            EXPECT_EQ(game->GetInt("Coins"), 35);
+            EXPECT_FALSE(game->WriteFailure().empty());
+            if (released) {
+                locker.Release();
+                now = 2.0;
+                game->Poll();  // within a second of the last try: not yet
+                EXPECT_FALSE(game->IsPersistent());
+                now = 2.6;
+                game->Poll();
+                EXPECT_TRUE(game->IsPersistent());
+                EXPECT_EQ(Open(path_)->GetInt("Coins"), 35) << "written as soon as it could be";
+                game->SetInt("Coins", 36);  // and every write after goes straight to the file
+                EXPECT_EQ(Open(path_)->GetInt("Coins"), 36);
+            }
+        }
+        if (released) {
+            EXPECT_EQ(log_.errors.size(), 1u);
+            auto file = Open(path_);
+            EXPECT_EQ(file->GetInt("Coins"), 36);
+            EXPECT_EQ(file->GetString("Note"), "this session");
+        } else {
+            ASSERT_EQ(log_.errors.size(), 2u);
+            EXPECT_NE(log_.errors[1].find("changes were not saved"), std::string::npos)
+                << log_.errors[1];
+            locker.Release();
+            EXPECT_EQ(Open(path_)->GetInt("Coins"), 5);
+        }
+    }
+}
+
 TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
     auto game = Open(path_);
     game->SetInt("Coins", 10);

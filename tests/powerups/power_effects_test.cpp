@@ -159,6 +159,21 @@ TEST_F(PowerFixture, FirstStartGiftIsGivenOnceAndTheMenuCountAgrees) {
     EXPECT_EQ(MainMenuController::instance->HoverCount, 5);
 }
 
+TEST(FirstStartGift, AddsToTheStocksAStoreAlreadyHoldsWhenItsFlagIsLostOrUnusable) {
+    // A reset clears the flag; a row the game cannot read as a number reads as no flag at all.
+    for (const bool unusableFlag : {false, true}) {
+        test::Harness h;
+        if (unusableFlag) h.prefs().SetString("FirstTimeBoostsGiven", "yes");
+        h.prefs().SetInt("Magnets", 10);
+        h.prefs().SetInt("Jetpacks", 2);
+        test::LoadPlayScene(h);
+        EXPECT_EQ(h.prefs().GetInt("FirstTimeBoostsGiven"), 1);
+        EXPECT_EQ(h.prefs().GetInt("Magnets"), 11) << unusableFlag;
+        EXPECT_EQ(h.prefs().GetInt("Jetpacks"), 3) << unusableFlag;
+        EXPECT_EQ(h.prefs().GetInt("Hover Board"), 1) << unusableFlag;
+    }
+}
+
 }  // namespace
 }  // namespace dl
 

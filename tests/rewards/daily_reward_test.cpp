@@ -132,16 +132,117 @@ TEST_F(DailyReward, BeforeAnyClaimTheWaitingStateMarksNoDay) {
     EXPECT_EQ(w.Ops("reward", "waiting")[0]["marker"], 0);
 }
 
-TEST_F(DailyReward, AClockSetBackShowsTheHoursLeftOfMoreThanADayAndOffersNothing) {
-    // The offer was two hours and a second ahead of the clock now.
-    OfferedAgo(-(2 * 3600 + 1), 3);
+// An offer stored ahead of the clock (the clock set back, or a claim made with it years ahead)
+// would hold the next gift back for longer than a day: the gift is offered at once.
+struct AheadCase {
+    const char* name;
+    const char* storedOffer;
+};
+
+struct StoredAhead : DailyReward, ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(StoredAhead, IsOfferedAtOnceAsTheNextDay) {
+    keys::MTime.Write(w.h.prefs(), GetParam().storedOffer);
+    keys::MDay.Write(w.h.prefs(), 3);
     w.Load();
-    w.h.RunFor(1.0);
-    EXPECT_EQ(w.TextOf("remainingTime"), "02:00:00") << "26 hours left, shown without the day";
-    w.h.RunFor(10.0);
-    EXPECT_TRUE(OfferedDays().empty());
-    EXPECT_EQ(keys::MDay.Read(w.h.prefs()), 3);
+    EXPECT_EQ(OfferedDays(), std::vector<int>{4});
+    EXPECT_EQ(keys::MDay.Read(w.h.prefs()), 4);
+    EXPECT_EQ(keys::MTime.Read(w.h.prefs()), kNow);
+    w.h.RunFor(3.0);
+    EXPECT_TRUE(Countdowns().empty()) << "the gift waits to be claimed";
 }
+
+INSTANTIATE_TEST_SUITE_P(DailyReward, StoredAhead,
+                         ::testing::Values(AheadCase{"TwoHours", "2024-05-01T10:00:01"},
+                                           AheadCase{"YearsAhead", "2031-07-01T00:00:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A clock outside the years the game trusts: its time could not be stored and read back (past
+// 9999) or would hold every later gift back. Nothing is offered or stored, and it is said once.
+struct UntrustedCase {
+    const char* name;
+    const char* clockStart;
+    std::int64_t secondsOn;  // how far the clock runs on before the menu opens
+};
+
+struct UntrustedClock : ::testing::TestWithParam<UntrustedCase> {};
+
+TEST_P(UntrustedClock, OffersNothingStoresNothingAndSaysSoOnce) {
+    const UntrustedCase& c = GetParam();
+    RewardsWorld w{c.clockStart};
+    const std::string lastOffer =
+        FormatLocalTime(At(c.clockStart) - std::chrono::seconds(2 * kDay));
+    keys::MTime.Write(w.h.prefs(), lastOffer);
+    keys::MDay.Write(w.h.prefs(), 2);
+    w.Clock().Set(At(c.clockStart) + std::chrono::seconds(c.secondsOn));
+    w.Load();
+    w.h.RunFor(3.0);
+    EXPECT_TRUE(w.Ops("reward", "offered").empty());
+    EXPECT_EQ(keys::MTime.Read(w.h.prefs()), lastOffer);
+    EXPECT_EQ(keys::MDay.Read(w.h.prefs()), 2);
+    EXPECT_FALSE(w.ShownSelf("ClaimButton"));
+    EXPECT_EQ(w.TextOf("remainingTime"), "--:--:--");
+    int said = 0;
+    for (const std::string& line : w.h.lines)
+        said += line.find("outside the years 2000 to 9999") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyReward, UntrustedClock,
+                         ::testing::Values(UntrustedCase{"Before2000", "1999-12-31T23:00:00", 0},
+                                           UntrustedCase{"Past9999", "9999-12-31T23:59:50", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DailyReward, AnUnclaimedGiftWaitsThroughOtherScreensAndMarksTheDailyButton) {
+    w.Load();
+    ASSERT_EQ(OfferedDays(), std::vector<int>{1});
+    EXPECT_TRUE(w.ShownSelf("DailyRewardWaiting"));
+    // The characters first, then back to the main panel: the gift is still there to claim.
+    MainMenuController::instance->onSelectCharacterClick();
+    w.h.RunFor(1.0);
+    MainMenuController::instance->close1();
+    w.h.Step();
+    EXPECT_EQ(OfferedDays(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(keys::MDay.Read(w.h.prefs()), 1) << "offered again, not advanced";
+    EXPECT_TRUE(w.ShownSelf("ClaimButton"));
+    EXPECT_TRUE(w.ShownSelf("DailyRewardWaiting"));
+    w.Press("DailyRewardButton");
+    w.Press("ClaimButton");
+    EXPECT_EQ(w.Coins(), 100);
+    EXPECT_FALSE(w.ShownSelf("DailyRewardWaiting"));
+}
+
+struct WaitingCase {
+    const char* name;
+    std::int64_t offeredAgo;  // seconds before the clock's start
+    int offered;              // the day the menu offers
+    int paid;                 // what a claim pays
+};
+
+struct WaitingGift : DailyReward, ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(WaitingGift, IsOfferedAtTheNextStartUntilALaterDaysOfferReplacesIt) {
+    const WaitingCase& c = GetParam();
+    // Day 3 was offered and never claimed (the game closed, or a run came first).
+    OfferedAgo(c.offeredAgo, 3);
+    keys::RewardWaitingDay.Write(w.h.prefs(), 3);
+    keys::Coins.Write(w.h.prefs(), 1000);
+    w.Load();
+    EXPECT_EQ(OfferedDays(), std::vector<int>{c.offered});
+    EXPECT_TRUE(w.ShownSelf("DailyRewardWaiting"));
+    w.Press("DailyRewardButton");
+    w.Press("ClaimButton");
+    EXPECT_EQ(w.Coins(), 1000 + c.paid);
+    EXPECT_EQ(keys::LastCollectedGift.Read(w.h.prefs()), c.offered);
+    Reward().ClaimRewared();
+    EXPECT_EQ(w.Coins(), 1000 + c.paid) << "paid once";
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyReward, WaitingGift,
+                         ::testing::Values(WaitingCase{"WithinTheDay", 3600, 3, 200},
+                                           WaitingCase{"ADayLaterTheNextDayReplacesIt", kDay + 3600,
+                                                       4, 250}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyReward, AClaimPaysAtOnceThenCountsUpByTenTwentyTimesAndLandsOnTheBalance) {
     data::SceneData d = test::GameData();

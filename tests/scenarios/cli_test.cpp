@@ -99,6 +99,37 @@ TEST(Cli, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
 }
 
+// With no display the scripted demo plays headless. Nobody plays it, so it leaves the player's
+// store alone (the consent it answers, the gift time it stores, its best score): it plays on a
+// temporary one, removed afterwards, unless --save names one.
+TEST(Cli, TheDemoWithoutADisplayKeepsOffThePlayersStore) {
+    struct Case {
+        const char* name;
+        bool save;
+    };
+    for (const Case& c : {Case{"default store", false}, Case{"--save", true}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::filesystem::create_directories(dir.path() / "xdg");
+        std::filesystem::create_directories(dir.path() / "tmp");
+        const std::string env =
+            "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + test::Quote(dir / "xdg") +
+            " TMPDIR=" + test::Quote(dir / "tmp") + " ";
+        std::vector<std::string> args{"--seconds", "12"};
+        if (c.save) args.insert(args.end(), {"--save", dir / "p.db"});
+        auto r = test::RunDashlineAfter(env, args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_NE(r.out.find("playing the headless demo"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(", state Playing,"), std::string::npos) << "it played\n" << r.out;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "xdg")) << "the player's store";
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "tmp")) << "the demo's own, removed";
+        if (c.save) {
+            auto get = RunDashline({"--save", dir / "p.db", "prefs", "get", "M_time"});
+            EXPECT_EQ(get.out, "2026-01-01T09:00:09\n") << "the named store holds the demo's gift";
+        }
+    }
+}
+
 // Bytes that are no text in a script's button name reach the trace replaced, not as a crash.
 TEST(Cli, AButtonNameThatIsNoTextIsTracedReplaced) {
     ScratchDir dir;
@@ -223,6 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "--screenshot-at: \"nan\""},
         BadStartCase{"EmptySave", {"--save", ""}, "", "", "--save: expected a path"},
         BadStartCase{"EmptyTrace", {"--trace", ""}, "", "", "--trace: expected a path"},
+        BadStartCase{"TraceInNoDirectory",
+                     {"--trace", "/nonexistent/t.jsonl"},
+                     "",
+                     "",
+                     "--trace /nonexistent/t.jsonl: cannot be written (No such file or directory)"},
         BadStartCase{"EndlessScript",
                      {"--input", "/dev/zero"},
                      "",

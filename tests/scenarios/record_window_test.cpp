@@ -35,19 +35,21 @@ std::string Score(const std::string& out) {
 TEST(RecordWindow, ARecordedWindowSessionReplaysHeadlessToTheSameEventsAndScore) {
     if (!test::XvfbAvailable()) GTEST_SKIP() << "no Xvfb here: the window cannot be tried";
     ScratchDir dir;
-    // The bot plays in the window; its frames take what real time gives them.
-    const auto played =
-        RunDashlineInWindow({"--seed", "2", "--autoplay", "--seconds", "32", "--save", dir / "p.db",
-                             "--trace", dir / "window.jsonl", "--record", dir / "rec.txt"});
+    // The bot plays in the window, on a step of its own: not the headless one, so the replay
+    // matches only if the recording hands the window's step on (tests/app/recording_test.cpp
+    // has frames of changing steps).
+    const auto played = RunDashlineInWindow({"--frame-step", "0.0173", "--seed", "2", "--autoplay",
+                                             "--seconds", "32", "--save", dir / "p.db", "--trace",
+                                             dir / "window.jsonl", "--record", dir / "rec.txt"});
     ASSERT_EQ(played.status, 0) << played.out;
     int steps = 0;
     std::ifstream rec(dir / "rec.txt");
     std::string header;
     for (std::string line; std::getline(rec, line);) {
-        steps += line.find(" step ") != std::string::npos;
+        steps += line.find(" step 0.0173") != std::string::npos;
         if (line.rfind("#", 0) == 0) header += line + "\n";
     }
-    EXPECT_GT(steps, 100) << "the window's frames are not all alike: each new step is written";
+    EXPECT_GE(steps, 1) << "the window's step is written";
 
     // As the recording's header says: the seed, and the device's clock from the session's start.
     const auto replayed = RunDashline(
@@ -55,8 +57,6 @@ TEST(RecordWindow, ARecordedWindowSessionReplaysHeadlessToTheSameEventsAndScore)
          dir / "rec.txt", "--save", dir / "replay.db", "--trace", dir / "replay.jsonl"});
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     const auto a = GameEvents(dir / "window.jsonl"), b = GameEvents(dir / "replay.jsonl");
-    // How far the run gets in 32 s of real time depends on the machine's load (a busy machine
-    // gave exactly 50 events): some blocks, coins and states are all the comparison needs.
     ASSERT_GT(a.size(), 30u) << "a run with blocks, coins and states in it";
     EXPECT_EQ(a, b);
     EXPECT_FALSE(Score(played.out).empty()) << played.out;

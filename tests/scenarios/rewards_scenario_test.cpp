@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/menu_times.hpp"
@@ -20,11 +21,15 @@ using test::ScratchDir;
 
 // The menu starts 9 s after launch: a gift offered then is stored 9 s after the clock's start.
 constexpr const char* kAnswered = "9.08 press ConsentNo\n";
+// The same, and the day's gift claimed: an unclaimed one would be offered again at the next start.
+constexpr const char* kAnsweredAndClaimed =
+    "9.08 press ConsentNo\n9.2 press DailyRewardButton\n9.9 press ClaimButton\n";
 
 struct Rewards : ::testing::Test {
     ScratchDir dir;
     std::string db = dir / "p.db";
     int launches = 0;
+    std::string lastOut;  // what the last launch printed
 
     void Set(const std::string& key, const std::string& value, const char* type = "--int") {
         ASSERT_EQ(RunDashline({"--save", db, "prefs", "set", type, key, value}).status, 0);
@@ -48,6 +53,7 @@ struct Rewards : ::testing::Test {
         args.insert(args.end(), more.begin(), more.end());
         const auto r = RunDashline(args);
         EXPECT_EQ(r.status, 0) << r.out;
+        lastOut = r.out;
         return ReadTrace(trace);
     }
     static std::vector<json> Ops(const std::vector<json>& trace, const std::string& name,
@@ -76,8 +82,32 @@ TEST_F(Rewards, TheFirstStartOffersDayOneAndStoresTheTimeOfTheOffer) {
     EXPECT_EQ(Get("M_time"), "2024-05-01T08:00:09");
 }
 
+// The offer's own diagnostics are for the log and the trace: a player's terminal shows only the
+// summary, on the first launch and on one after a gap alike.
+TEST_F(Rewards, TheOffersDiagnosticsAreTracedAsErrorsButNotPrinted) {
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const auto logged = [](const std::vector<json>& trace) {
+        Lines lines;
+        for (auto& e : Events(trace, "log"))
+            if (e["level"] == "error") lines.emplace_back(e["level"], e["text"]);
+        return lines;
+    };
+    struct Case {
+        const char* clock;
+        Lines errors;
+    };
+    for (const Case& c : {Case{"2024-05-01T08:00:00", {{"error", "FIRST DAY"}}},
+                          Case{"2024-05-03T08:00:00",
+                               {{"error", "FIRST DAY"}, {"error", "PEHLE: 3"}, {"error", "3"}}}}) {
+        const auto trace = Launch(c.clock, kAnswered);
+        EXPECT_EQ(logged(trace), c.errors) << c.clock;
+        EXPECT_EQ(lastOut.find("error"), std::string::npos) << c.clock << ":\n" << lastOut;
+        EXPECT_NE(lastOut.find("dashline: 660 frames"), std::string::npos) << lastOut;
+    }
+}
+
 TEST_F(Rewards, TwentyThreeHoursFiftyNineMinutesAfterAnOfferTheCountdownShowsAMinuteLeft) {
-    Launch("2024-05-01T08:00:00", kAnswered);
+    Launch("2024-05-01T08:00:00", kAnsweredAndClaimed, 13);
     const auto trace = Launch("2024-05-02T07:59:00", "");
     EXPECT_TRUE(Offered(trace).empty());
     ASSERT_EQ(Ops(trace, "reward", "waiting").size(), 1u);
@@ -140,15 +170,28 @@ TEST_F(Rewards, AClaimOfThreeHundredOnAThousandCountsUpToTwelveHundredThenShowsT
     EXPECT_EQ(Get("LastCollectedGift"), "5");
 }
 
-TEST_F(Rewards, AClockSetBackAfterAnOfferShowsTheHoursLeftAndOffersNothing) {
-    Launch("2024-05-01T08:00:00", kAnswered);  // offered at 08:00:09
-    // The menu starts two hours and a second before the offer's time: a second later, two hours.
-    const auto trace = Launch("2024-05-01T05:59:59", "", 30);
-    EXPECT_TRUE(Offered(trace).empty());
-    const auto texts = Countdowns(trace);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), "02:00:00");
-    EXPECT_EQ(Get("M_Day"), "1");
+TEST_F(Rewards, AClockSetBackAfterAClaimOffersTheNextDayAtOnce) {
+    Launch("2024-05-01T08:00:00", kAnsweredAndClaimed, 13);  // offered at 08:00:09
+    ASSERT_EQ(Get("LastCollectedGift"), "1");
+    // The offer's time is two hours ahead of this clock: waiting for it would take more than a
+    // day, so the next day's gift comes now.
+    const auto trace = Launch("2024-05-01T05:59:59", "", 12);
+    EXPECT_EQ(Offered(trace), std::vector<int>{2});
+    EXPECT_EQ(Get("M_Day"), "2");
+    EXPECT_EQ(Get("M_time"), "2024-05-01T06:00:08");
+}
+
+TEST_F(Rewards, AGiftLeftUnclaimedIsOfferedAgainAtTheNextStartAndPaidOnce) {
+    Set("Coins", "500");
+    Launch("2024-05-01T08:00:00", kAnswered);  // day 1 offered, not claimed
+    const auto trace =
+        Launch("2024-05-01T20:00:00", "9.2 press DailyRewardButton\n9.9 press ClaimButton\n", 13);
+    EXPECT_EQ(Offered(trace), std::vector<int>{1});
+    ASSERT_EQ(Ops(trace, "reward", "claimed").size(), 1u);
+    EXPECT_EQ(Get("Coins"), "600");
+    EXPECT_EQ(Get("M_time"), "2024-05-01T08:00:09") << "the offer's time stays";
+    const auto later = Launch("2024-05-01T21:00:00", "", 11);
+    EXPECT_TRUE(Offered(later).empty()) << "claimed: nothing until the day is up";
 }
 
 TEST_F(Rewards, TheFirstStartStandsStillUntilTheConsentIsAnsweredAndNoMeansNeverAgain) {

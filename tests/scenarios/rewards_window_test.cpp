@@ -94,7 +94,8 @@ TEST(RewardsWindow, TheRateUsPromptTakesTheGameOverPanelsPlace) {
     ScratchDir dir;
     const std::string start = dir.Write("in.txt", test::StartScript());
     // The prompt is one draw in two; a seed whose first game over shows it, found headless. The
-    // window's frames are not the headless run's, so the window's own trace says when it showed.
+    // window's device clock is the machine's, not the headless run's fixed date, so the window's
+    // own trace says when it showed.
     for (int seed = 1; seed <= 6; ++seed) {
         const std::string s = std::to_string(seed);
         const std::string probe = dir / ("probe" + s + ".db");

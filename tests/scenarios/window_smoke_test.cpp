@@ -85,7 +85,8 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     const std::string shot = dir / "shot.png";
     const std::string early = dir / "early.png";  // a second picture, asked for after the first
     const std::string demo = std::string(DASHLINE_SOURCE_DIR) + "/data/demo.txt";
-    const test::RunResult r = test::RunDashlineInWindow(
+    // On the clock, as a player's game runs: the one window run that is not on a driven clock.
+    const test::RunResult r = test::RunDashlineInRealTimeWindow(
         {"--seconds", "14", "--input", demo, "--screenshot-at", "13.5", shot, "--screenshot-at",
          "12.5", early, "--save", dir / "p.db", "--fps-report"});
     const std::string& out = r.out;

@@ -10,6 +10,7 @@
 
 #include "scenes/data_reader.hpp"
 #include "scenes/scene_data.hpp"
+#include "support/temp_name.hpp"
 
 namespace dl {
 namespace {
@@ -20,7 +21,7 @@ struct File {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
         path = std::filesystem::temp_directory_path() /
-               ("dashline-movers-" + std::to_string(getpid()) + "-" + name + ".json");
+               (test::UniqueTempName("dashline-movers-") + "-" + name + ".json");
         std::ofstream(path) << text;
     }
     ~File() { std::filesystem::remove(path); }

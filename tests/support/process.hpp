@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,11 +117,25 @@ inline bool XvfbAvailable() {
 
 // Runs dashline in a real window under a virtual X server (a screen larger than the window), with
 // no sound device on purpose; leak reports from the GL driver under the sanitizers are not ours.
-inline RunResult RunDashlineInWindow(const std::vector<std::string>& args) {
+// Its frames take the time that really passes between them, as a player's do: the one smoke test
+// that the window keeps up with the clock.
+inline RunResult RunDashlineInRealTimeWindow(const std::vector<std::string>& args) {
     return RunDashlineAfter(
         "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
         "'-screen 0 640x1100x24' ",
         args);
+}
+
+// The headless frame step, as --frame-step takes it (the same double as 1.0 / 60.0).
+inline constexpr const char* kHeadlessFrameStep = "0.016666666666666666";
+
+// The same, on a driven clock: each frame advances the headless step (or the --frame-step in
+// `args`) however long it takes to draw, so the run and its pictures are the same on a loaded
+// machine as on an idle one, and it goes as fast as the frames draw.
+inline RunResult RunDashlineInWindow(std::vector<std::string> args) {
+    if (std::find(args.begin(), args.end(), "--frame-step") == args.end())
+        args.insert(args.begin(), {"--frame-step", kHeadlessFrameStep});
+    return RunDashlineInRealTimeWindow(args);
 }
 #endif
 

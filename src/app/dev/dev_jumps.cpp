@@ -20,19 +20,6 @@ namespace {
 
 constexpr int kCoins = 100;
 
-constexpr std::array<JumpControl, 10> kControls{{
-    {Jump::Coins, "+100 coins##coins"},
-    {Jump::Gem, "+1 gem##gem"},
-    {Jump::Magnet, "Magnet##magnet"},
-    {Jump::JetPack, "JetPack##jetpack"},
-    {Jump::HoverBoard, "HoverBoard##hoverboard"},
-    {Jump::Multiplier, "Multiplier##multiplier"},
-    {Jump::Inverso, "Inverso##inverso"},
-    {Jump::SuperJump, "Jump##superjump"},
-    {Jump::Crash, "Crash##crash"},
-    {Jump::Revive, "Revive##revive"},
-}};
-
 bool Playing() { return Game::gameState == GameState::Playing; }
 
 std::optional<std::string> Coins(Engine& engine) {
@@ -44,12 +31,12 @@ std::optional<std::string> Coins(Engine& engine) {
     }
     // Out of a run, coins are banked the way a run's end banks them.
     Prefs& prefs = engine.prefs();
-    keys::Coins.Write(prefs, AddToBalance(keys::Coins.Read(prefs), kCoins));
+    (void)AddToStoredBalance(prefs, keys::Coins, kCoins);
     if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
     return std::nullopt;
 }
 
-std::optional<std::string> Gem() {
+std::optional<std::string> Gem(Engine&) {
     PlayerPowerManager* ppm = PlayerPowerManager::instance;
     if (!ppm) return "no power-ups in this scene";
     // A gem picked up was the pickup on screen, and the pickup clears the gate; this one was not
@@ -62,38 +49,25 @@ std::optional<std::string> Gem() {
     return std::nullopt;
 }
 
-std::optional<std::string> Power(Jump jump) {
+// A power-up started as its pickup starts it, during a run.
+template <void (*Start)(PlayerPowerManager&)>
+std::optional<std::string> Power(Engine&) {
     PlayerPowerManager* ppm = PlayerPowerManager::instance;
     if (!ppm) return "no power-ups in this scene";
     if (!Playing()) return "no run is on";
-    switch (jump) {
-        case Jump::Magnet:
-            ppm->EnableMagnet();
-            break;
-        case Jump::JetPack:
-            ppm->EnableJetPack();
-            break;
-        case Jump::HoverBoard:
-            // The board's own sequence, as the space key starts it: it spends a board if there
-            // is one.
-            ppm->StartCoroutine(ppm->EnableHoverBoat());
-            break;
-        case Jump::Multiplier:
-            ppm->EnableMultiplier();
-            break;
-        case Jump::Inverso:
-            ppm->EnableInverso();
-            break;
-        case Jump::SuperJump:
-            ppm->EnableJump();
-            break;
-        default:
-            break;
-    }
+    Start(*ppm);
     return std::nullopt;
 }
 
-std::optional<std::string> Crash() {
+void Magnet(PlayerPowerManager& ppm) { ppm.EnableMagnet(); }
+void JetPack(PlayerPowerManager& ppm) { ppm.EnableJetPack(); }
+// The board's own sequence, as the space key starts it: it spends a board if there is one.
+void HoverBoard(PlayerPowerManager& ppm) { ppm.StartCoroutine(ppm.EnableHoverBoat()); }
+void Multiplier(PlayerPowerManager& ppm) { ppm.EnableMultiplier(); }
+void Inverso(PlayerPowerManager& ppm) { ppm.EnableInverso(); }
+void SuperJump(PlayerPowerManager& ppm) { ppm.EnableJump(); }
+
+std::optional<std::string> Crash(Engine&) {
     GameManager* gm = GameManager::instance;
     if (!gm) return "no run controller in this scene";
     if (!Playing()) return "no run is on";
@@ -105,7 +79,7 @@ std::optional<std::string> Crash() {
     return std::nullopt;
 }
 
-std::optional<std::string> Revive() {
+std::optional<std::string> Revive(Engine&) {
     GameManager* gm = GameManager::instance;
     if (!gm) return "no run controller in this scene";
     if (!gm->OfferOpen()) return "no revive offer is open";
@@ -113,23 +87,41 @@ std::optional<std::string> Revive() {
     return std::nullopt;
 }
 
+struct JumpAction {
+    JumpControl control;
+    std::optional<std::string> (*act)(Engine&);
+};
+
+// Every jump once: its control and what it does, in the dialog's order.
+constexpr std::array<JumpAction, 10> kJumps{{
+    {{Jump::Coins, "+100 coins##coins"}, Coins},
+    {{Jump::Gem, "+1 gem##gem"}, Gem},
+    {{Jump::Magnet, "Magnet##magnet"}, Power<Magnet>},
+    {{Jump::JetPack, "JetPack##jetpack"}, Power<JetPack>},
+    {{Jump::HoverBoard, "HoverBoard##hoverboard"}, Power<HoverBoard>},
+    {{Jump::Multiplier, "Multiplier##multiplier"}, Power<Multiplier>},
+    {{Jump::Inverso, "Inverso##inverso"}, Power<Inverso>},
+    {{Jump::SuperJump, "Jump##superjump"}, Power<SuperJump>},
+    {{Jump::Crash, "Crash##crash"}, Crash},
+    {{Jump::Revive, "Revive##revive"}, Revive},
+}};
+
+constexpr std::array<JumpControl, kJumps.size()> Controls() {
+    std::array<JumpControl, kJumps.size()> out{};
+    for (std::size_t i = 0; i < kJumps.size(); ++i) out[i] = kJumps[i].control;
+    return out;
+}
+constexpr std::array<JumpControl, kJumps.size()> kControls = Controls();
+
 }  // namespace
 
 std::span<const JumpControl> JumpControls() noexcept { return kControls; }
 
 std::optional<std::string> Perform(Engine& engine, Jump jump) {
-    switch (jump) {
-        case Jump::Coins:
-            return Coins(engine);
-        case Jump::Gem:
-            return Gem();
-        case Jump::Crash:
-            return Crash();
-        case Jump::Revive:
-            return Revive();
-        default:
-            return Power(jump);
+    for (const JumpAction& j : kJumps) {
+        if (j.control.jump == jump) return j.act(engine);
     }
+    return "no such jump";
 }
 
 }  // namespace dl::app
