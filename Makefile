@@ -83,8 +83,8 @@ bench: bench-deps configure
 # Seconds each fuzz target runs (ten minutes unless told; CI gives each a few).
 FUZZ_SECONDS ?= 600
 
-# The libFuzzer targets of the data reader, the script parser and the store reader, built with clang
-# and the sanitizers (build/fuzz), each run from its seeds; one line of figures per target.
+# The libFuzzer targets of the data reader, the script parser, the store reader, recordings and the
+# font reader, built with clang and the sanitizers (build/fuzz), each run from its seeds; one line of figures per target.
 .PHONY: fuzz fuzz-deps
 fuzz: fuzz-deps
 	@cmake --preset fuzz >/dev/null

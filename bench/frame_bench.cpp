@@ -37,8 +37,8 @@ std::unique_ptr<app::WindowFrontend> OpenWindow(std::string* why) {
 }
 
 // The bot's game: not invulnerable, it crashes, revives and plays on as it does.
-GameOptions BotGame() {
-    return {.fileStore = true, .invulnerable = false, .seed = gSeed, .bot = true};
+GameOptions BotGame(bool fileStore = true) {
+    return {.fileStore = fileStore, .invulnerable = false, .seed = gSeed, .bot = true};
 }
 
 void Measure(benchmark::State& state, const GameOptions& options, double warmUp) {
@@ -78,8 +78,8 @@ void BM_HeadlessFrameMemoryStore(benchmark::State& state) {
 }
 // The bot plays (it crashes, revives, goes home and plays again as it does): the frame in all,
 // and apart the bot's own thinking, which searches a second of play ahead every few frames.
-void BM_HeadlessFrameWithBot(benchmark::State& state) {
-    HeadlessGame game(BotGame());
+void BotFrames(benchmark::State& state, bool fileStore) {
+    HeadlessGame game(BotGame(fileStore));
     if (!game.RunFor(kWarmUp)) {
         state.SkipWithError(game.why().c_str());
         return;
@@ -100,6 +100,8 @@ void BM_HeadlessFrameWithBot(benchmark::State& state) {
         benchmark::Counter(frames * HeadlessGame::Step(), benchmark::Counter::kIsRate);
     state.counters["x_realtime_without_bot"] = frames * HeadlessGame::Step() / (wall - bot);
 }
+void BM_HeadlessFrameWithBot(benchmark::State& state) { BotFrames(state, true); }
+void BM_HeadlessFrameWithBotMemoryStore(benchmark::State& state) { BotFrames(state, false); }
 void BM_WindowFrame(benchmark::State& state) {
     Measure(state, {.fileStore = true, .seed = gSeed, .openWindow = OpenWindow}, 10.0);
 }
@@ -122,6 +124,7 @@ void BM_WindowFirstFrame(benchmark::State& state) { FirstFrame(state, true); }
 BENCHMARK(BM_HeadlessFrameFileStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 BENCHMARK(BM_HeadlessFrameMemoryStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 BENCHMARK(BM_HeadlessFrameWithBot)->Unit(benchmark::kMicrosecond)->Iterations(36000);
+BENCHMARK(BM_HeadlessFrameWithBotMemoryStore)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 BENCHMARK(BM_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(900);
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);

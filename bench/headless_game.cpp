@@ -53,6 +53,7 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
         hooks.press = [this](const std::string& name) { return PressButton(*engine_, name); };
         hooks.start = [this] { return PressButton(*engine_, scenes::kPlayButton); };
         player_ = std::make_unique<app::ScriptPlayer>(std::vector<app::ScriptEvent>{}, hooks);
+        for (const std::string_view action : bot::Autoplay::PlayActions()) player_->Prepare(action);
         bot_ = std::make_unique<bot::Autoplay>(
             bot::AutoplayOptions{.seed = options.seed},
             [this](std::string_view action) { player_->Act(*engine_, action); });

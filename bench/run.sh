@@ -47,13 +47,30 @@ if command -v valgrind >/dev/null; then
             "$bench/bench_frame" --callgrind-frames "$@" >/dev/null 2>&1
         echo $(($(cat "$out"/cg.*.1 2>/dev/null | awk '/^totals:/ { print $2 }') / $1))
     }
-    row "headless frame, file store (callgrind)" "$(instructions 3600)" "instructions/frame"
+    # Minutes 5 to 15 of the run, as the bot's row below.
+    row "headless frame, file store (callgrind, 10 min)" "$(instructions 36000)" "instructions/frame"
     # The bot's cost comes in bursts (a plan with no way through searches hard, at every
     # decision), so its frames are counted over the same ten minutes as its timed benchmark.
     row "headless frame played by the bot (callgrind, 10 min)" "$(instructions 36000 --bot)" "instructions/frame"
 else
     row "headless frame (callgrind)" "-" "valgrind not installed"
 fi
+
+# A five-minute run played by the bot, recorded, then replayed headless from its recording (the
+# whole process: start, splash, menu and the run, on the in-memory store the replay keeps), as a
+# service checking a submitted run would: CPU time (user + system), min / median / max of five.
+"$build/src/app/dashline" --headless --seed 1 --autoplay --seconds 314 --save "$out/played.db" \
+    --record "$out/rec.txt" >/dev/null 2>&1
+clock=$(sed -n 's/.*--clock \([^ ]*\).*/\1/p' "$out/rec.txt" | head -1)
+replays=()
+for _ in 1 2 3 4 5; do
+    TIMEFORMAT='%3U %3S'
+    t=$({ time "${pin[@]}" "$build/src/app/dashline" --headless --seed 1 --data "$(dirname "$0")/../data" \
+        --clock "$clock" --input "$out/rec.txt" >/dev/null 2>&1; } 2>&1)
+    replays+=("$(echo "$t" | awk '{ printf "%.0f", ($1 + $2) * 1000 }')")
+done
+sorted=$(printf '%s\n' "${replays[@]}" | sort -n | paste -sd' ')
+row "replay of a 5-min bot run, whole process (CPU)" "$(echo "$sorted" | awk '{ print $1 " / " $3 " / " $5 }')" "ms (min / median / max)"
 
 while read -r name t; do row "store ${name%%/*}" "$t" "us"; done < <(column "$out/store.csv" cpu_time | grep -v Read)
 while read -r name t; do row "store ${name%%/*}" "$t" "ns"; done < <(column "$out/store.csv" cpu_time | grep Read)
@@ -79,3 +96,6 @@ if command -v xvfb-run >/dev/null; then
 else
     row "window frame" "-" "xvfb-run not installed"
 fi
+
+# The daily run: a five-minute attempt's .dlrun, its re-simulation, a ghost's share of a run.
+"$(dirname "$0")/daily.sh" "$build"

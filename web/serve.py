@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Serves the web build's site on this machine: the pre-compressed .br copy of a file when the
-browser takes brotli, the right types for wasm and the manifest, nothing cached by the browser
-but what the service worker keeps. Usage: serve.py [SITE_DIR] [--port N] [--host 127.0.0.1]"""
+browser takes brotli, the right types for wasm and the manifest, validators (ETag, Last-Modified)
+that the browser revalidates every time (no-cache) and answers of 304 when nothing changed.
+Usage: serve.py [SITE_DIR] [--port N] [--host 127.0.0.1]"""
 import argparse
 import http.server
 import os
@@ -20,6 +21,9 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Chromium keeps no validators of an HTTP/1.0 answer to revalidate with.
+    protocol_version = "HTTP/1.1"
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
@@ -34,7 +38,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             body = path + ".br"
             encoded = True
         f = open(body, "rb")
+        # Validators: a browser revalidates (no-cache) and gets 304 with no body, so the service
+        # worker's copy of a file the page has just loaded costs no second download.
+        st = os.fstat(f.fileno())
+        tag = f'"{st.st_size:x}-{st.st_mtime_ns:x}{"-br" if encoded else ""}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            f.close()
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return None
         self.send_response(200)
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", self.date_time_string(int(st.st_mtime)))
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         if encoded:
             self.send_header("Content-Encoding", "br")

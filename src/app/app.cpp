@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -18,9 +21,11 @@
 #include "app/dev_aids.hpp"
 #include "app/prefs_command.hpp"
 #include "app/run.hpp"
+#include "core/daily_run.hpp"
 #include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/render/font_check.hpp"
 #include "platform/services/device_clock.hpp"
 
 namespace dl::app {
@@ -53,12 +58,45 @@ CLI::Validator FiniteBetween(double min, double max, const std::string& what) {
         "NUMBER");
 }
 
+// A whole number from `min` to `max`; CLI11's own number checks print their bound as a
+// 309-digit double.
+CLI::Validator WholeBetween(long long min, long long max, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            long long v = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (!text.empty() && ec == std::errc{} && end == text.data() + text.size() &&
+                v >= min && v <= max)
+                return "";
+            return "expected " + what + " from " + std::to_string(min) + " to " +
+                   std::to_string(max) + ", got \"" + Excerpt(text) + "\"";
+        },
+        "INT");
+}
+
 // An empty path would quietly mean "the default" or "nothing".
 const CLI::Validator kNonEmptyPath(
     [](std::string& text) -> std::string {
         return text.empty() ? "expected a path, got \"\"" : "";
     },
     "PATH");
+
+// A font is read whole: a device or a pipe would never end or never open, a huge file would fill
+// the memory. Its contents are checked when the window loads it.
+const CLI::Validator kFontFile(
+    [](std::string& text) -> std::string {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::file_status st = fs::status(text, ec);
+        if (!fs::exists(st)) return "\"" + Excerpt(text) + "\": no such file";
+        if (!fs::is_regular_file(st)) return "\"" + Excerpt(text) + "\": not a regular file";
+        const std::uintmax_t size = fs::file_size(text, ec);
+        if (ec || size > render::kMaxFontBytes)
+            return "\"" + Excerpt(text) + "\": larger than the " +
+                   std::to_string(render::kMaxFontBytes) + " bytes a font may have";
+        return "";
+    },
+    "FILE");
 
 }  // namespace
 
@@ -77,11 +115,11 @@ int Main(int argc, char** argv) {
                  "menu and plays again");
     cli.add_option("--autoplay-skill", opt.autoplaySkill,
                    "How well the bot plays, 0-1: below 1 it misses that share of its strokes")
-        ->check(CLI::Range(0.0, 1.0))
+        ->check(FiniteBetween(0.0, 1.0, "a skill"))
         ->capture_default_str();
     cli.add_option("--autoplay-runs", opt.autoplayRuns,
                    "Test aid: leave once the bot's runs have ended this many times (0: never)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeBetween(0, std::numeric_limits<int>::max(), "a number of runs"));
     cli.add_option("--record", opt.recordPath,
                    "Write this session's input as a script that --headless --input replays "
                    "exactly (with the same --seed and data)");
@@ -99,7 +137,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--trace", opt.tracePath, "Write what happened as JSON lines to this file")
         ->check(kNonEmptyPath);
     cli.add_option("--trace-every", opt.traceEvery, "Write a frame record every Nth frame")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeBetween(1, std::numeric_limits<int>::max(), "a frame count"))
         ->capture_default_str();
     cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of real time")
         ->check(FiniteBetween(0, 1e9, "seconds"));
@@ -134,7 +172,26 @@ int Main(int argc, char** argv) {
     cli.add_flag("--fps-report", opt.fpsReport,
                  "Print the median and 95th-percentile frame time at the end");
     cli.add_option("--font", opt.fontPath, "TrueType font for the interface (default: DejaVu Sans)")
-        ->check(CLI::ExistingFile);
+        ->check(kFontFile);
+
+    cli.add_option("--daily", opt.dailyDate,
+                   "Play the daily run of this UTC date (YYYY-MM-DD; today's without one): the "
+                   "menu's Play starts it")
+        ->expected(0, 1)
+        ->check([](const std::string& text) {
+            return text.empty() || IsDailyDate(text)
+                       ? std::string()
+                       : "\"" + Excerpt(text) + "\" is not a date YYYY-MM-DD";
+        });
+    cli.add_option("--save-run", opt.saveRunPath,
+                   "At exit, write the session's best daily attempt to this .dlrun file")
+        ->check(kNonEmptyPath);
+    cli.add_option("--ghost", opt.ghostPath,
+                   "Race this .dlrun's runner on its day's track (the daily run of its date unless "
+                   "--daily says another)")
+        ->check(kNonEmptyPath);
+    cli.add_option("--watch", opt.watchPath, "Play back a .dlrun and end with its summary line")
+        ->check(kNonEmptyPath);
 
     std::vector<std::string> prefsArgs;
     auto* prefs = cli.add_subcommand("prefs",
@@ -156,6 +213,7 @@ int Main(int argc, char** argv) {
         return 2;
     }
 
+    opt.daily = cli.count("--daily") > 0;
     for (const auto& [time, path] : shots) {
         const std::optional<double> t = FiniteNumber(time);
         if (!t || *t < 0) {

@@ -1,5 +1,7 @@
 #include "app/run.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -9,19 +11,29 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ads_settings.hpp"
+#include "app/attempt_recorder.hpp"
+#include "app/daily.hpp"
+#include "app/daily_store.hpp"
 #include "app/dev_aids.hpp"
+#include "app/dlrun.hpp"
 #include "app/frontend.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
 #include "app/session.hpp"
 #include "app/trace_records.hpp"
+#include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
+#include "hud/ghost_runner.hpp"
+#include "menus/main_menu_controller.hpp"
+#include "platform/animator.hpp"
 #include "platform/engine.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/device_clock.hpp"
@@ -29,6 +41,7 @@
 #include "platform/ui.hpp"
 #include "platform/window/frame_loop.hpp"
 #include "runner/game_play_gui.hpp"
+#include "runner/player_script.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
@@ -61,6 +74,31 @@ ScriptHooks MakeHooks(Engine& engine) {
         if (auto* s = services::Find(engine)) s->focus().OnApplicationFocus(focused);
     };
     return hooks;
+}
+
+// The same hooks, writing the app's own actions into the attempts' recording first.
+ScriptHooks RecordedForAttempts(ScriptHooks hooks, AttemptRecorder& record, Engine& engine) {
+    // A script's times are the app's clock, which goes on under a full-screen advert.
+    auto now = [&engine] { return engine.time().appTime(); };
+    ScriptHooks out = hooks;
+    out.start = [start = hooks.start, &record, now]() -> std::optional<std::string> {
+        record.Action(now(), "start");
+        return start ? start() : std::optional<std::string>("no run controller");
+    };
+    out.press = [press = hooks.press, &record, now](const std::string& name) {
+        record.Action(now(), "press " + name);
+        return press ? press(name) : std::optional<std::string>("no buttons");
+    };
+    out.dev = [dev = hooks.dev, &record, now](const std::string& control) {
+        record.Action(now(), "dev " + control);
+        return dev ? dev(control)
+                   : std::optional<std::string>("no developer aids (run with --dev)");
+    };
+    out.focus = [focus = hooks.focus, &record, now](bool focused) {
+        record.Action(now(), focused ? "focus on" : "focus off");
+        if (focus) focus(focused);
+    };
+    return out;
 }
 
 // A directory of its own under the system's temporary one, removed with everything in it.
@@ -102,6 +140,24 @@ class GameSession {
   public:
     GameSession(const Options& options, const std::atomic<bool>& stopRequested)
         : o(options), stopRequested(stopRequested) {}
+    // A replay of `attempt` on its own, headless and silent, sampling its path into `path`.
+    GameSession(const Options& options, const DailyAttempt& attempt, std::vector<GhostSample>& path,
+                const std::atomic<bool>& stopRequested)
+        : o(options), stopRequested(stopRequested), watched(attempt), sampled(&path) {
+        o.headless = true;
+        o.tracePath.clear();
+        o.recordPath.clear();
+        o.saveRunPath.clear();
+        o.screenshots.clear();
+        o.autoplay = false;
+        o.seconds.reset();
+        o.fpsReport = false;
+        o.dev = false;
+    }
+    [[nodiscard]] int score() const noexcept { return replayScore; }
+    [[nodiscard]] int coins() const noexcept { return replayCoins; }
+    // The path the day's ghost runs, set once the engine is there.
+    void RaceGhost(std::vector<GhostSample> path) { ghost = std::move(path); }
 
     // Everything before the first frame: -1 when frames may run, else the exit status.
     int Start() {
@@ -129,9 +185,37 @@ class GameSession {
                 if (!o.seconds) o.seconds = 20.0;
             }
         }
+        // A run to watch brings the session it was played in: its clock, adverts and seed.
+        if ((!o.watchPath.empty() || !o.watchBytes.empty()) && !watched) {
+            try {
+                dataIdentity = DataIdentity(o.dataDir);
+            } catch (const std::exception& e) {
+                std::cerr << "dashline: " << e.what() << "\n";
+                return 2;
+            }
+            const DlrunExpect expect{DASHLINE_VERSION, dataIdentity};
+            auto read = o.watchBytes.empty() ? ReadDlrun(o.watchPath, expect)
+                                             : DecodeDlrun(o.watchBytes, expect);
+            if (auto* why = std::get_if<std::string>(&read)) {
+                std::cerr << "dashline: "
+                          << (o.watchBytes.empty() ? "--watch " : "the shared run: ") << *why
+                          << "\n";
+                return 2;
+            }
+            watched = std::get<DailyAttempt>(std::move(read));
+        }
+        if (watched) {
+            o.clock = watched->clock;
+            o.ads = watched->ads;
+            o.seed = watched->launchSeed;
+            o.daily = watched->fromMenuPlay;
+            o.dailyDate = watched->date;
+            o.inputPath.clear();
+        }
         // A recorded session keeps the device's time as a replay can give it back: it starts at
-        // the second of launch and goes on with the app's clock, which --clock repeats.
-        if (!o.recordPath.empty() && o.clock.empty())
+        // the second of launch and goes on with the app's clock, which --clock repeats. Every
+        // session keeps its daily attempts' recording, so every windowed one does.
+        if (o.clock.empty() && !o.headless)
             o.clock = services::FormatLocalTime(services::SystemDeviceClock().Now());
         // A headless run is a reproducible one: with no --clock its device clock starts at one
         // fixed date, so the same seed and script give the same trace at any hour.
@@ -143,6 +227,8 @@ class GameSession {
             sceneData.runner.invulnerable = o.invulnerable;
             if (o.booster) sceneData.movers.autopilot.isBoosterEnabled = true;
             if (!o.inputPath.empty()) script = LoadScript(o.inputPath);
+            if (watched) script = ParseScript(watched->recording, "recording");
+            if (dataIdentity.empty()) dataIdentity = DataIdentity(o.dataDir);
         } catch (const std::exception& e) {
             std::cerr << "dashline: " << e.what() << "\n";
             return 2;
@@ -153,6 +239,18 @@ class GameSession {
         });
         prefs = OpenSessionPrefs(o.savePath, script, log);
         ReportNegativeBalances(*prefs, log);
+        // Attempts at the daily run replay from the session's launch; a watched run is not one.
+        if (!watched) {
+            attempts = std::make_unique<AttemptRecorder>();
+            attempts->Store(prefs->Dump());
+            // A replay that brings its own store leaves the files beside --save alone.
+            const bool ownStore = !StoreOf(script);
+            dailyStore = DailyStore::Load(
+                ownStore
+                    ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string()
+                    : std::string(),
+                {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
+        }
         if (!o.recordPath.empty()) {
             std::string why;
             record = OpenRecording(o, *prefs, &why);
@@ -163,10 +261,17 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
+        today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
+        DailyRun::Configure(dataIdentity, watched ? watched->date : today);
+        if (o.daily) DailyRun::PlayDateFromMenu(o.dailyDate.empty() ? today : o.dailyDate);
+        if (!ghost.empty()) GhostRunner::SetPath(std::move(ghost));
         // The best score is written every frame of a record run; the store commits it a few times
         // a second of play (and at every state change, focus loss, scene load and quit) instead.
         prefs->SetClock([e = engine.get()] { return e->time().realtimeSinceStartup(); });
         prefs->CoalesceWrites(keys::BestScore.name);
+        for (const StoredKeyInfo& key : StoredKeyRegistry())
+            if (key.balance) prefs->MergeAsCount(key.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
             std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written ("
@@ -176,6 +281,7 @@ class GameSession {
         recorder = std::make_unique<TraceRecorder>(*engine, log, *prefs);
         for (auto& [level, text] : early) recorder->LogLine(level, text);
         early.clear();
+        for (const std::string& line : dailyProblems) log.Error(line);
         beforeTrace = false;
 
         // The outside services, as stand-ins; a headless run never starts a browser.
@@ -216,6 +322,7 @@ class GameSession {
             hooks.dev = [d = dev.get()](const std::string& control) { return d->Click(control); };
         // A recording hears of every press, start, focus change and aid as it is carried out.
         hooks = Recorded(std::move(hooks), record.get(), *engine);
+        if (attempts) hooks = RecordedForAttempts(std::move(hooks), *attempts, *engine);
         player = std::make_unique<ScriptPlayer>(std::move(script), hooks);
         if (o.autoplay) autoplay = MakeAutoplay(o, *player, *engine);
 
@@ -233,12 +340,81 @@ class GameSession {
             drawFailed = true;
             return false;
         }
+        // A watched run in a window may go faster than it was played: several game frames to a
+        // picture.
+        const int frames = watched && !o.headless ? WatchFrames() : 1;
+        for (int i = 0; i < frames; ++i) {
+            if (i > 0 && engine->quitRequested()) break;
+            if (!GameFrame()) return false;
+        }
+        // A picture asked for with F12 shows the game, not the notice of the one before (other
+        // notices stay: they are news the player has not read yet).
+        const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
+        if (screenshotKey && platformServices->screenNotice().shown().starts_with("Screenshot "))
+            platformServices->screenNotice().Hide();
+        frontend->Present(*engine);
+        if (!traceFailure && !engine->trace().failure().empty()) {
+            traceFailure = true;
+            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
+                      << engine->trace().failure() << "); the game goes on without it\n";
+        }
+        if (dev) dev->AfterPresent(*frontend);
+
+        while (nextShot < o.screenshots.size() &&
+               engine->time().appTime() >= o.screenshots[nextShot].at) {
+            std::string why;
+            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
+                std::cerr << "dashline: --screenshot-at: " << why << "\n";
+                writeFailed = true;
+            }
+            ++nextShot;
+        }
+        if (screenshotKey) {
+            std::string why;
+            // Said on screen too: the player pressed a key and looks at the game, not a terminal.
+            if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
+                std::cerr << "dashline: saved " << path->string() << "\n";
+                const char* home = std::getenv("HOME");
+                platformServices->screenNotice().Show(
+                    ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
+            } else {
+                std::cerr << "dashline: screenshot not saved: " << why << "\n";
+#ifndef __EMSCRIPTEN__
+                // The page takes none (F12 is the browser's own key there): nothing to tell.
+                platformServices->screenNotice().Show("Screenshot not saved");
+#endif
+            }
+        }
+        frontend->Flip();
+        return true;
+    }
+
+    // Watching in a window: the right arrow doubles the speed (up to 4x), the left halves it,
+    // Enter skips to two seconds before the attempt's end; the run takes no input from the window.
+    int WatchFrames() {
+        watchKeys.BeginFrame();
+        frontend->Poll(watchKeys);
+        if (watchKeys.GetKeyDown(Key::Right)) watchSpeed = std::min(4, watchSpeed * 2);
+        if (watchKeys.GetKeyDown(Key::Left)) watchSpeed = std::max(1, watchSpeed / 2);
+        if (watchKeys.GetKeyDown(Key::Enter)) skipping = true;
+        if (skipping && engine->time().appTime() < watched->endedAt - 2.0) return 120;
+        skipping = false;
+        return watchSpeed;
+    }
+
+    // One frame of the game, up to its trace record; false once --seconds is over.
+    bool GameFrame() {
         // A script's step lines (a recording's) set a headless frame's step.
         const double begins = engine->time().appTime();
-        if (auto s = player->NextStep(begins); s && o.headless) scriptedStep = s;
-        const double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        if (auto s = player->NextStep(begins); s && (o.headless || watched)) scriptedStep = s;
+        double step = scriptedStep ? *scriptedStep : frontend->NextStep();
+        // A recording (and every session keeps its daily attempts' one) replays only steps a
+        // script takes: a window's stall counts as a second, and frames closer together than a
+        // script's shortest step as that step.
+        if (record || attempts) step = std::clamp(step, kMinScriptStep, kMaxScriptStep);
         if (o.seconds && begins + step > *o.seconds + 1e-9) return false;
         if (record) record->Step(begins, step);
+        if (attempts) attempts->Step(begins, step);
         if (o.fpsReport) {
             const Clock::time_point now = Clock::now();
             if (!firstFrame) {
@@ -259,10 +435,12 @@ class GameSession {
         } else {
             engine->BeginFrame(step);
         }
-        frontend->Poll(engine->input());
+        // A watched run is played by its recording alone.
+        if (!watched) frontend->Poll(engine->input());
         player->Feed(*engine);
         if (autoplay) autoplay->Frame(*engine);
         if (record) record->Input(engine->time().appTime(), engine->input());
+        if (attempts) attempts->Input(engine->time().appTime(), engine->input());
         if (dev) dev->BeforeFrame(suspended, step);
         if (suspended) {
             platformServices->SuspendedFrame();
@@ -270,45 +448,32 @@ class GameSession {
             engine->RunFrame();
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
-        frontend->Present(*engine);
-        if (!traceFailure && !engine->trace().failure().empty()) {
-            traceFailure = true;
-            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
-                      << engine->trace().failure() << "); the game goes on without it\n";
-        }
-        if (dev) dev->AfterPresent(*frontend);
-
-        while (nextShot < o.screenshots.size() &&
-               engine->time().appTime() >= o.screenshots[nextShot].at) {
-            std::string why;
-            if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
-                std::cerr << "dashline: --screenshot-at: " << why << "\n";
-                writeFailed = true;
-            }
-            ++nextShot;
-        }
-        if (!o.headless && engine->input().GetKeyDown(Key::F12)) {
-            std::string why;
-            if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
-                std::cerr << "dashline: saved " << path->string() << "\n";
-            } else {
-                std::cerr << "dashline: screenshot not saved: " << why << "\n";
-            }
-        }
-        frontend->Flip();
+        if (attempts) FollowAttempt(false);
+        if (sampled) SamplePath(*sampled);
         return true;
     }
 
     // After the last frame: the summary line; the exit status.
     int Finish() {
+        if (attempts) FollowAttempt(true);
         prefs->Flush();
-        if (record) record->Finish(engine->time().appTime());
+        if (record && !record->Finish(engine->time().appTime())) {
+            std::cerr << "dashline: --record " << o.recordPath << ": could not be written ("
+                      << record->failure() << ")\n";
+            writeFailed = true;
+        }
         if (nextShot < o.screenshots.size()) {
             std::cerr << "dashline: --screenshot-at: the run ended before "
                       << o.screenshots[nextShot].at << " s\n";
             writeFailed = true;
         }
 
+        if (sampled) {
+            const GameManager* gm = GameManager::instance;
+            replayScore = gm ? gm->links().CurrentScore() : 0;
+            replayCoins = GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
+            return 0;
+        }
         // One line about the run: the HUD's score, the coins picked up, and the stored gems and
         // best score. The gems are the store's, as the revive offer reads them: the progress
         // holder starts a fresh install at 2 gems that nobody owns.
@@ -326,7 +491,28 @@ class GameSession {
             std::printf("dashline: during play, %s\n", playFrameTimes.Report().c_str());
         }
         if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
+        if (!o.saveRunPath.empty()) {
+            std::string why;
+            if (!sessionBest) {
+                std::cerr << "dashline: --save-run " << o.saveRunPath
+                          << ": no daily attempt was played to save\n";
+                writeFailed = true;
+            } else if (!WriteDlrun(o.saveRunPath, *sessionBest, &why)) {
+                std::cerr << "dashline: --save-run " << why << "\n";
+                writeFailed = true;
+            }
+        }
+        bool watchFailed = false;
+        if (watched) {
+            const int score = gm ? gm->links().CurrentScore() : 0;
+            watchFailed = score != watched->score;
+            std::printf("dashline: watched the daily run of %s by %s: score %d, %s %lld\n",
+                        watched->date.c_str(), Excerpt(watched->playerName).c_str(), score,
+                        watchFailed ? "but it claimed" : "as it claimed",
+                        static_cast<long long>(watched->score));
+        }
         std::fflush(stdout);
+        if (watchFailed) return 1;
         // A file asked for that was not written, or a window that could not draw, fails the run,
         // after the game has had its end.
         return traceFailure || writeFailed || drawFailed ? 1 : 0;
@@ -334,6 +520,107 @@ class GameSession {
 
   private:
     using Clock = std::chrono::steady_clock;
+
+    // What the runner's model was told this frame. A silent replay draws nothing, so it takes
+    // the triggers itself; a live session leaves them to its renderer and notes each one set.
+    std::uint8_t PoseOf(const PlayerScript& runner) {
+        Animator* a = runner.ModelAnimator();
+        if (!a) return 0;
+        std::uint8_t pose = 0;
+        static constexpr std::pair<const char*, GhostPose> kTriggers[] = {
+            {"Jump", kGhostJump}, {"Roll", kGhostRoll}, {"Die", kGhostDie}};
+        for (std::size_t i = 0; i < std::size(kTriggers); ++i) {
+            const auto& [name, bit] = kTriggers[i];
+            const bool set = sampled ? a->ConsumeTrigger(name) : a->IsTriggerSet(name);
+            if (set && (sampled || !triggerSeen[i])) pose |= bit;
+            triggerSeen[i] = set;
+        }
+        if (a->GetBool("JetPack")) pose |= kGhostJetpack;
+        if (a->GetBool("HoverBoat")) pose |= kGhostHoverboard;
+        return pose;
+    }
+
+    // The runner's place, from the frame its run first plays: what a ghost is drawn from.
+    void SamplePath(std::vector<GhostSample>& path) {
+        const PlayerScript* runner = PlayerScript::instance;
+        if (!runner) return;
+        const double now = engine->time().time();
+        if (!pathStarted) {
+            if (Game::gameState != GameState::Playing) return;
+            pathStarted = true;
+            pathStart = now;
+        }
+        const glm::vec3 p = runner->transform().position();
+        path.push_back({now - pathStart, engine->worldOrigin().z + p.z, p.x, p.y,
+                        Game::gameState == GameState::GameOver, PoseOf(*runner)});
+    }
+
+    // After each frame (and once at the end): a daily attempt begins when the day's run starts
+    // playing and goes on through its revives; it ends when the game is back in the menu (or the
+    // session ends), as it stood at its last game over. The session's best is kept for
+    // --save-run, and the day's best in the daily results.
+    void FollowAttempt(bool sessionEnds) {
+        const GameState state = Game::gameState;
+        const GameState before = std::exchange(lastState, state);
+        const double now = engine->time().appTime();
+        if (!inAttempt) {
+            if (sessionEnds || !DailyRun::active() || state != GameState::Playing) return;
+            inAttempt = true;
+            attemptStart = now;
+            attemptDate = DailyRun::date();
+            livePath.clear();
+            pathStarted = false;
+            atGameOver.reset();
+        }
+        const bool playing = state == GameState::Playing || state == GameState::Pause;
+        if (state == GameState::GameOver && before != GameState::GameOver)
+            atGameOver = AttemptNow(now);
+        if (playing && !sessionEnds) {
+            SamplePath(livePath);
+            return;
+        }
+        if (!sessionEnds && state == GameState::GameOver) {
+            SamplePath(livePath);
+            return;
+        }
+        inAttempt = false;
+        DailyAttempt a = playing || !atGameOver ? AttemptNow(now) : std::move(*atGameOver);
+        atGameOver.reset();
+        // Test aids make a run nobody else could play.
+        const bool fair = !o.invulnerable && !o.booster && !o.dev;
+        bool best = false;
+        if (fair) {
+            std::string why;
+            best = dailyStore.Offer(a, today, &why);
+            if (!why.empty()) log.Error("the daily results were not saved: " + why);
+        }
+        // The day's new best is the ghost of its next attempts in this session.
+        if (best && a.date == DailyRun::date()) GhostRunner::SetPath(livePath);
+        engine->trace().Event(
+            "daily", {{"date", a.date}, {"score", static_cast<int>(a.score)}, {"best", best}});
+        if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
+    }
+
+    // The attempt as it stands at app time `now`, its recording cut there.
+    DailyAttempt AttemptNow(double now) const {
+        const GameManager* gm = GameManager::instance;
+        DailyAttempt a;
+        a.gameVersion = DASHLINE_VERSION;
+        a.dataIdentity = dataIdentity;
+        a.date = attemptDate;
+        const MainMenuController* menu = MainMenuController::instance;
+        a.playerName = menu && menu->Name ? menu->Name->text() : "Player";
+        a.ads = o.ads;
+        a.clock = o.clock;
+        a.seed = DailySeed(a.date, dataIdentity);
+        a.launchSeed = o.seed;
+        a.fromMenuPlay = !DailyRun::menuPlayDate().empty();
+        a.score = gm ? gm->links().CurrentScore() : 0;
+        a.startedAt = attemptStart;
+        a.endedAt = now;
+        a.recording = attempts->Cut(now);
+        return a;
+    }
 
     Options o;
     const std::atomic<bool>& stopRequested;
@@ -348,6 +635,29 @@ class GameSession {
     bool beforeTrace = true;
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<SessionRecorder> record;
+    std::unique_ptr<AttemptRecorder> attempts;
+    std::string dataIdentity;
+    std::string today;
+    std::optional<DailyAttempt> watched;
+    std::optional<DailyAttempt> sessionBest;
+    std::vector<GhostSample>* sampled = nullptr;
+    int replayScore = 0;  // a silent replay's score and coins at its end
+    int replayCoins = 0;
+    std::vector<GhostSample> ghost;
+    std::vector<GhostSample> livePath;
+    bool pathStarted = false;
+    std::array<bool, 3> triggerSeen{};  // the runner's model's triggers set at the last sample
+    double pathStart = 0.0;
+    DailyStore dailyStore;
+    std::vector<std::string> dailyProblems;
+    Input watchKeys;  // the window's keys while watching
+    int watchSpeed = 1;
+    bool skipping = false;
+    bool inAttempt = false;
+    GameState lastState = GameState::None;
+    std::optional<DailyAttempt> atGameOver;  // the attempt as its last game over left it
+    double attemptStart = 0.0;
+    std::string attemptDate;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<TraceRecorder> recorder;
     services::PlatformServices* platformServices = nullptr;
@@ -365,14 +675,76 @@ class GameSession {
     Clock::time_point frameStart{};
     bool firstFrame = true;
     bool traceFailure = false;  // reported once, when it happens
-    bool writeFailed = false;   // a screenshot asked for was not saved
+    bool writeFailed = false;   // a screenshot or the recording asked for was not saved
     bool drawFailed = false;    // the window's renderer found it cannot draw
 };
 
+// The date a session's daily runs play: --daily's, else the day of its device clock.
+std::string DailyDate(const Options& o) {
+    if (o.daily && !o.dailyDate.empty()) return o.dailyDate;
+    return TodayUtc(o.clock.empty() && o.headless ? kHeadlessClockStart : o.clock);
+}
+
+// The attempt the session's ghost replays: --ghost's file, or the day's best in the daily
+// results. Nullopt and no error when there is none; an error line for a --ghost file refused.
+std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
+    if (!o.watchPath.empty() || !o.watchBytes.empty()) return std::nullopt;
+    std::string identity;
+    try {
+        identity = DataIdentity(o.dataDir);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the session itself says what is wrong with the data
+    }
+    if (!o.ghostPath.empty()) {
+        auto read = ReadDlrun(o.ghostPath, {DASHLINE_VERSION, identity});
+        if (auto* why = std::get_if<std::string>(&read)) {
+            *error = "--ghost " + *why;
+            return std::nullopt;
+        }
+        DailyAttempt a = std::get<DailyAttempt>(std::move(read));
+        // Racing a run is playing its day.
+        if (!o.daily) {
+            o.daily = true;
+            o.dailyDate = a.date;
+        }
+        return a;
+    }
+    const std::string path =
+        (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string();
+    const DailyStore store = DailyStore::Load(path, {DASHLINE_VERSION, identity}, nullptr);
+    if (const DailyAttempt* best = store.Best(DailyDate(o))) return *best;
+    return std::nullopt;
+}
+
 }  // namespace
 
+ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt) {
+    ReplayResult r;
+    const std::atomic<bool> never{false};
+    GameSession sim(options, attempt, r.path, never);
+    if (sim.Start() >= 0) return r;
+    while (sim.Frame()) {
+    }
+    (void)sim.Finish();
+    r.played = true;
+    r.score = sim.score();
+    r.coins = sim.coins();
+    return r;
+}
+
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
-    auto session = std::make_shared<GameSession>(options, stopRequested);
+    Options o = options;
+    std::string ghostError;
+    std::optional<DailyAttempt> ghostRun = GhostAttempt(o, &ghostError);
+    if (!ghostError.empty()) {
+        std::cerr << "dashline: " << ghostError << "\n";
+        return 2;
+    }
+    // Re-simulated before the session's own engine exists: one engine at a time.
+    std::vector<GhostSample> path;
+    if (ghostRun) path = ReplayAttempt(o, *ghostRun).path;
+    auto session = std::make_shared<GameSession>(o, stopRequested);
+    session->RaceGhost(std::move(path));
     if (const int status = session->Start(); status >= 0) return status;
     // Where the loop blocks (the desktop, node) the status comes back through here; in the
     // browser RunGame returns at once and the session lives on in the page's frames.

@@ -44,7 +44,39 @@ struct Options {
     std::vector<TimedScreenshot> screenshots;  // by time
     bool fpsReport = false;
     std::string fontPath;
+    // A browser's page: it cannot quit (Escape pauses a run instead), and on a touch screen the
+    // tips speak of no keys.
+    bool inPage = false;
+    bool touchScreen = false;
+    // The daily run: the menu's Play starts the daily run of `dailyDate` (today's when empty).
+    bool daily = false;
+    std::string dailyDate;
+    std::string saveRunPath;  // the session's best daily attempt, as a .dlrun at exit
+    std::string watchPath;    // a .dlrun to play back instead of the player's input
+    std::string watchBytes;   // or a .dlrun's bytes (a page's shared run)
+    std::string ghostPath;    // a .dlrun whose runner races the daily run (of its date)
 };
+
+struct DailyAttempt;
+}  // namespace dl::app
+namespace dl {
+struct GhostSample;
+}
+namespace dl::app {
+
+// What a silent replay of an attempt gave: the score and coins at its end, and the runner's path
+// from the frame its run first played.
+struct ReplayResult {
+    bool played = false;  // false: the replay could not start (its data, say)
+    int score = 0;
+    int coins = 0;
+    std::vector<GhostSample> path;
+};
+
+// Replays `attempt` headless and silent, as `options` would play it (its data directory), on a
+// store in memory, from the attempt's own recording. Must not run while another engine is
+// running. The ghost's re-simulation, and what a service that checks runs would call.
+[[nodiscard]] ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt);
 
 // Returns the exit status: 0 after a normal end, 2 for bad data or input files.
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested);

@@ -30,6 +30,18 @@ std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, 
     return path;
 }
 
+std::string ScreenshotNotice(const std::filesystem::path& saved, const std::string& home) {
+    constexpr std::size_t kLine = 34;  // characters the notice shows on a line
+    std::string folder = saved.parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (!home.empty() && home != "/" && folder.starts_with(home) &&
+        (folder.size() == home.size() || folder[home.size()] == '/'))
+        folder = "~" + folder.substr(home.size());
+    folder = "in " + folder;
+    if (folder.size() > kLine) folder = "in ..." + folder.substr(folder.size() - (kLine - 6));
+    return "Screenshot saved: " + saved.filename().string() + "\n" + folder;
+}
+
 double FrameTimes::Percentile(double fraction) const {
     if (samples_.empty()) return 0.0;
     std::vector<double> sorted = samples_;

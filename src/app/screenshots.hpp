@@ -19,6 +19,12 @@ std::optional<std::filesystem::path> SaveNumberedScreenshot(Frontend& frontend, 
                                                             const std::filesystem::path& dir,
                                                             std::string* why);
 
+// The on-screen notice for a picture saved at `saved`: its name, and the folder it is in (the home
+// folder written as ~, a long folder shortened at its start), each line short enough for the
+// notice.
+[[nodiscard]] std::string ScreenshotNotice(const std::filesystem::path& saved,
+                                           const std::string& home);
+
 // Saves the shown picture to `path`.
 bool SaveScreenshot(Frontend& frontend, const std::filesystem::path& path, std::string* why);
 

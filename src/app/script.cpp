@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -46,6 +47,24 @@ glm::vec2 Point(const std::vector<std::string>& args, std::size_t at) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// A whole number from `min` to the largest int, as an int; taps and stored ints are ints.
+std::optional<std::int32_t> WholeNumber(const std::string& s, std::int32_t min) {
+    double v = 0;
+    if (!ParseNumber(s, v) || v != std::floor(v) || v < min ||
+        v > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+// A float as a store holds it: any float, NaN and the infinities included (a store can hold them,
+// and its recording must give them back); nothing out of a float's range.
+std::optional<float> StoredFloat(const std::string& s) {
+    const std::optional<float> v = ParseFloat(s);
+    if (!v) return std::nullopt;
+    if (std::isfinite(*v) || s == "nan" || s == "-nan" || s == "inf" || s == "-inf") return v;
+    return std::nullopt;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -59,8 +78,8 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
     auto needArgs = [&](std::size_t n, const char* usage) {
         if (e.args.size() != n) throw fail(std::string("usage: T ") + usage);
     };
-    auto needNumbers = [&](std::size_t from = 0) {
-        for (std::size_t i = from; i < e.args.size(); ++i) {
+    auto needNumbers = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
             double v = 0;
             if (!ParseNumber(e.args[i], v) || std::abs(v) > kMaxPixels)
                 throw fail("expected a position in pixels, got " + Quoted(e.args[i]));
@@ -72,17 +91,15 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
         if (!SwipeOffset(e.args[0])) throw fail("unknown swipe direction " + Quoted(e.args[0]));
     } else if (a == "drag") {
         needArgs(4, "drag X1 Y1 X2 Y2");
-        needNumbers();
+        needNumbers(4);
     } else if (a == "tap" || a == "down" || a == "up" || a == "move") {
         needArgs(2, (a + " X Y").c_str());
-        needNumbers();
+        needNumbers(2);
     } else if (a == "touch") {
         needArgs(3, "touch X Y TAPS");
-        needNumbers();
-        double taps = 0;
-        ParseNumber(e.args[2], taps);
-        if (taps < 1 || taps != static_cast<int>(taps))
-            throw fail("expected a tap count of 1 or more, got " + Quoted(e.args[2]));
+        needNumbers(2);
+        if (!WholeNumber(e.args[2], 1))
+            throw fail("expected a whole tap count from 1 to 2147483647, got " + Quoted(e.args[2]));
     } else if (a == "key" || a == "keydown" || a == "keyup") {
         needArgs(1, (a + " NAME").c_str());
         if (!KeyFromName(e.args[0])) throw fail("unknown key " + Quoted(e.args[0]));
@@ -92,19 +109,22 @@ void CheckEvent(const ScriptEvent& e, Fail&& fail) {
             throw fail("expected focus on or off, got " + Quoted(e.args[0]));
     } else if (a == "step") {
         needArgs(1, "step SECONDS");
-        needNumbers();
         double s = 0;
-        ParseNumber(e.args[0], s);
-        if (!(s > 0.0 && s <= 1.0)) throw fail("expected a step of more than 0 and at most 1 s");
+        if (!ParseNumber(e.args[0], s) || !(s >= kMinScriptStep && s <= kMaxScriptStep))
+            throw fail("expected a step from 0.0001 to 1 s, got " + Quoted(e.args[0]));
     } else if (a == "store" && e.args.empty()) {
         // The store starts empty but for the store lines that follow.
     } else if (a == "store") {
         needArgs(3, "store int|float|string KEY VALUE");
         const std::string& type = e.args[0];
         const std::string value = DecodeWord(e.args[2]);
-        if (type == "int" || type == "float") {
-            double v = 0;
-            if (!ParseNumber(value, v)) throw fail("expected a number, got " + Quoted(e.args[2]));
+        if (type == "int") {
+            if (!WholeNumber(value, std::numeric_limits<std::int32_t>::min()))
+                throw fail("expected a whole number from -2147483648 to 2147483647, got " +
+                           Quoted(e.args[2]));
+        } else if (type == "float") {
+            if (!StoredFloat(value))
+                throw fail("expected a float (or nan, inf, -inf), got " + Quoted(e.args[2]));
         } else if (type != "string") {
             throw fail("expected int, float or string, got " + Quoted(type));
         }
@@ -146,11 +166,16 @@ std::string EncodeWord(std::string_view text) {
             out += c;
         }
     }
-    return out.empty() ? "%00" : out;
+    // A word cannot be empty: "%00" alone stands for the empty text, so a lone NUL byte, which
+    // would be written the same, takes a form no other text is written in.
+    if (out.empty()) return "%00";
+    if (out == "%00") return "%%00";
+    return out;
 }
 
 std::string DecodeWord(std::string_view word) {
     if (word == "%00") return "";
+    if (word == "%%00") return std::string(1, '\0');
     std::string out;
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] == '%' && i + 2 < word.size() && HexDigit(word[i + 1]) >= 0 &&
@@ -176,15 +201,16 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
     double lastT = 0.0;
     while (std::getline(in, raw)) {
         ++lineNo;
-        if (raw.size() > kMaxScriptLine) {
-            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": the line is " +
-                              std::to_string(raw.size()) + " bytes long, more than " +
-                              std::to_string(kMaxScriptLine));
-        }
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
+        // A store line holds a stored value as it is, however long; only the file's size bounds it.
+        if (raw.size() > kMaxScriptLine && !(w.size() > 1 && w[1] == "store")) {
+            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": the line is " +
+                              std::to_string(raw.size()) + " bytes long, more than " +
+                              std::to_string(kMaxScriptLine));
+        }
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) -> ScriptError {
             return ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
@@ -236,6 +262,9 @@ ScriptEvent ParseAction(std::string_view action) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, ScriptHooks hooks)
     : events_(std::move(events)), hooks_(std::move(hooks)) {
+    // A stroke's pointer up waits here for the next frame, a key's release likewise.
+    pendingUps_.reserve(8);
+    pendingKeyUps_.reserve(8);
     while (next_ < events_.size() && events_[next_].action == "store") ++next_;
 }
 
@@ -247,12 +276,11 @@ std::optional<std::vector<PrefEntry>> StoreOf(const std::vector<ScriptEvent>& ev
         if (e.args.empty()) continue;
         const std::string key = DecodeWord(e.args[1]);
         const std::string value = DecodeWord(e.args[2]);
-        double v = 0;
-        ParseNumber(value, v);
         if (e.args[0] == "int")
-            entries.push_back({key, static_cast<std::int32_t>(v)});
+            entries.push_back(
+                {key, WholeNumber(value, std::numeric_limits<std::int32_t>::min()).value_or(0)});
         else if (e.args[0] == "float")
-            entries.push_back({key, static_cast<float>(v)});
+            entries.push_back({key, StoredFloat(value).value_or(0.0f)});
         else
             entries.push_back({key, value});
     }
@@ -307,7 +335,8 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
     } else if (a == "move") {
         input.PointerMove(Point(e.args, 0));
     } else if (a == "touch") {
-        input.AddTouch({Point(e.args, 0), TouchPhase::Began, std::stoi(e.args[2])});
+        input.AddTouch(
+            {Point(e.args, 0), TouchPhase::Began, WholeNumber(e.args[2], 1).value_or(1)});
     } else if (a == "type") {
         // The words as written, one space between them, to whichever text field has the keyboard.
         std::string text;
@@ -348,6 +377,10 @@ void ScriptPlayer::Apply(Engine& engine, const ScriptEvent& e) {
     } else {
         engine.trace().Event("input", {action});
     }
+}
+
+void ScriptPlayer::Prepare(std::string_view action) {
+    if (!actions_.contains(action)) actions_.emplace(std::string(action), ParseAction(action));
 }
 
 void ScriptPlayer::Act(Engine& engine, std::string_view action) {

@@ -44,7 +44,13 @@ struct ScriptEvent {
 
 // A longer script or line is refused: a day of recorded play is a few megabytes.
 inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+// Longer lines are refused, but for `store` lines, which hold a stored value whole.
 inline constexpr std::size_t kMaxScriptLine = 1024;
+// A frame's step: from the shortest --frame-step (a shorter one would make a run of any length
+// take forever) to a second (the window's longer stalls are recorded as a second). The step
+// line's error message spells them out.
+inline constexpr double kMinScriptStep = 1e-4;
+inline constexpr double kMaxScriptStep = 1.0;
 
 // Parses and checks a whole script; throws ScriptError "FILE:LINE: what is wrong". Times and
 // positions must be finite numbers; a word quoted in the error is cut short and made printable.
@@ -58,7 +64,8 @@ inline constexpr std::size_t kMaxScriptLine = 1024;
 [[nodiscard]] std::optional<std::vector<PrefEntry>> StoreOf(const std::vector<ScriptEvent>& events);
 
 // Words of a script line cannot hold spaces: a store key or value is written with %20 for a
-// space, %25 for '%', %23 for '#' and %XX for any other byte below 0x21.
+// space, %25 for '%', %23 for '#' and %XX for any other byte below 0x21 (and 0x7f); "%00" alone is
+// the empty text and "%%00" a lone NUL byte.
 [[nodiscard]] std::string EncodeWord(std::string_view text);
 [[nodiscard]] std::string DecodeWord(std::string_view word);
 // Numbers as they read back exactly: shortest round-trip text.
@@ -92,6 +99,9 @@ class ScriptPlayer {
     // Parses one action (as ParseAction, throwing the same errors) and applies it now. The bot's
     // strokes come through here: each text is parsed once and kept, so a run allocates nothing.
     void Act(Engine& engine, std::string_view action);
+    // Parses an action Act will be given (as Act does, throwing the same errors) and keeps it, so
+    // that its first Act takes nothing from the heap.
+    void Prepare(std::string_view action);
     [[nodiscard]] bool finished() const noexcept {
         return next_ >= events_.size() && pendingUps_.empty();
     }

@@ -49,7 +49,9 @@ std::unique_ptr<SessionRecorder> OpenRecording(const Options& o, const Prefs& pr
 
 ScriptHooks Recorded(ScriptHooks hooks, SessionRecorder* record, Engine& engine) {
     if (!record) return hooks;
-    auto now = [&engine] { return engine.time().realtimeSinceStartup(); };
+    // The app's clock, as every other line of the recording and the script player's: the game's
+    // own stands still under a full-screen advert.
+    auto now = [&engine] { return engine.time().appTime(); };
     ScriptHooks out = hooks;
     out.start = [start = hooks.start, record, now]() -> std::optional<std::string> {
         record->Action(now(), "start");
@@ -76,6 +78,7 @@ std::unique_ptr<bot::Autoplay> MakeAutoplay(const Options& o, ScriptPlayer& play
     bo.seed = o.seed;
     bo.skill = o.autoplaySkill;
     bo.runs = o.autoplayRuns;
+    for (const std::string_view action : bot::Autoplay::PlayActions()) player.Prepare(action);
     return std::make_unique<bot::Autoplay>(
         bo, [&player, &engine](std::string_view action) { player.Act(engine, action); });
 }

@@ -1,25 +1,60 @@
 #include "app/session_recorder.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "app/script.hpp"
 
 namespace dl::app {
 
+namespace {
+
+// Bytes of typed text per line: encoded, each may take three, and a line holds 1024.
+constexpr std::size_t kTextPiece = 256;
+
+}  // namespace
+
 std::unique_ptr<SessionRecorder> SessionRecorder::Open(const std::string& path,
                                                        const std::vector<std::string>& header,
                                                        std::string* why) {
-    std::ofstream out(path, std::ios::trunc);
+    std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
-        if (why) *why = path + ": cannot be written";
+        if (why) *why = path + ": cannot be written (" + std::strerror(errno) + ")";
         return nullptr;
     }
-    for (const std::string& line : header) out << "# " << line << "\n";
-    return std::unique_ptr<SessionRecorder>(new SessionRecorder(std::move(out)));
+    std::unique_ptr<SessionRecorder> record(new SessionRecorder(out, path));
+    for (std::string line : header) {
+        // A path given with a line break in it must not end the comment.
+        for (char& c : line) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        record->Write("# " + line + "\n");
+    }
+    return record;
+}
+
+SessionRecorder::~SessionRecorder() {
+    if (out_) std::fclose(out_);
+}
+
+void SessionRecorder::Fail() {
+    // The first error is the one that tells; the file is left as far as it got.
+    if (failure_.empty()) failure_ = errno != 0 ? std::strerror(errno) : "the write failed";
+}
+
+void SessionRecorder::Write(std::string_view text) {
+    if (!out_ || !failure_.empty()) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) Fail();
 }
 
 void SessionRecorder::Line(double t, std::string_view action) {
-    out_ << ExactNumber(t) << ' ' << action << '\n';
+    std::string line = ExactNumber(t);
+    line += ' ';
+    line += action;
+    line += '\n';
+    Write(line);
 }
 
 void SessionRecorder::Store(const std::vector<PrefEntry>& entries) {
@@ -71,7 +106,10 @@ void SessionRecorder::Input(double t, const dl::Input& input) {
         Line(t, "touch " + ExactNumber(touch.position.x) + " " + ExactNumber(touch.position.y) +
                     " " + std::to_string(touch.tapCount));
     }
-    if (!input.inputString().empty()) Line(t, "text " + EncodeWord(input.inputString()));
+    // Typed text in pieces that keep each line short; the pieces add up again as they are fed.
+    const std::string_view typed = input.inputString();
+    for (std::size_t at = 0; at < typed.size(); at += kTextPiece)
+        Line(t, "text " + EncodeWord(typed.substr(at, kTextPiece)));
     for (std::size_t k = 0; k < held_.size(); ++k) {
         const auto key = static_cast<Key>(k);
         const std::string name(KeyName(key));
@@ -86,9 +124,15 @@ void SessionRecorder::Input(double t, const dl::Input& input) {
     }
 }
 
-void SessionRecorder::Finish(double t) {
+bool SessionRecorder::Finish(double t) {
     Line(t, "quit");
-    out_.flush();
+    if (!out_) return failure_.empty();
+    errno = 0;
+    if (std::fflush(out_) != 0) Fail();
+    errno = 0;
+    if (std::fclose(out_) != 0) Fail();
+    out_ = nullptr;
+    return failure_.empty();
 }
 
 }  // namespace dl::app

@@ -6,7 +6,7 @@
 // focus changes and the end are written as they happen; and the settings store as it was at launch
 // heads the file as `store` lines, so the replay starts from the same progress.
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -33,14 +33,25 @@ class SessionRecorder {
     void Action(double t, std::string_view action);
     // The input the frame will read, once everything has fed it.
     void Input(double t, const dl::Input& input);
-    // The last frame has run: the replay stops there too.
-    void Finish(double t);
+    // The last frame has run: the replay stops there too. Writes the rest and closes the file;
+    // false when any of it could not be written (see failure()).
+    bool Finish(double t);
+    // Why the recording could not be written (a full disk, say); empty while all is well.
+    [[nodiscard]] const std::string& failure() const noexcept { return failure_; }
+
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
 
   private:
-    explicit SessionRecorder(std::ofstream out) : out_(std::move(out)) {}
+    SessionRecorder(std::FILE* out, std::string path) : out_(out), path_(std::move(path)) {}
     void Line(double t, std::string_view action);
+    void Write(std::string_view text);
+    void Fail();
 
-    std::ofstream out_;
+    std::FILE* out_;
+    std::string path_;
+    std::string failure_;
     double lastStep_ = -1.0;
     glm::vec2 pointer_{dl::Input::kScreenWidth / 2, dl::Input::kScreenHeight / 2};
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};

@@ -47,6 +47,14 @@ class GlfwFrontend final : public WindowFrontend {
     }
 
     void Present(Engine& engine) override {
+        if (window_->TakeDrawingRestored()) {
+            // The old renderer's textures, buffers and programs went with the lost context.
+            renderer_.reset();
+            render::RendererOptions ro;
+            ro.fontPath = options_.fontPath;
+            renderer_ = render::CreateGlRenderer(ro, *log_);
+        }
+        if (window_->DrawingLost()) return;
         renderer_->SetViewOverride(overlay_ ? overlay_->View() : nullptr);
         renderer_->Render(engine, window_->framebufferSize());
         if (DevGui* gui = window_->BeginDevPanels()) {

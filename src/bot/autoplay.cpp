@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "bot/menu_seam.hpp"
+#include "core/balances.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "hud/ui_controller.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/services/platform_services.hpp"
@@ -107,6 +107,14 @@ Autoplay::Autoplay(AutoplayOptions options, Act act)
     }
     view_.others.reserve(256);
     view_.met.reserve(1024);
+}
+
+std::span<const std::string_view> Autoplay::PlayActions() noexcept {
+    static constexpr std::string_view kActions[] = {"swipe up",     "swipe down",
+                                                    "swipe left",   "swipe right",
+                                                    "doubletap",    "press onResumeClicked",
+                                                    "press saveMe", "press HomeButton"};
+    return kActions;
 }
 
 void Autoplay::Do(std::string_view action, double now) {
@@ -350,10 +358,10 @@ void Autoplay::Play(Engine& engine) {
         const bool way = chosen.survives && !course_.crashes();
         replanAt_ = frame + (way ? kReplanEvery : po.framesPerDecision);
         replanWhy_ = way ? Why::Due : Why::NoWay;
-        const MainMenuController* menu = MainMenuController::instance;
+        // The stock the double tap is decided on (runner/swipe_control.cpp).
         hoverboard = !chosen.survives && chosen.framesAlive < kEmergencyFrames &&
-                     !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled && menu &&
-                     menu->HoverCount >= 1;
+                     !ppm->isPowerUpEnable && !ppm->isHoverboatEnabled &&
+                     Balances::Of(engine).Get(Balance::HoverBoards, keys::kMenuHoverBoards) >= 1;
     }
     const Command c = hoverboard ? Command::None : course_.StrokeAt(frame);
     const char* stroke = hoverboard ? "doubletap" : Stroke(c, ppm->isInversoEnabled);
@@ -384,6 +392,11 @@ std::string Autoplay::Summary() const {
         lengths.push_back(r.length());
         crashes += r.crashes;
         revives += r.revives;
+    }
+    // The run still on has had its crashes and revives too.
+    if (running_) {
+        crashes += current_.crashes;
+        revives += current_.revives;
     }
     std::ostringstream out;
     out.setf(std::ios::fixed);

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ class Autoplay {
     using Act = std::function<void(std::string_view action)>;
 
     Autoplay(AutoplayOptions options, Act act);
+
+    // Every text its play hands to `act` during a run (its strokes, the hoverboard's double tap,
+    // the answers to a crash and a pause), so that the hook can make ready for them up front.
+    [[nodiscard]] static std::span<const std::string_view> PlayActions() noexcept;
 
     // Once a frame, after the window's and the script's input and before the frame runs.
     void Frame(Engine& engine);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/panel_tweens.hpp"
@@ -19,10 +20,22 @@ void Show(Widget* w, bool on) {
 void SetText(Text* t, int value) {
     if (t) t->SetText(value);
 }
+
+// The offer's title, ring, cost and button: they go at once when a revive is chosen, so the
+// revive countdown stands on the bare panel as it closes; the next offer shows them again.
+void ShowOfferContents(GameObject* panel, bool on) {
+    if (!panel) return;
+    for (GameObject* part : panel->children()) part->SetActive(on);
+}
 }  // namespace
 
 void GameManager::OnCrashedShowOffer() {
     GameObject* panel = widgets.saveMe.get();
+    ShowOfferContents(panel, true);
+    // What the revive costs: a gem while there is one, else a video.
+    if (Text* cost = widgets.saveMeCost)
+        cost->SetText(keys::GemsCount.Read(engine().prefs()) >= 1 ? "Revive for 1 gem"
+                                                                  : "Revive by watching a video");
     PanelTweens::Show(panel, true);
     PanelTweens::Enter(panel);
     offer_ = Offer::Open;
@@ -53,8 +66,7 @@ bool GameManager::OfferOpen() const { return offer_ == Offer::Open; }
 void GameManager::saveMe() {
     // One revive per offer: a second tap, or a tap once the run has ended, does nothing.
     if (offer_ != Offer::Open) return;
-    Prefs& prefs = engine().prefs();
-    if (const auto gems = SpendStoredBalance(prefs, keys::GemsCount, 1)) {
+    if (const auto gems = Balances::Of(engine()).Spend(Balance::Gems, 1)) {
         links().SetInRunGems(*gems);
         SetText(widgets.GemText, *gems);
         BeginRevive();
@@ -77,6 +89,7 @@ void GameManager::SaveMeAfterRewardRevive() {
 
 void GameManager::BeginRevive() {
     offer_ = Offer::Reviving;
+    ShowOfferContents(widgets.saveMe.get(), false);
     Show(widgets.countDown, true);
     Show(widgets.pauseButton, false);
     StartCoroutine(countDownOnSaveMe());
@@ -142,7 +155,7 @@ void GameManager::GameOver() {
 
     Prefs& prefs = engine().prefs();
     // The run's coins are banked here, once, onto the balance as stored now.
-    const int coins = AddToStoredBalance(prefs, keys::Coins, links().CoinsCollected());
+    const int coins = Balances::Of(engine()).Add(Balance::Coins, links().CoinsCollected());
     SetText(widgets.scoreText, links().CurrentScore());
     SetText(widgets.gem_Text, keys::GemsCount.Read(prefs));
     SetText(widgets.coin_Text, coins);

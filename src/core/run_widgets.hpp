@@ -14,6 +14,8 @@ struct RunWidgets {
     ObjectRef saveMe;
     Image* fillParent = nullptr;
     Text* countDown = nullptr;
+    // Says what a revive costs (optional).
+    Text* saveMeCost = nullptr;
     ObjectRef rewardedNotAvailablePopup;
     // The HUD's counters and icons that the flow updates or hides.
     Button* pauseButton = nullptr;

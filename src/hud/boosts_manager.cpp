@@ -1,5 +1,6 @@
 #include "hud/boosts_manager.hpp"
 
+#include "core/balances.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
@@ -21,7 +22,7 @@ bool BoostsManager::Playing(std::string_view boost) const {
 }
 
 bool BoostsManager::UseOne(const IntKey& stock, const std::function<void()>& start) {
-    Prefs& prefs = engine().prefs();
+    const Prefs& prefs = engine().prefs();
     bool started = false;
     // The stock as stored decides, in the transaction that spends it: another process may have
     // spent it or added to it since the store last looked.
@@ -32,7 +33,8 @@ bool BoostsManager::UseOne(const IntKey& stock, const std::function<void()>& sta
     };
     // One captured reference, which std::function keeps in place: a run's frames take nothing
     // from the heap.
-    prefs.Transaction([&writes] { writes(); });
+    // The owner's transaction, so that the counters hear of the spending once it is committed.
+    Balances::Of(engine()).Transaction([&writes] { writes(); });
     return started;
 }
 

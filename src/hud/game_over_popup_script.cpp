@@ -1,5 +1,6 @@
 #include "hud/game_over_popup_script.hpp"
 
+#include "core/daily_run.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 
@@ -17,8 +18,17 @@ void GameOverPopupScript::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameOverPopupScript::RestartButtonClicked() { engine().ReloadScene(); }
+void GameOverPopupScript::RestartButtonClicked() {
+    // Another attempt at the day's track, or a new normal run.
+    if (DailyRun::active())
+        DailyRun::Begin(engine(), DailyRun::date());
+    else
+        engine().ReloadScene();
+}
 
-void GameOverPopupScript::MainMenuButtonClicked() { engine().LoadScene("Main Menu"); }
+void GameOverPopupScript::MainMenuButtonClicked() {
+    DailyRun::Leave();
+    engine().LoadScene("Main Menu");
+}
 
 }  // namespace dl

@@ -1,6 +1,7 @@
 // The in-run screens' buttons and countdowns.
 #include <string>
 
+#include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
@@ -111,6 +112,7 @@ Task UIController::DisablePopup(Component& owner) {
 }
 
 void UIController::onHomeClicked() {
+    DailyRun::Leave();
     engine().time().SetTimeScale(1.0f);
     Game::gameState = GameState::Start;
     engine().LoadScene(1);
@@ -129,10 +131,14 @@ void UIController::onRestartClicked() {
 void UIController::RestartButtonClicked() {
     engine().log().Debug("Restart");
     HideBanner();
-    engine().ReloadScene();
+    if (DailyRun::active())
+        DailyRun::Begin(engine(), DailyRun::date());
+    else
+        engine().ReloadScene();
 }
 
 void UIController::MainMenuButtonClicked() {
+    DailyRun::Leave();
     HideBanner();
     engine().LoadScene("Main Menu");
 }

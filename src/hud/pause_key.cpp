@@ -13,6 +13,11 @@ bool Pressable(const Button* b) {
 
 void PauseKey::Update() {
     const Input& input = engine().input();
+    // Where Escape cannot quit (a page), it pauses a run and does nothing else.
+    if (!engine().host().canQuit && input.GetKeyDown(Key::Escape)) {
+        if (Pressable(pauseButton)) (void)pauseButton->Click();
+        return;
+    }
     const std::optional<Key> key = CurrentComfort().bindings.KeyOf(Action::Pause);
     if (!input.GetKeyDown(Key::PadStart) && !(key && input.GetKeyDown(*key))) return;
     if (Pressable(pauseButton)) {

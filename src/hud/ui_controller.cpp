@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/balances.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
@@ -29,6 +30,8 @@ void UIController::Start() {
     highScore = keys::BestScore.Read(prefs);
     if (HighScore_MP) HighScore_MP->SetText(highScore);
     if (GemText) GemText->SetText(keys::GemsCount.Read(prefs));
+    balancesChanged_ = Balances::Of(engine()).changed().Connect(
+        [this](Balance balance, std::int32_t value) { OnBalanceChanged(balance, value); });
     if (GameManager* gm = GameManager::instance) {
         started_ = gm->runStartedHud().Connect([this] { OnGameStart(); });
         crashed_ = gm->crashedHud().Connect([this] { OnCrashed(); });
@@ -37,9 +40,6 @@ void UIController::Start() {
         powerStarted_ =
             ppm->powerStarted().Connect([this](Power p, float d) { OnPowerStarted(p, d); });
         powerEnded_ = ppm->powerEnded().Connect([this](Power p) { OnPowerEnded(p); });
-        gemsCollected_ = ppm->gemsCollected().Connect([this](int gems) {
-            if (GemText) GemText->SetText(gems);
-        });
     }
     // A player who switches away mid-run comes back to a paused run, as after the pause button.
     if (services::PlatformServices* s = services::Find(engine())) {
@@ -52,6 +52,28 @@ void UIController::Start() {
             if (coinText) coinText->SetText(n);
         });
     }
+}
+
+void UIController::OnBalanceChanged(Balance balance, std::int32_t value) {
+    Text* text = nullptr;
+    switch (balance) {
+        case Balance::Gems:
+            text = GemText;
+            break;
+        case Balance::HoverBoards:
+            text = hoverboardsCountText;
+            break;
+        case Balance::Jetpacks:
+            text = jetpacksCountText;
+            break;
+        case Balance::Magnets:
+            text = magnetsCountText;
+            break;
+        case Balance::Coins:
+            // The HUD's coin counter is the run's own count (GamePlayGUI), not the balance.
+            break;
+    }
+    if (text) text->SetText(value);
 }
 
 void UIController::OnPowerStarted(Power power, float duration) {
@@ -94,7 +116,10 @@ void UIController::Update() {
     score = s > 0.0 ? static_cast<int>(std::min(std::trunc(s), 2147483647.0)) : 0;
     if (score_Text) score_Text->SetText(score);
     if (score > highScore) {
-        keys::BestScore.Write(engine().prefs(), score);
+        // Stored as it rises past what the store holds: not again for the same score (the
+        // game-over panel stands on one), nor under a higher one another page of the game stored.
+        Prefs& prefs = engine().prefs();
+        if (score > keys::BestScore.Read(prefs)) keys::BestScore.Write(prefs, score);
         Show(HighScore, false);
     }
     if (score < highScore && HighScore) HighScore->SetText(highScore - score);

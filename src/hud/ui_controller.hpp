@@ -2,6 +2,7 @@
 // The in-run interface: score and best-score counters every frame, the power-up timer bars, and the
 // reaction to the run starting and the runner crashing.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/component.hpp"
@@ -11,6 +12,8 @@
 #include "powerups/player_power_manager.hpp"
 
 namespace dl {
+
+enum class Balance : std::uint8_t;
 
 class UIController : public Component {
   public:
@@ -105,7 +108,10 @@ class UIController : public Component {
     ScopedConnection crashed_;
     ScopedConnection powerStarted_;
     ScopedConnection powerEnded_;
-    ScopedConnection gemsCollected_;
+    // The gem counter and the store's stock labels show each committed change of their balance
+    // (core/balances.hpp), whoever made it.
+    void OnBalanceChanged(Balance balance, std::int32_t value);
+    ScopedConnection balancesChanged_;
     ScopedConnection coinsChanged_;
     ScopedConnection focus_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
@@ -170,7 +171,8 @@ std::optional<std::int32_t> CharacterManager::Buy(int character, int price,
     // Decided inside the purchase's transaction, on the balance and the ownership as stored:
     // another screen, or another copy of the game at the same store, may have paid, spent or
     // bought this character since start-up. A character owned already is never charged again.
-    prefs.Transaction([&] {
+    // The owner's transaction: the coin counters hear of the payment once it is committed.
+    Balances::Of(engine()).Transaction([&] {
         if (Owned(prefs, character)) {
             ownedAlready = true;
             return;

@@ -1,7 +1,11 @@
 #pragma once
 // On the very first launch the main menu carries a strip saying that Escape quits the game at
-// once, and how to pause instead; it shows once, and OK puts it away.
+// once, and how to pause instead (in a browser, only the keys it has); it shows once, and OK puts
+// it away.
+#include <string>
+
 #include "platform/component.hpp"
+#include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui.hpp"
 
@@ -14,6 +18,8 @@ class FirstRunTip : public Component {
 
     void Start() override;
     void OK();
+    // The tip for what the game runs in.
+    [[nodiscard]] static std::string Wording(const Engine::Host& host);
 };
 
 }  // namespace dl

@@ -5,7 +5,8 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
-#include "core/balance.hpp"
+#include "core/balances.hpp"
+#include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
@@ -87,6 +88,8 @@ void MainMenuController::Start() {
         PanelTweens::Enter(panel);
     }
     HoverCount = keys::HoverBoard.ReadOr(prefs, keys::kMenuHoverBoards);
+    balancesChanged_ = Balances::Of(engine()).changed().Connect(
+        [this](Balance balance, std::int32_t value) { OnBalanceChanged(balance, value); });
 
     // The run model and the selection agree on one owned character before any run.
     _index = StartingCharacter(_index, prefs);
@@ -114,6 +117,20 @@ void MainMenuController::Start() {
     UpdateGems();
     UpdateAllBoosts();
     if (AdsManager::Instance) AdsManager::Instance->SHOW_BANNER(AdPlacement::MainMenu);
+    // A daily attempt plays at once on the scene built for it, once everything has started.
+    if (DailyRun::TakeStartOnLoad()) StartCoroutine(StartDailyAttempt());
+}
+
+Task MainMenuController::StartDailyAttempt() {
+    co_await NextFrame{};
+    startingDaily_ = true;
+    onPlayClick();
+    startingDaily_ = false;
+}
+
+void MainMenuController::onDailyRunClick() {
+    if (Game::gameState != GameState::Start || DailyRun::today().empty()) return;
+    DailyRun::Begin(engine(), DailyRun::today());
 }
 
 void MainMenuController::OnDestroy() {
@@ -121,6 +138,12 @@ void MainMenuController::OnDestroy() {
 }
 
 void MainMenuController::onPlayClick() {
+    // With --daily the menu's Play is the day's attempt, on a scene built for it.
+    if (!startingDaily_ && !DailyRun::menuPlayDate().empty() &&
+        Game::gameState == GameState::Start) {
+        DailyRun::Begin(engine(), DailyRun::menuPlayDate());
+        return;
+    }
     if (Game::gameState == GameState::Start) {
         SetActive(MainMenuCamera, false);
         SetActive(mainCamera, true);
@@ -189,8 +212,28 @@ bool MainMenuController::CallOperation(std::string_view name) {
 void MainMenuController::close1() { PanelTweens::Show(mainPanel.get(), true); }
 
 void MainMenuController::AddHoverBoards(int n) {
-    HoverCount = AddToStoredBalance(engine().prefs(), keys::HoverBoard, n, keys::kMenuHoverBoards);
+    HoverCount = Balances::Of(engine()).Add(Balance::HoverBoards, n, keys::kMenuHoverBoards);
     if (hoverCount) hoverCount->SetText(HoverCount);
+}
+
+void MainMenuController::OnBalanceChanged(Balance balance, std::int32_t value) {
+    switch (balance) {
+        case Balance::Coins:
+            UpdateCoins();
+            break;
+        case Balance::Gems:
+            UpdateGems();
+            break;
+        case Balance::HoverBoards:
+            HoverCount = value;
+            if (hoverCount) hoverCount->SetText(HoverCount);
+            UpdateAllBoosts();
+            break;
+        case Balance::Jetpacks:
+        case Balance::Magnets:
+            UpdateAllBoosts();
+            break;
+    }
 }
 
 void MainMenuController::UpdateCoins() {

@@ -3,6 +3,7 @@
 // the displayed player name), tips and the store links, and the counters of coins, gems and
 // boosts. It also holds run-wide values the run reaches through it: the selected character,
 // the hoverboards owned in memory, the counter refreshes and the timed popups.
+#include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -19,6 +20,7 @@
 namespace dl {
 
 class Prefs;
+enum class Balance : std::uint8_t;
 
 class MainMenuController : public Component {
   public:
@@ -73,6 +75,8 @@ class MainMenuController : public Component {
     bool CallOperation(std::string_view name) override;
 
     void onPlayClick();
+    // An attempt at today's daily run: the same run on the day's track.
+    void onDailyRunClick();
     void onSelectCharacterClick();
     // The waving character pressed: the selection opens, as with the characters button, while
     // the main panel is shown before a run.
@@ -93,11 +97,13 @@ class MainMenuController : public Component {
     Task PopupEnableE(ObjectRef popup);
     Task PopupDisableE(ObjectRef popup);
 
-    // Each reads the store at the moment of the call.
+    // Each reads the store at the moment of the call. The menu calls them itself whenever the
+    // balances' owner announces a change (core/balances.hpp).
     void UpdateCoins();
     void UpdateGems();
     void UpdateAllBoosts();
-    // Hoverboards won or spent (negative): the count in memory, the store and the counter.
+    // Hoverboards won or spent (negative): the store, through the balances' owner, then the count
+    // in memory and the counter. A fresh install holds kMenuHoverBoards.
     void AddHoverBoards(int n);
     // Plays "Run" on the selected run model; the run controller's run-started notification.
     void playRunAnim();
@@ -111,13 +117,20 @@ class MainMenuController : public Component {
 
   private:
     Task CloseSettingsE();
+    Task StartDailyAttempt();
     Task CloseTipsE();
     void ShowMusicButtons(bool soundOff);
     static void MuteAll(bool mute);
     void OpenAddress(std::string_view address, std::string_view what);
 
+    // The counters of that balance show its new value; a hoverboard change also sets HoverCount,
+    // so the count in memory follows every commit, another process's too.
+    void OnBalanceChanged(Balance balance, std::int32_t value);
+
     Signal<GameObject&> runModelChosen_;
     ScopedConnection runStarted_;
+    ScopedConnection balancesChanged_;
+    bool startingDaily_ = false;
 };
 
 }  // namespace dl

@@ -25,9 +25,10 @@ bool HoldsWidgets(const GameObject& o) {
     return false;
 }
 
-// The nearest of the screen's corners, edge middles and centre, by thirds.
-float Anchor(float v, float extent) {
-    if (v < extent / 3) return 0.0f;
+// The nearest of the screen's corners, edge middles and centre, by thirds; at the bottom, the
+// free area's edge (`bottom`).
+float Anchor(float v, float extent, float bottom = 0.0f) {
+    if (v < extent / 3) return bottom;
     if (v > extent * 2 / 3) return extent;
     return extent / 2;
 }
@@ -84,7 +85,7 @@ void TextSizeLayout::Record() {
     recorded_ = true;
     parts_.clear();
     const glm::vec3 at = transform().position();
-    origin_ = {at.x, at.y};
+    origin_ = glm::vec2(at.x, at.y) - shift_;
     const Widget* own = gameObject().GetComponent<Widget>();
     baseSize_ = own ? own->size : kScreen;
     RecordChildren(gameObject(), 1, true, 0.0f);
@@ -189,8 +190,8 @@ void TextSizeLayout::Apply(float scale, bool leftHanded) {
     if (fullScreen || !own) {
         panelSize_ = fullScreen ? kScreen : baseSize_;
     } else {
-        // Taller by the scale, wider as far as the screen lets it.
-        const glm::vec2 room = kScreen - 2.0f * kMargin;
+        // Taller by the scale, wider as far as the free area lets it.
+        const glm::vec2 room = glm::vec2(kScreen.x, kScreen.y - kFreeBottom) - 2.0f * kMargin;
         k = {std::min(scale, std::max(1.0f, room.x / baseSize_.x)),
              std::min(scale, std::max(1.0f, room.y / baseSize_.y))};
         panelSize_ = baseSize_ * k;
@@ -206,6 +207,32 @@ void TextSizeLayout::Apply(float scale, bool leftHanded) {
         if (auto* t = o->GetComponent<Text>()) t->align = mirrored_ ? Mirrored(p.align) : p.align;
     }
     if (arrange) arrange(*this, scale);
+    if (own && !fullScreen) KeepInsideFreeArea();
+}
+
+void TextSizeLayout::KeepInsideFreeArea() {
+    const auto* own = gameObject().GetComponent<Widget>();
+    // Where the panel would be without the last shift (its holder may have moved it since).
+    const glm::vec3 now = transform().position();
+    const glm::vec2 centre = glm::vec2(now.x, now.y) - shift_;
+    const glm::vec2 half = own->size / 2.0f;
+    const glm::vec2 lo{kMargin + half.x, kFreeBottom + kMargin + half.y};
+    const glm::vec2 hi{kScreen.x - kMargin - half.x, kScreen.y - kMargin - half.y};
+    glm::vec2 wanted = centre;
+    for (int axis = 0; axis < 2; ++axis)
+        wanted[axis] = lo[axis] > hi[axis] ? (lo[axis] + hi[axis]) / 2
+                                           : std::clamp(centre[axis], lo[axis], hi[axis]);
+    const glm::vec2 shift = wanted - centre;
+    const glm::vec2 delta = shift - shift_;
+    shift_ = shift;
+    if (delta == glm::vec2(0.0f)) return;
+    const glm::vec3 local = transform().localPosition();
+    transform().SetLocalPosition({local.x + delta.x, local.y + delta.y, local.z});
+    // A panel that slides in slides to its new place.
+    if (Tween* t = FindTween(gameObject(), TweenKind::Position)) {
+        t->from += glm::vec3(delta, 0.0f);
+        t->to += glm::vec3(delta, 0.0f);
+    }
 }
 
 glm::vec2 TextSizeLayout::Place(const Part& p, float scale, glm::vec2 k, glm::vec2 size) const {
@@ -243,7 +270,7 @@ glm::vec2 TextSizeLayout::Place(const Part& p, float scale, glm::vec2 k, glm::ve
                        : p.align == TextAlign::Left          ? -1.0f
                                                              : 1.0f;
     const glm::vec2 at = origin_ + p.position + glm::vec2(edge * p.size.x / 2, 0.0f);
-    const glm::vec2 anchor{Anchor(at.x, kScreen.x), Anchor(at.y, kScreen.y)};
+    const glm::vec2 anchor{Anchor(at.x, kScreen.x), Anchor(at.y, kScreen.y, kFreeBottom)};
     glm::vec2 placed = anchor + (at - anchor) * scale - glm::vec2(edge * size.x / 2, 0.0f);
     if (mirrored_) placed.x = kScreen.x - placed.x;
     return placed - origin_;

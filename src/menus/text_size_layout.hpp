@@ -3,13 +3,14 @@
 // buttons, fields and icons grow with the text size, and their places spread so that nothing that
 // was apart comes to overlap.
 //
-// A floating panel (smaller than the screen) grows about its centre: its rows move apart by the
-// text scale, as far as the screen's height allows, and it widens as far as the screen's width
-// allows; each part keeps to its side of the panel and grows inwards. A full-screen panel
-// (or a canvas root with no widget of its own, such as the HUD) keeps every part near the corner,
-// edge or centre of the screen it lies closest to: each part moves away from that point by the
-// text scale. Wrapped texts are wrapped again for their new width. A panel whose rows would not
-// fit that way rearranges them in `arrange`, called after the general rule.
+// Everything is laid out in the screen above the advert banner's strip. A floating panel (smaller
+// than the screen) grows about its centre: its rows move apart by the text scale, as far as that
+// area's height allows, it widens as far as the screen's width allows, and it moves as little as
+// it must to lie inside the area; each part keeps to its side of the panel and grows inwards. A
+// full-screen panel (or a canvas root with no widget of its own, such as the HUD) keeps every part
+// near the corner, edge or centre of the area it lies closest to: each part moves away from that
+// point by the text scale. Wrapped texts are wrapped again for their new width. A panel whose rows
+// would not fit that way rearranges them in `arrange`, called after the general rule.
 //
 // The geometry the builders made is the panel's base (for a part made later, the geometry it came
 // with); each Apply starts from it, so sizes can be changed any number of times. Applied when the
@@ -22,6 +23,7 @@
 
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/services/ads_service.hpp"
 #include "platform/signal.hpp"
 #include "platform/ui.hpp"
 
@@ -33,6 +35,9 @@ class TextSizeLayout : public Component {
   public:
     static constexpr glm::vec2 kScreen{576.0f, 1024.0f};
     static constexpr float kMargin = 8.0f;  // kept free at the screen's edges and inside panels
+    // What a panel may cover: the screen above the advert banner's strip, which the banner may
+    // take at any time a panel is up.
+    static constexpr float kFreeBottom = services::kBannerStripHeight;
     // A line's width in ems as the layout estimates it, for the interface font: a little over
     // its widest run of ordinary words, so that an estimate never comes out short.
     static constexpr float kEmsPerCharacter = 0.62f;
@@ -95,12 +100,14 @@ class TextSizeLayout : public Component {
     [[nodiscard]] glm::vec2 Place(const Part& p, float scale, glm::vec2 k, glm::vec2 size) const;
     void Size(Part& p, float scale, float widen, float maxWidth) const;
     void Rest(Part& p, glm::vec2 local);
+    void KeepInsideFreeArea();
 
     std::vector<Part> parts_;
     bool recorded_ = false;
     glm::vec2 baseSize_{0.0f};
     glm::vec2 origin_{0.0f};  // the panel's place on the screen when recorded
     glm::vec2 panelSize_{0.0f};
+    glm::vec2 shift_{0.0f};  // moved by this much to lie inside the free area
     float scale_ = 1.0f;
     bool mirrored_ = false;
     ScopedConnection changed_;

@@ -13,6 +13,9 @@ namespace dl {
 
 class Animator : public Component {
   public:
+    // Room for the triggers a run sets between two frames of the animation (a jump and a roll).
+    Animator() { triggers_.reserve(8); }
+
     // A trigger is a flag: setting it twice before it is consumed sets it once.
     void SetTrigger(std::string_view name) {
         if (!IsTriggerSet(name)) triggers_.push_back(std::string(name));

@@ -41,6 +41,11 @@ void Engine::Remove(std::vector<Component*>& list, Component& c) {
     if (at != list.end() && *at == &c) list.erase(at);
 }
 
+std::size_t NextContextSlot() noexcept {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     // Tear down roots first so OnDisable/OnDestroy still see a whole engine.
     std::vector<ObjectRef> roots;
@@ -71,6 +76,7 @@ GameObject& Engine::CreateObject(std::string_view name, GameObject* parent) {
     slot.object = std::make_unique<GameObject>(*this, name, index, slot.generation);
     GameObject& obj = *slot.object;
     obj.sequence_ = nextSequence_++;
+    obj.orderAt_ = static_cast<std::uint32_t>(order_.size());
     order_.push_back(&obj);
     ++liveObjects_;
     ++activeObjects_;
@@ -127,6 +133,7 @@ void Engine::UpdatePasses(Component& c) {
     const bool active = c.owner_->activeInHierarchy_;
     if (active != c.inPasses_) {
         c.inPasses_ = active;
+        passesChanged_ = true;
         const std::pair<std::uint8_t, std::vector<Component*>*> lists[] = {
             {hooks::Fixed, &fixedList_}, {hooks::Frame, &frameList_}, {hooks::Late, &lateList_}};
         for (auto [bit, list] : lists) {
@@ -140,6 +147,7 @@ void Engine::UpdatePasses(Component& c) {
     const bool waits = active && !c.started_;
     if (waits != c.startQueued_) {
         c.startQueued_ = waits;
+        passesChanged_ = true;
         if (waits)
             Insert(startList_, c);
         else
@@ -212,6 +220,13 @@ void Engine::Destroy(GameObject& object, float delay) {
     pendingDestroy_.push_back(object.ref());
 }
 
+void Engine::CompactOrder() {
+    std::erase(order_, nullptr);
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        order_[i]->orderAt_ = static_cast<std::uint32_t>(i);
+    orderHoles_ = 0;
+}
+
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (root->parent_) root = root->parent_;
@@ -238,10 +253,17 @@ void Engine::DestroyNow(GameObject& object) {
             std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(),
                          static_cast<Component*>(nullptr));
     }
-    if (object.parent_) std::erase(object.parent_->children_, &object);
+    if (object.parent_) {
+        // Children go last first (above, and when a whole tree goes): no search for those.
+        auto& siblings = object.parent_->children_;
+        if (!siblings.empty() && siblings.back() == &object)
+            siblings.pop_back();
+        else
+            std::erase(siblings, &object);
+    }
     object.parent_ = nullptr;
-    std::replace(order_.begin(), order_.end(), &object, static_cast<GameObject*>(nullptr));
-    orderHasHoles_ = true;
+    order_[object.orderAt_] = nullptr;
+    ++orderHoles_;
     Slot& slot = slots_[object.index_];
     ++slot.generation;
     freeSlots_.push_back(object.index_);
@@ -311,7 +333,7 @@ void Engine::DoLoadScene(std::size_t index) {
     for (auto& ref : roots) {
         if (auto* o = ref.get()) DestroyNow(*o);
     }
-    std::erase(order_, nullptr);
+    CompactOrder();
     // What is kept goes back to the coordinates its scene was built in, as the new one is.
     if (worldOrigin_ != glm::dvec3(0.0)) {
         pendingShift_ = glm::vec3(worldOrigin_);
@@ -348,10 +370,14 @@ void Engine::RunFrame() {
     // One snapshot per frame, of the components of the objects active now: components made or
     // activated during the frame wait for the next one, and nothing is freed before the end of the
     // frame. A component in the snapshot is skipped if it is not live when its turn comes.
-    startPass_.assign(startList_.begin(), startList_.end());
-    fixedPass_.assign(fixedList_.begin(), fixedList_.end());
-    framePass_.assign(frameList_.begin(), frameList_.end());
-    latePass_.assign(lateList_.begin(), lateList_.end());
+    // Most frames nobody came or went: last frame's snapshot is this one's.
+    if (passesChanged_) {
+        passesChanged_ = false;
+        startPass_.assign(startList_.begin(), startList_.end());
+        fixedPass_.assign(fixedList_.begin(), fixedList_.end());
+        framePass_.assign(frameList_.begin(), frameList_.end());
+        latePass_.assign(lateList_.begin(), lateList_.end());
+    }
     bool anyStarted = false;
     for (Component* c : startPass_) {
         if (c->live_ && !c->started_) {
@@ -361,6 +387,7 @@ void Engine::RunFrame() {
         }
     }
     if (anyStarted) {
+        passesChanged_ = true;
         std::erase_if(startList_, [](Component* c) {
             if (!c->started_) return false;
             c->startQueued_ = false;
@@ -470,10 +497,8 @@ void Engine::EndOfFrame() {
         }
         destroyBatch_.clear();
     }
-    if (orderHasHoles_) {
-        std::erase(order_, nullptr);
-        orderHasHoles_ = false;
-    }
+    // The holes are closed up once they are a quarter of the list, not after every destroy.
+    if (orderHoles_ * 4 > order_.size()) CompactOrder();
     if (requestedScene_ >= 0) {
         const auto index = static_cast<std::size_t>(requestedScene_);
         requestedScene_ = -1;

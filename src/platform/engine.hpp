@@ -80,6 +80,14 @@ class LiveView {
 class Camera;
 class BodyComponent;
 
+// A number per type kept in an engine's context (see Engine::Context).
+[[nodiscard]] std::size_t NextContextSlot() noexcept;
+template <class T>
+[[nodiscard]] std::size_t ContextSlot() noexcept {
+    static const std::size_t slot = NextContextSlot();
+    return slot;
+}
+
 class Engine {
   public:
     // Free recycled blocks per size class (32 B to 2 KiB) held after a scene loads, 2.3 MB in
@@ -150,6 +158,18 @@ class Engine {
         FinishBuild();
     }
 
+    // --- context ---
+    // One object of type T per engine, for the layers above (the balances' owner): made as
+    // T(engine) at the first call and kept as long as the engine, past scene loads. Objects that
+    // connect to it at a scene's build make it then, so a frame never does.
+    template <class T>
+    [[nodiscard]] T& Context() {
+        const std::size_t slot = ContextSlot<T>();
+        if (slot >= context_.size()) context_.resize(slot + 1);
+        if (!context_[slot]) context_[slot] = std::make_shared<T>(*this);
+        return *static_cast<T*>(context_[slot].get());
+    }
+
     // --- scenes --- (build index = order of registration)
     void RegisterScene(std::string name, SceneBuilder builder);
     // Takes effect at the end of the frame; an unknown scene logs an error and changes nothing.
@@ -176,6 +196,15 @@ class Engine {
     }
     void Quit() noexcept { quit_ = true; }
     [[nodiscard]] bool quitRequested() const noexcept { return quit_; }
+
+    // What the game runs in: a desktop program can quit and has keys; a browser's page cannot
+    // quit, and on a touch screen it has no keys to speak of.
+    struct Host {
+        bool canQuit = true;
+        bool touchScreen = false;
+    };
+    void SetHost(Host host) noexcept { host_ = host; }
+    [[nodiscard]] const Host& host() const noexcept { return host_; }
 
     // Live cameras, in the order they became live.
     [[nodiscard]] const std::vector<Camera*>& cameras() const noexcept { return cameras_; }
@@ -252,7 +281,9 @@ class Engine {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<GameObject*> order_;  // creation order, for lookups and passes
-    bool orderHasHoles_ = false;      // destroyed objects left nulls in order_
+    std::size_t orderHoles_ = 0;      // nulls destroyed objects left in order_
+    bool passesChanged_ = true;       // a list of the passes changed since its last snapshot
+    void CompactOrder();
     std::size_t liveObjects_ = 0;
     std::size_t activeObjects_ = 0;
     std::uint64_t nextSequence_ = 0;
@@ -298,6 +329,9 @@ class Engine {
     glm::vec3 pendingShift_{0.0f};
     Signal<glm::vec3> worldShifted_;
     bool quit_ = false;
+    Host host_;
+    // Last, so that it goes after the objects, whose OnDestroy may still use it.
+    std::vector<std::shared_ptr<void>> context_;
 };
 
 template <class T>
@@ -319,9 +353,15 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 template <class T>
 void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     out.clear();
+    // A kind that is listed while live is one of its list's (every T is): the others need no
+    // look at their type.
+    constexpr bool listed = requires { typename T::RegisteredAs; };
+    std::size_t slot = 0;
+    if constexpr (listed) slot = RegistrySlot<typename T::RegisteredAs>();
     for (auto* o : order_) {
         if (!o || o->destroyPending() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components()) {
+            if (listed && c->registry_ != slot) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }

@@ -112,6 +112,7 @@ class GameObject : public recycler::Recycled {
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
+    std::uint32_t orderAt_ = 0;  // where the engine's creation-order list holds it
     Transform transform_;
     GameObject* parent_ = nullptr;
     RecycledVector<GameObject*> children_;

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/signal.hpp"
+
 namespace dl {
 
 class Log;
@@ -61,13 +63,20 @@ class Prefs {
     [[nodiscard]] virtual bool IsPersistent() const noexcept { return false; }
 
     // Why a write since the store was opened did not reach the disk (the first such reason: the
-    // disk is full, say), or empty when every write did. A store in memory never fails.
+    // disk is full, say), or empty when every write did. A store made to live in memory never
+    // fails; the fallback for a store that cannot be used does from the start.
     [[nodiscard]] virtual std::string WriteFailure() const { return {}; }
 
     // Seconds between two commits of a coalesced key: what a killed process may lose of it.
     static constexpr double kCoalesceInterval = 0.25;
     // Writes of `key` outside transactions are coalesced from now on.
     virtual void CoalesceWrites(std::string_view key) { (void)key; }
+    // Writes of `key` change a count (a balance) from here on. A store that another writer can
+    // commit to between this store's read and its commit (the browser's, from another page of
+    // the game) then adds the change this store made to what the other stored, rather than
+    // writing its own sum over it. The desktop's store reads inside its transaction and needs
+    // nothing of the kind.
+    virtual void MergeAsCount(std::string_view key) { (void)key; }
     // Commits every held-back write now (a state change, a pause, focus loss, a scene load, quit).
     virtual void Flush() {}
     // Commits the held-back writes whose interval is over; cheap, meant for once a frame.
@@ -79,10 +88,15 @@ class Prefs {
     // Called after each write (and once with an empty key and value 0 after DeleteAll).
     void SetWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
+    // Told after the cache took in commits another process made (the prefs command beside the
+    // game), so that what shows a stored value reads it again; never for this store's own writes.
+    [[nodiscard]] Sink<> externalChanges() { return externalChanges_.sink(); }
+
   protected:
     void NotifyWrite(std::string_view key, const PrefValue& value) const {
         if (writeListener_) writeListener_(key, value);
     }
+    void NotifyExternalChanges() { externalChanges_.Emit(); }
     [[nodiscard]] double Now() const {
         if (clock_) return clock_();
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -91,6 +105,7 @@ class Prefs {
 
   private:
     WriteListener writeListener_;
+    Signal<> externalChanges_;
     std::function<double()> clock_;
 };
 
@@ -99,8 +114,12 @@ class Prefs {
 using EntryCheck =
     std::function<std::optional<std::string>(std::string_view key, const PrefValue& value)>;
 
-// A store that lives only in memory (tests, and the fallback when no file can be used).
+// A store that lives only in memory (tests).
 [[nodiscard]] std::unique_ptr<Prefs> MakeMemoryPrefs();
+// The fallback when no file (no IndexedDB) can be used: a store in memory whose WriteFailure is
+// `why` from the start, so that the game knows nothing it writes is kept (a daily gift claimed
+// would be due again at the next start).
+[[nodiscard]] std::unique_ptr<Prefs> MakeUnsavedPrefs(std::string why);
 
 // Opens (or creates) the store file at `path`. A file that cannot be read as a store (not a
 // database, damaged, failing SQLite's quick check, or holding other tables and no store) is

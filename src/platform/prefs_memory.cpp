@@ -14,6 +14,9 @@ namespace {
 
 class MemoryPrefs final : public Prefs {
   public:
+    explicit MemoryPrefs(std::string unsaved = {}) : unsaved_(std::move(unsaved)) {}
+
+    [[nodiscard]] std::string WriteFailure() const override { return unsaved_; }
     [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
         return Read<std::int32_t>(key, def);
     }
@@ -133,6 +136,8 @@ class MemoryPrefs final : public Prefs {
     }
 
     Values values_;
+    // Why nothing reaches a disk, for the fallback of a store that cannot be used.
+    std::string unsaved_;
     int depth_ = 0;
     std::vector<Before> log_;
     std::size_t undone_ = 0;  // entries of log_ in use
@@ -141,5 +146,9 @@ class MemoryPrefs final : public Prefs {
 }  // namespace
 
 std::unique_ptr<Prefs> MakeMemoryPrefs() { return std::make_unique<MemoryPrefs>(); }
+
+std::unique_ptr<Prefs> MakeUnsavedPrefs(std::string why) {
+    return std::make_unique<MemoryPrefs>(std::move(why));
+}
 
 }  // namespace dl

@@ -21,8 +21,10 @@
 // when the write returns, so it survives the process being killed; only a power cut may lose the
 // last few commits, never the file. A full sync per commit would be too slow; the key written every
 // frame of a record run (the best score) is coalesced on top of that (see prefs.hpp).
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -458,6 +460,51 @@ void LogBadEntries(Log& log, const std::string& name, const std::vector<BadEntry
     log.Error(line);
 }
 
+// The header of the file's WAL index (the first 48 bytes of the "-shm" file every connection maps;
+// see SQLite's description of the WAL file format), read where this connection's SQLite maps it
+// (the VFS's xShmMap), so that it is good for as long as SQLite's own reads of it. Every commit to
+// the file, by any connection, rewrites it and adds one to its change counter (its third word), so
+// comparing it with a copy tells, without a system call, whether anyone may have committed.
+class WalIndexView {
+  public:
+    struct Header {
+        std::array<std::uint32_t, 12> words{};
+        [[nodiscard]] std::uint32_t changes() const noexcept { return words[2]; }
+        friend bool operator==(const Header&, const Header&) = default;
+    };
+
+    // False when the connection has no WAL index in shared memory, or it is not in the form
+    // described above: the store then asks SQLite instead.
+    bool Open(sqlite3* db) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+            return false;
+        void volatile* region = nullptr;
+        if (file->pMethods->xShmMap(file, 0, kRegion, 0, &region) != SQLITE_OK || !region)
+            return false;
+        header_ = static_cast<const volatile std::uint32_t*>(region);
+        // The format's version, and an index that has been set up.
+        const Header h = Read();
+        if (h.words[0] == kVersion && (h.words[3] & 0xffu) != 0) return true;
+        header_ = nullptr;
+        return false;
+    }
+    [[nodiscard]] bool open() const noexcept { return header_ != nullptr; }
+    // Another process may write it as we read: a torn copy differs from every whole one, which
+    // only costs a question to SQLite.
+    [[nodiscard]] Header Read() const noexcept {
+        Header h;
+        for (std::size_t i = 0; i < h.words.size(); ++i) h.words[i] = header_[i];
+        return h;
+    }
+
+  private:
+    static constexpr std::uint32_t kVersion = 3007000;
+    static constexpr int kRegion = 32768;  // SQLite's size of a WAL index region
+    const volatile std::uint32_t* header_ = nullptr;
+};
+
 class SqlitePrefs final : public Prefs {
   public:
     SqlitePrefs(DbPtr db, std::string name, Log& log, const Rows& rows, EntryCheck check)
@@ -473,12 +520,21 @@ class SqlitePrefs final : public Prefs {
 
     // Prepares the statements; false (with the reason) when SQLite refuses them.
     [[nodiscard]] bool PrepareStatements(std::string& reason) {
+        // A key written again keeps its row: only the table's page changes, not its key's index
+        // too, which halves what a commit writes (the best score, four times a second).
+        if (Prepare(db_.get(),
+                    "INSERT INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
+                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ival = excluded.ival, "
+                    "fval = excluded.fval, sval = excluded.sval",
+                    upsert_) != SQLITE_OK)
+            upsert_.reset();
         const std::pair<StmtPtr*, const char*> all[] = {
             {&dataVersion_, "PRAGMA data_version"},
             {&selectRows_, kSelectRows},
-            {&upsert_,
-             "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) "
-             "VALUES(?1, ?2, ?3, ?4, ?5)"},
+            // Where the key is no table key SQLite knows of: a new row for the old.
+            {&upsert_, upsert_ ? nullptr
+                               : "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) "
+                                 "VALUES(?1, ?2, ?3, ?4, ?5)"},
             {&deleteAll_, "DELETE FROM prefs"},
             {&begin_, "BEGIN IMMEDIATE"},
             {&commit_, "COMMIT"},
@@ -488,13 +544,14 @@ class SqlitePrefs final : public Prefs {
             {&rollbackTo_, "ROLLBACK TO nested"},
         };
         for (const auto& [stmt, sql] : all) {
-            if (Prepare(db_.get(), sql, *stmt) != SQLITE_OK) {
+            if (sql && Prepare(db_.get(), sql, *stmt) != SQLITE_OK) {
                 reason = sqlite3_errmsg(db_.get());
                 return false;
             }
         }
         // The file as read now; later changes by other connections show as a new version.
         (void)FileChanged();
+        if (wal_.Open(db_.get())) seen_ = wal_.Read();
         return true;
     }
 
@@ -515,19 +572,21 @@ class SqlitePrefs final : public Prefs {
     ~SqlitePrefs() override { Flush(); }
 
     void SetInt(std::string_view key, std::int32_t value) override {
-        if (!HoldBack(key, 0)) StoreInt(key, value);
+        // The same value again (the best score while the runner is in the air) changes nothing.
+        const bool same = cache_->GetInt(key, value == 0 ? 1 : 0) == value;
+        if (!HoldBack(key, 0, same)) StoreInt(key, value);
         cache_->SetInt(key, value);
         NotifyWrite(key, PrefValue{value});
     }
 
     void SetFloat(std::string_view key, float value) override {
-        if (!HoldBack(key, 1)) StoreFloat(key, value);
+        if (!HoldBack(key, 1, false)) StoreFloat(key, value);
         cache_->SetFloat(key, value);
         NotifyWrite(key, PrefValue{value});
     }
 
     void SetString(std::string_view key, std::string_view value) override {
-        if (!HoldBack(key, 2)) StoreString(key, value);
+        if (!HoldBack(key, 2, false)) StoreString(key, value);
         cache_->SetString(key, value);
         NotifyWrite(key, PrefValue{std::string(value)});
     }
@@ -536,6 +595,8 @@ class SqlitePrefs final : public Prefs {
         // Nothing held back survives a reset.
         for (Held& h : held_) h.pending = false;
         if (!badKeys_.empty()) KeepCopy();
+        if (depth_ == 0) LookForOthers();
+        // Deleting nothing commits nothing: no telling our commit from another's here.
         Run(deleteAll_.get(), "delete the settings");
         badKeys_.clear();
         cache_->DeleteAll();
@@ -556,10 +617,11 @@ class SqlitePrefs final : public Prefs {
 
     void Poll() override {
         const double now = Now();
-        // Another process's change shows within one interval; a transaction looks at once.
-        if (depth_ == 0 && now - lastLook_ >= kCoalesceInterval) {
+        // Another process's change shows at the next frame where the WAL index can be seen, else
+        // within one interval; every write and transaction looks first.
+        if (depth_ == 0 && (wal_.open() || now - lastLook_ >= kCoalesceInterval)) {
             lastLook_ = now;
-            RefreshIfChanged();
+            LookForOthers();
         }
         for (Held& h : held_) {
             if (h.pending && now - h.lastCommit >= kCoalesceInterval) Commit(h, now);
@@ -572,7 +634,12 @@ class SqlitePrefs final : public Prefs {
         if (depth_ == 0) Flush();
         Begin();
         // Under the write lock nobody else can commit: what `writes` reads is what the file holds.
-        if (depth_ == 1 && !broken_) RefreshIfChanged();
+        if (depth_ == 1 && !broken_) {
+            if (wal_.open()) seen_ = wal_.Read();
+            RefreshIfChanged();
+            before_ = seen_;
+            wrote_ = false;
+        }
         // The cache's own transaction puts the cached values back when `writes` throws; Abort
         // does the same on disk.
         try {
@@ -585,6 +652,26 @@ class SqlitePrefs final : public Prefs {
     }
 
   private:
+    // Reads the file again if another connection may have committed since the last look: when
+    // the WAL index moved (then SQLite is asked), or always without a view of it.
+    void LookForOthers() {
+        if (wal_.open()) {
+            const WalIndexView::Header now = wal_.Read();
+            if (now == seen_) return;
+            // Taken before the question: a commit after it shows as a move at the next look.
+            seen_ = now;
+        }
+        RefreshIfChanged();
+    }
+
+    // After a commit of this store that moved the index from `before`: when it moved by one
+    // commit, that was this one, and nothing of another's is missed by taking it as seen.
+    void TakeOwnCommit(const WalIndexView::Header& before) {
+        if (!wal_.open()) return;
+        const WalIndexView::Header now = wal_.Read();
+        if (now.changes() == before.changes() + 1) seen_ = now;
+    }
+
     // True once when another connection has committed to the file since the last call.
     [[nodiscard]] bool FileChanged() {
         sqlite3_stmt* s = dataVersion_.get();
@@ -616,6 +703,7 @@ class SqlitePrefs final : public Prefs {
             if (badKeys_.insert(b.key).second) newlyBad.push_back(std::move(b));
         }
         LogBadEntries(log_, name_, newlyBad);
+        NotifyExternalChanges();
     }
 
     // Before the first write over an entry the store could not use: a copy of the file as it is,
@@ -669,7 +757,7 @@ class SqlitePrefs final : public Prefs {
 
     // True when this write of a coalesced key waits in the cache; false when it is to be
     // committed now (any other key, a write inside a transaction, or the interval is over).
-    bool HoldBack(std::string_view key, int type) {
+    bool HoldBack(std::string_view key, int type, bool same) {
         if (held_.empty()) return false;
         Held* h = FindHeld(key);
         if (!h) return false;
@@ -679,6 +767,9 @@ class SqlitePrefs final : public Prefs {
             h->pending = false;
             return false;
         }
+        // Nothing new since the last commit: the disk has it. (One waiting is committed as any
+        // write is, the interval over, before its write is known to anyone.)
+        if (same && !h->pending) return true;
         const double now = Now();
         if (now - h->lastCommit < kCoalesceInterval) {
             h->pending = true;
@@ -723,12 +814,18 @@ class SqlitePrefs final : public Prefs {
     void Store(std::string_view key, int type, const BindValue& bindValue) {
         const auto bad = badKeys_.empty() ? badKeys_.end() : badKeys_.find(key);
         if (bad != badKeys_.end()) KeepCopy();
+        // Outside a transaction a write is a commit of its own: another's change is read first.
+        const bool own = depth_ == 0;
+        if (own) LookForOthers();
+        const WalIndexView::Header before = seen_;
         sqlite3_stmt* s = upsert_.get();
         sqlite3_bind_text(s, 1, TextOf(key), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int(s, 2, type);
         bindValue(s);
         const bool saved = Run(s, "save", key);
         sqlite3_clear_bindings(s);
+        if (own && saved) TakeOwnCommit(before);
+        if (!own && saved) wrote_ = true;
         if (saved && bad != badKeys_.end()) badKeys_.erase(bad);
     }
 
@@ -766,7 +863,9 @@ class SqlitePrefs final : public Prefs {
 
     void End() {
         const bool outermost = depth_ == 1;
-        if (!broken_) Run(outermost ? commit_.get() : release_.get(), "commit");
+        if (!broken_ && Run(outermost ? commit_.get() : release_.get(), "commit") && outermost &&
+            wrote_)
+            TakeOwnCommit(before_);
         if (outermost && !broken_) failing_ = false;
         --depth_;
     }
@@ -804,6 +903,10 @@ class SqlitePrefs final : public Prefs {
     StmtPtr dataVersion_, selectRows_;
     sqlite3_int64 version_ = -1;  // the file's data version as this store last read it
     double lastLook_ = -1e300;    // when Poll last looked at it
+    WalIndexView wal_;
+    WalIndexView::Header seen_;    // the WAL index's header at the last look
+    WalIndexView::Header before_;  // and as the current transaction began
+    bool wrote_ = false;           // the current transaction wrote a row
     // Keys of entries the file holds that the store could not use, until written over.
     std::set<std::string, std::less<>> badKeys_;
     bool keptCopy_ = false;
@@ -837,7 +940,7 @@ bool ReadIntoMemory(const fs::path& path, const EntryCheck& check, Prefs& into) 
 [[nodiscard]] std::unique_ptr<Prefs> InMemory(const fs::path& path, Log& log,
                                               const std::string& reason, bool readFile,
                                               const EntryCheck& check = {}) {
-    auto prefs = MakeMemoryPrefs();
+    auto prefs = MakeUnsavedPrefs(reason);
     const bool read = readFile && ReadIntoMemory(path, check, *prefs);
     log.Error("settings store " + path.string() + ": " + reason + "; keeping " +
               (read ? "its " : "") + "settings in memory; changes will not be saved");

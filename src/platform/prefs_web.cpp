@@ -10,6 +10,11 @@
 // transaction: it reaches the database whole or not at all, and the browser commits transactions
 // in the order they were made. A commit that fails (the quota, say) is reported when the game next
 // writes, in one log line until a commit succeeds again; the cache keeps the values.
+//
+// Other pages of the game commit to the same database; prefs_web.js takes their commits into this
+// page's copy as it hears of them. Before every write outside a transaction, at the start of
+// every outermost transaction, and at each Poll, the cache takes what changed in the copy, so a
+// transaction that reads a balance and writes a new one reads what the others committed.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -29,25 +34,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The JSON of every entry of a store, `[[key, type, value], ...]`, floats as their bits; null when
-// the browser has no IndexedDB (or refused it), with the reason in *why.
+// The JSON of every entry of a store as this page holds it, `[[key, type, value], ...]`, floats
+// as their bits. When the database cannot be used (no IndexedDB, refused, no answer, no room), the
+// reason goes to *why: the entries are then only what could be read before, if anything.
 EM_JS(char*, dl_prefs_load, (const char* store, char** why), {
     var prefs = Module['dashlinePrefs'];
     if (!prefs || !prefs.db) {
         var reason = prefs && prefs.error ? prefs.error : 'IndexedDB is not available';
         HEAPU32[why >> 2] = allocateUTF8(reason);
-        return 0;
+        if (!prefs) return allocateUTF8('[]');
     }
-    var entries = prefs.entries(UTF8ToString(store));
-    return allocateUTF8(JSON.stringify(entries));
+    return allocateUTF8(JSON.stringify(prefs.entries(UTF8ToString(store))));
 });
 
+// How many changes this page's copy of a store has had: its own commits and other pages'.
+EM_JS(int, dl_prefs_version, (const char* store),
+      { return Module['dashlinePrefs'].version(UTF8ToString(store)); });
+
 // Hands one batch over: `[op, ...]` in write order, each op `[key, type, value]` or null (delete
-// every entry). Returns the message of a commit that failed since the last call (malloc'ed), or
-// null.
-EM_JS(char*, dl_prefs_commit, (const char* store, const char* batch), {
+// every entry); *version is the copy's count of changes after it. Returns the message of a commit
+// that failed since the last call (malloc'ed), or null.
+EM_JS(char*, dl_prefs_commit, (const char* store, const char* batch, int* version), {
     var prefs = Module['dashlinePrefs'];
-    prefs.commit(UTF8ToString(store), JSON.parse(UTF8ToString(batch)));
+    HEAP32[version >> 2] = prefs.commit(UTF8ToString(store), JSON.parse(UTF8ToString(batch)));
     var failed = prefs.takeFailure();
     return failed ? allocateUTF8(failed) : 0;
 });
@@ -93,39 +102,22 @@ std::optional<PrefEntry> Decode(const nlohmann::json& row) {
     return e;
 }
 
+// Fills `to` with the entries of `rows` that `check` takes; the rest, with one log line each
+// kind when `log` is given, read as absent (and stay in the database until written over).
+void Fill(Prefs& to, const nlohmann::json& rows, const EntryCheck& check, const std::string& store,
+          Log* log);
+
 class WebPrefs final : public Prefs {
   public:
-    WebPrefs(std::string store, Log& log) : store_(std::move(store)), log_(log) {}
+    WebPrefs(std::string store, Log& log, EntryCheck check)
+        : store_(std::move(store)), log_(log), check_(std::move(check)) {
+        seen_ = dl_prefs_version(store_.c_str());
+    }
     ~WebPrefs() override { Flush(); }
     WebPrefs(const WebPrefs&) = delete;
     WebPrefs& operator=(const WebPrefs&) = delete;
 
-    // Fills the cache. Records that are not ours, and entries `check` refuses, read as absent
-    // (and stay in the database until written over), with one log line.
-    void Load(const nlohmann::json& rows, const EntryCheck& check) {
-        int skipped = 0;
-        std::string refused;
-        for (const auto& row : rows) {
-            auto e = Decode(row);
-            if (!e) {
-                ++skipped;
-                continue;
-            }
-            if (check) {
-                if (auto why = check(e->key, e->value)) {
-                    refused += (refused.empty() ? "" : "; ") + e->key + ": " + *why;
-                    continue;
-                }
-            }
-            Put(*cache_, e->key, e->value);
-        }
-        if (skipped > 0)
-            log_.Error("settings store " + store_ + ": skipped " + std::to_string(skipped) +
-                       " records that are not settings");
-        if (!refused.empty())
-            log_.Error("settings store " + store_ +
-                       ": entries the game cannot use read as absent (" + refused + ")");
-    }
+    void Load(const nlohmann::json& rows) { Fill(*cache_, rows, check_, store_, &log_); }
 
     [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
         return cache_->GetInt(key, def);
@@ -158,8 +150,12 @@ class WebPrefs final : public Prefs {
     void Transaction(const std::function<void()>& writes) override {
         // The cache puts its values back when `writes` throws; the batch is cut back to where
         // this level began, so a nested level that throws drops only its own writes.
-        // What was held back goes first, so that the transaction's writes come after it.
-        if (depth_ == 0) Flush();
+        // What was held back goes first, so that the transaction's writes come after it; and
+        // what `writes` reads is what the other pages have committed, as far as this one knows.
+        if (depth_ == 0) {
+            Refresh();
+            Flush();
+        }
         const std::size_t mark = pending_.size();
         ++depth_;
         try {
@@ -174,6 +170,7 @@ class WebPrefs final : public Prefs {
     }
 
     void CoalesceWrites(std::string_view key) override { coalesced_.emplace_back(key); }
+    void MergeAsCount(std::string_view key) override { counts_.emplace_back(key); }
 
     void Flush() override {
         if (depth_ > 0 || held_.empty()) return;
@@ -184,6 +181,7 @@ class WebPrefs final : public Prefs {
     }
 
     void Poll() override {
+        Refresh();
         if (!held_.empty() && Now() - lastCoalescedCommit_ >= kCoalesceInterval) Flush();
     }
 
@@ -195,6 +193,7 @@ class WebPrefs final : public Prefs {
     }
 
     void Write(std::string_view key, PrefValue value) {
+        if (depth_ == 0) Refresh();
         Put(*cache_, std::string(key), value);
         if (depth_ == 0 && IsCoalesced(key)) {
             // Committed at once when the last commit of held-back writes is old enough, else
@@ -209,6 +208,24 @@ class WebPrefs final : public Prefs {
         NotifyWrite(key, value);
     }
 
+    // Takes what other pages of the game (or other stores of this page on the same database
+    // entries) committed since the cache was last filled. Held-back writes stay: they are newer.
+    void Refresh() {
+        const int version = dl_prefs_version(store_.c_str());
+        if (version == seen_) return;
+        seen_ = version;
+        char* why = nullptr;
+        const JsText rows{dl_prefs_load(store_.c_str(), &why)};
+        const JsText reason{why};
+        const auto parsed = nlohmann::json::parse(rows.get(), nullptr, false);
+        if (!parsed.is_array()) return;
+        auto fresh = MakeMemoryPrefs();
+        Fill(*fresh, parsed, check_, store_, nullptr);
+        for (const auto& [key, value] : held_) Put(*fresh, key, value);
+        cache_ = std::move(fresh);
+        NotifyExternalChanges();
+    }
+
     [[nodiscard]] bool IsCoalesced(std::string_view key) const {
         return std::find(coalesced_.begin(), coalesced_.end(), key) != coalesced_.end();
     }
@@ -217,13 +234,28 @@ class WebPrefs final : public Prefs {
     void Commit() {
         if (depth_ > 0 || pending_.empty()) return;
         nlohmann::json batch = nlohmann::json::array();
-        for (const auto& op : pending_) batch.push_back(op ? Encode(op->key, op->value) : nullptr);
+        for (const auto& op : pending_) {
+            if (!op) {
+                batch.push_back(nullptr);
+                continue;
+            }
+            nlohmann::json row = Encode(op->key, op->value);
+            // A count's change is added to another page's (prefs_web.js).
+            if (op->value.index() == 0 &&
+                std::find(counts_.begin(), counts_.end(), op->key) != counts_.end())
+                row.push_back(1);
+            batch.push_back(std::move(row));
+        }
         pending_.clear();
         // Bytes that are not UTF-8 cannot cross into JavaScript's strings: they are stored as
         // U+FFFD (the game writes only UTF-8 texts).
+        int version = seen_;
         const JsText failed{dl_prefs_commit(
             store_.c_str(),
-            batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str())};
+            batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+            &version)};
+        // Nothing else can have changed the copy since Refresh: JavaScript runs nothing between.
+        seen_ = version;
         if (failed && !failing_) {
             log_.Error("settings store " + store_ + ": a save did not reach IndexedDB (" +
                        failed.get() + "); the game keeps the values until it closes");
@@ -234,17 +266,50 @@ class WebPrefs final : public Prefs {
 
     std::string store_;
     Log& log_;
+    EntryCheck check_;
+    // The copy's count of changes the cache holds.
+    int seen_ = 0;
     std::unique_ptr<Prefs> cache_ = MakeMemoryPrefs();
     // This batch's writes in order; nullopt deletes every entry.
     std::vector<std::optional<PrefEntry>> pending_;
     // Coalesced keys' latest values not yet committed.
     std::map<std::string, PrefValue> held_;
     std::vector<std::string> coalesced_;
+    std::vector<std::string> counts_;
     double lastCoalescedCommit_ = -1e9;
     int depth_ = 0;
     bool failing_ = false;
     std::string firstFailure_;
 };
+
+void Fill(Prefs& to, const nlohmann::json& rows, const EntryCheck& check, const std::string& store,
+          Log* log) {
+    int skipped = 0;
+    std::string refused;
+    for (const auto& row : rows) {
+        auto e = Decode(row);
+        if (!e) {
+            ++skipped;
+            continue;
+        }
+        if (check) {
+            if (auto why = check(e->key, e->value)) {
+                refused += (refused.empty() ? "" : "; ") + e->key + ": " + *why;
+                continue;
+            }
+        }
+        if (const auto* i = std::get_if<std::int32_t>(&e->value)) to.SetInt(e->key, *i);
+        if (const auto* f = std::get_if<float>(&e->value)) to.SetFloat(e->key, *f);
+        if (const auto* t = std::get_if<std::string>(&e->value)) to.SetString(e->key, *t);
+    }
+    if (!log) return;
+    if (skipped > 0)
+        log->Error("settings store " + store + ": skipped " + std::to_string(skipped) +
+                   " records that are not settings");
+    if (!refused.empty())
+        log->Error("settings store " + store + ": entries the game cannot use read as absent (" +
+                   refused + ")");
+}
 
 }  // namespace
 
@@ -253,14 +318,17 @@ std::unique_ptr<Prefs> OpenPrefs(const fs::path& path, Log& log, const EntryChec
     char* why = nullptr;
     const JsText rows{dl_prefs_load(store.c_str(), &why)};
     const JsText reason{why};
-    if (!rows) {
-        log.Error("settings store " + store + ": " + (reason ? reason.get() : "unavailable") +
+    const auto parsed = nlohmann::json::parse(rows ? rows.get() : "[]", nullptr, false);
+    if (reason) {
+        log.Error("settings store " + store + ": " + reason.get() +
                   "; using a store in memory (changes are lost when the page closes)");
-        return MakeMemoryPrefs();
+        // What could be read still shows; nothing written is kept, and the store says so.
+        auto prefs = MakeUnsavedPrefs(reason.get());
+        if (parsed.is_array()) Fill(*prefs, parsed, check, store, nullptr);
+        return prefs;
     }
-    auto prefs = std::make_unique<WebPrefs>(store, log);
-    const auto parsed = nlohmann::json::parse(rows.get(), nullptr, false);
-    if (parsed.is_array()) prefs->Load(parsed, check);
+    auto prefs = std::make_unique<WebPrefs>(store, log, check);
+    if (parsed.is_array()) prefs->Load(parsed);
     return prefs;
 }
 

@@ -40,6 +40,55 @@ struct TaskEntry : recycler::Recycled {
     // resumes the new leaf at once.
     bool handOver = false;
 };
+// Slots in blocks that never move: what a slot holds stays put while more slots are made.
+template <class T>
+class StableSlots {
+  public:
+    [[nodiscard]] T& operator[](std::uint32_t slot) noexcept {
+        return blocks_[slot >> kShift][slot & kMask];
+    }
+    [[nodiscard]] const T& operator[](std::uint32_t slot) const noexcept {
+        return blocks_[slot >> kShift][slot & kMask];
+    }
+    [[nodiscard]] std::uint32_t size() const noexcept { return size_; }
+    // A new slot at the end.
+    void emplace_back() {
+        if ((size_ >> kShift) == blocks_.size()) blocks_.push_back(std::make_unique<T[]>(kBlock));
+        ++size_;
+    }
+    // Blocks for `slots` slots in all, made now.
+    void reserve(std::size_t slots) {
+        blocks_.reserve(slots / kBlock + 64);
+        while (blocks_.size() * kBlock < slots) blocks_.push_back(std::make_unique<T[]>(kBlock));
+    }
+
+  private:
+    static constexpr std::uint32_t kShift = 8, kBlock = 1u << kShift, kMask = kBlock - 1;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::uint32_t size_ = 0;
+};
+
+// A number for each of a set of pointers (null among them): open addressing over a power of two
+// of entries, kept at most half full (it grows past that).
+class PointerIndex {
+  public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    explicit PointerIndex(std::size_t capacity) : table_(capacity) {}
+    [[nodiscard]] std::uint32_t Find(const void* key) const noexcept;
+    void Set(const void* key, std::uint32_t value);
+    void Erase(const void* key) noexcept;
+    [[nodiscard]] std::size_t size() const noexcept { return used_; }
+
+  private:
+    struct Entry {
+        const void* key = nullptr;
+        std::uint32_t value = kNone;
+    };
+    [[nodiscard]] std::size_t Home(const void* key) const noexcept;
+    void Grow();
+    std::vector<Entry> table_;
+    std::size_t used_ = 0;
+};
 }  // namespace detail
 
 class TaskScheduler {
@@ -48,8 +97,13 @@ class TaskScheduler {
         std::basic_string<char, std::char_traits<char>, recycler::Allocator<char>>;
 
     explicit TaskScheduler(const Time& time) : time_(time) {
-        // Every coin of a super jump's set has a repeating check of its own.
-        calls_.reserve(4096);
+        // Every coin of a super jump's set has a repeating check of its own; a cancelled call
+        // keeps its place until it would have been due.
+        calls_.reserve(8192);
+        freeCalls_.reserve(8192);
+        dueOrder_.reserve(8192);
+        ready_.reserve(8192);
+        waiting_.reserve(8192);
     }
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -87,8 +141,21 @@ class TaskScheduler {
         double due = 0.0;
         double period = 0.0;  // 0 = once
         std::int64_t setFrame = 0;
+        std::uint64_t asked = 0;  // when it was asked for: due calls run in this order
         Callback fn;
         bool removed = false;
+        // The owner's other calls (kNoCall ends the chain), so that cancelling the calls of one
+        // owner, as every deactivated component does, visits only that owner's.
+        std::uint32_t prevOfOwner = kNoCall, nextOfOwner = kNoCall;
+    };
+    static constexpr std::uint32_t kNoCall = detail::PointerIndex::kNone;
+    template <class Fn>
+    void ForEachCallOf(const void* owner, Fn&& fn);
+    // A call's place in the queue by due time. A cancelled call keeps its place (and its slot in
+    // calls_) until it comes up, so a slot is never reused while the queue still names it.
+    struct QueuedCall {
+        double due;
+        std::uint32_t slot;
     };
 
     void Resume(detail::TaskEntry& entry);
@@ -100,7 +167,18 @@ class TaskScheduler {
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::TaskEntry>> tasks_;
-    std::vector<Call> calls_;
+    void Queue(std::uint32_t slot);
+    void FreeCall(std::uint32_t slot);
+
+    // Slots, some free (removed and out of the queue); the queue is a heap, soonest first.
+    // A call runs where it is kept, though it may ask for more calls as it runs.
+    detail::StableSlots<Call> calls_;
+    std::vector<std::uint32_t> freeCalls_;
+    // The first call of each owner that has any.
+    detail::PointerIndex owners_{16384};
+    std::vector<QueuedCall> dueOrder_;
+    std::vector<std::uint32_t> ready_, waiting_;  // one tick's due calls, and those set this frame
+    std::uint64_t nextAsked_ = 0;
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept {

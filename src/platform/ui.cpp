@@ -1,5 +1,6 @@
 #include "platform/ui.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -24,6 +25,22 @@ bool Widget::Contains(glm::vec2 point) const {
     const glm::vec2 c = ScreenCentre(), half = ScreenSize() * 0.5f;
     return point.x >= c.x - half.x && point.x <= c.x + half.x && point.y >= c.y - half.y &&
            point.y <= c.y + half.y;
+}
+
+int Widget::drawLayer() const {
+    int drawn = layer;
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+        if (const auto* w = p->GetComponent<Widget>()) drawn = std::max(drawn, w->layer);
+    }
+    return drawn;
+}
+
+float Widget::drawnOpacity() const {
+    float drawn = opacity;
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+        if (const auto* w = p->GetComponent<Widget>()) drawn *= w->opacity;
+    }
+    return std::clamp(drawn, 0.0f, 1.0f);
 }
 
 void Text::SetText(std::string_view value) {
@@ -198,21 +215,45 @@ void EventSystem::PressSceneObject(glm::vec2 point) {
     }
 }
 
+namespace {
+
+bool TakesPointer(const Widget& w) {
+    if (const auto* b = dynamic_cast<const Button*>(&w)) {
+        // A see-through greyed button is nothing to the eye, and nothing to the pointer.
+        return b->interactable || (b->color.a > 0 && w.drawnOpacity() > 0);
+    }
+    const bool plain = !dynamic_cast<const Text*>(&w) && !dynamic_cast<const Image*>(&w) &&
+                       !dynamic_cast<const InputField*>(&w);
+    return plain && w.color.a > 0 && w.drawnOpacity() > 0;
+}
+
+}  // namespace
+
+Widget* PointerTargetAt(const Engine& engine, glm::vec2 point) {
+    // Drawn in layer order, creation order within a layer: the last of the highest layer is on
+    // top.
+    Widget* top = nullptr;
+    int topLayer = 0;
+    for (Widget* w : engine.Live<Widget>()) {
+        if (w->gameObject().destroyPending() || !w->isActiveAndEnabled() || !TakesPointer(*w) ||
+            !w->Contains(point))
+            continue;
+        const int layer = w->drawLayer();
+        if (!top || layer >= topLayer) {
+            top = w;
+            topLayer = layer;
+        }
+    }
+    return top;
+}
+
 void EventSystem::Update() {
     const Input& input = engine().input();
     if (input.GetMouseButtonDown(0)) {
         const bool onField = FocusFieldAt(input.mousePosition());
         pressed_ = nullptr;
-        // The topmost live button under the pointer.
-        Button* best = nullptr;
-        for (Widget* w : engine().Live<Widget>()) {
-            auto* b = dynamic_cast<Button*>(w);
-            if (!b || b->gameObject().destroyPending() || !b->isActiveAndEnabled() ||
-                !b->interactable || !b->Contains(input.mousePosition()))
-                continue;
-            if (!best || b->layer >= best->layer) best = b;
-        }
-        if (best) {
+        auto* best = dynamic_cast<Button*>(PointerTargetAt(engine(), input.mousePosition()));
+        if (best && best->interactable) {
             pressed_ = best;
             pressedRef_ = best->gameObject().ref();
             best->pressed = true;

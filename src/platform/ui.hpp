@@ -35,6 +35,11 @@ class Widget : public Component {
     [[nodiscard]] glm::vec2 ScreenCentre() const;
     [[nodiscard]] glm::vec2 ScreenSize() const;
     [[nodiscard]] bool Contains(glm::vec2 screenPoint) const;
+    // The layer it is drawn on: its own or an enclosing widget's, whichever is higher, so that a
+    // panel's contents never go under what the panel itself covers.
+    [[nodiscard]] int drawLayer() const;
+    // Its opacity times that of every widget it lies in, 0..1.
+    [[nodiscard]] float drawnOpacity() const;
 };
 
 enum class TextAlign : std::uint8_t { Left, Center, Right };
@@ -150,6 +155,12 @@ class EventSystem : public Component {
     std::vector<InputField*> fields_;            // reused on every press that ends an editing
     std::vector<Component*> pressedComponents_;  // reused on every press of a scene object
 };
+
+// What a press at `point` lands on: the widget drawn topmost there among those that take the
+// pointer. A button takes it, and so does the visible body of a panel, strip or background (a
+// plain widget, or a greyed button, that is drawn there), so a press on a panel never reaches
+// what lies under it. Null when nothing there takes it.
+[[nodiscard]] Widget* PointerTargetAt(const Engine& engine, glm::vec2 point);
 
 // Breaks `text` into lines of at most `width` characters at spaces (a longer word keeps a line
 // to itself).

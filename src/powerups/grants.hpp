@@ -1,7 +1,7 @@
 #pragma once
 // What adds to the player's balances: one boost of each kind, coins and gems. It sits on an
-// object of the scene, where the coin shop finds it by its type, and refreshes the menu's
-// counters after each grant.
+// object of the scene, where the coin shop finds it by its type; each grant goes through the
+// balances' owner, whose announcement refreshes the counters.
 #include "platform/component.hpp"
 
 namespace dl {

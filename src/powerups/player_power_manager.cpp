@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 #include "track/gem_generator.hpp"
@@ -55,15 +55,13 @@ void PlayerPowerManager::Start() {
     // Checked inside the transaction: given once, even with another process at the same store.
     // The gift adds to what is stored: a store that lost its flag (reset, or a row the game cannot
     // read) may still hold boosts, and they are kept.
-    bool given = false;
-    prefs.Transaction([&] {
+    // The owner's transaction: the counters hear of the gift once it is committed.
+    Balances::Of(engine()).Transaction([&] {
         if (keys::FirstTimeBoostsGiven.Read(prefs) != 0) return;
         keys::FirstTimeBoostsGiven.Write(prefs, 1);
         for (const IntKey* stock : {&keys::HoverBoard, &keys::Jetpacks, &keys::Magnets})
             stock->Write(prefs, AddToBalance(stock->Read(prefs), 1));
-        given = true;
     });
-    if (given && MainMenuController::instance) MainMenuController::instance->UpdateAllBoosts();
 }
 
 void PlayerPowerManager::ScheduleEnd(const char* name, float after,
@@ -122,7 +120,9 @@ void PlayerPowerManager::DisableJetPack() {
 }
 
 Task PlayerPowerManager::EnableHoverBoat() {
-    if (MainMenuController* menu = MainMenuController::instance) menu->AddHoverBoards(-1);
+    // One hoverboard spent; the menu's count in memory and its label follow the owner's
+    // announcement (a fresh install holds kMenuHoverBoards, as that count does).
+    (void)Balances::Of(engine()).Add(Balance::HoverBoards, -1, keys::kMenuHoverBoards);
     SetPowerOnScreen(true);
     Announce(Power::HoverBoard, true);
     isHoverboatEnabled = true;
@@ -200,8 +200,7 @@ void PlayerPowerManager::OnGemsCollected() {
     SetPowerOnScreen(false);
     GemGenerator* gems = GemGenerator::instance;
     if (!gems) return;
-    gems->gemsCount = AddToStoredBalance(engine().prefs(), keys::GemsCount, 1);
-    gemsCollected_.Emit(gems->gemsCount);
+    gems->gemsCount = Balances::Of(engine()).Add(Balance::Gems, 1);
     engine().log().Debug("Gems " + std::to_string(keys::GemsCount.Read(engine().prefs())));
 }
 

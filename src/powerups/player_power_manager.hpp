@@ -70,8 +70,6 @@ class PlayerPowerManager : public Component {
     [[nodiscard]] Sink<Power> powerEnded() { return powerEnded_.sink(); }
     // resetRunAnim asks the runner's animation for "Run".
     [[nodiscard]] Sink<> runAnimationRequested() { return runAnimationRequested_.sink(); }
-    // A gem was picked up: the in-run gem count now.
-    [[nodiscard]] Sink<int> gemsCollected() { return gemsCollected_.sink(); }
 
   private:
     // Every start cancels its own pending end and schedules a fresh one.
@@ -83,7 +81,6 @@ class PlayerPowerManager : public Component {
     Signal<> jumpStarted_;
     Signal<Power, float> powerStarted_;
     Signal<Power> powerEnded_;
-    Signal<int> gemsCollected_;
     Signal<> runAnimationRequested_;
 };
 

@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/stored_keys.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 #include "platform/panel_tweens.hpp"
@@ -17,9 +16,9 @@ namespace dl {
 namespace {
 const LaunchReset launchReset{[] { Purchases::instance = nullptr; }};
 
-const IntKey& StockKey(int boost) {
-    static const IntKey* const kKeys[] = {&keys::HoverBoard, &keys::Jetpacks, &keys::Magnets};
-    return *kKeys[boost];
+Balance StockOf(int boost) {
+    constexpr Balance kStocks[] = {Balance::HoverBoards, Balance::Jetpacks, Balance::Magnets};
+    return kStocks[boost];
 }
 }  // namespace
 
@@ -46,13 +45,13 @@ void Purchases::BuyJetpacks(int coins) { Buy(Boost::Jetpack, coins); }
 void Purchases::BuyMagnets(int coins) { Buy(Boost::Magnet, coins); }
 
 void Purchases::Buy(Boost boost, int price) {
-    const int b = static_cast<int>(boost);
-    const IntKey& stock = StockKey(b);
+    const Balance stock = StockOf(static_cast<int>(boost));
+    const std::string_view stockName = KeyOf(stock).name;
     if (price < 0) {
         engine().log().Error("a boost's price cannot be below 0: " + std::to_string(price));
         return;
     }
-    Prefs& prefs = engine().prefs();
+    Balances& balances = Balances::Of(engine());
     Grants* grants = FindGrants();
     if (!grants) {
         engine().log().Error("the scene has no grants holder: nothing bought");
@@ -60,7 +59,8 @@ void Purchases::Buy(Boost boost, int price) {
     }
     // Paid and granted in one commit, decided on the balance as stored at that moment: coins
     // another process added or spent since the store last looked are counted, never overwritten.
-    const std::optional<std::int32_t> left = SpendStoredBalance(prefs, keys::Coins, price, [&] {
+    // The counters hear of both changes from the balances' owner once they are committed.
+    const std::optional<std::int32_t> left = balances.Spend(Balance::Coins, price, [&] {
         switch (boost) {
             case Boost::Hoverboard:
                 grants->AddHoverboards();
@@ -78,20 +78,14 @@ void Purchases::Buy(Boost boost, int price) {
         PanelTweens::Show(popup, true);
         PanelTweens::Enter(popup);
         engine().trace().Event("boost", {{"op", "not enough coins"},
-                                         {"boost", stock.name},
+                                         {"boost", stockName},
                                          {"price", price},
-                                         {"coins", keys::Coins.Read(prefs)}});
+                                         {"coins", balances.Get(Balance::Coins)}});
         return;
     }
-    const int owned = stock.Read(prefs);
-    const ObjectRef* labels[] = {&uicontroller.hoverboardsCountText,
-                                 &uicontroller.jetpacksCountText, &uicontroller.magnetsCountText};
-    if (GameObject* o = labels[b]->get()) {
-        if (auto* t = o->GetComponent<Text>()) t->SetText(owned);
-    }
-    if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
+    const int owned = balances.Get(stock);
     engine().trace().Event("boost", {{"op", "bought"},
-                                     {"boost", stock.name},
+                                     {"boost", stockName},
                                      {"price", price},
                                      {"coins", *left},
                                      {"stock", owned}});
@@ -102,15 +96,13 @@ void Purchases::DecreaseJetpack() { Decrease(Boost::Jetpack); }
 void Purchases::DecreaseMagnets() { Decrease(Boost::Magnet); }
 
 void Purchases::Decrease(Boost boost) {
-    MainMenuController* menu = MainMenuController::instance;
-    if (boost == Boost::Hoverboard && menu) {
-        // Through the menu's in-memory count, which the hoverboard's start spends from.
-        menu->AddHoverBoards(-1);
-    } else {
-        // The stock as stored when it is spent, not as the store last saw it.
-        (void)AddToStoredBalance(engine().prefs(), StockKey(static_cast<int>(boost)), -1);
-    }
-    if (menu) menu->UpdateAllBoosts();
+    // The stock as stored when it is spent, not as the store last saw it; a fresh install's
+    // hoverboards start where the menu's count in memory does.
+    const Balance stock = StockOf(static_cast<int>(boost));
+    (void)Balances::Of(engine()).Add(stock, -1,
+                                     stock == Balance::HoverBoards
+                                         ? std::optional<std::int32_t>(keys::kMenuHoverBoards)
+                                         : std::nullopt);
 }
 
 }  // namespace dl

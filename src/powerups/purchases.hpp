@@ -20,10 +20,8 @@ class Purchases : public Component {
     // The in-run interface's widgets the shop writes. The interface sits above the shop, and the
     // shop outlives its scene: the scene hands these over as handles that know when they are gone.
     struct HudWidgets {
+        // The stock labels are the HUD's, which follows the balances' owner by itself.
         ObjectRef notEnoughCoinsPopup;
-        ObjectRef hoverboardsCountText;  // objects with a Text
-        ObjectRef jetpacksCountText;
-        ObjectRef magnetsCountText;
     };
     HudWidgets uicontroller;
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/balance.hpp"
-#include "menus/main_menu_controller.hpp"
+#include "core/balances.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/tween.hpp"
 
@@ -140,6 +140,9 @@ void DailyRewared::GetYourGift(std::int64_t _GiftNo) {
         return;
     }
     Prefs& prefs = engine().prefs();
+    // A store that keeps nothing (a browser with no usable IndexedDB) would have the gift due
+    // again at every start: none is offered on it.
+    if (!prefs.WriteFailure().empty()) return;
     int day = 1;
     int counter = 1;
     // Decided on what the store holds under its write lock: another copy of the game may have
@@ -273,7 +276,8 @@ void DailyRewared::ClaimRewared() {
     // Paid with the claimed day in one commit: a kill at any moment leaves either both or neither.
     // What is paid is decided there from the store: the gift still waiting (another copy of the
     // game may have claimed it, or offered a later day), added to the coins as stored now.
-    prefs.Transaction([&] {
+    // The owner's transaction: the coin counters hear of the payment once it is committed.
+    Balances::Of(engine()).Transaction([&] {
         day = StoredWaitingDay();
         if (!day) return;
         amount = static_cast<std::size_t>(day) <= Coins.size()
@@ -288,7 +292,6 @@ void DailyRewared::ClaimRewared() {
     _rewaredReady = false;
     if (!day) {
         engine().trace().Event("reward", {{"op", "claimed elsewhere"}, {"day", rewaredNo}});
-        if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
         ShowWaitingState();
         return;
     }
@@ -319,7 +322,6 @@ Task DailyRewared::CoinsAnimation(int before) {
     const std::string balance = std::to_string(keys::Coins.Read(engine().prefs()));
     if (txt_rewaredquantity) txt_rewaredquantity->SetText(balance);
     engine().trace().Event("reward", {{"op", "counter"}, {"text", balance}});
-    if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
 }
 
 Task DailyRewared::CoinFlyingAnimation() {

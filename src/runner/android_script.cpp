@@ -5,7 +5,8 @@
 namespace dl {
 
 void AndroidScript::Update() {
-    if (engine().input().GetKeyDown(Key::Escape)) engine().Quit();
+    // A page cannot quit: there the pause key's component hears Escape instead.
+    if (engine().host().canQuit && engine().input().GetKeyDown(Key::Escape)) engine().Quit();
 }
 
 }  // namespace dl

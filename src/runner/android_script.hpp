@@ -4,7 +4,7 @@
 
 namespace dl {
 
-// The phone's back key (escape) quits at once, in every state.
+// The phone's back key (escape) quits at once, in every state, where the game can quit.
 class AndroidScript : public Component {
   public:
     void Update() override;

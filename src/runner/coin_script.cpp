@@ -9,17 +9,23 @@
 
 namespace dl {
 
-void CoinScript::Start() { moveCoinTowardsPlayer = false; }
+void CoinScript::Start() {
+    moveCoinTowardsPlayer = false;
+    spin_.Begin(transform().localRotation());
+    time_ = &engine().time();
+}
+
 void CoinScript::OnDisable() { moveCoinTowardsPlayer = false; }
 
 void CoinScript::Update() {
-    const float dt = engine().time().deltaTime();
-    if (dt != turnStep_) {
-        turnStep_ = dt;
-        turn_ = glm::angleAxis(glm::radians(kSpinDegreesPerSecond * dt), glm::vec3(0, 1, 0));
-    }
-    transform().SetLocalRotation(transform().localRotation() * turn_);
-    if (!moveCoinTowardsPlayer || !PlayerScript::instance) return;
+    // Every coin, every frame: kept to a count and a test.
+    const float dt = time_->deltaTime();
+    spin_.Step(dt, kSpinDegreesPerSecond);
+    if (moveCoinTowardsPlayer) Fly(dt);
+}
+
+void CoinScript::Fly(float dt) {
+    if (!PlayerScript::instance) return;
     const GameObject* shown = coinRenderer ? coinRenderer.get() : &gameObject();
     bool visible = false;
     for (const Camera* cam : engine().cameras())
@@ -31,6 +37,33 @@ void CoinScript::Update() {
     const float dist = glm::length(gap);
     const float step = speed * dt;
     transform().SetPosition(dist <= step ? target : from + gap / dist * step);
+}
+
+glm::vec3 CoinScript::TurnedChildPoint(glm::vec3 childLocal) {
+    // As a transform turned by the spin would place its child.
+    const Transform& t = transform();
+    const GameObject* parent = gameObject().parent();
+    const glm::quat local = spin();
+    const glm::quat world = parent ? parent->transform().rotation() * local : local;
+    return t.position() + world * (t.lossyScale() * childLocal);
+}
+
+bool CoinDespawnPoint::MarkerIsBehind() {
+    const GameObject* coin = gameObject().parent();
+    const Camera* camera = MainCamera(engine());
+    if (!coin || !camera) return DestroyObstacle::MarkerIsBehind();
+    const float cameraZ = camera->transform().position().z;
+    // The spin carries the marker at most its distance from the coin's centre (a turn's length
+    // drifts from 1 only in the last digits): further from the camera than twice that, the
+    // coin's own place decides as the marker's would.
+    const float z = coin->transform().position().z;
+    const float reach =
+        2.0f * glm::length(transform().localPosition() * coin->transform().lossyScale()) + 1.0f;
+    if (z + reach < cameraZ) return true;
+    if (z - reach > cameraZ) return false;
+    CoinScript* script = coin->GetComponent<CoinScript>();
+    if (!script) return DestroyObstacle::MarkerIsBehind();
+    return script->TurnedChildPoint(transform().localPosition()).z < cameraZ;
 }
 
 void CoinScript::OnTriggerEnter(GameObject& other) {

@@ -1,6 +1,7 @@
 #include "runner/game_play_gui.hpp"
 
-#include "menus/main_menu_controller.hpp"
+#include "core/balances.hpp"
+#include "platform/engine.hpp"
 #include "platform/launch.hpp"
 
 namespace dl {
@@ -18,7 +19,8 @@ void GamePlayGUI::OnDestroy() {
 void GamePlayGUI::OnCoinCollected() {
     coinsCollected += 1;
     if (coinsCollected == kHoverboardBonusAt) {
-        if (MainMenuController* menu = MainMenuController::instance) menu->AddHoverBoards(1);
+        // Added where the menu's count in memory starts a fresh install; the menu follows.
+        (void)Balances::Of(engine()).Add(Balance::HoverBoards, 1, keys::kMenuHoverBoards);
     }
     coinsChanged_.Emit(coinsCollected);
 }

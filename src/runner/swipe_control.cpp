@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "core/balances.hpp"
 #include "core/comfort_settings.hpp"
 #include "core/game.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
@@ -18,19 +18,16 @@ namespace {
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
-bool PowerUpOn() {
-    return PlayerPowerManager::instance && PlayerPowerManager::instance->isPowerUpEnable;
-}
-bool InversoOn() {
-    return PlayerPowerManager::instance && PlayerPowerManager::instance->isInversoEnabled;
-}
-
-// Hoverboards owned, as the menu keeps them in memory.
-int HoverCount() {
-    return MainMenuController::instance ? MainMenuController::instance->HoverCount : 0;
-}
-
 }  // namespace
+
+bool SwipeControl::PowerUpOn() const { return powers && powers->isPowerUpEnable; }
+bool SwipeControl::InversoOn() const { return powers && powers->isInversoEnabled; }
+
+int SwipeControl::HoverCount() const {
+    // As stored: another process may have spent or added some since the menu last counted. A
+    // fresh install holds what the menu's count starts at.
+    return balances ? balances->Get(Balance::HoverBoards, keys::kMenuHoverBoards) : 0;
+}
 
 std::string_view ToString(SwipeDirection d) noexcept {
     switch (d) {
@@ -135,8 +132,7 @@ void SwipeControl::Swiped(SwipeDirection direction) {
 
 void SwipeControl::StartHoverboard() {
     // The power-up effects' sequence, run on this component.
-    if (PlayerPowerManager* ppm = PlayerPowerManager::instance)
-        StartCoroutine(ppm->EnableHoverBoat());
+    if (powers) StartCoroutine(powers->EnableHoverBoat());
 }
 
 }  // namespace dl

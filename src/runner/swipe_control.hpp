@@ -10,7 +10,9 @@
 
 namespace dl {
 
+class Balances;
 class Log;
+class PlayerPowerManager;
 
 enum class SwipeDirection : std::int32_t { Up = 0, Left = 1, Right = 2, Down = 3 };
 
@@ -27,12 +29,21 @@ class SwipeControl : public Component {
 
     glm::vec2 touchStartingPos{0.0f};
     glm::vec2 touchEndingPos{0.0f};
+    // What the scene hands over: the balances' owner, whose hoverboard stock a double tap and the
+    // hoverboard key need; none reads as no hoverboards.
+    const Balances* balances = nullptr;
+    // ... and the power-ups of its scene, whose flags hold the hoverboard back and reverse the
+    // strokes, and which start the hoverboard; none reads as no power-up on and no hoverboard.
+    PlayerPowerManager* powers = nullptr;
 
     void Update() override;
     // One command to the runner, reversed while the inverso power-up is on.
     void Swiped(SwipeDirection direction);
 
   private:
+    [[nodiscard]] int HoverCount() const;
+    [[nodiscard]] bool PowerUpOn() const;
+    [[nodiscard]] bool InversoOn() const;
     void StartHoverboard();
 };
 

@@ -20,8 +20,9 @@ using ui::MakePanel;
 using ui::MakeText;
 
 const glm::vec4 kPanel{0.08f, 0.1f, 0.2f, 0.94f};
-// The boost buttons' cards and what they show, with the run's buttons.
-constexpr int kBoostLayer = 6;
+// The boost buttons' cards and what they show, with the run's buttons: under the run's panels
+// (pause, game over), which come up over them.
+constexpr int kBoostLayer = 1;
 // Over the run's interface; the menu is hidden while a run is on.
 constexpr int kStoreLayer = 10;
 constexpr int kPopupLayer = 12;
@@ -131,9 +132,7 @@ void BuildBoosts(Engine& e, const Hud& hud, MainMenuController& menu, const data
 
     // The shop and the grants it finds by type.
     auto& shop = e.CreateObject("Purchases").AddComponent<Purchases>();
-    shop.uicontroller = {popup.ref(), hudUi.hoverboardsCountText->gameObject().ref(),
-                         hudUi.jetpacksCountText->gameObject().ref(),
-                         hudUi.magnetsCountText->gameObject().ref()};
+    shop.uicontroller = {popup.ref()};
     e.CreateObject("Grants").AddComponent<Grants>();
 }
 

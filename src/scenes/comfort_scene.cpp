@@ -246,7 +246,8 @@ void ArrangeDailyReward(TextSizeLayout& layout, float s) {
              {Part(panel, "DailyRewardTitle"), icon, claim, Part(panel, "DailyRewardCloseButton")})
             fixed += height(o);
         fixed += std::max(height(big), height(next));
-        const float room = TextSizeLayout::kScreen.y - 2 * TextSizeLayout::kMargin - fixed;
+        const float room = TextSizeLayout::kScreen.y - TextSizeLayout::kFreeBottom -
+                           2 * TextSizeLayout::kMargin - fixed;
         const float c = std::min(
             {s,
              (TextSizeLayout::kScreen.x - 2 * TextSizeLayout::kMargin - 2 * pad - 3 * 10.0f) /
@@ -347,20 +348,61 @@ void ArrangeMainPanel(TextSizeLayout& layout, float s) {
     GameObject* settings = Part(panel, "SettingsButton");
     GameObject* tips = Part(panel, "TipsButton");
     if (!play || !chars || !settings || !tips) return;
-    const float gap = 10.0f * s, bottom = -512.0f + m;
+    // The bottom rows stand on the advert banner's strip.
+    const float gap = 10.0f * s, bottom = -512.0f + TextSizeLayout::kFreeBottom + m;
     const float rowH = SizeOf(*chars).y;
     const float lower = bottom + rowH / 2, upper = lower + rowH + gap;
     layout.MoveTo(*tips, {0.0f, lower});
+    // The daily run shares the lowest row with the tips, half of it each.
+    if (GameObject* daily = Part(panel, "DailyRunButton")) {
+        const float half = (576.0f - 2 * m - gap) / 2;
+        for (GameObject* b : {tips, daily}) b->GetComponent<Widget>()->size.x = half;
+        daily->GetComponent<Widget>()->size.y = SizeOf(*tips).y;
+        layout.MoveTo(*tips, {-288.0f + m + half / 2, lower});
+        layout.MoveTo(*daily, {288.0f - m - half / 2, lower});
+    }
     layout.MoveTo(*chars, {-288.0f + m + SizeOf(*chars).x / 2, upper});
     layout.MoveTo(*settings, {288.0f - m - SizeOf(*settings).x / 2, upper});
-    const float playY = upper + rowH / 2 + gap + SizeOf(*play).y / 2;
+    // Play takes what is left between the rows and the name, up to its grown height.
+    const float playBottom = upper + rowH / 2 + gap;
+    if (auto* w = play->GetComponent<Widget>())
+        w->size.y = std::max(rowH, std::min(w->size.y, y - gap - playBottom));
+    const float playY = playBottom + SizeOf(*play).y / 2;
     layout.MoveTo(*play, {0.0f, playY});
-    // The first-run strip goes just over play.
+    // The first-run strip goes just over play, at the height its own layout gives it.
     if (GameObject* tip = Part(panel, "FirstRunTip")) {
-        if (GameObject* strip = tip->FindChild("firstRunTip"))
+        GameObject* strip = tip->FindChild("firstRunTip");
+        if (auto* own = strip ? strip->GetComponent<TextSizeLayout>() : nullptr)
+            own->Apply(s, CurrentComfort().leftHanded);
+        if (strip)
             layout.MoveTo(*tip, {0.0f, playY + SizeOf(*play).y / 2 + gap + SizeOf(*strip).y / 2 -
                                            At(*strip).y});
     }
+}
+
+// The first-run strip: its words in the room left of its OK button at any size, wrapped to it.
+void ArrangeFirstRunTip(TextSizeLayout& layout, float s) {
+    GameObject& strip = layout.gameObject();
+    GameObject* ok = Part(strip, "FirstRunTipOK");
+    GameObject* words = Part(strip, "firstRunTipText");
+    auto* text = words ? words->GetComponent<Text>() : nullptr;
+    if (!ok || !text) return;
+    const float half = layout.panelSize().x / 2, m = TextSizeLayout::kMargin * s;
+    const float okLeft = half - m - SizeOf(*ok).x;
+    layout.MoveTo(*ok, {okLeft + SizeOf(*ok).x / 2, 0.0f});
+    const float left = -half + 20.0f * s, width = okLeft - m - left;
+    std::string flat = text->text();
+    std::ranges::replace(flat, '\n', ' ');
+    const auto chars = static_cast<std::size_t>(
+        std::max(6.0f, width / (TextSizeLayout::kEmsPerCharacter * text->fontSize)));
+    const std::string wrapped = WrapText(flat, chars);
+    text->SetText(wrapped);
+    const auto lines = 1 + std::ranges::count(wrapped, '\n');
+    text->size = {width, text->fontSize * 1.3f * static_cast<float>(lines)};
+    layout.MoveTo(*words, {left + width / 2, 0.0f});
+    // Tall enough for its lines.
+    if (auto* own = strip.GetComponent<Widget>())
+        own->size.y = std::max(layout.panelSize().y, text->size.y + 2 * m);
 }
 
 // Restart and home, side by side at the normal size; over larger text one over the other, under
@@ -489,7 +531,9 @@ void BuildControlsPage(Engine& e, GameObject& tipsPanel, GameObject& tipsPage, g
         remap.keyButtons[i] = &key;
     }
     remap.prompt = &MakeText(e, page, "ControlsPrompt", {0, -140}, 20, "", TextAlign::Center, 480);
-    MakeText(e, page, "ControlsEscape", {0, -180}, 20, "Esc quits the game at once.",
+    // A page cannot quit: there Escape pauses a run.
+    MakeText(e, page, "ControlsEscape", {0, -180}, 20,
+             e.host().canQuit ? "Esc quits the game at once." : "Esc pauses a run.",
              TextAlign::Center, 480);
     const std::string pad = ui::WrapWords(
         "Gamepad: d-pad or stick to change lane, A to jump, B to roll, X for the hoverboard, "
@@ -505,7 +549,9 @@ void BuildControlsPage(Engine& e, GameObject& tipsPanel, GameObject& tipsPage, g
 void BuildFirstRunTip(Engine& e, GameObject& mainPanel) {
     auto& holder = e.CreateObject("FirstRunTip", &mainPanel);
     auto& tip = holder.AddComponent<FirstRunTip>();
-    auto& strip = MakePanel(e, holder, "firstRunTip", {0, -455}, {540, 90}, kPanel, kTipLayer);
+    // Just over play, where the character stands: the buttons' rows and the advert banner's strip
+    // take the screen's bottom.
+    auto& strip = MakePanel(e, holder, "firstRunTip", {0, -140}, {540, 90}, kPanel, kTipLayer);
     tip.strip = strip.ref();
     tip.text = &MakeText(e, strip, "firstRunTipText", {-55, 0}, 19, "", TextAlign::Left, 380);
     tip.text->size.y = 56.0f;
@@ -526,6 +572,7 @@ void WireComfort(Engine& engine, const Hud& hud) {
         if (name == "gameOverPanel") layout.arrange = ArrangeGameOver;
         if (name == "ConsentDialog") layout.arrange = ArrangeConsent;
         if (name == "DailyRewardPanel") layout.arrange = ArrangeDailyReward;
+        if (name == "firstRunTip") layout.arrange = ArrangeFirstRunTip;
     }
     if (GameObject* o = engine.FindIncludingInactive("LoadingScreen")) {
         auto& loading = o->AddComponent<TextSizeLayout>();

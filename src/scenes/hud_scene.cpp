@@ -5,6 +5,7 @@
 #include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/elements_animation.hpp"
+#include "platform/services/ads_service.hpp"
 #include "platform/tween.hpp"
 #include "platform/ui.hpp"
 #include "scenes/ui_builders.hpp"
@@ -21,6 +22,8 @@ constexpr float kIcon = 44.0f;
 // The top rows: the first one's centre under the safe margin, then one every 52 units.
 constexpr float kTopRow = kScreenHeight - kHudSafeMargin - 26.0f;
 constexpr float kRowStep = 52.0f;
+// The lowest row: the boost buttons' strip, 100 tall, on the advert banner's strip.
+constexpr float kBottomRow = services::kBannerStripHeight + 8.0f + 50.0f;
 // Gap between an icon and the number beside it.
 constexpr float kIconGap = 10.0f;
 
@@ -93,17 +96,17 @@ Text& MakePauseRow(Engine& e, GameObject& panel, const std::string& name, const 
 
 using ui::PopIn;
 
-// Parts of a panel slide in from the left one after another, and out again on its exit.
-void SlideIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds,
-             float step) {
+// Parts of a panel grow in where they stand one after another, and shrink away again on its exit,
+// never leaving the panel.
+void GrowIn(GameObject& panel, std::initializer_list<GameObject*> parts, float seconds,
+            float step) {
     auto& anim = panel.AddComponent<ElementsAnimation>();
-    anim.tweenSelection = ElementsAnimation::Tweens::Position;
+    anim.tweenSelection = ElementsAnimation::Tweens::Scale;
     for (GameObject* part : parts) {
-        const glm::vec3 shown = part->transform().localPosition();
         auto& tween = part->AddComponent<Tween>();
-        tween.kind = TweenKind::Position;
-        tween.from = shown + glm::vec3(-600.0f, 0.0f, 0.0f);
-        tween.to = shown;
+        tween.kind = TweenKind::Scale;
+        tween.from = {0.0f, 0.0f, 1.0f};
+        tween.to = {1.0f, 1.0f, 1.0f};
         tween.duration = seconds;
         tween.ease = Ease::OutCubic;
         anim.tweens.push_back(part->ref());
@@ -177,20 +180,28 @@ void BuildBestColumn(Engine& e, GameObject& root, UIController& ui) {
     ui.speedMultiplier->SetText("x1");
 }
 
-// Bottom left: one shared bar for the timed power-ups, one for the hoverboard, each after its icon.
+// Bottom left, over the boost buttons: one shared bar for the timed power-ups, one for the
+// hoverboard, each after its icon.
 void BuildPowerUpBars(Engine& e, GameObject& root, UIController& ui) {
     static constexpr const char* kIcons[] = {"multiplier", "inverso", "jump", "magnet", "jetpack"};
     const float iconX = kHudSafeMargin + kIcon / 2.0f;
     const glm::vec2 barSize{160.0f, 18.0f};
     const float barX = iconX + kIcon / 2.0f + kIconGap + barSize.x / 2.0f;
+    constexpr float kBarRow = kBottomRow + 122.0f;
     for (std::size_t i = 0; i < 5; ++i)
         ui.powerUpImage[i] = &MakeIcon(e, root, std::string("powerUpImage") + std::to_string(i),
-                                       kIcons[i], {iconX, 220.0f}, false);
-    ui.Bar = &Make<Image>(e, root, "Bar", {barX, 220.0f}, barSize, false);
+                                       kIcons[i], {iconX, kBarRow}, false);
+    // Inverso's icon says what it does, over its bar: it shows and hides with the icon.
+    const float captionWidth = 290.0f;
+    MakeCaption(e, ui.powerUpImage[1]->gameObject(), "inversoCaption", "Left and right swapped",
+                {kIcon / 2.0f + kIconGap + captionWidth / 2.0f, 26.0f}, 20.0f, captionWidth);
+    ui.Bar = &Make<Image>(e, root, "Bar", {barX, kBarRow}, barSize, false);
     ui.Bar->fillMethod = FillMethod::Horizontal;
     ui.Bar->sprite = "bar";
-    ui.powerUpImage2 = &MakeIcon(e, root, "powerUpImage2", "hoverboard", {iconX, 270.0f}, false);
-    ui.HoverBoatBar = &Make<Image>(e, root, "HoverBoatBar", {barX, 270.0f}, barSize, false);
+    ui.powerUpImage2 =
+        &MakeIcon(e, root, "powerUpImage2", "hoverboard", {iconX, kBarRow + 50.0f}, false);
+    ui.HoverBoatBar =
+        &Make<Image>(e, root, "HoverBoatBar", {barX, kBarRow + 50.0f}, barSize, false);
     ui.HoverBoatBar->fillMethod = FillMethod::Horizontal;
     ui.HoverBoatBar->sprite = "bar";
 }
@@ -201,13 +212,15 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     // The revive offer: the ring fills while the player may spend a gem or watch a video.
     auto& saveMe = MakePanel(e, root, "saveMe", {288, 560}, {420, 360}, kPanel);
     run.saveMe = saveMe.ref();
-    MakeText(e, saveMe, "saveMeTitle", {0, 120}, 40, 380).SetText("Save me!");
-    auto& ring = Make<Image>(e, saveMe, "fillParent", {0, 10}, {150, 150});
+    MakeText(e, saveMe, "saveMeTitle", {0, 130}, 40, 380).SetText("Save me!");
+    auto& ring = Make<Image>(e, saveMe, "fillParent", {0, 30}, {140, 140});
     ring.fillMethod = FillMethod::Radial360;
     ring.fillAmount = 0.0f;
     ring.sprite = "ring";
     run.fillParent = &ring;
-    BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -120}), "saveMe",
+    // What the revive costs; the run controller words it at each crash.
+    run.saveMeCost = &MakeText(e, saveMe, "saveMeCost", {0, -65}, 22, 380);
+    BindRun(MakeButton(e, saveMe, "saveMeButton", "Revive", {0, -125}), "saveMe",
             [](GameManager& gm) { gm.saveMe(); });
     PopIn(saveMe, 0.2f);
 
@@ -219,6 +232,8 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
 
     // The end of the run: figures, the selected character's figure, restart and home.
     auto& over = MakePanel(e, root, "gameOverPanel", {288, 520}, {480, 620}, kPanel);
+    // Over the revive offer, which is still closing when the run ends.
+    over.GetComponent<Widget>()->layer = kEndPanelLayer;
     run.gameOverPanel = over.ref();
     MakeText(e, over, "gameOverTitle", {0, 245}, 48, 440).SetText("Game Over");
     const float overHalf = 190.0f;
@@ -243,8 +258,8 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     home.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
     PopIn(over, 0.35f);
 
-    // The pause panel. Its contents slide in, and out again when play resumes, so the resume
-    // countdown stands on the bare panel until it goes.
+    // The pause panel. Its contents grow in, and shrink away again when play resumes, so the
+    // resume countdown stands on the bare panel until it goes.
     auto& pausePanel = MakePanel(e, root, "pausePanel", {288, 520}, {440, 560}, kPanel);
     ui.pausePanel = pausePanel.ref();
     auto& pauseTitle = MakeText(e, pausePanel, "pauseTitle", {0, 215}, 48, 400);
@@ -260,11 +275,11 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
     auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -225});
     pauseHome.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
-    SlideIn(pausePanel,
-            {&pauseTitle.gameObject(), ui.P_Score->gameObject().parent(),
-             ui.P_Coins->gameObject().parent(), ui.P_Gems->gameObject().parent(),
-             &resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()},
-            0.25f, 0.05f);
+    GrowIn(pausePanel,
+           {&pauseTitle.gameObject(), ui.P_Score->gameObject().parent(),
+            ui.P_Coins->gameObject().parent(), ui.P_Gems->gameObject().parent(),
+            &resume.gameObject(), &pauseRestart.gameObject(), &pauseHome.gameObject()},
+           0.25f, 0.05f);
 
     // The gems popup and the main-menu button it locks.
     auto& gems = MakePanel(e, root, "gemsPopUp", {288, 520}, {420, 240}, kPanel);
@@ -272,7 +287,7 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     MakeText(e, gems, "gemsPopUpText", {0, 40}, 28, 380).SetText("Gems buy revives.");
     MakeButton(e, gems, "OKButton", "OK", {0, -60}).AddListener("OKBtn", [&ui] { ui.OKBtn(); });
     PopIn(gems, 0.25f);
-    auto& mainMenu = MakeButton(e, root, "mainMenu", "Menu", {288, 60});
+    auto& mainMenu = MakeButton(e, root, "mainMenu", "Menu", {288, kBottomRow});
     mainMenu.gameObject().SetActive(false);
     mainMenu.AddListener("MainMenuButtonClicked", [&ui] { ui.MainMenuButtonClicked(); });
     ui.mainMenu = &mainMenu;
@@ -289,7 +304,8 @@ Hud BuildHud(Engine& engine) {
     BuildBestColumn(engine, root, ui);
 
     auto& boosts = engine.CreateObject("boostsParent", &root);
-    boosts.transform().SetLocalPosition({kScreenWidth / 2.0f, kHudSafeMargin + 50.0f, 0});
+    // Above the advert banner's strip: the pause and game-over banners come up under a run.
+    boosts.transform().SetLocalPosition({kScreenWidth / 2.0f, kBottomRow, 0});
     // Holds the in-run boost buttons; the strip itself is not drawn.
     auto& strip = boosts.AddComponent<Widget>();
     strip.size = {kScreenWidth - 2.0f * kHudSafeMargin, 100};

@@ -102,6 +102,9 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     auto& play = MakeButton(e, panel, "PlayButton", "PLAY", {0, -250}, {320, 110}, kMenuLayer);
     play.AddListener("onPlayClick", [&menu] { menu.onPlayClick(); });
     menu.tap = &play;
+    auto& daily =
+        MakeButton(e, panel, "DailyRunButton", "Daily run", {0, 190}, {240, 56}, kMenuLayer);
+    daily.AddListener("onDailyRunClick", [&menu] { menu.onDailyRunClick(); });
     auto& chars =
         MakeButton(e, panel, "CharactersButton", "Characters", {-180, -370}, {190, 70}, kMenuLayer);
     chars.AddListener("onSelectCharacterClick", [&menu] { menu.onSelectCharacterClick(); });

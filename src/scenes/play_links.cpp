@@ -19,22 +19,24 @@ AdPlacement PlacementNamed(std::string_view name) {
 }
 }  // namespace
 
-PlayLinks::PlayLinks(Engine& engine, UIController& hud)
-    : engine_(engine), hudObject_(hud.gameObject().ref()), hud_(&hud) {}
+PlayLinks::PlayLinks(Engine& engine, UIController& hud, GamePlayGUI& coins, GemGenerator& gems)
+    : engine_(engine),
+      hudObject_(hud.gameObject().ref()),
+      hud_(&hud),
+      coinsObject_(coins.gameObject().ref()),
+      coins_(&coins),
+      gemsObject_(gems.gameObject().ref()),
+      gems_(&gems) {}
 
 int PlayLinks::CurrentScore() const { return hudObject_ ? hud_->score : 0; }
 
-int PlayLinks::InRunGems() const {
-    return GemGenerator::instance ? GemGenerator::instance->gemsCount : 0;
-}
+int PlayLinks::InRunGems() const { return gemsObject_ ? gems_->gemsCount : 0; }
 
 void PlayLinks::SetInRunGems(int gems) {
-    if (GemGenerator::instance) GemGenerator::instance->gemsCount = gems;
+    if (gemsObject_) gems_->gemsCount = gems;
 }
 
-int PlayLinks::CoinsCollected() const {
-    return GamePlayGUI::instance ? GamePlayGUI::instance->coinsCollected : 0;
-}
+int PlayLinks::CoinsCollected() const { return coinsObject_ ? coins_->coinsCollected : 0; }
 
 int PlayLinks::SelectedCharacter() const { return CharacterManager::currentSelectedPlayer; }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The play scene's answers to the run controller: the run's figures from the HUD, the gem
-// generator and the coin counter, the runner, the adverts and the analytics event. Each answer is
-// looked up when asked, so a part that is gone reads as "nothing there".
+// generator and the coin counter (all three handed over as the scene is built), the runner, the
+// adverts and the analytics event. A part that is gone reads as "nothing there".
 #include "core/run_links.hpp"
 #include "platform/game_object.hpp"
 
 namespace dl {
 class Engine;
+class GamePlayGUI;
+class GemGenerator;
 class UIController;
 }  // namespace dl
 
@@ -14,7 +16,7 @@ namespace dl::scenes {
 
 class PlayLinks : public RunLinks {
   public:
-    PlayLinks(Engine& engine, UIController& hud);
+    PlayLinks(Engine& engine, UIController& hud, GamePlayGUI& coins, GemGenerator& gems);
 
     [[nodiscard]] int CurrentScore() const override;
     [[nodiscard]] int InRunGems() const override;
@@ -37,6 +39,10 @@ class PlayLinks : public RunLinks {
     Engine& engine_;
     ObjectRef hudObject_;  // guards hud_
     UIController* hud_;
+    ObjectRef coinsObject_;  // guards coins_
+    GamePlayGUI* coins_;
+    ObjectRef gemsObject_;  // guards gems_
+    GemGenerator* gems_;
 };
 
 }  // namespace dl::scenes

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "ads/ads_manager.hpp"
+#include "core/balances.hpp"
+#include "core/daily_run.hpp"
 #include "core/game_manager.hpp"
 #include "core/sound_fx_manager.hpp"
+#include "hud/ghost_runner.hpp"
 #include "hud/ui_controller.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -41,6 +44,7 @@
 #include "scenes/splash_scene.hpp"
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
+#include "scenes/ui_builders.hpp"
 #include "track/destroy_when_passed.hpp"
 #include "track/gem_generator.hpp"
 
@@ -206,7 +210,9 @@ GameObject& BuildCamera(Engine& engine, const data::CameraData& d, GameObject& r
         follow.target.push_back(runner.FindChild("Character" + std::to_string(i))->ref());
     follow.horizontalSpeed = d.horizontalSpeed;
     follow.SetEnabled(false);
-    cam.AddComponent<SwipeControl>().SetEnabled(false);
+    auto& swipe = cam.AddComponent<SwipeControl>();
+    swipe.balances = &Balances::Of(engine);
+    swipe.SetEnabled(false);
     // The crash shakes the picture, not the camera.
     auto& shake = cam.AddComponent<CameraShake>();
     shake.seconds = d.shakeSeconds;
@@ -253,9 +259,26 @@ void WireFlightCoins(PlayerPowerManager& powers, UpperCoinsScript& upper, JumpCo
     });
 }
 
+// The day's best attempt, racing the live one: a see-through figure with no body, and the gap
+// between them over the score.
+void BuildGhost(Engine& engine, GameObject& hudRoot, const data::RunnerData& d) {
+    auto& ghost = engine.CreateObject("Ghost");
+    auto& model = engine.CreateObject("GhostModel", &ghost);
+    model.AddComponent<Animator>();  // posed as the recorded runner's model was
+    MeshRenderer& look = AddLook(model, MeshKind::Character, glm::vec3(d.height), glm::vec3(0.0f),
+                                 MainMenuController::_index);
+    look.color = {0.7f, 0.85f, 1.0f, 0.4f};
+    auto& runner = ghost.AddComponent<GhostRunner>();
+    runner.model = model.ref();
+    runner.gap = &ui::MakeText(engine, hudRoot, "GhostGap", {288.0f, 860.0f}, 28.0f, "",
+                               TextAlign::Center, 320.0f);
+}
+
 }  // namespace
 
 void BuildPlayScene(Engine& engine, const data::SceneData& data) {
+    // The day's track: everything the build and the run draw comes after the day's seed.
+    if (DailyRun::active()) engine.random().Seed(DailyRun::seed());
     // First, so the menu's banner finds it; kept across loads, and the copy a reload builds removes
     // itself.
     engine.CreateObject("AdsManager").AddComponent<AdsManager>();
@@ -274,11 +297,11 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     for (const Template* t : {gm.explodeParticle, gm.multiplierParticle, gm.jumpCoins, &JumpCoin()})
         (void)engine.InternName(t->name);
     gm.widgets = hud.run;
-    gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui));
     // Before the menu: its start-up reads the boost stock that the first-start gift writes.
     auto& powers = engine.CreateObject("PlayerPowerManager").AddComponent<PlayerPowerManager>();
-    engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
-    engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
+    auto& coins = engine.CreateObject("GamePlayGUI").AddComponent<GamePlayGUI>();
+    auto& gems = engine.CreateObject("GemGenerator").AddComponent<GemGenerator>();
+    gm.SetLinks(std::make_unique<PlayLinks>(engine, hud.ui, coins, gems));
     auto& upper = engine.CreateObject("UpperCoinsScript").AddComponent<UpperCoinsScript>();
     auto& jump = engine.CreateObject("JumpCoinsScript").AddComponent<JumpCoinsScript>();
     engine.CreateObject("AndroidScript").AddComponent<AndroidScript>();
@@ -288,7 +311,10 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data) {
     auto& runner = BuildRunner(engine, data.runner, data.gameManager.playerLeftRightSpeed,
                                data.track.platformLength);
     runner.transform().SetPosition({data.gameManager.lanePositions[1], 0.0f, 0.0f});
+    if (DailyRun::active() && !GhostRunner::path().empty())
+        BuildGhost(engine, hud.root, data.runner);
     GameObject& cam = BuildCamera(engine, data.camera, runner);
+    cam.GetComponent<SwipeControl>()->powers = &powers;
     WireFlightCoins(powers, upper, jump, runner);
     BuildTrack(engine, data);
     AddAutopilot(runner, powers, data.movers.autopilot);

@@ -12,6 +12,8 @@ void BuildPlayScene(Engine& engine, const data::SceneData& data);
 
 // The menu's play button.
 inline constexpr const char* kPlayButton = "PlayButton";
+// The main menu's button for an attempt at today's daily run.
+inline constexpr const char* kDailyRunButton = "DailyRunButton";
 // Presses it as a player would; the reason when nothing acted (the menu is not shown yet, or a
 // panel is open over it).
 std::optional<std::string> PressPlay(Engine& engine);

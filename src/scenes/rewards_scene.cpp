@@ -11,6 +11,7 @@
 #include "rewards/consent_script.hpp"
 #include "rewards/daily_rewared.hpp"
 #include "rewards/ru_manager.hpp"
+#include "scenes/hud_scene.hpp"
 #include "scenes/ui_builders.hpp"
 
 namespace dl::scenes {
@@ -29,12 +30,13 @@ constexpr int kDailyLayer = 20;
 constexpr int kFlyingLayer = 22;
 // Over everything of the menu but the loading screen.
 constexpr int kConsentLayer = 36;
-// Over the game-over panel (5) and its buttons (6).
-constexpr int kRateUsLayer = 7;
+// Over the game-over panel and its buttons.
+constexpr int kRateUsLayer = kEndPanelLayer + 1;
 
 const glm::vec2 kDailyPanel{540, 840};
 const glm::vec2 kDayCard{118, 130};
 const glm::vec2 kDaySpacing{130, 145};
+const glm::vec2 kGiftPicture{150, 150};
 
 // Each day's gift picture: the same box, warmer and richer towards day 7.
 const std::array<DailyRewared::Picture, DailyRewared::kDays> kGiftPictures{{
@@ -110,6 +112,22 @@ void ArrangeDailyReward(TextSizeLayout& layout, float scale) {
             if (auto* w = o->GetComponent<Widget>()) w->size = glm::min(kDayCard * scale, room);
         }
     }
+    // Over larger text the panel grows less than its buttons do (it keeps above the advert's
+    // strip): Close and Claim stand one over the other up from the panel's bottom edge.
+    GameObject* claim = layout.gameObject().FindDescendant("ClaimButton");
+    GameObject* close = layout.gameObject().FindDescendant("DailyRewardCloseButton");
+    const auto* claimBox = claim ? claim->GetComponent<Widget>() : nullptr;
+    const auto* closeBox = close ? close->GetComponent<Widget>() : nullptr;
+    // The gift's picture keeps its size: a picture need not grow with the text.
+    if (GameObject* big = layout.gameObject().FindDescendant("rewardBigImage"); big && scale > 1.0f)
+        if (auto* w = big->GetComponent<Widget>()) w->size = kGiftPicture;
+    if (scale > 1.0f && claimBox && closeBox) {
+        const float gap = 10.0f * scale;
+        const float closeY = -layout.panelSize().y / 2 + gap + closeBox->size.y / 2;
+        const float claimY = closeY + closeBox->size.y / 2 + gap + claimBox->size.y / 2;
+        layout.MoveTo(*close, {layout.BasePosition(*close).x, std::min(closeY, claimY)});
+        layout.MoveTo(*claim, {layout.BasePosition(*claim).x, claimY});
+    }
 }
 
 }  // namespace
@@ -146,7 +164,7 @@ void BuildDailyReward(Engine& e, MainMenuController& menu, const data::DailyRewa
             DayPanel(e, panel, day, d.coins[static_cast<std::size_t>(day - 1)], places[day - 1])
                 .ref());
 
-    auto& big = MakeImage(e, panel, "rewardBigImage", "gift", {0, -110}, {150, 150});
+    auto& big = MakeImage(e, panel, "rewardBigImage", "gift", {0, -110}, kGiftPicture);
     big.gameObject().SetActive(false);
     reward.rewardBigImage = &big;
     auto& next = e.CreateObject("nextRewardTime", &panel);

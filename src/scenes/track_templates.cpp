@@ -202,7 +202,7 @@ Template MakeCoinTemplate(const TrackShapes& s) {
                     [s](GameObject& root) {
                         AddCoinTrigger(root, {0.0f, s.coinLift, 0.0f}, s);
                         AddCoinLook(root, {0.0f, s.coinLift, 0.0f}, s);
-                        AddDespawnPoint<DestroyObstacle>(root, s.coinSize / 2.0f);
+                        AddDespawnPoint<CoinDespawnPoint>(root, s.coinSize / 2.0f);
                     },
                     false};
 }

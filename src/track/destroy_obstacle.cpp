@@ -10,10 +10,14 @@ void DestroyObstacle::OnEnable() {
     InvokeRepeating("CheckForCameraPosition", 1.0f, 1.0f, [this] { CheckForCameraPosition(); });
 }
 
+bool DestroyObstacle::MarkerIsBehind() {
+    return IsBehindMainCamera(engine(), transform().position().z);
+}
+
 void DestroyObstacle::CheckForCameraPosition() {
     // While paused or crashed nothing is reclaimed: the obstacle hit must still be there to revive.
     if (Game::gameState != GameState::Playing) return;
-    if (!IsBehindMainCamera(engine(), transform().position().z)) return;
+    if (!MarkerIsBehind()) return;
     if (GameObject* item = gameObject().parent()) item->SetActive(false);
 }
 

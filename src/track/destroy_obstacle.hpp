@@ -9,6 +9,10 @@ class DestroyObstacle : public Component {
   public:
     void OnEnable() override;
     void CheckForCameraPosition();
+
+  protected:
+    // Whether the marker is behind the main camera (strictly; no camera, not behind).
+    [[nodiscard]] virtual bool MarkerIsBehind();
 };
 
 }  // namespace dl

@@ -34,13 +34,12 @@ TEST(AdsManager, TwoShowBannerCallsLeaveOneBannerAtTheSecondPlacement) {
     w.h.Step();
     EXPECT_EQ(w.local().BannersShown(), std::vector<std::string>{"pause"});
     EXPECT_NE(ads.bannerView, first) << "every banner request gets a fresh handle";
-    EXPECT_EQ(w.ShownTexts("Advert: pause"), 1);
-    EXPECT_EQ(w.ShownTexts("Advert: main menu"), 0);
+    EXPECT_EQ(w.ShownTexts("Advert"), 1) << "one banner on screen";
 
     ads.HIDE_BANNER();
     w.h.Step();
     EXPECT_TRUE(w.local().BannersShown().empty());
-    EXPECT_EQ(w.ShownTexts("Advert: pause"), 0);
+    EXPECT_EQ(w.ShownTexts("Advert"), 0);
     EXPECT_TRUE(ads.bannerView) << "hiding keeps the handle";
 
     ads.CallBigBannerAd();
@@ -398,6 +397,48 @@ TEST(AdsManager, TheFrequencyCapShowsOneInterstitialPerPeriodOfRealTime) {
     }
 }
 
+// The card and the banner speak to the player: no placement's name is shown, at any placement.
+TEST(AdsManager, CardsAndBannersShowWordsForThePlayerNotPlacementNames) {
+    struct Case {
+        AdKind kind;
+        const char* placement;
+        const char* line;
+    };
+    const Case cases[] = {
+        {AdKind::Interstitial, "loading 1", "Your game goes on when it closes"},
+        {AdKind::Interstitial, "failure", "Your game goes on when it closes"},
+        {AdKind::AppOpen, "default", "Your game goes on when it closes"},
+        {AdKind::RewardedVideo, "reward", "Watch it to the end for your reward"},
+    };
+    AdsWorld w;
+    w.LoadAndWaitUntilReady();
+    w.local().SetInterstitialCap(0.0f);
+    // A line that is the placement's name, or names it as the banner did ("Advert: failure").
+    auto placementShown = [&](std::string_view placement) {
+        for (Text* t : w.h.engine().FindObjectsOfType<Text>())
+            if (t->text() == placement || t->text().ends_with(": " + std::string(placement)))
+                return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        w.local().Show(c.kind, c.placement, services::ScreenOrientation::Portrait);
+        w.h.Step();
+        ASSERT_TRUE(w.local().showing()) << "no card";
+        EXPECT_EQ(w.ShownTexts(c.line), 1);
+        EXPECT_FALSE(placementShown(c.placement));
+        w.local().CloseCard();
+        // The closed advert is fetched again before the next case.
+        w.local().Load(c.kind, "default", services::ScreenOrientation::Portrait);
+        w.h.RunFor(1.0);
+    }
+    const auto banner = w.local().CreateBannerView();
+    w.local().ShowBanner(banner, "main menu");
+    w.h.Step();
+    EXPECT_EQ(w.ShownTexts("Advert"), 1);
+    EXPECT_FALSE(placementShown("main menu"));
+}
+
 TEST(AdsManager, TheCardCountsDownInRealTimeSwallowsClicksAndCloses) {
     AdsWorld w;
     // A game button in the middle of the screen, under the card.
@@ -423,7 +464,9 @@ TEST(AdsManager, TheCardCountsDownInRealTimeSwallowsClicksAndCloses) {
     w.ads().CallInterstitialAd(AdPlacement::Pause);
     w.h.Step();
     EXPECT_EQ(w.ShownTexts("Closes in 3"), 1);
-    EXPECT_EQ(w.ShownTexts("pause"), 1);
+    // Words for the player, not the placement's name.
+    EXPECT_EQ(w.ShownTexts("Your game goes on when it closes"), 1);
+    EXPECT_EQ(w.ShownTexts("pause"), 0);
     w.h.RunFor(1.0);
     EXPECT_EQ(w.ShownTexts("Closes in 2"), 1);
     click({288, 512});

@@ -46,6 +46,7 @@ TEST_F(HudDrawing, EveryTextFitsItsBoxAtItsWidestFigures) {
     for (const char* name : {"GemText", "P_Gems", "gem_Text"}) SetText(name, "8888");
     SetText("speedMultiplier", "x2");
     SetText("countDown", "3");
+    SetText("saveMeCost", "Revive by watching a video");
     int texts = 0;
     for (const Widget* w : test::HudWidgets(h.engine())) {
         const auto* t = dynamic_cast<const Text*>(w);

@@ -2,7 +2,11 @@
 // input reaches the game frame by frame.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/script.hpp"
@@ -26,6 +30,84 @@ TEST(ScriptWords, EncodeAndDecodeKeepAnyTextInOneWord) {
     EXPECT_EQ(std::stof(ExactNumber(f)), f);
     const double d = 1.0 / 60.0 * 7.0;
     EXPECT_EQ(std::stod(ExactNumber(d)), d);
+}
+
+// What a store can hold comes back from its recording as it was: NaN and the infinities, strings
+// far longer than a script line, words that encode alike, an empty string.
+TEST(Recording, TheStoreComesBackEntryForEntryWhateverItHolds) {
+    const std::string longText = std::string(3000, 'x') + " with spaces %20 #and a hash";
+    std::vector<PrefEntry> store = {
+        {"volume", std::numeric_limits<float>::quiet_NaN()},
+        {"far", std::numeric_limits<float>::infinity()},
+        {"near", -std::numeric_limits<float>::infinity()},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"Coins", std::numeric_limits<std::int32_t>::min()},
+        {"Best Score", std::numeric_limits<std::int32_t>::max()},
+        {"note", longText},
+        {std::string(1, '\0'), std::string(1, '\0')},
+        {"", std::string()},
+    };
+    test::ScratchDir dir;
+    const std::string path = dir / "rec.txt";
+    {
+        std::string why;
+        // The header names the replay's paths, which may hold anything.
+        auto rec = SessionRecorder::Open(path, {"Replay: --input /tmp/a\nb.txt"}, &why);
+        ASSERT_TRUE(rec) << why;
+        rec->Store(store);
+        Input in;
+        in.BeginFrame();
+        // Typed text far longer than a line: a paste, say.
+        in.AddText(longText);
+        rec->Step(0.0, 1.0 / 60.0);
+        rec->Input(1.0 / 60.0, in);
+        ASSERT_TRUE(rec->Finish(1.0 / 60.0)) << rec->failure();
+    }
+    std::vector<ScriptEvent> script;
+    ASSERT_NO_THROW(script = LoadScript(path));
+    const auto back = StoreOf(script);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), store.size());
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        EXPECT_EQ((*back)[i].key, store[i].key) << "entry " << i;
+        ASSERT_EQ((*back)[i].value.index(), store[i].value.index()) << "entry " << i;
+        if (const float* f = std::get_if<float>(&store[i].value)) {
+            const float b = std::get<float>((*back)[i].value);
+            EXPECT_TRUE(std::isnan(*f) ? std::isnan(b) : b == *f) << "entry " << i << ": " << b;
+        } else {
+            EXPECT_EQ((*back)[i].value, store[i].value) << "entry " << i;
+        }
+    }
+    test::Harness h;
+    ScriptPlayer player(script, {});
+    EXPECT_EQ(player.NextStep(0.0), 1.0 / 60.0);
+    h.engine().BeginFrame(1.0 / 60.0);
+    player.Feed(h.engine());
+    EXPECT_EQ(h.engine().input().inputString(), longText);
+}
+
+// A tap count is read as every other number of a script: ".5e1" is 5 taps (it once passed the
+// check and then threw out of the player).
+TEST(Recording, ATapCountInAnyNumberFormTapsThatOften) {
+    const auto script = ParseScript("0 touch 100 100 .5e1\n", "in.txt");
+    test::Harness h;
+    ScriptPlayer player(script, {});
+    h.engine().BeginFrame(1.0 / 60.0);
+    ASSERT_NO_THROW(player.Feed(h.engine()));
+    ASSERT_EQ(h.engine().input().touchCount(), 1);
+    EXPECT_EQ(h.engine().input().GetTouch(0).tapCount, 5);
+}
+
+// A disk that takes nothing: the recording says so when it is finished, with the system's reason.
+TEST(Recording, AWriteThatFailsIsReportedWhenTheRecordingIsFinished) {
+    std::string why;
+    auto rec = SessionRecorder::Open("/dev/full", {"a test"}, &why);
+    ASSERT_TRUE(rec) << why;
+    rec->Store({{"Coins", 1}});
+    EXPECT_FALSE(rec->Finish(1.0));
+    EXPECT_EQ(rec->failure(), std::strerror(ENOSPC));
+    EXPECT_FALSE(SessionRecorder::Open("/nonexistent/rec.txt", {}, &why));
+    EXPECT_NE(why.find("/nonexistent/rec.txt: cannot be written"), std::string::npos) << why;
 }
 
 struct BadLine {
@@ -55,7 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"StoreLater", "1 store int Coins 3\n", "first"},
                       BadLine{"StoreType", "0 store bool Coins 1\n", "int, float or string"},
                       BadLine{"StoreNumber", "0 store int Coins many\n", "number"},
+                      // Past an int: once stored as -2147483648.
+                      BadLine{"StoreIntPastInt", "0 store int Coins 3000000000\n",
+                              "whole number from -2147483648 to 2147483647"},
+                      BadLine{"StoreIntFraction", "0 store int Coins 2.5\n", "whole number"},
+                      BadLine{"StoreFloatPastFloat", "0 store float volume 1e39\n", "a float"},
+                      BadLine{"StoreFloatNanAsInt", "0 store int Coins nan\n", "whole number"},
                       BadLine{"StepZero", "0 step 0\n", "step"},
+                      // So small that time stood still and the run never ended.
+                      BadLine{"StepTiny", "0 step 1e-300\n", "step from 0.0001 to 1 s"},
+                      BadLine{"TouchTapsPastInt", "0 touch 1 2 1e10\n", "tap count"},
+                      BadLine{"TouchTapsFraction", "0 touch 1 2 1.5\n", "tap count"},
                       BadLine{"StepLong", "0 step 2\n", "step"},
                       BadLine{"TouchTaps", "0 touch 1 2 0\n", "tap count"},
                       BadLine{"KeyName", "0 keydown hyper\n", "unknown key"},

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/frontend.hpp"
 #include "core/stored_keys.hpp"
@@ -59,6 +63,54 @@ TEST(NumberedScreenshots, NothingIsCountedWhenNoPictureIsSaved) {
     EXPECT_FALSE(
         SaveNumberedScreenshot(frontend, *prefs, "/proc/dashline-cannot-write-here", &why));
     EXPECT_FALSE(prefs->HasKey(keys::Screenshot.name));
+}
+
+// F12's notice says where the picture went, in lines the notice can show.
+TEST(NumberedScreenshots, TheNoticeSaysWhereThePictureWent) {
+    struct Case {
+        const char* saved;
+        const char* home;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/home/ann/.local/share/dashline/screenshot-3.png", "/home/ann",
+         "Screenshot saved: screenshot-3.png\nin ~/.local/share/dashline"},
+        // Only a whole folder name is the home folder.
+        {"/home/annette/shots/screenshot-0.png", "/home/ann",
+         "Screenshot saved: screenshot-0.png\nin /home/annette/shots"},
+        {"/srv/games/a/rather/deep/folder/for/dashline/screenshot-12.png", "",
+         "Screenshot saved: screenshot-12.png\nin ...her/deep/folder/for/dashline"},
+        {"screenshot-1.png", "/home/ann", "Screenshot saved: screenshot-1.png\nin ."},
+    };
+    for (const Case& c : cases) {
+        const std::string notice = ScreenshotNotice(c.saved, c.home);
+        EXPECT_EQ(notice, c.says);
+        for (std::size_t start = 0, end = 0; start <= notice.size(); start = end + 1) {
+            end = std::min(notice.find('\n', start), notice.size());
+            EXPECT_LE(end - start, 36u) << "a line the notice cannot show: " << notice;
+        }
+    }
+}
+
+// stb's own writer said only whether the file opened: a full disk left a 0-byte picture that was
+// reported saved.
+TEST(Screenshots, APictureTheDiskRefusesIsReportedAndAWrittenOneIsWhole) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build takes no screenshots (the browser has its own)";
+#endif
+    PictureFrontend frontend;
+    std::string why;
+    EXPECT_FALSE(SaveScreenshot(frontend, "/dev/full", &why));
+    EXPECT_EQ(why, "/dev/full: could not be written (No space left on device)");
+
+    test::ScratchDir dir;
+    const std::filesystem::path path = dir.path() / "shot.png";
+    ASSERT_TRUE(SaveScreenshot(frontend, path, &why)) << why;
+    std::ifstream in(path, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << "the whole picture";
 }
 
 TEST(FrameTimesReport, MedianAndNinetyFifthPercentile) {

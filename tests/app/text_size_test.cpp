@@ -1,6 +1,8 @@
 // Every panel of the play scene at every interface text size: each drawn text (measured with the
 // game's own font), label, button, field and picture lies inside the screen and inside its
-// panel, no two of a panel's parts overlap, and each label fits its button.
+// panel, no two of a panel's parts overlap, and each label fits its button. With an advert banner
+// up, nothing of a panel that takes presses lies under the banner, and a press on each of its
+// buttons reaches that button, not something over or under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "platform/panel_tweens.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/ui_painter.hpp"
+#include "platform/services/platform_services.hpp"
 #include "support/play_scene.hpp"
 
 namespace dl {
@@ -82,9 +85,16 @@ class TextSizes : public ::testing::TestWithParam<int> {
 
     // Shows `panel` (and what holds it) with its entrance, as a player would see it once the
     // entrance is over, with six-digit counters.
-    void Open(GameObject& panel) {
+    // Returns what it showed.
+    std::vector<GameObject*> Open(GameObject& panel) {
+        std::vector<GameObject*> shown;
+        // What holds it is opened with its entrance too (a dialog's panel inside the dialog).
         for (GameObject* p = &panel; p; p = p->parent()) {
-            if (!p->activeSelf()) p->SetActive(true);
+            if (!p->activeSelf()) {
+                p->SetActive(true);
+                if (p != &panel) PanelTweens::Enter(p);
+                shown.push_back(p);
+            }
         }
         PanelTweens::Enter(&panel);
         h.RunFor(0.8);
@@ -94,6 +104,7 @@ class TextSizes : public ::testing::TestWithParam<int> {
                 t->SetText("88888");
         }
         h.Step();
+        return shown;
     }
 
     // What is wrong with the panel laid out by `layout`, one line a fault.
@@ -202,6 +213,68 @@ TEST_P(TextSizes, EveryPanelFitsTheScreenWithNothingOverlapping) {
     for (const std::string& f :
          Faults(*h.engine().FindIncludingInactive("tipsPanel")->GetComponent<TextSizeLayout>()))
         ADD_FAILURE() << "controls page: " << f;
+}
+
+TEST_P(TextSizes, EveryPanelKeepsClearOfTheBannerAndItsButtonsTakeTheirPresses) {
+    test::PlayFromMenu(h);
+    std::vector<GameObject*> panels;
+    for (TextSizeLayout* l : h.engine().FindObjectsOfType<TextSizeLayout>(true))
+        panels.push_back(&l->gameObject());
+    auto& ads = services::Ensure(h.engine()).ads();
+    ads.ShowBanner(ads.CreateBannerView(), "pause");
+    const GameObject* banner = h.engine().Find("AdBanner");
+    ASSERT_TRUE(banner) << "no banner to keep clear of";
+    const Rect bannerBox = Box(*banner->GetComponent<Widget>());
+    EXPECT_TRUE(bannerBox.Inside({{0, 0}, {576, TextSizeLayout::kFreeBottom}}))
+        << "the banner " << Show(bannerBox) << " is not where panels leave room for it";
+
+    for (GameObject* panel : panels) {
+        SCOPED_TRACE(panel->name());
+        // The panel alone, with what holds it (the HUD under a run's panels, with its boost
+        // buttons; the menu under its popups).
+        for (GameObject* other : panels) {
+            bool holds = false;
+            for (const GameObject* p = panel; p && !holds; p = p->parent()) holds = p == other;
+            if (!holds) other->SetActive(false);
+        }
+        const std::vector<GameObject*> shown = Open(*panel);
+        // An interstitial some panels ask for as they open would cover them all.
+        services::Ensure(h.engine()).localAds().CloseCard();
+        h.Step();
+        const auto* layout = panel->GetComponent<TextSizeLayout>();
+        std::vector<const Widget*> pressable;
+        for (Widget* w : h.engine().FindObjectsOfType<Widget>()) {
+            if (LayoutOf(w->gameObject()) != layout) continue;
+            if (render::UiPainter::EffectiveOpacity(*w) <= 0) continue;
+            const auto* b = dynamic_cast<const Button*>(w);
+            const auto* f = dynamic_cast<const InputField*>(w);
+            const bool takes = (b && b->interactable) || (f && f->interactable);
+            // A strip or panel body: a plain widget drawn with a colour.
+            const bool strip = IsPlainWidget(*w) && w->color.a > 0;
+            const Rect box = Box(*w);
+            // Backdrops over the whole screen (a dim, its catch for the pointer) lie under
+            // everything, the banner too.
+            const bool backdrop =
+                box.max.x - box.min.x >= 0.9f * 576 && box.max.y - box.min.y >= 0.9f * 1024;
+            if (!(takes || strip) || backdrop) continue;
+            if (box.Overlaps(bannerBox))
+                ADD_FAILURE() << w->gameObject().name() << " " << Show(box)
+                              << " lies under the advert banner " << Show(bannerBox);
+            if (b && b->interactable) pressable.push_back(w);
+        }
+        // Its middle and near each corner: a press anywhere on it is its own.
+        for (const Widget* b : pressable) {
+            const glm::vec2 half = b->ScreenSize() * 0.4f;
+            for (const glm::vec2 at : {glm::vec2(0, 0), glm::vec2(-1, -1), glm::vec2(1, -1),
+                                       glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+                const Widget* hit = PointerTargetAt(h.engine(), b->ScreenCentre() + at * half);
+                EXPECT_EQ(hit, b) << "a press on " << b->gameObject().name() << " at " << at.x
+                                  << ", " << at.y << " lands on "
+                                  << (hit ? hit->gameObject().name() : std::string("nothing"));
+            }
+        }
+        for (GameObject* o : shown) o->SetActive(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Percent, TextSizes, ::testing::Values(100, 125, 150),

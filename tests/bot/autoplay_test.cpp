@@ -64,6 +64,12 @@ TEST(Autoplay, RevivesWithAGemThenWithoutOneGoesHomeAndPlaysAgain) {
     ASSERT_TRUE(RunUntil(w, [&] { return w.Count("press saveMe") == 1; }));
     ASSERT_TRUE(RunUntil(w, [&] { return Game::gameState == GameState::Playing; }))
         << "the gem revived the run";
+    // The run still on counts in the summary line (once the bot has seen a frame of it): it once
+    // said 0 crashes here.
+    w.Frames(1);
+    EXPECT_NE(w.bot->Summary().find("one still on at"), std::string::npos) << w.bot->Summary();
+    EXPECT_NE(w.bot->Summary().find(", 1 crashes, 1 revives,"), std::string::npos)
+        << w.bot->Summary();
     ASSERT_TRUE(RunUntil(w, [&] { return w.Count("press HomeButton") == 1; }));
     EXPECT_EQ(w.Count("press saveMe"), 1) << "no gem left for the second crash";
     ASSERT_TRUE(RunUntil(w, [&] { return w.Count("press PlayButton") == 2; }));
@@ -75,6 +81,8 @@ TEST(Autoplay, RevivesWithAGemThenWithoutOneGoesHomeAndPlaysAgain) {
     w.Frames(1);
     EXPECT_EQ(w.bot->plans(bot::Autoplay::Why::Begin), 3) << "a plan for each start and revive";
     EXPECT_GT(run.length(), 9.0) << "from the press of play to the second wall";
+    EXPECT_NE(w.bot->Summary().find(", 2 crashes, 1 revives,"), std::string::npos)
+        << w.bot->Summary();
 }
 
 TEST(Autoplay, OnAnOpenRoadItPlansOnlyAsEachPlanRunsOut) {

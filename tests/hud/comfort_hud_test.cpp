@@ -1,6 +1,7 @@
 // The HUD for the player's hand and keys: the left-handed HUD puts the pause button and the boost
 // strip's buttons on the other side (and back again when the setting changes mid-run), and the
-// pause key pauses and resumes like the buttons.
+// pause key pauses and resumes like the buttons; in a page, which cannot quit, Escape pauses a run
+// and does nothing elsewhere.
 #include <gtest/gtest.h>
 
 #include "core/comfort_settings.hpp"
@@ -62,6 +63,44 @@ TEST_F(ComfortHud, ThePauseKeyAndStartPauseAndResumeLikeTheButtons) {
     EXPECT_EQ(Game::gameState.get(), GameState::Playing);
     PressKey(Key::PadStart);
     EXPECT_EQ(Game::gameState.get(), GameState::Pause);
+}
+
+TEST(PageHud, InAPageEscapePausesARunAndDoesNothingElseWhileTheDesktopQuits) {
+    struct Case {
+        const char* where;
+        bool inPage;
+        bool playing;  // a run under way; else the menu
+        GameState after;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"page, menu", true, false, GameState::Start, false},
+        {"page, run", true, true, GameState::Pause, false},
+        {"desktop, run", false, true, GameState::Playing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        test::Harness h;
+        const auto press = [&h](Key key) {
+            h.engine().BeginFrame(test::Harness::kFrame);
+            h.engine().input().KeyDown(key);
+            h.engine().RunFrame();
+        };
+        h.engine().SetHost({.canQuit = !c.inPage});
+        test::LoadPlayScene(h);
+        if (c.playing) test::PlayFromMenu(h);
+        ASSERT_EQ(Game::gameState.get(), c.playing ? GameState::Playing : GameState::Start);
+        press(Key::Escape);
+        EXPECT_EQ(h.engine().quitRequested(), c.quits);
+        if (c.quits) continue;
+        EXPECT_EQ(Game::gameState.get(), c.after);
+        // A second Escape does not resume: it presses only the pause button.
+        h.RunFor(0.5);
+        press(Key::Escape);
+        h.RunFor(2.5);
+        EXPECT_EQ(Game::gameState.get(), c.after);
+        EXPECT_FALSE(h.engine().quitRequested());
+    }
 }
 
 }  // namespace

@@ -101,10 +101,26 @@ TEST_F(HudLayout, TheTopRowsDoNotOverlapAndEachNumberStandsBesideItsIcon) {
 }
 
 TEST_F(HudLayout, PauseAndGameOverLeaveNoBareNumbersOverTheTrack) {
+    // A number on a card of its own (a boost button's stock) is not bare.
+    auto onCard = [&](const Widget& text) {
+        const test::Rect t = RectOf(text);
+        for (Widget* w : test::HudWidgets(h.engine())) {
+            const bool plain = !dynamic_cast<const Text*>(w) && !dynamic_cast<const Image*>(w) &&
+                               !dynamic_cast<const Button*>(w);
+            if (!plain || w->color.a <= 0 || !w->isActiveAndEnabled()) continue;
+            const test::Rect c = RectOf(*w);
+            constexpr float kSlack = 1.0f;
+            if (t.left >= c.left - kSlack && t.right <= c.right + kSlack &&
+                t.bottom >= c.bottom - kSlack && t.top <= c.top + kSlack)
+                return true;
+        }
+        return false;
+    };
     auto shownTexts = [&] {
         std::vector<std::string> out;
         for (Widget* w : test::HudWidgets(h.engine())) {
-            if (dynamic_cast<const Text*>(w) && w->isActiveAndEnabled() && !InPanel(*w))
+            if (dynamic_cast<const Text*>(w) && w->isActiveAndEnabled() && !InPanel(*w) &&
+                !onCard(*w))
                 out.push_back(w->gameObject().name());
         }
         return out;

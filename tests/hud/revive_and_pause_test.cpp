@@ -61,7 +61,8 @@ struct FlowFixture : test::PlaySceneFixture {
     }
     std::string TextOf(const char* name) { return Ui(name)->GetComponent<Text>()->text(); }
     VideoLinks& Video(bool available) {
-        auto links = std::make_unique<VideoLinks>(h.engine(), *ui);
+        auto links = std::make_unique<VideoLinks>(h.engine(), *ui, *GamePlayGUI::instance,
+                                                  *GemGenerator::instance);
         links->available = available;
         VideoLinks& held = *links;
         gm->SetLinks(std::move(links));

@@ -60,7 +60,7 @@ TEST_F(HudFixture, ScoreIsDistanceMinusTwoTruncatedPlusTheMultiplier) {
         << "the run controller reads the HUD's score";
 }
 
-TEST_F(HudFixture, BestScoreIsStoredEveryFrameWhileBeaten) {
+TEST_F(HudFixture, BestScoreIsStoredEachTimeItRisesAndNeverUnderAHigherStoredOne) {
     int writes = 0;
     h.prefs().SetWriteListener(
         [&](std::string_view key, const PrefValue&) { writes += key == "Best Score"; });
@@ -70,7 +70,16 @@ TEST_F(HudFixture, BestScoreIsStoredEveryFrameWhileBeaten) {
     EXPECT_EQ(h.prefs().GetInt("Best Score"), 28);
     EXPECT_FALSE(ui->HighScore->gameObject().activeSelf());
     h.Step(3);
-    EXPECT_EQ(writes, 4) << "stored again each frame while it holds";
+    EXPECT_EQ(writes, 1) << "the same score (a run that stands still) is not stored again";
+    PlaceRunnerAt(31.0f);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(h.prefs().GetInt("Best Score"), 29);
+    // Another page of the game stored a higher one meanwhile: this run's lower score stays out.
+    h.prefs().SetInt("Best Score", 500);
+    writes = 0;
+    PlaceRunnerAt(40.0f);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(h.prefs().GetInt("Best Score"), 500);
 }
 
 TEST_F(HudFixture, TimerBarRunsFromFullToEmptyOverItsDurationThenHides) {

@@ -204,5 +204,37 @@ TEST(ComfortMenu, TheFirstLaunchSaysOnceThatEscapeQuits) {
     EXPECT_FALSE(later.Shown("firstRunTip"));
 }
 
+// The tip speaks only of what the player has: a page cannot quit, and a touch screen has no keys.
+TEST(ComfortMenu, TheFirstRunTipNamesTheKeysTheHostHas) {
+    struct Case {
+        const char* host;
+        Engine::Host traits;
+        std::vector<std::string> says;
+        std::vector<std::string> never;
+    };
+    const Case cases[] = {
+        {"desktop", {}, {"Esc quits the game", "press P", "gamepad", "II button"}, {}},
+        {"page with keys", {.canQuit = false}, {"Esc or P", "II button"}, {"quits", "gamepad"}},
+        {"touch screen",
+         {.canQuit = false, .touchScreen = true},
+         {"tap the II"},
+         {"Esc", "P ", "press", "gamepad", "quits"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        MenuWorld w;
+        w.h.engine().SetHost(c.traits);
+        w.Load();
+        w.h.Step();
+        ASSERT_TRUE(w.Shown("firstRunTip"));
+        const std::string text = w.TextOf("firstRunTipText");
+        for (const auto& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << text;
+        for (const auto& part : c.never) EXPECT_EQ(text.find(part), std::string::npos) << text;
+        // So does the Controls page.
+        const std::string escape = w.TextOf("ControlsEscape");
+        EXPECT_EQ(escape, c.traits.canQuit ? "Esc quits the game at once." : "Esc pauses a run.");
+    }
+}
+
 }  // namespace
 }  // namespace dl

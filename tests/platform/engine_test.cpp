@@ -359,6 +359,80 @@ TEST(EngineDelayedCalls, RepeatingCallRunsEveryPeriodUntilDeactivated) {
     EXPECT_EQ(at.size(), 4u);
 }
 
+// Calls due in one frame run in the order they were asked for, whatever their due times; one
+// asked for this frame waits for the next even if it is due; one asked for or re-armed while the
+// calls run waits too; one cancelled by an earlier call of the frame does not run; a freed call's
+// place is taken by a new one without the old one's queue entry waking it.
+TEST(EngineDelayedCalls, DueCallsRunInTheOrderAskedAndOnlyFromTheNextFrame) {
+    Harness h;
+    auto& c = h.engine().CreateObject("c").AddComponent<Sequencer>();
+    auto& other = h.engine().CreateObject("other").AddComponent<Sequencer>();
+    std::vector<std::string> ran;
+    auto mark = [&](std::string what) { return [&ran, what] { ran.push_back(what); }; };
+    c.Invoke("late", 0.05f, mark("late"));  // due after "soon", asked first: runs first
+    c.Invoke("soon", 0.0f, mark("soon"));
+    c.InvokeRepeating("every", 0.0f, 0.05f, mark("every"));
+    c.Invoke("canceller", 0.05f, [&] {
+        ran.push_back("canceller");
+        other.CancelInvoke("victim");
+        c.Invoke("asked while running", 0.0f, mark("asked while running"));
+    });
+    other.Invoke("victim", 0.0f, mark("victim"));
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"soon", "every", "victim"}))
+        << "the first frame: those due at once";
+    ran.clear();
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{}));
+    h.Step();  // 0.05 s: "late", "every" and "canceller" are due
+    EXPECT_EQ(ran, (std::vector<std::string>{"late", "every", "canceller"}));
+    ran.clear();
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"asked while running"}));
+
+    // One of two calls asked in the same frame cancelled before it came up: its slot is reused by
+    // a later call, which runs at its own time only.
+    ran.clear();
+    c.CancelInvoke("every");
+    c.Invoke("gone", 0.1f, mark("gone"));
+    c.CancelInvoke("gone");
+    c.Invoke("reuse", 0.5f, mark("reuse"));
+    h.RunFor(0.45);
+    EXPECT_EQ(ran, (std::vector<std::string>{}));
+    h.RunFor(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"reuse"}));
+    EXPECT_FALSE(c.IsInvoking("reuse"));
+}
+
+// Deactivating an object ends its components' repeating calls and no one else's, among many
+// owners; an owner whose calls ended can ask again.
+TEST(EngineDelayedCalls, DeactivationEndsOnlyThatOwnersRepeatingCalls) {
+    Harness h;
+    constexpr int kOwners = 300;
+    std::vector<GameObject*> objects;
+    std::vector<int> runs(kOwners, 0);
+    for (int i = 0; i < kOwners; ++i) {
+        objects.push_back(&h.engine().CreateObject("o" + std::to_string(i)));
+        auto& c = objects.back()->AddComponent<Sequencer>();
+        c.InvokeRepeating("Check", 0.0f, 0.1f, [&runs, i] { ++runs[static_cast<std::size_t>(i)]; });
+        if (i % 2 == 0) c.Invoke("Once", 100.0f, [] {});  // one-shot calls outlive it
+    }
+    h.RunFor(0.05);
+    for (int i = 0; i < kOwners; i += 3) objects[static_cast<std::size_t>(i)]->SetActive(false);
+    h.RunFor(1.0);
+    for (int i = 0; i < kOwners; ++i) {
+        auto& c = *objects[static_cast<std::size_t>(i)]->GetComponent<Sequencer>();
+        EXPECT_EQ(runs[static_cast<std::size_t>(i)], i % 3 == 0 ? 1 : 11) << i;
+        EXPECT_EQ(c.IsInvoking("Check"), i % 3 != 0) << i;
+        EXPECT_EQ(c.IsInvoking("Once"), i % 2 == 0) << i;
+    }
+    auto& again = *objects[0]->GetComponent<Sequencer>();
+    objects[0]->SetActive(true);
+    again.InvokeRepeating("Check", 0.0f, 0.1f, [&runs] { ++runs[0]; });
+    h.RunFor(0.25);
+    EXPECT_EQ(runs[0], 4);
+}
+
 TEST(EngineClock, FixedStepsFollowGameTimeAndUseStepLength) {
     struct Counter : Component {
         int fixed = 0;

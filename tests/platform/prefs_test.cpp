@@ -636,9 +636,6 @@ TEST_F(PrefsFile, AReadableStoreWithAnEntryItCannotUseIsKept) {
     }
 }
 
-// Another process commits to the file (the prefs command beside a running game): this store's
-// cache follows at its next poll, and a transaction that reads a value and writes a new one reads
-// what the file holds, so the other commit is added to, never overwritten by a stale copy.
 // How many rows of the file's prefs table hold `key`.
 int RowsOf(const fs::path& path, const char* key) {
     sqlite3* db = nullptr;
@@ -778,32 +775,48 @@ TEST_F(PrefsFile, AStoreLockedAtLaunchIsWrittenOnceTheLockIsGoneOrSaysItWasNot) 
     }
 }
 
-TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
+// What the store takes in from another connection's commits is announced, once per refresh that
+// found one; its own writes and a refresh that found nothing new are not.
+TEST_F(PrefsFile, TakingInAnotherConnectionsCommitIsAnnouncedAndNothingElseIs) {
     auto game = Open(path_);
-    game->SetInt("Coins", 10);
-    game->SetInt("Best Score", 300);
-    game->CoalesceWrites("Best Score");
-    game->SetClock([] { return 0.0; });
-    game->SetInt("Best Score", 301);  // committed: the first write of the interval
-    game->SetInt("Best Score", 302);  // held back in the cache
+    double now = 0.0;
+    game->SetClock([&now] { return now; });
+    int told = 0;
+    std::int32_t coinsWhenTold = -1;
+    auto connection = game->externalChanges().Connect([&] {
+        ++told;
+        coinsWhenTold = game->GetInt("Coins");
+    });
     auto command = Open(path_);
-    command->SetInt("Coins", 5000);
-    command->SetString("Note", "from the shell");
-    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
 
+    game->SetInt("Coins", 10);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 1); });
+    now = 1.0;
     game->Poll();
-    EXPECT_EQ(game->GetInt("Coins"), 5000);
-    EXPECT_EQ(game->GetString("Note"), "from the shell");
-    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
+    EXPECT_EQ(told, 0) << "the store's own writes";
 
-    // The other commit lands after the poll, right before the game banks a run's coins.
-    command->SetInt("Coins", 7000);
-    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
-    EXPECT_EQ(game->GetInt("Coins"), 7011);
-    game.reset();
-    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
-    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
-    EXPECT_TRUE(log_.errors.empty());
+    // The store notices another connection's commit at its next poll (the WAL index moved).
+    command->SetInt("Coins", 500);
+    now = 1.01;
+    game->Poll();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(coinsWhenTold, 500) << "told once the cache holds it";
+    now = 2.0;
+    game->Poll();
+    EXPECT_EQ(told, 1) << "nothing new in the file";
+
+    // A transaction looks at the file at once, under its write lock.
+    command->SetInt("Coins", 700);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 5); });
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(coinsWhenTold, 700) << "before the transaction's own writes";
+
+    connection.Disconnect();
+    command->SetInt("Coins", 900);
+    now = 3.0;
+    game->Poll();
+    EXPECT_EQ(told, 2) << "a listener gone hears nothing";
+    EXPECT_EQ(game->GetInt("Coins"), 900);
 }
 
 TEST_F(PrefsFile, EveryFileMovedAsideKeepsACopyOfItsOwn) {
@@ -1056,6 +1069,38 @@ TEST(DefaultPrefsPath, UsesAnAbsoluteXdgDataHomeElseHome) {
 
 #endif  // the desktop's store file
 
+// Another process commits to the file (the prefs command beside a running game; in a browser,
+// another page of the game, or here a second store on the same entries): this store's cache
+// follows at its next poll, and a transaction that reads a value and writes a new one reads
+// what the file holds, so the other commit is added to, never overwritten by a stale copy.
+TEST_F(PrefsFile, ACommitOfAnotherConnectionIsNeverOverwrittenWithAStaleCopy) {
+    auto game = Open(path_);
+    game->SetInt("Coins", 10);
+    game->SetInt("Best Score", 300);
+    game->CoalesceWrites("Best Score");
+    game->SetClock([] { return 0.0; });
+    game->SetInt("Best Score", 301);  // committed: the first write of the interval
+    game->SetInt("Best Score", 302);  // held back in the cache
+    auto command = Open(path_);
+    command->SetInt("Coins", 5000);
+    command->SetString("Note", "from the shell");
+    EXPECT_EQ(game->GetInt("Coins"), 10) << "the cache until the next poll";
+
+    game->Poll();
+    EXPECT_EQ(game->GetInt("Coins"), 5000);
+    EXPECT_EQ(game->GetString("Note"), "from the shell");
+    EXPECT_EQ(game->GetInt("Best Score"), 302) << "a held-back write stays";
+
+    // The other commit lands after the poll, right before the game banks a run's coins.
+    command->SetInt("Coins", 7000);
+    game->Transaction([&] { game->SetInt("Coins", game->GetInt("Coins") + 11); });
+    EXPECT_EQ(game->GetInt("Coins"), 7011);
+    game.reset();
+    EXPECT_EQ(Open(path_)->GetInt("Coins"), 7011);
+    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 302);
+    EXPECT_TRUE(log_.errors.empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // A key written every frame, coalesced.
 
@@ -1121,6 +1166,126 @@ TEST_F(PrefsCoalesced, ReadersSeeEveryWriteTheDiskAFewTimesASecond) {
     p->Flush();
     EXPECT_EQ(OnDisk("Best Score"), -1);
     EXPECT_TRUE(log_.errors.empty()) << log_.errors.front();
+}
+
+// How many commits another connection has seen land in the file since `db` was opened.
+std::int64_t DataVersion(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &s, nullptr);
+    const std::int64_t v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return v;
+}
+
+// Writing the best score it already holds commits nothing, at any poll: a frame where the score
+// did not change costs the disk nothing. A new score is committed as before.
+TEST_F(PrefsCoalesced, TheSameValueAgainCommitsNothing) {
+    auto p = OpenCoalesced(path_);
+    p->SetInt("Best Score", 10);
+    sqlite3* watcher = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &watcher, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::int64_t before = DataVersion(watcher);
+    for (int frame = 0; frame < 64; ++frame) {
+        p->SetInt("Best Score", 10);
+        p->Poll();
+        now_ += 1.0 / 32.0;
+    }
+    p->Flush();
+    EXPECT_EQ(DataVersion(watcher), before) << "no commit for a score that stayed";
+    p->SetInt("Best Score", 11);
+    EXPECT_NE(DataVersion(watcher), before);
+    EXPECT_EQ(OnDisk("Best Score"), 11);
+    sqlite3_close(watcher);
+
+    // A value waiting for its interval, written again as the interval ends, is committed by that
+    // write, as any other would be: a game killed right after it has it on disk.
+    now_ += 1.0;
+    p->SetInt("Best Score", 12);  // committed at once
+    now_ += 0.1;
+    p->SetInt("Best Score", 13);  // waits
+    now_ += dl::Prefs::kCoalesceInterval;
+    p->SetInt("Best Score", 13);
+    EXPECT_EQ(OnDisk("Best Score"), 13) << "before any poll";
+}
+
+// Frames in the file's write-ahead log so far (none is checkpointed before a thousand): each is a
+// page of the file and its header.
+std::uintmax_t LoggedFrames(const fs::path& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
+    const auto page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    const fs::path wal = path.string() + "-wal";
+    return page > 0 ? fs::file_size(wal) / static_cast<std::uintmax_t>(page + 24) : 0;
+}
+
+// A key written again is changed where it stands: each commit of it writes one page to the log
+// (the row's), not two (a new row, and the key's index pointing at it).
+TEST_F(PrefsFile, AKeyWrittenAgainCommitsOnePage) {
+    auto p = Open(path_);
+    for (int i = 0; i < 20; ++i) p->SetInt("Filler " + std::to_string(i), i);
+    p->SetInt("Best Score", 1);
+    const std::uintmax_t before = LoggedFrames(path_);
+    ASSERT_GT(before, 0u);
+    for (int score = 2; score <= 11; ++score) p->SetInt("Best Score", score);
+    EXPECT_EQ(LoggedFrames(path_) - before, 10u) << "ten commits, a page each";
+    EXPECT_EQ(Open(path_)->GetInt("Best Score"), 11);
+}
+
+// Another connection's commit is in this store's cache before any write of its own, without a
+// poll between, and its own commits never pass for it: whatever the order of the two stores'
+// commits, the next write, or the next poll an interval on, shows the other's. A poll of a store
+// nobody else writes to changes nothing.
+TEST_F(PrefsFile, AnotherConnectionsCommitIsSeenBeforeAnyWrite) {
+    auto game = Open(path_);
+    game->CoalesceWrites("Best Score");
+    double now = 0.0;
+    game->SetClock([&now] { return now; });
+    game->SetInt("Coins", 10);
+    auto command = Open(path_);
+    struct Step {
+        const char* name;
+        std::function<void()> gameWrites;  // right after the command's commit
+    };
+    int n = 0;
+    const Step steps[] = {
+        {"a write of another key", [&] { game->SetInt("gemsCount", ++n); }},
+        {"a commit of the held-back key",
+         [&] {
+             now += 1.0;
+             game->SetInt("Best Score", ++n);
+         }},
+        {"a transaction", [&] { game->Transaction([&] { game->SetInt("gemsCount", ++n); }); }},
+        {"a poll an interval on",
+         [&] {
+             now += dl::Prefs::kCoalesceInterval;
+             game->Poll();
+         }},
+        {"a reset", [&] { game->DeleteAll(); }},
+    };
+    int coins = 100;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // The game commits, the command commits just after, then the game again.
+        game->SetInt("Magnets", ++n);
+        command->SetInt("Coins", ++coins);
+        step.gameWrites();
+        if (std::string(step.name) != "a reset") {
+            EXPECT_EQ(game->GetInt("Coins"), coins) << "read before the game's own write";
+        }
+        game->SetInt("Hover Board", ++n);
+        command->SetInt("Coins", ++coins);
+        now += dl::Prefs::kCoalesceInterval;
+        game->Poll();
+        EXPECT_EQ(game->GetInt("Coins"), coins) << "the game's commit did not hide it";
+    }
+    const auto quiet = game->Dump();
+    for (int i = 0; i < 10; ++i) game->Poll();
+    EXPECT_EQ(game->Dump().size(), quiet.size());
+    EXPECT_TRUE(log_.errors.empty());
 }
 
 // The test of a killed process starts a child process: not under node.

@@ -75,6 +75,58 @@ TEST_F(UiScene, PressByNameOrOperationRespectsActiveAndInteractable) {
     EXPECT_EQ(calls.back(), "underneath");
 }
 
+// A panel's visible body keeps presses from what lies under it, a button is pressed at the layer
+// it is drawn on (its panel's, when that is higher), and what is not seen does not catch the
+// pointer (a see-through greyed button, a faded-out panel).
+TEST_F(UiScene, APanelsBodyTakesThePressesOnItAndWhatIsDrawnOnTopIsPressed) {
+    // A drawn panel over the big button, with a button of its own on layer 0 inside it.
+    auto& boardObj = h.engine().CreateObject("board", nullptr);
+    boardObj.transform().SetLocalPosition({288, 480, 0});
+    auto& board = boardObj.AddComponent<Widget>();
+    board.size = {200, 120};
+    board.color = {0.1f, 0.1f, 0.2f, 0.9f};
+    board.layer = 5;
+    auto& okObj = h.engine().CreateObject("ok", &boardObj);
+    okObj.transform().SetLocalPosition({60, 0, 0});
+    auto& ok = okObj.AddComponent<Button>();
+    ok.size = {60, 40};
+    ok.AddListener("ok", [this] { calls.push_back("ok"); });
+    // Made later, on a layer between the panel's button's own and the panel's.
+    auto& laterObj = h.engine().CreateObject("later", nullptr);
+    laterObj.transform().SetLocalPosition({348, 480, 0});
+    auto& later = laterObj.AddComponent<Button>();
+    later.size = {20, 20};
+    later.layer = 4;
+    later.AddListener("later", [this] { calls.push_back("later"); });
+    h.Step();
+
+    Click({230, 480}, {230, 480});  // the panel's body, over the big button
+    EXPECT_TRUE(calls.empty()) << calls.front();
+    EXPECT_EQ(PointerTargetAt(h.engine(), {230, 480}), &board);
+    Click({348, 480}, {348, 480});  // the panel's button is drawn on layer 5, over "later"
+    EXPECT_EQ(calls, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ok.drawLayer(), 5);
+
+    calls.clear();
+    board.opacity = 0.0f;  // faded out: nothing of it is seen or pressed
+    Click({230, 480}, {230, 480});
+    EXPECT_EQ(calls, (std::vector<std::string>{"underneath"}));
+    board.opacity = 1.0f;
+    board.color.a = 0.0f;  // a see-through holder lets presses through to what is under it
+    Click({230, 480}, {230, 480});
+    EXPECT_EQ(calls.back(), "underneath");
+    board.color.a = 0.9f;
+    ok.interactable = false;  // greyed, it is still seen: the press is its, and does nothing
+    Click({348, 480}, {348, 480});
+    EXPECT_EQ(PointerTargetAt(h.engine(), {348, 480}), &ok);
+    EXPECT_EQ(calls.size(), 2u);
+    ok.color.a = 0.0f;  // greyed and see-through: the panel under it takes the press
+    EXPECT_EQ(PointerTargetAt(h.engine(), {348, 480}), &board);
+    boardObj.SetActive(false);  // the panel gone, "later" is on top there
+    Click({348, 480}, {348, 480});
+    EXPECT_EQ(calls.back(), "later");
+}
+
 // A button whose object goes at the end of this frame, or that is switched off, catches nothing:
 // the press falls to what is under it.
 TEST_F(UiScene, AButtonBeingDestroyedOrDisabledLetsThePressThrough) {

@@ -188,11 +188,22 @@ TEST_F(PowerFixture, DoubleTapAndSpaceStartTheHoverboardOnlyWhenAllowed) {
         input.AddTouch({{288, 512}, TouchPhase::Began, count});
         h.engine().RunFrame();
     };
-    MainMenuController::instance->HoverCount = 0;
-    tap(2);
-    EXPECT_FALSE(ppm->isHoverboatEnabled) << "no hoverboards";
+    // The stock as stored decides, not the menu's count in memory: another process (the prefs
+    // command beside the game) may have spent or added some since the menu last counted.
+    struct StockCase {
+        int stored;
+        int inMemory;
+        bool starts;
+    };
+    for (const StockCase c : {StockCase{0, 0, false}, StockCase{0, 3, false}}) {
+        h.prefs().SetInt("Hover Board", c.stored);
+        MainMenuController::instance->HoverCount = c.inMemory;
+        tap(2);
+        EXPECT_EQ(ppm->isHoverboatEnabled, c.starts)
+            << "stored " << c.stored << ", in memory " << c.inMemory;
+    }
     h.prefs().SetInt("Hover Board", 2);
-    MainMenuController::instance->HoverCount = 2;
+    MainMenuController::instance->HoverCount = 0;
     ppm->isPowerUpEnable = true;
     tap(2);
     EXPECT_FALSE(ppm->isHoverboatEnabled) << "a timed power-up is running";
@@ -200,8 +211,9 @@ TEST_F(PowerFixture, DoubleTapAndSpaceStartTheHoverboardOnlyWhenAllowed) {
     tap(1);
     EXPECT_FALSE(ppm->isHoverboatEnabled) << "a single tap";
     tap(2);
-    EXPECT_TRUE(ppm->isHoverboatEnabled);
-    EXPECT_EQ(MainMenuController::instance->HoverCount, 1);
+    EXPECT_TRUE(ppm->isHoverboatEnabled) << "two stored, none in memory";
+    EXPECT_EQ(h.prefs().GetInt("Hover Board"), 1);
+    EXPECT_EQ(MainMenuController::instance->HoverCount, 1) << "the menu follows the store";
 
     // The space key does not look at the run state.
     Game::gameState = GameState::GameOver;

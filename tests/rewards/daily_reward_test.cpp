@@ -132,6 +132,28 @@ TEST_F(DailyReward, BeforeAnyClaimTheWaitingStateMarksNoDay) {
     EXPECT_EQ(w.Ops("reward", "waiting")[0]["marker"], 0);
 }
 
+// A store that keeps nothing (a browser with no usable IndexedDB) would have the first gift due
+// again at every start: none is offered on it.
+TEST(DailyRewardStore, NoGiftIsOfferedOnAStoreThatKeepsNothing) {
+    struct Case {
+        const char* store;
+        std::unique_ptr<Prefs> prefs;
+        std::size_t offers;
+    };
+    Case cases[] = {
+        {"saved", MakeMemoryPrefs(), 1},
+        {"unsaved", MakeUnsavedPrefs("IndexedDB is not available"), 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        RewardsWorld w{kNow, std::move(c.prefs)};
+        w.Load();
+        w.h.RunFor(1.0);
+        EXPECT_EQ(w.Ops("reward", "offered").size(), c.offers);
+        EXPECT_EQ(w.h.prefs().HasKey(keys::MTime.name), c.offers > 0);
+    }
+}
+
 // An offer stored ahead of the clock (the clock set back, or a claim made with it years ahead)
 // would hold the next gift back for longer than a day: the gift is offered at once.
 struct AheadCase {
@@ -258,7 +280,7 @@ TEST_F(DailyReward, AClaimPaysAtOnceThenCountsUpByTenTwentyTimesAndLandsOnTheBal
     EXPECT_EQ(keys::LastCollectedGift.Read(w.h.prefs()), 1);
     EXPECT_FALSE(w.ShownSelf("ClaimButton"));
     EXPECT_TRUE(Claimed(1));
-    EXPECT_EQ(w.TextOf("MenuCoins"), "1000") << "the menu's counter follows at the end";
+    EXPECT_EQ(w.TextOf("MenuCoins"), "1300") << "the menu's counter shows the committed balance";
 
     std::vector<std::string> shown{w.TextOf("DailyRewardCoins")};
     double landedAt = 0;

@@ -24,7 +24,9 @@ struct RewardsWorld {
     ScratchDir dir;
     services::PlatformServices* svc = nullptr;
 
-    explicit RewardsWorld(const char* clock = "2024-05-01T08:00:00") {
+    explicit RewardsWorld(const char* clock = "2024-05-01T08:00:00",
+                          std::unique_ptr<Prefs> prefs = MakeMemoryPrefs())
+        : h(std::move(prefs)) {
         h.engine().trace().Open(dir / "trace.jsonl");
         services::ServicesConfig config;
         config.clockStart = At(clock);

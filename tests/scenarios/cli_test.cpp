@@ -130,6 +130,20 @@ TEST(Cli, TheDemoWithoutADisplayKeepsOffThePlayersStore) {
     }
 }
 
+// A recording the disk refuses: the same, with one line for the recording (it once exited 0 with
+// the file cut short).
+TEST(Cli, ARecordingThatCannotBeWrittenFailsTheRunWithOneLine) {
+    ScratchDir dir;
+    auto r = RunDashline({"--headless", "--seconds", "1", "--autoplay", "--save", dir / "p.db",
+                          "--record", "/dev/full"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("dashline: --record /dev/full: could not be written (No space left on "
+                         "device)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("dashline: 60 frames"), std::string::npos) << "the run went on\n" << r.out;
+}
+
 // Bytes that are no text in a script's button name reach the trace replaced, not as a crash.
 TEST(Cli, AButtonNameThatIsNoTextIsTracedReplaced) {
     ScratchDir dir;
@@ -269,6 +283,35 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "",
                      "/: cannot be read (not a regular file)"},
+        // Read whole, it never ended (16.8 GB, then an abort).
+        BadStartCase{"FontDevice",
+                     {"--font", "/dev/zero"},
+                     "",
+                     "",
+                     "--font: \"/dev/zero\": not a regular file"},
+        BadStartCase{"AutoplaySkillNan",
+                     {"--autoplay-skill", "nan"},
+                     "",
+                     "",
+                     "--autoplay-skill: expected a skill from 0 to 1, got \"nan\""},
+        // These two once printed their bound as a 309-digit number.
+        BadStartCase{"AutoplayRunsNegative",
+                     {"--autoplay-runs", "-1"},
+                     "",
+                     "",
+                     "--autoplay-runs: expected a number of runs from 0 to 2147483647, got \"-1\""},
+        BadStartCase{"TraceEveryZero",
+                     {"--trace-every", "0"},
+                     "",
+                     "",
+                     "--trace-every: expected a frame count from 1 to 2147483647, got \"0\""},
+        // A step so small that time stood still, --seconds or not.
+        BadStartCase{"ScriptStepTiny", {}, "0 step 1e-300\n", "", "in.txt:1: expected a step"},
+        BadStartCase{"ScriptStoreIntPastInt",
+                     {},
+                     "0 store\n0 store int Coins 3000000000\n",
+                     "",
+                     "in.txt:2: expected a whole number"},
         BadStartCase{"ScriptTimeNan", {}, "nan start\n", "", "in.txt:1: expected a time"},
         BadStartCase{"ScriptPositionInf", {}, "1 tap inf 3\n", "", "in.txt:1: expected a position"},
         BadStartCase{"ScriptControlBytes",

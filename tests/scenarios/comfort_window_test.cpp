@@ -51,8 +51,9 @@ TEST(ComfortWindow, TextSizeHandAndContrastShowInThePictures) {
         ASSERT_TRUE(s->loaded() && s->w == 576 && s->h == 1024);
 
     // The menu: at 150 % the play button reaches up over the waving character's legs.
-    const double playPlain = plain.menu.Mean(200, 376, 630, 690);
-    const double playLarge = comfort.menu.Mean(200, 376, 630, 690);
+    // (The rows stand on the advert banner's strip, ads or none.)
+    const double playPlain = plain.menu.Mean(200, 376, 646, 668);
+    const double playLarge = comfort.menu.Mean(200, 376, 646, 668);
     RecordProperty("play_button", std::to_string(playPlain) + " " + std::to_string(playLarge));
     EXPECT_GT(playLarge, 235.0) << "the play button";
     EXPECT_LT(playPlain, 150.0) << "the character's legs";

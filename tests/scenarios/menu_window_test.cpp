@@ -1,6 +1,6 @@
 // The menus in the real window under a virtual X server: numbered screenshots (F12 from the
 // script) of the splash, the main menu, the settings panel and the selection on a bought and an
-// unbought character, each looked at for the widgets it should show.
+// unbought character, each looked at for the widgets it should show, and each said on screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,9 +67,21 @@ TEST(MenuWindow, SplashMenuSettingsAndSelectionAreDrawnWithTheirWidgets) {
         << "back is locked on the first character";
     EXPECT_GT(owned.Difference(forSale), 4.0) << "another character, another button";
 
+    // Each F12 said on screen where its picture went (and no picture shows the notice of the one
+    // before: the pictures above are of the game).
+    const auto records = test::ReadTrace(dir / "t.jsonl");
+    std::vector<std::string> notices;
+    for (auto& e : test::Events(records, "notice")) notices.push_back(e["text"]);
+    ASSERT_EQ(notices.size(), 5u);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(notices[static_cast<std::size_t>(i - 1)].rfind(
+                      "Screenshot saved: screenshot-" + std::to_string(i) + ".png\nin ", 0),
+                  0u)
+            << notices[static_cast<std::size_t>(i - 1)];
+
     // What the pictures show, as the trace has it.
     std::vector<std::pair<int, bool>> shown;
-    for (auto& e : test::Events(test::ReadTrace(dir / "t.jsonl"), "menu"))
+    for (auto& e : test::Events(records, "menu"))
         shown.emplace_back(e["index"].get<int>(), e["owned"].get<bool>());
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown.front(), std::make_pair(0, true));

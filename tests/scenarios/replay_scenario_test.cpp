@@ -79,18 +79,36 @@ INSTANTIATE_TEST_SUITE_P(
                       DeterminismCase{"Autoplay", {"--autoplay", "--seconds", "45"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Replay, ARecordedSessionReplaysToTheSameTraceWithoutTouchingTheStoreFile) {
+struct ReplayCase {
+    const char* name;
+    std::string seed;
+    std::vector<std::string> play;                    // more options for the recorded session
+    std::vector<std::vector<std::string>> prefsSets;  // `prefs set` arguments before it
+    const char* recorded;                             // a line the recording holds
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+
+class Replay : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(Replay, ARecordedSessionReplaysToTheSameTraceWithoutTouchingTheStoreFile) {
+    const ReplayCase& c = GetParam();
     ScratchDir dir;
-    // The bot plays, with adverts on (play's card suspends the game), from a store with a gem and
-    // a hoverboard, and the session is recorded.
-    ASSERT_EQ(RunDashline({"--save", dir / "played.db", "prefs", "set", "gemsCount", "1"}).status,
-              0);
-    const auto played = RunDashline({"--headless", "--seed", "4", "--autoplay", "--seconds", "70",
-                                     "--save", dir / "played.db", "--trace", dir / "played.jsonl",
-                                     "--record", dir / "rec.txt"});
+    for (const auto& set : c.prefsSets) {
+        std::vector<std::string> args = {"--save", dir / "played.db", "prefs", "set"};
+        args.insert(args.end(), set.begin(), set.end());
+        ASSERT_EQ(RunDashline(args).status, 0);
+    }
+    // The bot plays, with adverts on (play's card suspends the game), and the session is recorded.
+    std::vector<std::string> play = {
+        "--headless", "--seed",          c.seed,    "--autoplay",
+        "--save",     dir / "played.db", "--trace", dir / "played.jsonl",
+        "--record",   dir / "rec.txt"};
+    play.insert(play.end(), c.play.begin(), c.play.end());
+    const auto played = RunDashline(play);
     ASSERT_EQ(played.status, 0) << played.out;
     const std::string recording = Slurp(dir / "rec.txt");
-    EXPECT_NE(recording.find("store int gemsCount 1"), std::string::npos) << "the store at launch";
+    EXPECT_NE(recording.find(c.recorded), std::string::npos) << c.recorded;
     EXPECT_NE(recording.find("press PlayButton"), std::string::npos);
     EXPECT_NE(recording.find(" down 288 512"), std::string::npos) << "the bot's strokes";
 
@@ -99,7 +117,7 @@ TEST(Replay, ARecordedSessionReplaysToTheSameTraceWithoutTouchingTheStoreFile) {
     const std::string clock = test::ReplayClock(recording);
     ASSERT_EQ(clock.size(), 19u) << recording.substr(0, 300);
     const auto replayed =
-        RunDashline({"--headless", "--seed", "4", "--clock", clock, "--input", dir / "rec.txt",
+        RunDashline({"--headless", "--seed", c.seed, "--clock", clock, "--input", dir / "rec.txt",
                      "--save", dir / "other.db", "--trace", dir / "replayed.jsonl"});
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "other.db"));
@@ -109,6 +127,33 @@ TEST(Replay, ARecordedSessionReplaysToTheSameTraceWithoutTouchingTheStoreFile) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "record " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , Replay,
+    ::testing::Values(
+        // From a store with a gem: the bot revives once.
+        ReplayCase{"AGemAndARevive",
+                   "4",
+                   {"--seconds", "70"},
+                   {{"gemsCount", "1"}},
+                   "store int gemsCount 1"},
+        // A clumsy bot crashes often: the game-over adverts suspend the game, and its presses
+        // after them were once written at the game's clock, behind the app's.
+        ReplayCase{"PressesAfterFullScreenAdverts",
+                   "3",
+                   {"--seconds", "130", "--autoplay-skill", "0.7"},
+                   {},
+                   "press saveMe"},
+        // A store with what a script line could not hold before: NaN and an infinity, and a
+        // string longer than a line.
+        ReplayCase{"AStoreOfOddValues",
+                   "4",
+                   {"--seconds", "50"},
+                   {{"--float", "volumeX", "nan"},
+                    {"--float", "farX", "-inf"},
+                    {"--string", "noteX", std::string(2000, 'n') + " and more"}},
+                   "store float volumeX nan"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dl

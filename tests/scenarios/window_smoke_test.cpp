@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -126,6 +128,37 @@ TEST(WindowSmoke, AScriptedRunUnderXvfbDrawsTheTrackSkyAndHud) {
     EXPECT_GT(track.r + track.g + track.b, 120.0);
 }
 
+// Outside files that went wrong quietly: a picture the disk refuses fails the run with one line
+// (it exited 0 with an empty file), and a font whose table offset points past its end is refused
+// with the reason (stb_truetype crashed on it), the game going on without texts.
+TEST(WindowSmoke, AScreenshotTheDiskRefusesFailsTheRunAndABrokenFontIsRefused) {
+    if (!test::XvfbAvailable()) {
+        GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
+    }
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!fs::exists(dejavu)) GTEST_SKIP() << "no DejaVu Sans to break";
+    test::ScratchDir dir;
+    std::ifstream in(dejavu, std::ios::binary);
+    std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(font.size(), 277u);
+    font[276] = static_cast<char>(0xe4);
+    const std::string broken = dir.Write("broken.ttf", font);
+    const test::RunResult r =
+        test::RunDashlineInWindow({"--seconds", "1.5", "--screenshot-at", "1", "/dev/full",
+                                   "--font", broken, "--save", dir / "p.db"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out.find("headless demo"), std::string::npos) << "the window did not open:\n"
+                                                              << r.out;
+    EXPECT_NE(r.out.find("dashline: --screenshot-at: /dev/full: could not be written (No space "
+                         "left on device)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("text: font " + broken + ": has a maxp table past the end of the file"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" frames, "), std::string::npos) << "the game ran to its end\n" << r.out;
+}
+
 // The HUD in a run, the resume countdown over the pause panel, and the HUD back after a gem
 // revive, as the window draws them. With DASHLINE_SHOTS=DIR the three pictures are kept there.
 TEST(WindowSmoke, TheHudInARunOnPauseWithItsCountdownAndAfterARevive) {
@@ -196,6 +229,28 @@ TEST(WindowSmoke, TheHudInARunOnPauseWithItsCountdownAndAfterARevive) {
     ASSERT_TRUE(after.loaded()) << r.out;
     EXPECT_GT(after.Whites(400, 505, 25, 70), 40) << "the score";
     EXPECT_GT(after.Whites(20, 84, 20, 84), 1500) << "the pause button";
+}
+
+// On a screen too low for the game's 576 x 1024, the window fits the screen with the game's
+// aspect, and the game is drawn into all of it.
+TEST(WindowSmoke, OnASmallScreenTheWindowFitsItKeepingTheAspect) {
+    if (!test::XvfbAvailable()) {
+        GTEST_SKIP() << "no Xvfb here (install xvfb and xauth): the window cannot be tried";
+    }
+    test::ScratchDir dir;
+    const std::string shot = dir / "shot.png";
+    const test::RunResult r = test::RunDashlineAfter(
+        "env ALSOFT_DRIVERS=none ASAN_OPTIONS=detect_leaks=0 WAYLAND_DISPLAY= xvfb-run -a -s "
+        "'-screen 0 1280x720x24' ",
+        {"--seconds", "2.5", "--screenshot-at", "2", shot, "--save", dir / "p.db"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("headless demo"), std::string::npos) << "no window:\n" << r.out;
+    const Picture pic(shot);
+    ASSERT_TRUE(pic.loaded()) << r.out;
+    EXPECT_EQ(pic.height(), 720) << "the window runs past the screen's bottom";
+    EXPECT_EQ(pic.width(), 405);
+    // The splash fills it: its dark background at the top, the bright logo in the middle.
+    EXPECT_GT(pic.LumaSpread(0, 720), 10.0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics_components.hpp"
+#include "runner/coin_script.hpp"
 #include "scenes/track_templates.hpp"
 #include "track/coin_group.hpp"
 #include "track/destroy_obstacle.hpp"
@@ -119,6 +121,28 @@ TEST_F(PoolFixture, AReissuedItemIsCheckedAgainFromItsNewPlace) {
     EXPECT_EQ(&Place(100.0f), &item);
     h.RunFor(3.0);
     EXPECT_TRUE(item.activeSelf()) << "one activation, one check, from the new place";
+}
+
+// A coin's spin is kept by the coin, not its transform: a headless frame turns nothing and moves
+// no body, yet the coin's despawn marker (half a coin ahead of it) goes round with the spin as
+// before. A second of frames turns it by 120 degrees, carrying the marker to a quarter unit behind
+// the coin: with the camera just ahead of the coin, the first check finds the marker behind.
+TEST_F(PoolFixture, ACoinsDespawnMarkerGoesRoundWithItsSpin) {
+    const Template coinTemplate = scenes::MakeCoinTemplate({});
+    pool->objectToPool = &coinTemplate;
+    CameraAt(0.0f);
+    GameObject& turned = Place(0.2f);  // marker 0.7 ahead unturned, 0.05 behind after 120 degrees
+    GameObject& ahead = Place(0.3f);   // 0.05 ahead after 120 degrees
+    auto* trigger = turned.GetComponent<Collider>();
+    ASSERT_NE(trigger, nullptr);
+    h.RunFor(0.5);
+    EXPECT_EQ(turned.transform().rotation(), glm::quat(1, 0, 0, 0)) << "the transform stays";
+    EXPECT_EQ(trigger->transform().position(), glm::vec3(0.0f, 0.0f, 0.2f));
+    const glm::quat half = turned.GetComponent<CoinScript>()->spin();
+    EXPECT_NEAR(glm::degrees(glm::angle(half)), 60.0f, 0.01f) << "30 frames of 2 degrees";
+    h.RunFor(0.55);
+    EXPECT_FALSE(turned.activeSelf()) << "its marker went round behind the camera";
+    EXPECT_TRUE(ahead.activeSelf());
 }
 
 TEST(CoinGroupReuse, AReissuedGroupHasAllItsCoinsBackInPlace) {

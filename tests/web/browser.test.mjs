@@ -2,8 +2,9 @@
 // page at a device pixel ratio of 3 with touch. Start-up times and frame times are printed.
 // Run with: node --test tests/web/browser.test.mjs (the site must be built: make web).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import { createServer, connect } from 'node:net';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -388,6 +389,234 @@ test('after the first visit the game starts offline, from the service worker', a
     console.log(`# start-up offline (cached): runtime ready ${times.runtimeReady.toFixed(0)} ms, ` +
       `first frame ${times.firstFrame.toFixed(0)} ms`);
     assert.deepEqual(fromWorker, [true, true]);
+  } finally {
+    await context.close();
+  }
+});
+
+// Everything a first visit moves from the server to the browser, counted on the wire by a relay
+// between the two: the page, the game and the service worker's copies, whose requests the server
+// answers with 304 once the page has the files.
+test('a first visit crosses the wire in at most 400 KB', async () => {
+  let received = 0;
+  const target = new URL(base);
+  const relay = createServer((inbound) => {
+    const outbound = connect(Number(target.port), target.hostname);
+    outbound.on('data', (d) => {
+      received += d.length;
+    });
+    inbound.pipe(outbound);
+    outbound.pipe(inbound);
+    const close = () => {
+      inbound.destroy();
+      outbound.destroy();
+    };
+    inbound.on('error', close);
+    outbound.on('error', close);
+  });
+  await new Promise((r) => relay.listen(0, '127.0.0.1', r));
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    const url = `http://127.0.0.1:${relay.address().port}/`;
+    await page.goto(url);
+    await page.waitForFunction(() => window.dashline && window.dashline.times.firstFrame !== null,
+      null, { timeout: 30000 });
+    // Installed: the worker has its copies of every file.
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    console.log(`# first visit over the wire: ${received.toLocaleString('en')} bytes`);
+    assert.ok(received <= 400 * 1024, `${received} bytes`);
+  } finally {
+    await context.close();
+    relay.close();
+  }
+});
+
+// What keeps the game from starting is said plainly, in place of "Loading…"; a database that
+// never answers lets it start, and the player hears once that progress is not kept.
+test('what keeps the game from starting, or from saving, is said once', async () => {
+  const cases = [
+    { name: 'no WebGL 2', stuck: /no WebGL 2/,
+      init: () => {
+        const original = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+        };
+      } },
+    { name: 'dashline.data missing', stuck: /dashline\.data/, block: 'dashline.data' },
+    { name: 'dashline.js missing', stuck: /dashline\.js/, block: 'dashline.js' },
+    { name: 'IndexedDB never answers', notice: /Progress can't be saved in this browser/,
+      init: () => {
+        window.Module = { dashlinePrefsAnswerMs: 300 };
+        indexedDB.open = () => ({});
+      } },
+    { name: 'no room', notice: /Progress can't be saved in this browser/, quota: true },
+    { name: 'no IndexedDB', notice: /Progress can't be saved in this browser/,
+      init: () => {
+        Object.defineProperty(window, 'indexedDB', { value: undefined });
+      } },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    try {
+      if (c.init) await page.addInitScript(c.init);
+      if (c.quota) {
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(base).origin, quotaSize: 1 });
+      }
+      if (c.block) {
+        await page.route(`**/${c.block}`, (route) => route.fulfill({ status: 404, body: 'gone' }));
+      }
+      await page.goto(`${base}/`);
+      if (c.stuck) {
+        await page.waitForFunction(() => window.dashline && window.dashline.stuck, null,
+          { timeout: 20000 });
+        const text = await page.textContent('#status');
+        assert.match(text, c.stuck, c.name);
+      } else {
+        await page.waitForFunction(() => window.dashline && window.dashline.times.firstFrame !== null,
+          null, { timeout: 30000 });
+        const notices = await page.evaluate(() => window.dashline.notices.slice());
+        assert.equal(notices.length, 1, `${c.name}: ${JSON.stringify(notices)}`);
+        assert.match(notices[0], c.notice, c.name);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// The player's name: the game's field takes the page's focus into a hidden input (a phone's
+// keyboard comes up), the game takes what is typed into it, and Enter ends the editing.
+test('a daily run shared in the address plays back in the page and checks its score', async () => {
+  // A short daily attempt by the native game: play pressed, then straight on until it hits
+  // something; handed over in the fragment as base64url.
+  const work = mkdtempSync(join(tmpdir(), 'dashline-shared-'));
+  const context = await browser.newContext(phone);
+  try {
+    const script = join(work, 'start.txt');
+    writeFileSync(script, '9.08 press ConsentNo\n9.1 start\n');
+    const made = spawnSync(join(source, 'build/default/src/app/dashline'), ['--headless',
+      '--daily', '2027-01-03', '--seconds', '30', '--input', script, '--save',
+      join(work, 'p.db'), '--save-run', join(work, 'run.dlrun')], { encoding: 'utf8' });
+    assert.equal(made.status, 0, made.stdout + made.stderr);
+    const run = readFileSync(join(work, 'run.dlrun'));
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(`${base}/#run=${run.toString('base64url')}`);
+    const deadline = Date.now() + 120000;
+    while (!lines.some((l) => l.includes('watched the daily run')) && Date.now() < deadline)
+      await new Promise((r) => setTimeout(r, 250));
+    const said = lines.find((l) => l.includes('watched the daily run')) || lines.join('\n');
+    console.log(`# shared run of ${run.length} bytes: ${said}`);
+    assert.match(said, /watched the daily run of 2027-01-03 by Player: score \d+, as it claimed/);
+  } finally {
+    await context.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+});
+
+test('a text field of the game brings up a keyboard and takes what is typed', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, 'trace&trace-every=60&ads=none');
+    await waitForEvent(page, 'panel', (e) => e.panel === 'MainPanel' && e.shown);
+    await page.waitForTimeout(1500);
+    const shown = async (name) => (await traceEvents(page, 'panel')).some(
+      (e) => e.panel === name && e.shown);
+    if (await shown('ConsentDialog')) {
+      await tap(page, 378, 367);
+      await waitForEvent(page, 'panel', (e) => e.panel === 'ConsentDialog' && !e.shown, 5000);
+    }
+    if (await shown('firstRunTip')) {
+      await tap(page, 493, 57);
+      await page.waitForTimeout(800);
+    }
+    const focused = () => page.evaluate(() => document.activeElement &&
+      document.activeElement.id === 'dashline-text');
+    assert.equal(await focused(), false, 'no keyboard before a field asks for one');
+    await tap(page, 288, 142);  // Settings
+    await waitForEvent(page, 'panel', (e) => e.panel === 'settingsPanel' && e.shown, 5000);
+    await page.waitForTimeout(600);
+    await tap(page, 398, 540);  // Edit: the name field takes the keyboard
+    await page.waitForFunction(() => document.activeElement &&
+      document.activeElement.id === 'dashline-text', null, { timeout: 5000 });
+    await page.keyboard.type('Ana');
+    await page.waitForFunction(() => window.Module.dashlineTextQueue.length === 0, null,
+      { timeout: 5000 });
+    assert.equal(await page.inputValue('#dashline-text'), '', 'the game took the letters');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.activeElement.id !== 'dashline-text', null,
+      { timeout: 5000 });
+  } finally {
+    await context.close();
+  }
+});
+
+// The browser takes the GL context away mid-run and gives it back: the run pauses, the page says
+// why, and the game draws again with a renderer made anew (not a black page for ever).
+test('a lost WebGL context pauses the run, is told, and the picture comes back with it', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  try {
+    await openGame(page, 'trace&trace-every=30&ads=none&invulnerable');
+    await play(page);
+    const brightness = async () => {
+      const shot = await page.screenshot();
+      const c = await regionColours(page, shot, { all: { x: 0, y: 0, w: 1, h: 1 } });
+      return (c.all.r + c.all.g + c.all.b) / 3;
+    };
+    const before = await brightness();
+    await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      window.dashlineLoser = gl.getExtension('WEBGL_lose_context');
+      window.dashlineLoser.loseContext();
+    });
+    await waitForEvent(page, 'panel', (e) => e.panel === 'pausePanel' && e.shown, 5000);
+    assert.match(await page.textContent('#status'), /graphics were lost/);
+    const frames = await page.evaluate(() => window.dashline.frames.length);
+    await page.evaluate(() => window.dashlineLoser.restoreContext());
+    await page.waitForFunction((n) => window.dashline.frames.length > n + 10, frames,
+      { timeout: 10000 });
+    assert.equal(await page.$('#status'), null, 'the message goes with the loss');
+    const after = await brightness();
+    console.log(`# picture brightness before the loss ${before.toFixed(0)}, after ${after.toFixed(0)}`);
+    assert.ok(after > 40 && after > before * 0.5, `the game draws again: ${after} (was ${before})`);
+    const errors = (await traceEvents(page, 'log')).filter((e) => e.level === 'error');
+    assert.deepEqual(errors.filter((e) => /render|shader/.test(e.text || '')), []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Two tabs of the game: a commit in one reaches the other's copy of the store (its channel), and
+// the other's next write is made over it, not over its stale copy.
+test('two tabs: a commit in one reaches the other before its next write', async () => {
+  const context = await browser.newContext(phone);
+  try {
+    const a = await context.newPage();
+    const b = await context.newPage();
+    await openGame(a, 'ads=none');
+    await openGame(b, 'ads=none');
+    const coins = (page) => page.evaluate((store) => {
+      const row = window.Module.dashlinePrefs.entries(store).find(([k]) => k === 'Coins');
+      return row ? row[2] : null;
+    }, kStore);
+    await a.evaluate((store) => window.Module.dashlinePrefs.commit(store, [['Coins', 0, 500, 1]]),
+      kStore);
+    await b.waitForFunction((store) => window.Module.dashlinePrefs.entries(store)
+      .some(([k, , v]) => k === 'Coins' && v === 500), kStore, { timeout: 5000 });
+    // B adds 100 to what it now holds; A hears it in turn.
+    await b.evaluate((store) => window.Module.dashlinePrefs.commit(store, [['Coins', 0, 600, 1]]),
+      kStore);
+    await a.waitForFunction((store) => window.Module.dashlinePrefs.entries(store)
+      .some(([k, , v]) => k === 'Coins' && v === 600), kStore, { timeout: 5000 });
+    assert.deepEqual([await coins(a), await coins(b)], [600, 600]);
   } finally {
     await context.close();
   }

@@ -17,14 +17,18 @@ const script = readFileSync(join(here, '../../src/platform/prefs_web.js'), 'utf8
 
 // Runs prefs_web.js and at once the runtime's preRun, as the node build does; resolves with its
 // store object once the run dependency it took (the reading is not done yet) is released.
-function loadPage(indexedDB) {
+function loadPage(indexedDB, module = {}) {
   return new Promise((resolve) => {
     let pending = 0;
-    const Module = {};
+    const Module = module;
     const context = {
       Module,
       indexedDB,
       IDBKeyRange,
+      BroadcastChannel,
+      setTimeout,
+      clearTimeout,
+      console: { warn() {} },
       addRunDependency: () => pending++,
       removeRunDependency: () => {
         if (--pending === 0) resolve(Module.dashlinePrefs);
@@ -138,9 +142,10 @@ test('records that are not settings are skipped on load and left in place', asyn
   });
   const next = await loadPage(db);
   assert.deepEqual(entriesOf(next, '/a'), [['Coins', 0, 4]]);
+  // Beside them, each store's commit counter (key 0).
   const kept = await new Promise((resolve) => {
-    const r = next.db.transaction('prefs').objectStore('prefs').count();
-    r.onsuccess = () => resolve(r.result);
+    const r = next.db.transaction('prefs').objectStore('prefs').getAll();
+    r.onsuccess = () => resolve(r.result.filter((x) => x.key !== 0).length);
   });
   assert.equal(kept, 2);
 });
@@ -160,4 +165,129 @@ test('a commit the database refuses is reported once', async () => {
   assert.equal(page.takeFailure(), null);
   // The page keeps the value for the rest of its life.
   assert.deepEqual(entriesOf(page, '/a'), [['Coins', 0, 1]]);
+});
+
+// Turns of the event loop until `done` holds (no clock: the in-memory database and the channel
+// answer within a few).
+async function until(done) {
+  for (let turn = 0; turn < 1000 && !done(); turn++) {
+    await new Promise((resolve) => setImmediate(resolve));
+  }
+  assert.ok(done(), 'it happened');
+}
+const valueOf = (prefs, name, key) =>
+  new Map(entriesOf(prefs, name).map(([k, , v]) => [k, v])).get(key);
+
+test('two pages: each takes the other\'s commits into its copy, and no commit undoes another', async () => {
+  const db = new IDBFactory();
+  const store = '/dashline/prefs.db';
+  const first = await loadPage(db);
+  first.commit(store, [['Coins', 0, 3000], ['Best Score', 0, 484]]);
+  await settled(first);
+  const a = await loadPage(db);
+  const b = await loadPage(db);
+  try {
+    // A buys a character: B hears of it, and its copy counts a change the C++ half reads again.
+    const seen = b.version(store);
+    a.commit(store, [['Coins', 0, 500], ['owned.2', 0, 1]]);
+    await until(() => b.version(store) !== seen);
+    assert.equal(valueOf(b, store, 'Coins'), 500);
+    assert.equal(valueOf(b, store, 'owned.2'), 1);
+
+    // Both commit in one turn, each before hearing of the other: the later transaction finds the
+    // counter moved, takes the other's entries first and writes only its own batch over them.
+    a.commit(store, [['gift.day', 0, 2]]);
+    b.commit(store, [['name', 2, 'B']]);
+    await settled(a);
+    await settled(b);
+    const next = await loadPage(db);
+    for (const page of [a, b, next]) {
+      await until(() => valueOf(page, store, 'gift.day') === 2 && valueOf(page, store, 'name') === 'B');
+      assert.equal(valueOf(page, store, 'Coins'), 500);
+      assert.equal(valueOf(page, store, 'owned.2'), 1);
+      assert.equal(valueOf(page, store, 'Best Score'), 484);
+    }
+  } finally {
+    for (const page of [first, a, b]) page.db.close();
+  }
+});
+
+// Two pages change the coins in one turn, each from a copy that has not heard of the other: a
+// count's commit adds its own change to what the other stored (and stays within 0 and the
+// largest int); anything else is written as it is.
+test('two pages changing a count at once: both changes are kept', async () => {
+  const db = new IDBFactory();
+  const store = '/dashline/prefs.db';
+  const first = await loadPage(db);
+  first.commit(store, [['Coins', 0, 3000], ['gemsCount', 0, 2147483000], ['Best Score', 0, 10]]);
+  await settled(first);
+  const a = await loadPage(db);
+  const b = await loadPage(db);
+  try {
+    // A buys a character for 2500; B, not knowing, banks a gift of 100 and 1000 gems.
+    // Both add gems too, past what an int holds.
+    a.commit(store, [['Coins', 0, 500, 1], ['owned.2', 0, 1], ['gemsCount', 0, 2147483500, 1],
+      ['Best Score', 0, 20]]);
+    b.commit(store, [['Coins', 0, 3100, 1], ['gemsCount', 0, 2147483647, 1],
+      ['Best Score', 0, 30]]);
+    await settled(a);
+    await settled(b);
+    const next = await loadPage(db);
+    for (const [name, page] of [['a', a], ['b', b], ['a new page', next]]) {
+      await until(() => valueOf(page, store, 'Best Score') === 30);
+      assert.equal(valueOf(page, store, 'Coins'), 600, name);
+      assert.equal(valueOf(page, store, 'owned.2'), 1, name);
+      assert.equal(valueOf(page, store, 'gemsCount'), 2147483647, `${name}: kept within an int`);
+      assert.equal(valueOf(page, store, 'Best Score'), 30, `${name}: the later write, as written`);
+    }
+  } finally {
+    for (const page of [first, a, b]) page.db.close();
+  }
+});
+
+// IndexedDB missing, refusing, not answering, or with no room: the game starts, on a store in
+// memory, and the page is told once.
+test('a database that cannot keep anything is given up on, and the player is told once', async () => {
+  const silent = { open: () => ({}) };  // a request that never answers
+  const refusing = { open: () => { throw new Error('SecurityError'); } };
+  const full = new IDBFactory();
+  // No room: every readwrite transaction aborts with the quota's error.
+  const realOpen = full.open.bind(full);
+  full.open = (...args) => {
+    const req = realOpen(...args);
+    req.addEventListener('success', () => {
+      const database = req.result;
+      const realTx = database.transaction.bind(database);
+      database.transaction = (names, mode) => {
+        const tx = realTx(names, mode);
+        if (mode === 'readwrite') {
+          const os = tx.objectStore('prefs');
+          os.put = () => {
+            const e = new Error('QuotaExceededError');
+            setImmediate(() => tx.abort());
+            return e;
+          };
+        }
+        return tx;
+      };
+    });
+    return req;
+  };
+  const cases = [
+    ['missing', undefined, /IndexedDB is not available/],
+    ['refusing', refusing, /refused to open/],
+    ['not answering', silent, /did not answer/],
+    ['full', full, /refused a write/],
+  ];
+  for (const [name, factory, why] of cases) {
+    const told = [];
+    const page = await loadPage(factory, { dashlinePrefsAnswerMs: factory === silent ? 1 : 60000,
+      dashlineUnsaved: (w) => told.push(w) });
+    assert.equal(page.db, null, name);
+    assert.match(page.error, why, name);
+    assert.deepEqual(told, [page.error], `${name}: told once`);
+    page.commit('/a', [['Coins', 0, 1]]);
+    assert.ok(page.takeFailure(), `${name}: a commit says it failed`);
+    assert.equal(told.length, 1, `${name}: still once`);
+  }
 });

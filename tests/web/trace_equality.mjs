@@ -37,6 +37,10 @@ cases.push({ seed: 5, script: 'idle', seconds: 60, extra: ['--ads', 'none'] });
 cases.push({ seed: 9, script: 'dodge', seconds: 60, extra: ['--ads', 'no-video'] });
 cases.push({ seed: 3, script: 'demo', seconds: 60, extra: ['--frame-step', '0.05'] });
 cases.push({ seed: 11, script: 'demo', seconds: long ? 600 : 180, extra: ['--invulnerable'] });
+// The daily run: its track comes from the date and the data, the same here as natively.
+for (const date of ['2027-01-03', '2027-01-04']) {
+  cases.push({ seed: 1, script: 'dodge', seconds: 90, extra: ['--daily', date, '--invulnerable'] });
+}
 
 
 function run(argv, env) {

@@ -2,11 +2,10 @@
 
 #include <array>
 
-#include "core/balance.hpp"
+#include "core/balances.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
-#include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
@@ -30,9 +29,7 @@ std::optional<std::string> Coins(Engine& engine) {
         return std::nullopt;
     }
     // Out of a run, coins are banked the way a run's end banks them.
-    Prefs& prefs = engine.prefs();
-    (void)AddToStoredBalance(prefs, keys::Coins, kCoins);
-    if (MainMenuController* menu = MainMenuController::instance) menu->UpdateCoins();
+    (void)Balances::Of(engine).Add(Balance::Coins, kCoins);
     return std::nullopt;
 }
 
@@ -45,7 +42,6 @@ std::optional<std::string> Gem(Engine&) {
     const bool onScreen = gate && gate->isPowerOnScreen;
     ppm->OnGemsCollected();
     if (gate) gate->isPowerOnScreen = onScreen;
-    if (MainMenuController* menu = MainMenuController::instance) menu->UpdateGems();
     return std::nullopt;
 }
 

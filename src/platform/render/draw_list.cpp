@@ -61,6 +61,10 @@ glm::mat4 WorldMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), t.lossyScale());
 }
 
+// Radians a second: a coin's own spin (120 degrees a second, kept off its transform: see
+// platform/kept_turn.hpp) on top of the shimmer every spinning item has.
+constexpr float kCoinSpin = 3.5f + glm::radians(120.0f);
+
 bool Spins(MeshKind k) {
     switch (k) {
         case MeshKind::Coin:
@@ -292,7 +296,7 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
                     const bool coin = r->mesh == MeshKind::Coin;
                     if (!coin)
                         m = glm::translate(m, {0, 0.12f * r->size.y * std::sin(t * 3.0f), 0});
-                    m = glm::rotate(m, t * (coin ? 3.5f : 2.0f), {0, 1, 0});
+                    m = glm::rotate(m, t * (coin ? kCoinSpin : 2.0f), {0, 1, 0});
                 }
                 // Far ahead a box in the item's main colour is all the eye can tell apart.
                 const bool far = HasFarMesh(r->mesh) &&

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/render/font_check.hpp"
+
 namespace dl::render {
 
 namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kWhiteRows = 8;  // a solid block below the glyphs, for untextured shapes
-constexpr char32_t kAsciiFirst = 32, kAsciiLast = 126, kLatinFirst = 160, kLatinLast = 255;
+constexpr char32_t kAsciiFirst = kFontAsciiFirst, kAsciiLast = kFontAsciiLast,
+                   kLatinFirst = kFontLatinFirst, kLatinLast = kFontLatinLast;
 constexpr std::size_t kAsciiCount = kAsciiLast - kAsciiFirst + 1;
 constexpr std::size_t kLatinCount = kLatinLast - kLatinFirst + 1;
 
@@ -25,19 +28,48 @@ std::optional<std::size_t> Slot(char32_t c) {
 
 std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, float pixelHeight,
                                          std::string* why) {
-    auto fail = [&](std::string reason) -> std::optional<FontAtlas> {
-        if (why) *why = path.string() + ": " + std::move(reason);
+    auto fail = [&](const std::string& reason) -> std::optional<FontAtlas> {
+        if (why) *why = path.string() + ": " + reason;
         return std::nullopt;
     };
+    namespace fs = std::filesystem;
+    // Only a regular file of a font's size: a device never ends (/dev/zero), opening a pipe
+    // waits for a writer, and a huge file would all be read into memory.
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (!fs::exists(st)) return fail("cannot be read (no such file)");
+    if (!fs::is_regular_file(st)) return fail("cannot be read (not a regular file)");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return fail("cannot be read (" + ec.message() + ")");
+    if (size > kMaxFontBytes) {
+        return fail(std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxFontBytes) + " a font may have");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot be read");
-    // In blocks: byte by byte through the stream took a millisecond of the web build's start.
+    // In blocks: byte by byte through the stream took a millisecond of the web build's start. No
+    // more than a font may have, should the file grow while it is read.
     std::vector<unsigned char> ttf;
     char block[16384];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
+    while (ttf.size() <= kMaxFontBytes && (in.read(block, sizeof block) || in.gcount() > 0))
         ttf.insert(ttf.end(), block, block + in.gcount());
+    if (in.bad()) return fail("cannot be read");
+    if (ttf.size() > kMaxFontBytes) return fail("grew past the size a font may have");
+    std::string reason;
+    auto atlas = FromBytes(std::move(ttf), pixelHeight, &reason);
+    if (!atlas) return fail(reason);
+    return atlas;
+}
+
+std::optional<FontAtlas> FontAtlas::FromBytes(std::vector<unsigned char> ttf, float pixelHeight,
+                                              std::string* why) {
+    auto fail = [&](std::string reason) -> std::optional<FontAtlas> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (auto wrong = CheckTrueType(ttf)) return fail(*wrong);
     stbtt_fontinfo info;
-    if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
+    if (stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         return fail("is not a TrueType font");
     }

@@ -26,8 +26,12 @@ class FontAtlas {
 
     // Bakes printable ASCII and Latin-1 at `pixelHeight`; nullopt (and the reason) when the file
     // cannot be read or is not a font.
+    // The file must be a regular one of at most kMaxFontBytes (font_check.hpp).
     static std::optional<FontAtlas> Load(const std::filesystem::path& path, float pixelHeight,
                                          std::string* why);
+    // The same from the file's bytes, checked (CheckTrueType) before stb_truetype reads them.
+    static std::optional<FontAtlas> FromBytes(std::vector<unsigned char> ttf, float pixelHeight,
+                                              std::string* why);
 
     [[nodiscard]] int width() const noexcept { return width_; }
     [[nodiscard]] int height() const noexcept { return height_; }

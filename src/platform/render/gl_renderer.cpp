@@ -332,7 +332,10 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
         item.order = DrawOrder(item.mesh);
         item.depth = glm::dot(glm::vec3(item.model[3]) - view.position, view.forward);
     }
+    // See-through items (the ghost) come last, once everything solid is in the depth buffer.
     std::sort(list_.items.begin(), list_.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool aClear = a.color.a < 1.0f, bClear = b.color.a < 1.0f;
+        if (aClear != bClear) return bClear;
         if (a.order != b.order) return a.order < b.order;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
@@ -375,10 +378,19 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
     glDisable(GL_BLEND);
 
     std::uint32_t boundMaterial = ~0u;
+    bool blending = false;
     for (std::size_t i = 0; i < list_.items.size();) {
+        const bool clear = list_.items[i].color.a < 1.0f;
+        if (clear && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
         std::size_t j = i + 1;
         while (j < list_.items.size() && list_.items[j].mesh == list_.items[i].mesh &&
-               list_.items[j].material == list_.items[i].material) {
+               list_.items[j].material == list_.items[i].material &&
+               (list_.items[j].color.a < 1.0f) == clear) {
             ++j;
         }
         const std::uint32_t material = list_.items[i].material;
@@ -402,6 +414,10 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
                                     static_cast<GLsizei>(j - i));
         }
         i = j;
+    }
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
@@ -590,6 +606,9 @@ OwnedGlPrograms MakeGlPrograms() {
 
 std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& log,
                                            OwnedGlPrograms programs) {
+    // Errors from before (a renderer of a lost context letting go of it) are not this set-up's.
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     if (!programs) programs = MakeGlPrograms();
     const std::filesystem::path fontPath =
         options.fontPath.empty() ? FontAtlas::kDefaultPath : options.fontPath;

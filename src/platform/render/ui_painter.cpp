@@ -17,21 +17,9 @@ glm::vec2 Scale2(const Widget& w) {
 
 }  // namespace
 
-int UiPainter::EffectiveLayer(const Widget& w) {
-    int layer = w.layer;
-    for (const GameObject* p = w.gameObject().parent(); p; p = p->parent()) {
-        if (const auto* parent = p->GetComponent<Widget>()) layer = std::max(layer, parent->layer);
-    }
-    return layer;
-}
+int UiPainter::EffectiveLayer(const Widget& w) { return w.drawLayer(); }
 
-float UiPainter::EffectiveOpacity(const Widget& w) {
-    float opacity = w.opacity;
-    for (const GameObject* p = w.gameObject().parent(); p; p = p->parent()) {
-        if (const auto* parent = p->GetComponent<Widget>()) opacity *= parent->opacity;
-    }
-    return std::clamp(opacity, 0.0f, 1.0f);
-}
+float UiPainter::EffectiveOpacity(const Widget& w) { return w.drawnOpacity(); }
 
 float UiPainter::LabelSize(const Button& b) noexcept {
     return b.labelSize > 0 ? b.labelSize : std::min(b.size.y * 0.45f, 40.0f);

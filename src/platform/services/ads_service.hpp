@@ -27,6 +27,10 @@ enum class AdsMode : std::uint8_t { All, None, NoVideo };
 [[nodiscard]] std::string_view ToString(AdsMode mode) noexcept;
 [[nodiscard]] std::optional<AdsMode> ParseAdsMode(std::string_view text) noexcept;
 
+// A banner takes a strip this tall (reference units) across the bottom of the 576 x 1024 screen;
+// the interface keeps its panels and buttons above it.
+inline constexpr float kBannerStripHeight = 100.0f;
+
 // One banner request; a fresh handle is made for every banner shown.
 struct BannerView {
     std::uint64_t id = 0;

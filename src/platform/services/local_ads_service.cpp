@@ -51,8 +51,8 @@ void LocalAdsService::BuildCard() {
     blocker.layer = layer;
 
     cardTitle_ = &AddText(engine_, card, "AdCardTitle", {0.0f, 140.0f}, 48.0f, layer + 1);
-    cardPlacement_ = &AddText(engine_, card, "AdCardPlacement", {0.0f, 60.0f}, 28.0f, layer + 1);
-    cardPlacement_->color = {0.7f, 0.75f, 0.85f, 1.0f};
+    cardLine_ = &AddText(engine_, card, "AdCardLine", {0.0f, 60.0f}, 24.0f, layer + 1);
+    cardLine_->color = {0.7f, 0.75f, 0.85f, 1.0f};
     cardCountdown_ = &AddText(engine_, card, "AdCardCountdown", {0.0f, -60.0f}, 36.0f, layer + 1);
     cardConsent_ = &AddText(engine_, card, "AdCardConsent", {0.0f, 10.0f}, 24.0f, layer + 1);
     cardConsent_->color = {0.7f, 0.75f, 0.85f, 1.0f};
@@ -157,7 +157,10 @@ void LocalAdsService::Show(AdKind kind, std::string_view placement,
     cardTitle_->SetText(kind == AdKind::RewardedVideo ? "Rewarded video"
                         : kind == AdKind::AppOpen     ? "Welcome back"
                                                       : "Advert");
-    cardPlacement_->SetText(placement);
+    // The placement is the service's business (it is in the trace); the player is told what the
+    // card means for the game.
+    cardLine_->SetText(kind == AdKind::RewardedVideo ? "Watch it to the end for your reward"
+                                                     : "Your game goes on when it closes");
     cardConsent_->SetText(personalised() ? "" : "Non-personalised advert");
     shownSeconds_ = -1;
     UpdateCountdown();
@@ -197,15 +200,17 @@ void LocalAdsService::ShowBanner(BannerView view, std::string_view placement) {
     if (same != banners_.end()) HideBanner(view);
 
     auto& strip = engine_.CreateObject("AdBanner", &canvas_);
-    strip.transform().SetLocalPosition({kScreen.x / 2, 50.0f, 0.0f});
-    auto& back = strip.AddComponent<Image>();
-    back.size = {kScreen.x, 100.0f};
+    strip.transform().SetLocalPosition({kScreen.x / 2, kBannerStripHeight / 2, 0.0f});
+    // A button: a press on the banner is the banner's, as on a phone, and nothing under it is
+    // pressed. The stand-in opens nothing.
+    auto& back = strip.AddComponent<Button>();
+    back.size = {kScreen.x, kBannerStripHeight};
     back.color = {0.96f, 0.80f, 0.22f, 1.0f};
     back.layer = settings_.bannerLayer;
     Text& label =
         AddText(engine_, strip, "AdBannerText", {0.0f, 0.0f}, 30.0f, settings_.bannerLayer + 1);
     label.color = {0.12f, 0.10f, 0.08f, 1.0f};
-    label.SetText("Advert: " + std::string(placement));
+    label.SetText("Advert");
     if (!personalised()) {
         Text& note = AddText(engine_, strip, "AdBannerConsent", {0.0f, -34.0f}, 18.0f,
                              settings_.bannerLayer + 1);

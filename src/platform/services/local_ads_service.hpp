@@ -1,7 +1,7 @@
 #pragma once
 // The ads mediation service as a local stand-in. Adverts "load" after a short real-time delay;
 // interstitials, app-open adverts and rewarded videos are a full-screen card with a countdown and
-// a close button; banners are a strip at the bottom naming their placement. Everything is made of
+// a close button; banners are a strip across the bottom of the screen. Everything is made of
 // widgets under the services object, so the renderer draws them and the event system clicks them.
 //
 // A shown advert is used up: the next show of that kind needs another load. Interstitials and
@@ -142,7 +142,7 @@ class LocalAdsService final : public AdsService {
     int shownSeconds_ = -1;
     ObjectRef card_;
     Text* cardTitle_ = nullptr;
-    Text* cardPlacement_ = nullptr;
+    Text* cardLine_ = nullptr;
     Text* cardCountdown_ = nullptr;
     Text* cardConsent_ = nullptr;
     Button* cardClose_ = nullptr;

@@ -38,6 +38,10 @@ void ScreenNotice::Tick() {
         panel->SetActive(false);
 }
 
+void ScreenNotice::Hide() {
+    if (GameObject* panel = panel_.get()) panel->SetActive(false);
+}
+
 std::string ScreenNotice::shown() const {
     GameObject* panel = panel_.get();
     return panel && panel->activeSelf() ? text_->text() : std::string();

@@ -31,6 +31,8 @@ class ScreenNotice final : public Notice {
     void Show(std::string_view text) override;
     void Tick() override;
 
+    // Takes the notice on screen away now.
+    void Hide();
     // The text on screen now, or empty.
     [[nodiscard]] std::string shown() const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The game's window: a 576 x 1024 portrait window with an OpenGL ES 3.0 context, its input turned
+// The game's window: a 576 x 1024 portrait window (smaller, with the same aspect, where the
+// screen's work area cannot hold that) with an OpenGL ES 3.0 context, its input turned
 // into the game's Input, and the developer panels. Only the window path uses it; headless runs
 // have no window at all.
 #include <functional>
@@ -32,6 +33,11 @@ class GameWindow {
     // Seconds on the window's clock.
     [[nodiscard]] virtual double Now() const = 0;
     virtual void SwapBuffers() = 0;
+    // A browser may take the GL context away (the GPU reset, too many pages drawing) and give it
+    // back later, without anything it held: while it is away nothing can be drawn, and once back
+    // the renderer is made anew. TakeDrawingRestored is true once per return.
+    [[nodiscard]] virtual bool DrawingLost() const { return false; }
+    virtual bool TakeDrawingRestored() { return false; }
 
     // Between these two the developer panels lay themselves out; null when they are switched off.
     virtual DevGui* BeginDevPanels() = 0;
@@ -40,6 +46,9 @@ class GameWindow {
 
 // Whether the environment names a display at all ($DISPLAY or $WAYLAND_DISPLAY).
 [[nodiscard]] bool DisplayNamed();
+
+// In a browser: whether the page is on a touch screen with no mouse (a phone, a tablet).
+[[nodiscard]] bool PageOnTouchScreenOnly();
 
 // Opens the window with a current GL context; null (and the reason) when it cannot.
 std::unique_ptr<GameWindow> OpenGameWindow(const WindowOptions& options, std::string* why);

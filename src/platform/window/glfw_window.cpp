@@ -204,13 +204,19 @@ class GlfwWindow final : public GameWindow {
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
         glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-        window_ = glfwCreateWindow(o.size.x, o.size.y, o.title.c_str(), nullptr, nullptr);
+        // As large as asked, or as large as the screen's work area (less the task bars) holds.
+        glm::ivec2 areaAt{0}, area{0};
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        if (monitor) glfwGetMonitorWorkarea(monitor, &areaAt.x, &areaAt.y, &area.x, &area.y);
+        const glm::ivec2 size = area.x > 0 && area.y > 0 ? FitWindow(o.size, area) : o.size;
+        window_ = glfwCreateWindow(size.x, size.y, o.title.c_str(), nullptr, nullptr);
         if (!window_) {
             // Some X servers only give GLES contexts through EGL.
             glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-            window_ = glfwCreateWindow(o.size.x, o.size.y, o.title.c_str(), nullptr, nullptr);
+            window_ = glfwCreateWindow(size.x, size.y, o.title.c_str(), nullptr, nullptr);
         }
         if (!window_) return Fail(why, "cannot open an OpenGL ES 3.0 window");
+        if (area.x > 0 && area.y > 0) FitFrameInto(areaAt, area, o.size);
         glfwMakeContextCurrent(window_);
         glfwSwapInterval(o.vsync ? 1 : 0);
         glfwSetWindowUserPointer(window_, this);
@@ -240,6 +246,20 @@ class GlfwWindow final : public GameWindow {
         }
 #endif
         return true;
+    }
+
+    // The title bar and borders are known once the window exists: the window shrinks further
+    // if they would push it past the work area, and goes to the area's top, centred across it.
+    void FitFrameInto(glm::ivec2 areaAt, glm::ivec2 area, glm::ivec2 wanted) {
+        glm::ivec2 lead{0}, trail{0};
+        glfwGetWindowFrameSize(window_, &lead.x, &lead.y, &trail.x, &trail.y);
+        const glm::ivec2 frame = lead + trail;
+        const glm::ivec2 size = FitWindow(wanted, area, frame);
+        glm::ivec2 now{0};
+        glfwGetWindowSize(window_, &now.x, &now.y);
+        if (size != now) glfwSetWindowSize(window_, size.x, size.y);
+        glfwSetWindowPos(window_, areaAt.x + lead.x + (area.x - frame.x - size.x) / 2,
+                         areaAt.y + lead.y);
     }
 
     [[nodiscard]] bool ShouldClose() const override { return glfwWindowShouldClose(window_); }

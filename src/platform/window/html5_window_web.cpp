@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/input.hpp"
+#include "platform/ui.hpp"
 #include "platform/window/game_window.hpp"
 #include "platform/window/input_queue.hpp"
 #include "platform/window/letterbox.hpp"
@@ -37,6 +38,21 @@ EM_JS(void, dl_web_install_page_events, (), {
         'pagehide', function() { push(0); });
     window.addEventListener(
         'pageshow', function() { push(1); });
+    // A lost context is a focus loss too (the run pauses); the window hears of its return.
+    var drawing = {lost : false, restored : false};
+    Module['dashlineDrawing'] = drawing;
+    Module['canvas'].addEventListener(
+        'webglcontextlost', function(e) {
+            e.preventDefault();  // or the browser never gives it back
+            drawing.lost = true;
+            push(0);
+        });
+    Module['canvas'].addEventListener(
+        'webglcontextrestored', function() {
+            drawing.lost = false;
+            drawing.restored = true;
+            push(1);
+        });
 
     var contexts = [];
     Module['dashlineAudioContexts'] = contexts;
@@ -60,6 +76,64 @@ EM_JS(void, dl_web_install_page_events, (), {
         function(name) { document.addEventListener(name, unlock, true); });
 });
 
+// The player's typing: a hidden <input> that takes the focus while a text field of the game has
+// the keyboard, so that a phone brings its keyboard up. What is typed into it (from any keyboard)
+// is queued as code points and the input is emptied; Enter and Backspace are queued with them
+// (-3 and -2).
+EM_JS(void, dl_web_install_text_input, (), {
+    var input = document.createElement('input');
+    input.id = 'dashline-text';
+    input.type = 'text';
+    input.autocomplete = 'off';
+    input.autocapitalize = 'words';
+    input.spellcheck = false;
+    input.setAttribute('aria-label', 'Text for the game');
+    // Out of sight but focusable; 16 px keeps a phone from zooming in on it.
+    input.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+                          'border:0;padding:0;font-size:16px;pointer-events:none';
+    document.body.appendChild(input);
+    var queue = [];
+    Module['dashlineTextQueue'] = queue;
+    // Enter and Backspace go in the same queue, so that they keep their place among the letters.
+    var keys = function(e) {
+        if (e.repeat) return;
+        if (e.key == 'Backspace') queue.push(-2);
+        if (e.key == 'Enter') queue.push(-3);
+    };
+    var typed = function() {
+        for (var ch of input.value) queue.push(ch.codePointAt(0));
+        input.value = "";
+    };
+    input.addEventListener('keydown', keys);
+    input.addEventListener('input', typed);
+});
+
+EM_JS(int, dl_web_take_text, (), {
+    var queue = Module['dashlineTextQueue'];
+    return queue && queue.length ? queue.shift() : -1;
+});
+constexpr int kTypedBackspace = -2;
+constexpr int kTypedEnter = -3;
+
+EM_JS(void, dl_web_text_focus, (int on), {
+    var input = document.getElementById('dashline-text');
+    if (!input) return;
+    if (on)
+        input.focus({preventScroll : true});
+    else
+        input.blur();
+});
+
+// 1 while the GL context is away, 2 once after it came back, else 0.
+EM_JS(int, dl_web_drawing_state, (int take), {
+    var drawing = Module['dashlineDrawing'];
+    if (!drawing) return 0;
+    if (drawing.lost) return 1;
+    if (!drawing.restored) return 0;
+    if (take) drawing.restored = false;
+    return 2;
+});
+
 EM_JS(int, dl_web_take_focus_event, (), {
     var queue = Module['dashlineFocusQueue'];
     return queue && queue.length ? queue.shift() : -1;
@@ -71,15 +145,24 @@ EM_JS(void, dl_web_frame_shown, (), {
     if (shown) shown(performance.now());
 });
 
+// clang-format off
+EM_JS(int, dl_web_touch_screen_only, (), {
+    return typeof matchMedia == 'function' && matchMedia('(pointer: coarse)').matches &&
+        !matchMedia('(any-pointer: fine)').matches;
+});
+// clang-format on
+
 std::optional<Key> KeyFromCode(const char* code) {
     struct Named {
         const char* code;
         Key key;
     };
     static constexpr Named kNamed[] = {
-        {"Space", Key::Space},      {"Escape", Key::Escape}, {"ArrowLeft", Key::Left},
-        {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down},
-        {"F12", Key::F12},
+        {"Space", Key::Space},       {"Escape", Key::Escape},
+        {"ArrowLeft", Key::Left},    {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},
+        {"F12", Key::F12},           {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter}, {"Backspace", Key::Backspace},
     };
     for (const Named& n : kNamed) {
         if (std::strcmp(code, n.code) == 0) return n.key;
@@ -127,6 +210,7 @@ class Html5Window final : public GameWindow {
         Fit();
 
         dl_web_install_page_events();
+        dl_web_install_text_input();
         emscripten_set_touchstart_callback(kCanvas, this, true, OnTouch);
         emscripten_set_touchmove_callback(kCanvas, this, true, OnTouch);
         emscripten_set_touchend_callback(kCanvas, this, true, OnTouch);
@@ -152,13 +236,37 @@ class Html5Window final : public GameWindow {
         for (int f = dl_web_take_focus_event(); f >= 0; f = dl_web_take_focus_event()) {
             if (onFocus_) onFocus_(f == 1);
         }
+        // The hidden input has the page's focus exactly while a field of the game does.
+        const bool typing = InputField::AnyFocused();
+        if (typing != typing_) {
+            typing_ = typing;
+            dl_web_text_focus(typing ? 1 : 0);
+        }
+        for (int c = dl_web_take_text(); c != -1; c = dl_web_take_text()) {
+            WindowEvent ev;
+            ev.time = Now();
+            if (c == kTypedBackspace || c == kTypedEnter) {
+                ev.key = c == kTypedEnter ? Key::Enter : Key::Backspace;
+                ev.kind = WindowEvent::Kind::KeyDown;
+                queue_.Push(ev);
+                ev.kind = WindowEvent::Kind::KeyUp;
+            } else {
+                ev.kind = WindowEvent::Kind::Text;
+                ev.codepoint = static_cast<char32_t>(c);
+            }
+            queue_.Push(ev);
+        }
         queue_.Apply(input);
     }
 
     [[nodiscard]] glm::ivec2 framebufferSize() const override { return buffer_; }
     [[nodiscard]] double Now() const override { return emscripten_get_now() / 1000.0; }
     // The browser shows the drawing buffer when the animation frame returns.
-    void SwapBuffers() override { dl_web_frame_shown(); }
+    void SwapBuffers() override {
+        if (!DrawingLost()) dl_web_frame_shown();
+    }
+    [[nodiscard]] bool DrawingLost() const override { return dl_web_drawing_state(0) == 1; }
+    bool TakeDrawingRestored() override { return dl_web_drawing_state(1) == 2; }
 
     DevGui* BeginDevPanels() override { return nullptr; }
     void EndDevPanels() override {}
@@ -233,22 +341,27 @@ class Html5Window final : public GameWindow {
     }
 
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+        // While typing, the keys go on to the hidden input too: its default is the typing.
+        const bool typing = Self(user).typing_;
         if (e->repeat) return EM_FALSE;
         const auto key = KeyFromCode(e->code);
         if (!key) return EM_FALSE;
+        // The hidden input queues these itself, in their place among the letters.
+        if (typing && (*key == Key::Enter || *key == Key::Backspace)) return EM_FALSE;
         WindowEvent ev;
         ev.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown
                                                    : WindowEvent::Kind::KeyUp;
         ev.key = *key;
         ev.time = Self(user).Now();
         Self(user).queue_.Push(ev);
-        return EM_TRUE;
+        return typing ? EM_FALSE : EM_TRUE;
     }
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     glm::vec2 css_{0.0f};
     glm::ivec2 buffer_{0};
     InputQueue queue_;
+    bool typing_ = false;  // the hidden input has the focus
     std::function<void(bool)> onFocus_;
     bool finger_ = false;
     long fingerId_ = 0;
@@ -264,6 +377,8 @@ bool DisplayNamed() {
     return true;
 #endif
 }
+
+bool PageOnTouchScreenOnly() { return dl_web_touch_screen_only() != 0; }
 
 std::unique_ptr<GameWindow> OpenGameWindow(const WindowOptions&, std::string* why) {
     auto w = std::make_unique<Html5Window>();

@@ -1,6 +1,7 @@
 #include "platform/window/letterbox.hpp"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "platform/input.hpp"
 
@@ -14,6 +15,17 @@ Letterbox FitReference(glm::vec2 windowSize) noexcept {
     box.size = reference * box.scale;
     box.origin = (windowSize - box.size) * 0.5f;
     return box;
+}
+
+glm::ivec2 FitWindow(glm::ivec2 wanted, glm::ivec2 workArea, glm::ivec2 frame) noexcept {
+    const glm::ivec2 room = workArea - frame;
+    if (wanted.x <= 0 || wanted.y <= 0 || room.x <= 0 || room.y <= 0) return glm::max(wanted, 1);
+    const double scale = std::min(
+        {1.0, static_cast<double>(room.x) / wanted.x, static_cast<double>(room.y) / wanted.y});
+    // Rounded down, so the picture never spills over the area by a pixel.
+    return glm::max(glm::ivec2(static_cast<int>(wanted.x * scale + 1e-9),
+                               static_cast<int>(wanted.y * scale + 1e-9)),
+                    1);
 }
 
 glm::vec2 WindowToReference(glm::vec2 p, glm::vec2 windowSize) noexcept {

@@ -13,6 +13,11 @@ struct Letterbox {
 
 [[nodiscard]] Letterbox FitReference(glm::vec2 windowSize) noexcept;
 
+// The window size to ask for: `wanted`, or smaller with the same aspect where the screen's work
+// area (less the window's frame) cannot hold it; never larger than asked. At least 1 x 1.
+[[nodiscard]] glm::ivec2 FitWindow(glm::ivec2 wanted, glm::ivec2 workArea,
+                                   glm::ivec2 frame = {0, 0}) noexcept;
+
 // A window point (y down, from the top left) in reference units (y up, from the bottom left).
 // Points over the bars map outside 0..576 x 0..1024.
 [[nodiscard]] glm::vec2 WindowToReference(glm::vec2 windowPoint, glm::vec2 windowSize) noexcept;

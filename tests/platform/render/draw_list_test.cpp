@@ -69,6 +69,24 @@ TEST_F(DrawListScene, WhatIsHiddenBehindOrTooFarIsLeftOut) {
     EXPECT_EQ(Build().items.size(), 1u);
 }
 
+// A coin spins in the picture by the game time alone: its transform is not turned, and two
+// builds a quarter second apart draw it turned by the coin's spin over that time.
+TEST_F(DrawListScene, ACoinSpinsInThePictureWithTheGameTime) {
+    MeshRenderer& coin = Add("coin", MeshKind::Coin, {0, 1, 20});
+    const DrawList before = Build();
+    h.RunFor(0.25);
+    const DrawList after = Build();
+    ASSERT_EQ(before.items.size(), 1u);
+    ASSERT_EQ(after.items.size(), 1u);
+    EXPECT_EQ(coin.transform().rotation(), glm::quat(1, 0, 0, 0));
+    // The angle between the two pictures' x axes, seen from above.
+    const glm::vec3 a = glm::normalize(glm::vec3(before.items[0].model[0]));
+    const glm::vec3 b = glm::normalize(glm::vec3(after.items[0].model[0]));
+    const float turned = std::atan2(a.z * b.x - a.x * b.z, a.x * b.x + a.z * b.z);
+    EXPECT_NEAR(turned, 0.25f * (3.5f + glm::radians(120.0f)), 1e-3f);
+    EXPECT_EQ(glm::vec3(after.items[0].model[3]), glm::vec3(0, 1, 20)) << "turned in place";
+}
+
 TEST_F(DrawListScene, ACharacterIsDrawnAsItsPosedPartsAndAnEffectAsItsParticles) {
     MeshRenderer& runner = Add("Character0", MeshKind::Character, {0, 0, 0});
     runner.variant = 3;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/input.hpp"
 #include "platform/window/input_queue.hpp"
 #include "platform/window/letterbox.hpp"
@@ -34,6 +36,31 @@ TEST(Letterbox, WindowPointsMapToTheReferenceScreenWithYUp) {
     const Letterbox box = FitReference({1000, 1024});
     EXPECT_FLOAT_EQ(box.scale, 1.0f);
     EXPECT_FLOAT_EQ(box.origin.x, 212.0f);
+}
+
+// The window asked for fits the screen's work area, keeping the game's aspect.
+TEST(Letterbox, TheWindowFitsTheWorkAreaWithTheGamesAspect) {
+    struct Case {
+        const char* name;
+        glm::ivec2 area, frame, expected;
+    };
+    const Case cases[] = {
+        {"room to spare", {1920, 1200}, {0, 0}, {576, 1024}},
+        {"exactly", {576, 1024}, {0, 0}, {576, 1024}},
+        {"a 720-line screen", {1280, 720}, {0, 0}, {405, 720}},
+        {"less its title bar and borders", {1280, 720}, {4, 30}, {388, 690}},
+        {"a narrow area", {300, 2000}, {0, 0}, {300, 533}},
+        {"a task bar leaves 1366 x 728", {1366, 728}, {0, 0}, {409, 728}},
+    };
+    for (const Case& c : cases) {
+        const glm::ivec2 got = FitWindow({576, 1024}, c.area, c.frame);
+        EXPECT_EQ(got, c.expected) << c.name << ": " << got.x << " x " << got.y;
+        EXPECT_LE(got.x + c.frame.x, std::max(c.area.x, 576)) << c.name;
+        EXPECT_LE(got.y + c.frame.y, std::max(c.area.y, 1024)) << c.name;
+    }
+    // No area to speak of: the size asked for, never nothing.
+    EXPECT_EQ(FitWindow({576, 1024}, {0, 0}), glm::ivec2(576, 1024));
+    EXPECT_EQ(FitWindow({576, 1024}, {1, 1}), glm::ivec2(1, 1));
 }
 
 struct Frames {

@@ -1,0 +1,39 @@
+#pragma once
+// The daily results beside the settings store: for each of the last seven days, the day's best
+// attempt (date, score, recording) as a .dlrun. The file is "DLDAYS" 0x1A, a count, then each run's
+// length (varint) and bytes; it is written whole through a temporary file renamed over the old
+// one, so a write is one transaction.
+#include <string>
+#include <vector>
+
+#include "app/dlrun.hpp"
+
+namespace dl::app {
+
+inline constexpr int kDailyDaysKept = 7;
+
+// The days from `from` to `to` (YYYY-MM-DD each); 0 for the same day.
+[[nodiscard]] int DaysBetween(const std::string& from, const std::string& to);
+
+class DailyStore {
+  public:
+    // An absent file is an empty store (an empty path: one kept in memory only); a damaged one, or
+    // a run in it this game cannot replay (another version), is left out and named in `problems`.
+    static DailyStore Load(const std::string& path, const DlrunExpect& expect,
+                           std::vector<std::string>* problems);
+
+    [[nodiscard]] const DailyAttempt* Best(const std::string& date) const;
+    [[nodiscard]] const std::vector<DailyAttempt>& days() const noexcept { return days_; }
+    // Keeps `attempt` if it beats its day's best (or the day has none), drops days more than
+    // seven before `today`, and writes the file if anything changed. Returns whether the
+    // attempt was kept; `why` says what went wrong when the file could not be written.
+    bool Offer(const DailyAttempt& attempt, const std::string& today, std::string* why);
+
+  private:
+    bool Write(std::string* why) const;
+
+    std::string path_;
+    std::vector<DailyAttempt> days_;  // one per date, newest first
+};
+
+}  // namespace dl::app
