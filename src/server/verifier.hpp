@@ -23,6 +23,7 @@ struct RunClaim {
     // The fingerprint of the recorded input (not the header), so that the same run under another
     // name or token is known again.
     std::string inputDigest;
+    double seconds = 0.0;  // how long the session ran, as the file says
 };
 
 struct Verdict {

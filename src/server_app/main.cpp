@@ -3,6 +3,9 @@
 //   dashline-server verify  --db postgresql://…      (workers on other machines)
 //   dashline-server migrate --db PATH|postgresql://…
 // Exit status: 0 after a clean stop, 1 when the database or the socket fails, 2 for bad options.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
@@ -76,6 +79,13 @@ void VerifyLoop(dl::server::Service& service, const std::string& worker) {
     }
 }
 
+// This program, for the verifier to start its `replay` command.
+std::string SelfPath() {
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string("dashline-server");
+}
+
 std::string WorkerName(int index) {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
@@ -119,12 +129,32 @@ int main(int argc, char** argv) {
     auto* migrate = app.add_subcommand("migrate", "Bring the database's schema up to date");
     migrate->add_option("--db", db, "SQLite file or postgresql:// address")->required();
 
+    int cpuSeconds = 10;
+    auto* replay = app.add_subcommand(
+        "replay",
+        "Replay one .dlrun from standard input and print its result (the verifier runs this)");
+    replay->add_option("--data", dataDir, "The game's scene data to replay with")
+        ->check(CLI::ExistingDirectory);
+    replay->add_option("--cpu-seconds", cpuSeconds, "CPU seconds the replay may take")
+        ->check(CLI::Range(1, 3600));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error);
         std::cerr << "dashline-server: " << error.what() << "\n";
         return 2;
+    }
+    if (replay->parsed()) {
+        // A run from a stranger: bounded in CPU time and memory, and no core file.
+        const rlim_t cpu = static_cast<rlim_t>(cpuSeconds);
+        const rlimit cpuLimit{cpu, cpu + 1};
+        setrlimit(RLIMIT_CPU, &cpuLimit);
+        const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
+        setrlimit(RLIMIT_AS, &memory);
+        const rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        return dl::server::ReplayFromStdin(dataDir);
     }
     std::string host;
     int port = 0;
@@ -154,7 +184,7 @@ int main(int argc, char** argv) {
             dl::server::LogLine("info", "migrated", {{"applied", applied}});
             return 0;
         }
-        auto verifier = dl::server::MakeGameVerifier(dataDir);
+        auto verifier = dl::server::MakeGameVerifier(dataDir, SelfPath());
         dl::server::Service service(*store, *verifier, limits, Now);
         std::vector<std::thread> pool;
         for (int i = 0; i < workers; ++i) {
