@@ -16,7 +16,10 @@ DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config ccache \
 	libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev libimgui-dev libtweeny-dev fonts-dejavu-core \
 	libgl1-mesa-dri libegl-mesa0 libglx-mesa0 \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth dpkg-dev
+	xvfb xauth dpkg-dev \
+	libcpp-httplib-dev libpqxx-dev libsodium-dev
+# Only the tests need this: the leaderboard service's suite runs against a PostgreSQL of its own too.
+TEST_PACKAGES := postgresql
 # Only `make bench` needs this: instruction counts.
 BENCH_PACKAGES := valgrind
 # Only `make fuzz` needs these: clang and its libFuzzer.
@@ -35,6 +38,10 @@ bench-deps: deps
 
 fuzz-deps: deps
 	@$(MAKE) --no-print-directory install-missing PACKAGES="$(FUZZ_PACKAGES)"
+
+.PHONY: test-deps
+test-deps: deps
+	@$(MAKE) --no-print-directory install-missing PACKAGES="$(TEST_PACKAGES)"
 
 .PHONY: install-missing
 install-missing:
@@ -60,7 +67,7 @@ run: configure
 	./$(BUILD_DIR)/src/app/dashline $(ARGS)
 
 # ctest's own lines are as wide as the longest test name; tests/ctest-lines.awk folds them.
-test: build
+test: build test-deps
 	@set -o pipefail; ctest --preset $(PRESET) $(CTEST_ARGS) | awk -f tests/ctest-lines.awk
 
 # The unit tests only: no runs of the binary, no ten-minute runs, no window.
@@ -93,6 +100,23 @@ SOAK_HOURS ?= 24
 soak: build
 	./$(BUILD_DIR)/tests/dashline_soak --hours $(SOAK_HOURS)
 	DASHLINE_KILL_ROUNDS=500 ./$(BUILD_DIR)/tests/test_scenarios_slow --gtest_filter='Kill.*'
+
+# The leaderboard service: `make server` builds dashline-server, `make run-server` serves the
+# daily board on a SQLite file under build/ (docs/SERVER.md; SERVER_ARGS="…" for more options).
+SERVER_DB ?= $(BUILD_DIR)/dashline-server.sqlite
+SERVER_LISTEN ?= 127.0.0.1:8787
+SERVER_ARGS ?=
+.PHONY: server run-server bench-server
+server: configure
+	cmake --build --preset $(PRESET) --target dashline-server
+
+run-server: server
+	./$(BUILD_DIR)/src/server_app/dashline-server serve --db $(SERVER_DB) --listen $(SERVER_LISTEN) $(SERVER_ARGS)
+
+# The board's latency with a million entries and the queue's throughput, SQLite and PostgreSQL.
+bench-server: configure test-deps
+	cmake --build --preset $(PRESET) --target bench_server
+	./$(BUILD_DIR)/bench/bench_server --entries 1000000
 
 # The Debian package of the game (build/<preset>/dashline_<version>_<arch>.deb).
 .PHONY: package

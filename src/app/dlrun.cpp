@@ -1,5 +1,6 @@
 #include "app/dlrun.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -247,9 +248,10 @@ std::variant<DailyAttempt, std::string> DecodeDlrun(std::string_view bytes,
     a.startedAt = static_cast<double>(started) / 1000.0;
     a.endedAt = static_cast<double>(ended) / 1000.0;
     if (ended < started) return std::string("damaged: the attempt ends before it starts");
-    if (size > kMaxRecordingBytes)
+    const std::size_t most = std::min(expect.maxRecordingBytes, kMaxRecordingBytes);
+    if (size > most)
         return "damaged: a recording of " + std::to_string(size) + " bytes, more than the " +
-               std::to_string(kMaxRecordingBytes) + " one may have";
+               std::to_string(most) + " one may have";
     auto recording = Decompress(packed, static_cast<std::size_t>(size));
     if (!recording) return std::string("damaged: its recording does not unpack");
     // The whole recording is checked before a frame is played.

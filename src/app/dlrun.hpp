@@ -46,6 +46,9 @@ struct DailyAttempt {
 struct DlrunExpect {
     std::string gameVersion;
     std::string dataIdentity;
+    // A reader of files from strangers (a service) may take less: a recording is checked against
+    // this before it is unpacked.
+    std::size_t maxRecordingBytes = kMaxRecordingBytes;
 };
 
 // Small and dependency-free: a byte-oriented LZ77 (literal runs and back references with varint

@@ -20,13 +20,19 @@ IncludeRules DashlineRules(LayerTable layers) {
          {"GL/", "GLES/", "GLES2/", "GLES3/", "EGL/", "KHR/", "OpenGL/"},
          {"platform/window/", "platform/render/", "app/"}},
         {"OpenAL", {"AL/", "OpenAL/"}, {"platform/audio/", "app/"}},
-        {"SQLite", {"sqlite3"}, {"platform/prefs_sqlite.cpp", "app/"}},
+        {"SQLite", {"sqlite3"}, {"platform/prefs_sqlite.cpp", "app/", "server/"}},
+        // The leaderboard's HTTP, database and token libraries: the engine layer's HTTP client on
+        // the desktop, and the service.
+        {"cpp-httplib", {"httplib"}, {"platform/services/http_client_native.cpp", "server/"}},
+        {"libpqxx", {"pqxx/"}, {"server/"}},
+        {"libsodium", {"sodium"}, {"server/"}},
         {"Dear ImGui", {"imgui"}, {"platform/window/", "platform/render/", "app/"}},
         // The browser's: the window, the frame loop and the web backends of the store and the
         // URL opener.
         {"Emscripten",
          {"emscripten"},
-         {"platform/window/", "platform/prefs_web.cpp", "platform/services/url_opener_web.cpp"}},
+         {"platform/window/", "platform/prefs_web.cpp", "platform/services/url_opener_web.cpp",
+          "platform/services/http_client_web.cpp"}},
     };
     return rules;
 }

@@ -109,7 +109,7 @@ TEST(IncludeRules, EachWrongIncludeAndEachUnusedLineOfTheTableIsNamedWithItsFile
         {"src/platform/engine.cpp:5", "\"core/game.hpp\"",
          "platform includes core, which the line of platform does not name"},
         {"src/platform/render/gl_renderer.cpp:2", "<sqlite3.h>",
-         "SQLite headers belong in platform/prefs_sqlite.cpp and app/ only"},
+         "SQLite headers belong in platform/prefs_sqlite.cpp, app/ and server/ only"},
         {"src/runner/player_script.cpp:3", "\"../scenes/play_scene.hpp\"",
          "runner includes scenes, which the line of runner does not name"},
         {"src/runner/player_script.cpp:4", "\"hud/ui_controller.hpp\"",
@@ -118,8 +118,8 @@ TEST(IncludeRules, EachWrongIncludeAndEachUnusedLineOfTheTableIsNamedWithItsFile
         {"src/track/block.hpp:4", "<GLFW/glfw3.h>",
          "GLFW headers belong in platform/window/ and app/ only"},
         {"src/track/block.hpp:5", "<emscripten/html5.h>",
-         "Emscripten headers belong in platform/window/, platform/prefs_web.cpp and "
-         "platform/services/url_opener_web.cpp only"},
+         "Emscripten headers belong in platform/window/, platform/prefs_web.cpp, "
+         "platform/services/url_opener_web.cpp and platform/services/http_client_web.cpp only"},
     };
     const auto found = CheckIncludes(kFixtures / "bad/src", FixtureRules("bad"));
     ASSERT_EQ(found.size(), expected.size()) << Report(found);

@@ -1,0 +1,221 @@
+// Runs the game really played (the bot, on the day's track) and then tampered with as a cheat
+// would: each is replayed by the service's own verifier, in its own process, and only an honest
+// run posts a score.
+#include "server/game_verifier.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "app/daily.hpp"
+#include "app/dlrun.hpp"
+#include "app/run.hpp"
+#include "server/service.hpp"
+
+namespace dl::server {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kDay = "2027-01-03";
+// Noon of that day, UTC.
+constexpr double kNoon = 1798977600.0;
+
+struct Scratch {
+    fs::path dir =
+        fs::temp_directory_path() / ("dlverify-" + std::to_string(std::random_device{}()));
+    Scratch() { fs::create_directories(dir); }
+    ~Scratch() { fs::remove_all(dir); }
+};
+
+// One daily attempt played by the bot in this process, as the game writes it for --save-run.
+std::string PlayedRun(const fs::path& dir, std::uint32_t seed, float skill) {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = DASHLINE_SOURCE_DIR "/data";
+    o.daily = true;
+    o.dailyDate = kDay;
+    o.clock = std::string(kDay) + "T10:00:00";
+    o.seed = seed;
+    o.autoplay = true;
+    o.autoplaySkill = skill;
+    o.autoplayRuns = 1;
+    o.seconds = 300.0;
+    o.savePath = (dir / ("s" + std::to_string(seed) + ".db")).string();
+    o.saveGiven = true;
+    o.saveRunPath = (dir / ("r" + std::to_string(seed) + ".dlrun")).string();
+    const std::atomic<bool> never{false};
+    EXPECT_EQ(app::RunGame(o, never), 0);
+    std::ifstream in(o.saveRunPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+app::DailyAttempt Decode(const std::string& bytes) {
+    auto read =
+        app::DecodeDlrun(bytes, {DASHLINE_VERSION, app::DataIdentity(DASHLINE_SOURCE_DIR "/data")});
+    EXPECT_TRUE(std::holds_alternative<app::DailyAttempt>(read));
+    return std::get<app::DailyAttempt>(read);
+}
+
+class GameVerifierTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        scratch_ = new Scratch();
+        honest_ = new std::string(PlayedRun(scratch_->dir, 3, 0.6f));
+    }
+    static void TearDownTestSuite() {
+        delete honest_;
+        delete scratch_;
+    }
+    void SetUp() override {
+        store_ =
+            OpenStore((scratch_->dir / ("board" + std::to_string(++boards_) + ".sqlite")).string());
+        store_->Migrate();
+        verifier_ = MakeGameVerifier(DASHLINE_SOURCE_DIR "/data", DASHLINE_SERVER_BINARY);
+        service_ = std::make_unique<Service>(*store_, *verifier_, limits_, [] { return kNoon; });
+        token_ = json::parse(
+            service_->Handle({"POST", "/v1/players", {}, "", "", "10.0.0.1"}).body)["token"];
+    }
+    Response Submit(const std::string& body, const std::string& token = "") {
+        return service_->Handle({"POST",
+                                 "/v1/runs",
+                                 {},
+                                 "Bearer " + (token.empty() ? token_ : token),
+                                 body,
+                                 "10.0.0.1"});
+    }
+    json Status(const Response& submitted) {
+        const std::string id = json::parse(submitted.body)["id"];
+        while (service_->VerifyOne("test")) {
+        }
+        return json::parse(
+            service_->Handle({"GET", "/v1/runs/" + id, {}, "", "", "10.0.0.1"}).body);
+    }
+
+    static inline Scratch* scratch_ = nullptr;
+    static inline std::string* honest_ = nullptr;
+    static inline int boards_ = 0;
+    Limits limits_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Verifier> verifier_;
+    std::unique_ptr<Service> service_;
+    std::string token_;
+};
+
+TEST_F(GameVerifierTest, AnHonestRunIsReplayedToItsScoreAndPosted) {
+    const app::DailyAttempt a = Decode(*honest_);
+    ASSERT_GT(a.score, 0);
+    const json status = Status(Submit(*honest_));
+    EXPECT_EQ(status["status"], "accepted") << status.dump();
+    EXPECT_EQ(status["score"], a.score);
+    const json board = json::parse(
+        service_
+            ->Handle({"GET", std::string("/v1/leaderboards/daily/") + kDay, {}, "", "", "10.0.0.1"})
+            .body);
+    ASSERT_EQ(board["entries"].size(), 1u);
+    EXPECT_EQ(board["entries"][0]["score"], a.score);
+    const DailyTrack track = verifier_->Track(kDay);
+    EXPECT_EQ(track.seed, a.seed) << "the day's seed is the game's";
+}
+
+TEST_F(GameVerifierTest, TamperedRunsPostNothingAndSayWhy) {
+    const app::DailyAttempt honest = Decode(*honest_);
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        int status;          // at the door
+        const char* reason;  // in the refusal or the verdict
+    };
+    const auto edited = [&](auto change) {
+        app::DailyAttempt a = honest;
+        change(a);
+        return app::EncodeDlrun(a);
+    };
+    const std::vector<Case> cases{
+        {"a forged score", [&] { return edited([](app::DailyAttempt& a) { a.score *= 10; }); }, 202,
+         "the replay scores"},
+        {"an edited recording (a stroke taken out)",
+         [&] {
+             return edited([](app::DailyAttempt& a) {
+                 // The first swipe's pointer-up goes: the stroke is never made.
+                 const auto up = a.recording.find(" up ");
+                 const auto end = a.recording.find('\n', up);
+                 const auto start = a.recording.rfind('\n', up);
+                 a.recording.erase(start, end - start);
+             });
+         },
+         202, "the replay scores"},
+        {"another day's track under today's date",
+         [&] { return edited([](app::DailyAttempt& a) { a.seed ^= 1; }); }, 400,
+         "not the daily seed of"},
+        {"another day's run",
+         [&] { return edited([](app::DailyAttempt& a) { a.date = "2026-12-30"; }); }, 422,
+         "not today's"},
+        {"a run that never ends",
+         [&] { return edited([](app::DailyAttempt& a) { a.endedAt = 1e7; }); }, 202, "longer than"},
+        {"a damaged file",
+         [&] {
+             std::string b = *honest_;
+             b[b.size() / 2] ^= 0x40;
+             return b;
+         },
+         400, "damaged"},
+        {"a compression bomb",
+         [&] {
+             return edited([](app::DailyAttempt& a) {
+                 std::string padding;
+                 for (int i = 0; i < 200000; ++i) padding += "# the same line again and again\n";
+                 a.recording = padding + a.recording;
+             });
+         },
+         400, "more than the"},
+        {"another game version",
+         [&] { return edited([](app::DailyAttempt& a) { a.gameVersion = "0.0.1"; }); }, 400,
+         "0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string body = c.make();
+        const Response response = Submit(body);
+        ASSERT_EQ(response.status, c.status) << response.body;
+        std::string reason =
+            response.status == 202 ? Status(response).value("reason", "") : response.body;
+        if (response.status == 202) {
+            EXPECT_EQ(Status(response)["status"], "rejected");
+        }
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+    EXPECT_TRUE(
+        json::parse(
+            service_
+                ->Handle({"GET", std::string("/v1/leaderboards/daily/") + kDay, {}, "", "", "x"})
+                .body)["entries"]
+            .empty());
+}
+
+TEST_F(GameVerifierTest, SomeoneElsesRunUnderAnotherNameIsKnownAgain) {
+    ASSERT_EQ(Submit(*honest_).status, 202);
+    app::DailyAttempt copy = Decode(*honest_);
+    copy.playerName = "Thief";
+    const std::string other = json::parse(
+        service_->Handle({"POST", "/v1/players", {}, "", "", "10.0.0.2"}).body)["token"];
+    EXPECT_EQ(Submit(app::EncodeDlrun(copy), other).status, 409);
+}
+
+TEST_F(GameVerifierTest, AReplayThatRunsPastItsTimeIsStoppedAndRefused) {
+    limits_.verifyWallSeconds = 0.001;
+    service_ = std::make_unique<Service>(*store_, *verifier_, limits_, [] { return kNoon; });
+    const json status = Status(Submit(*honest_));
+    EXPECT_EQ(status["status"], "rejected");
+    EXPECT_NE(status.value("reason", "").find("did not finish"), std::string::npos)
+        << status.dump();
+}
+
+}  // namespace
+}  // namespace dl::server
