@@ -18,6 +18,7 @@
 #include "app/daily.hpp"
 #include "app/dlrun.hpp"
 #include "app/run.hpp"
+#include "app/script.hpp"
 #include "core/daily_run.hpp"
 // The replay's result holds the runner's path.
 #include "hud/ghost_runner.hpp"
@@ -33,10 +34,23 @@ namespace {
 // file that claims more is refused before anything is unpacked.
 constexpr std::size_t kServiceRecordingBytes = 4u << 20;
 
-// What decides a replay, so that the same run sent again (under any name or token) is known.
+// What decides a replay, so that the same run sent again (under any name or token, with a comment
+// added or its numbers written otherwise) is known: the session's settings and its input as the
+// game reads it, each event's time exact.
 std::string InputDigest(const app::DailyAttempt& a) {
-    return Digest(a.date + '\n' + a.clock + '\n' + a.ads + '\n' + std::to_string(a.launchSeed) +
-                  '\n' + (a.fromMenuPlay ? "1" : "0") + '\n' + a.recording);
+    std::string canonical = a.date + '\n' + a.clock + '\n' + a.ads + '\n' +
+                            std::to_string(a.launchSeed) + '\n' + (a.fromMenuPlay ? "1" : "0") +
+                            '\n';
+    for (const app::ScriptEvent& e : app::ParseScript(a.recording, "recording")) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.17g", e.t);
+        canonical += time;
+        canonical += ' ';
+        canonical += e.action;
+        for (const std::string& arg : e.args) canonical += ' ' + arg;
+        canonical += '\n';
+    }
+    return Digest(canonical);
 }
 
 class GameVerifier final : public Verifier {

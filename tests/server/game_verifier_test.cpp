@@ -35,13 +35,14 @@ struct Scratch {
 };
 
 // One daily attempt played by the bot in this process, as the game writes it for --save-run.
-std::string PlayedRun(const fs::path& dir, std::uint32_t seed, float skill) {
+std::string PlayedRun(const fs::path& dir, std::uint32_t seed, float skill,
+                      const std::string& day = kDay) {
     app::Options o;
     o.headless = true;
     o.dataDir = DASHLINE_SOURCE_DIR "/data";
     o.daily = true;
-    o.dailyDate = kDay;
-    o.clock = std::string(kDay) + "T10:00:00";
+    o.dailyDate = day;
+    o.clock = day + "T10:00:00";
     o.seed = seed;
     o.autoplay = true;
     o.autoplaySkill = skill;
@@ -49,7 +50,7 @@ std::string PlayedRun(const fs::path& dir, std::uint32_t seed, float skill) {
     o.seconds = 300.0;
     o.savePath = (dir / ("s" + std::to_string(seed) + ".db")).string();
     o.saveGiven = true;
-    o.saveRunPath = (dir / ("r" + std::to_string(seed) + ".dlrun")).string();
+    o.saveRunPath = (dir / ("r" + std::to_string(seed) + day + ".dlrun")).string();
     const std::atomic<bool> never{false};
     EXPECT_EQ(app::RunGame(o, never), 0);
     std::ifstream in(o.saveRunPath, std::ios::binary);
@@ -125,6 +126,9 @@ TEST_F(GameVerifierTest, AnHonestRunIsReplayedToItsScoreAndPosted) {
 }
 
 TEST_F(GameVerifierTest, TamperedRunsPostNothingAndSayWhy) {
+    // Room for the bomb below to reach the reader (the format's own packing is plain LZ77).
+    limits_.maxBodyBytes = 1u << 20;
+    service_ = std::make_unique<Service>(*store_, *verifier_, limits_, [] { return kNoon; });
     const app::DailyAttempt honest = Decode(*honest_);
     struct Case {
         const char* what;
@@ -154,11 +158,15 @@ TEST_F(GameVerifierTest, TamperedRunsPostNothingAndSayWhy) {
         {"another day's track under today's date",
          [&] { return edited([](app::DailyAttempt& a) { a.seed ^= 1; }); }, 400,
          "not the daily seed of"},
-        {"another day's run",
-         [&] { return edited([](app::DailyAttempt& a) { a.date = "2026-12-30"; }); }, 422,
-         "not today's"},
+        {"another day's run, played on that day's track",
+         [&] { return PlayedRun(scratch_->dir, 4, 0.6f, "2026-12-30"); }, 422, "not today's"},
         {"a run that never ends",
-         [&] { return edited([](app::DailyAttempt& a) { a.endedAt = 1e7; }); }, 202, "longer than"},
+         [&] {
+             app::DailyAttempt a = Decode(PlayedRun(scratch_->dir, 5, 0.6f));
+             a.endedAt = 1e7;
+             return app::EncodeDlrun(a);
+         },
+         202, "longer than"},
         {"a damaged file",
          [&] {
              std::string b = *honest_;
@@ -169,9 +177,8 @@ TEST_F(GameVerifierTest, TamperedRunsPostNothingAndSayWhy) {
         {"a compression bomb",
          [&] {
              return edited([](app::DailyAttempt& a) {
-                 std::string padding;
-                 for (int i = 0; i < 200000; ++i) padding += "# the same line again and again\n";
-                 a.recording = padding + a.recording;
+                 // Five megabytes that pack into a few hundred bytes.
+                 a.recording = std::string(5u << 20, '#') + "\n" + a.recording;
              });
          },
          400, "more than the"},
@@ -203,6 +210,7 @@ TEST_F(GameVerifierTest, SomeoneElsesRunUnderAnotherNameIsKnownAgain) {
     ASSERT_EQ(Submit(*honest_).status, 202);
     app::DailyAttempt copy = Decode(*honest_);
     copy.playerName = "Thief";
+    copy.recording = "# mine now\n" + copy.recording;
     const std::string other = json::parse(
         service_->Handle({"POST", "/v1/players", {}, "", "", "10.0.0.2"}).body)["token"];
     EXPECT_EQ(Submit(app::EncodeDlrun(copy), other).status, 409);
