@@ -150,8 +150,11 @@ int main(int argc, char** argv) {
         const rlim_t cpu = static_cast<rlim_t>(cpuSeconds);
         const rlimit cpuLimit{cpu, cpu + 1};
         setrlimit(RLIMIT_CPU, &cpuLimit);
+#ifndef __SANITIZE_ADDRESS__
+        // (AddressSanitizer maps terabytes of shadow memory up front: its builds go without.)
         const rlimit memory{rlim_t{2} << 30, rlim_t{2} << 30};
         setrlimit(RLIMIT_AS, &memory);
+#endif
         const rlimit core{0, 0};
         setrlimit(RLIMIT_CORE, &core);
         return dl::server::ReplayFromStdin(dataDir);
