@@ -115,8 +115,9 @@ run-server: server
 
 # The board's latency with a million entries and the queue's throughput, SQLite and PostgreSQL.
 bench-server: configure test-deps
-	cmake --build --preset $(PRESET) --target bench_server
+	cmake --build --preset $(PRESET) --target bench_server dashline dashline-server
 	./$(BUILD_DIR)/bench/bench_server --entries 1000000
+	bench/server_verify.sh $(BUILD_DIR)
 
 # The Debian package of the game (build/<preset>/dashline_<version>_<arch>.deb).
 .PHONY: package
