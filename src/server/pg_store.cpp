@@ -267,6 +267,13 @@ class PostgresStore final : public Store {
             .as<std::int64_t>();
     }
 
+    int Attempts(const std::string& runId) override {
+        auto connection = pool_.Borrow();
+        pqxx::read_transaction txn(*connection);
+        const auto rows = txn.exec_params("SELECT attempts FROM runs WHERE id = $1", runId);
+        return rows.empty() ? 0 : rows[0][0].as<int>();
+    }
+
   private:
     // Keeps the rank index in step: `delta` more bests of `score` on `day`.
     static void Count(pqxx::work& txn, const std::string& day, std::int64_t score,

@@ -300,6 +300,13 @@ class SqliteStore final : public Store {
         return count.Int(0);
     }
 
+    int Attempts(const std::string& runId) override {
+        std::lock_guard lock(mutex_);
+        Statement find(db_, "SELECT attempts FROM runs WHERE id = ?");
+        find.Bind(1, runId);
+        return find.Step() ? static_cast<int>(find.Int(0)) : 0;
+    }
+
   private:
     // BEGIN IMMEDIATE takes the write lock at once, so a read inside the transaction is the value
     // its write is based on; rolled back unless committed.
