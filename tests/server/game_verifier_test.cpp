@@ -14,7 +14,7 @@
 
 #include "app/daily.hpp"
 #include "app/dlrun.hpp"
-#include "app/run.hpp"
+#include "played_run.hpp"
 #include "server/service.hpp"
 
 namespace dl::server {
@@ -34,29 +34,6 @@ struct Scratch {
     ~Scratch() { fs::remove_all(dir); }
 };
 
-// One daily attempt played by the bot in this process, as the game writes it for --save-run.
-std::string PlayedRun(const fs::path& dir, std::uint32_t seed, float skill,
-                      const std::string& day = kDay) {
-    app::Options o;
-    o.headless = true;
-    o.dataDir = DASHLINE_SOURCE_DIR "/data";
-    o.daily = true;
-    o.dailyDate = day;
-    o.clock = day + "T10:00:00";
-    o.seed = seed;
-    o.autoplay = true;
-    o.autoplaySkill = skill;
-    o.autoplayRuns = 1;
-    o.seconds = 300.0;
-    o.savePath = (dir / ("s" + std::to_string(seed) + ".db")).string();
-    o.saveGiven = true;
-    o.saveRunPath = (dir / ("r" + std::to_string(seed) + day + ".dlrun")).string();
-    const std::atomic<bool> never{false};
-    EXPECT_EQ(app::RunGame(o, never), 0);
-    std::ifstream in(o.saveRunPath, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 app::DailyAttempt Decode(const std::string& bytes) {
     auto read =
         app::DecodeDlrun(bytes, {DASHLINE_VERSION, app::DataIdentity(DASHLINE_SOURCE_DIR "/data")});
@@ -68,7 +45,7 @@ class GameVerifierTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         scratch_ = new Scratch();
-        honest_ = new std::string(PlayedRun(scratch_->dir, 3, 0.6f));
+        honest_ = new std::string(testing::PlayedRun(scratch_->dir, 3, 0.6f, kDay));
     }
     static void TearDownTestSuite() {
         delete honest_;
@@ -159,10 +136,11 @@ TEST_F(GameVerifierTest, TamperedRunsPostNothingAndSayWhy) {
          [&] { return edited([](app::DailyAttempt& a) { a.seed ^= 1; }); }, 400,
          "not the daily seed of"},
         {"another day's run, played on that day's track",
-         [&] { return PlayedRun(scratch_->dir, 4, 0.6f, "2026-12-30"); }, 422, "not today's"},
+         [&] { return testing::PlayedRun(scratch_->dir, 4, 0.6f, "2026-12-30"); }, 422,
+         "not today's"},
         {"a run that never ends",
          [&] {
-             app::DailyAttempt a = Decode(PlayedRun(scratch_->dir, 5, 0.6f));
+             app::DailyAttempt a = Decode(testing::PlayedRun(scratch_->dir, 5, 0.6f, kDay));
              a.endedAt = 1e7;
              return app::EncodeDlrun(a);
          },

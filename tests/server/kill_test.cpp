@@ -21,7 +21,7 @@
 #include <random>
 #include <thread>
 
-#include "app/run.hpp"
+#include "played_run.hpp"
 #include "server/store.hpp"
 
 extern char** environ;
@@ -51,27 +51,6 @@ int FreePort() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     close(fd);
     return ntohs(address.sin_port);
-}
-
-std::string PlayedRun(const fs::path& dir, std::uint32_t seed, const std::string& day) {
-    app::Options o;
-    o.headless = true;
-    o.dataDir = DASHLINE_SOURCE_DIR "/data";
-    o.daily = true;
-    o.dailyDate = day;
-    o.clock = day + "T10:00:00";
-    o.seed = seed;
-    o.autoplay = true;
-    o.autoplaySkill = 0.5f;
-    o.autoplayRuns = 1;
-    o.seconds = 200.0;
-    o.savePath = (dir / ("s" + std::to_string(seed) + ".db")).string();
-    o.saveGiven = true;
-    o.saveRunPath = (dir / ("r" + std::to_string(seed) + ".dlrun")).string();
-    const std::atomic<bool> never{false};
-    EXPECT_EQ(app::RunGame(o, never), 0);
-    std::ifstream in(o.saveRunPath, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 pid_t StartServer(const std::string& db, int port) {
@@ -109,7 +88,7 @@ TEST(KillServer, RunsSubmittedWhileItIsKilledAreEachAcceptedOnce) {
     std::mt19937 random(11);
     constexpr int kRuns = 8;
     std::vector<std::string> runs;
-    for (int i = 0; i < kRuns; ++i) runs.push_back(PlayedRun(dir, 100 + i, day));
+    for (int i = 0; i < kRuns; ++i) runs.push_back(testing::PlayedRun(dir, 100 + i, 0.5f, day));
 
     pid_t server = StartServer(db, port);
     httplib::Client client("127.0.0.1", port);
