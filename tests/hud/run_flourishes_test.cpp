@@ -64,15 +64,17 @@ TEST_F(RunFeedback, EachPowerUpShowsItsBannerAndBlinksItsBarAtTheEnd) {
     Start();
     struct Case {
         Power power;
-        void (PlayerPowerManager::*start)();
+        void (*start)(PlayerPowerManager&);
         const char* title;
         const char* line;
     };
     const Case cases[] = {
-        {Power::Magnet, &PlayerPowerManager::EnableMagnet, "Magnet", "Coins fly to you!"},
-        {Power::Multiplier, &PlayerPowerManager::EnableMultiplier, "Double score",
+        {Power::Magnet, [](PlayerPowerManager& p) { p.EnableMagnet(); }, "Magnet",
+         "Coins fly to you!"},
+        {Power::Multiplier, [](PlayerPowerManager& p) { p.EnableMultiplier(); }, "Double score",
          "Every step counts twice!"},
-        {Power::Inverso, &PlayerPowerManager::EnableInverso, "Inverso", "Controls reversed!"},
+        {Power::Inverso, [](PlayerPowerManager& p) { p.EnableInverso(); }, "Inverso",
+         "Controls reversed!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -81,7 +83,7 @@ TEST_F(RunFeedback, EachPowerUpShowsItsBannerAndBlinksItsBarAtTheEnd) {
             if (p == c.power) duration = d;
         });
         const double now = h.engine().time().time();
-        (ppm->*c.start)();
+        c.start(*ppm);
         ASSERT_GT(duration, RunFlourishes::kBlinkSeconds);
         const Flourish* banner = Last(FlourishKind::Banner);
         ASSERT_NE(banner, nullptr);
