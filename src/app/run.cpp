@@ -21,6 +21,7 @@
 #include "app/dev_aids.hpp"
 #include "app/dlrun.hpp"
 #include "app/frontend.hpp"
+#include "app/leaderboard.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
 #include "app/session.hpp"
@@ -37,6 +38,7 @@
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/device_clock.hpp"
+#include "platform/services/http_client.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "platform/window/frame_loop.hpp"
@@ -46,6 +48,7 @@
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "scenes/splash_scene.hpp"
+#include "scenes/ui_builders.hpp"
 
 namespace dl::app {
 
@@ -242,7 +245,7 @@ class GameSession {
         // Attempts at the daily run replay from the session's launch; a watched run is not one.
         if (!watched) {
             attempts = std::make_unique<AttemptRecorder>();
-            attempts->Store(prefs->Dump());
+            attempts->Store(WithoutSecrets(prefs->Dump()));
             // A replay that brings its own store leaves the files beside --save alone.
             const bool ownStore = !StoreOf(script);
             dailyStore = DailyStore::Load(
@@ -250,6 +253,15 @@ class GameSession {
                     ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string()
                     : std::string(),
                 {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
+            // The leaderboard only when an address is given: otherwise nothing is sent.
+            if (o.server && ownStore) {
+                http = o.http ? o.http
+                              : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
+                leaderboard = std::make_unique<LeaderboardClient>(
+                    *http, *prefs, *o.server,
+                    (std::filesystem::path(o.savePath).parent_path() / "runs-to-send.dat").string(),
+                    [this](std::string_view line) { log.Notice(line); });
+            }
         }
         if (!o.recordPath.empty()) {
             std::string why;
@@ -449,6 +461,7 @@ class GameSession {
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
         if (attempts) FollowAttempt(false);
+        if (leaderboard) LeaderboardFrame();
         if (sampled) SamplePath(*sampled);
         return true;
     }
@@ -593,12 +606,34 @@ class GameSession {
             std::string why;
             best = dailyStore.Offer(a, today, &why);
             if (!why.empty()) log.Error("the daily results were not saved: " + why);
+            if (leaderboard) leaderboard->Submit(EncodeDlrun(a));
         }
         // The day's new best is the ghost of its next attempts in this session.
         if (best && a.date == DailyRun::date()) GhostRunner::SetPath(livePath);
         engine->trace().Event(
             "daily", {{"date", a.date}, {"score", static_cast<int>(a.score)}, {"best", best}});
         if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
+    }
+
+    // Once a frame with a leaderboard: its requests and answers, and its board under the menu's
+    // Daily run button, asked for again each time the menu is built.
+    void LeaderboardFrame() {
+        MainMenuController* menu = MainMenuController::instance;
+        GameObject* panel = menu ? menu->mainPanel.get() : nullptr;
+        if (panel && !boardText) {
+            Text& text = scenes::ui::MakeText(*engine, *panel, "DailyBoard", {0, 30}, 20, "",
+                                              TextAlign::Center, 440);
+            boardText = text.gameObject().ref();
+            shownBoard.clear();
+            leaderboard->RefreshBoard(today);
+        }
+        if (menu && menu->Name) leaderboard->SetPlayerName(menu->Name->text());
+        leaderboard->Frame(engine->time().realtimeSinceStartup());
+        if (Text* text = boardText ? boardText->GetComponent<Text>() : nullptr;
+            text && leaderboard->boardText() != shownBoard) {
+            shownBoard = leaderboard->boardText();
+            text->SetText(shownBoard);
+        }
     }
 
     // The attempt as it stands at app time `now`, its recording cut there.
@@ -650,6 +685,10 @@ class GameSession {
     double pathStart = 0.0;
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;
+    std::shared_ptr<services::HttpClient> http;
+    std::unique_ptr<LeaderboardClient> leaderboard;
+    ObjectRef boardText;  // the board's text on the menu, while the menu is there
+    std::string shownBoard;
     Input watchKeys;  // the window's keys while watching
     int watchSpeed = 1;
     bool skipping = false;
