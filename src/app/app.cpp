@@ -197,6 +197,9 @@ int Main(int argc, char** argv) {
                        ? std::string()
                        : "\"" + Excerpt(text) + "\" is not an http:// or https:// address";
         });
+    cli.add_flag("--race-leader", opt.raceLeader,
+                 "Race the day's leading run on --server's board as the ghost of the daily run, if "
+                 "it arrives within five seconds");
     cli.add_option("--watch", opt.watchPath, "Play back a .dlrun and end with its summary line")
         ->check(kNonEmptyPath);
 

@@ -1,6 +1,7 @@
 #include "app/leaderboard.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,56 @@ std::string BoardText(std::string_view topBody, std::string_view aroundBody,
         text += "\nYou: #" + std::to_string(me.rank) + "  " + std::to_string(me.score);
     }
     return text;
+}
+
+std::string FetchLeaderRun(services::HttpClient& http, std::string server, const std::string& date,
+                           const std::function<bool()>& waitMore, std::string* why) {
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    const auto get = [&](const std::string& path, services::HttpResponse& answer) {
+        bool done = false;
+        services::HttpRequest r;
+        r.url = server + path;
+        http.Send(std::move(r), [&](const services::HttpResponse& a) {
+            answer = a;
+            done = true;
+        });
+        while (true) {
+            http.Poll();
+            if (done) break;
+            if (!waitMore()) {
+                *why = "no answer from " + server;
+                return false;
+            }
+        }
+        if (answer.status != 200) {
+            *why = server + path + " answered " + std::to_string(answer.status) +
+                   (answer.error.empty() ? "" : " (" + answer.error + ")");
+            return false;
+        }
+        return true;
+    };
+    services::HttpResponse top;
+    if (!get("/v1/leaderboards/daily/" + date + "?limit=1", top)) return {};
+    const nlohmann::json j = nlohmann::json::parse(top.body, nullptr, false);
+    std::string id;
+    if (!j.is_discarded() && j.is_object() && j.contains("entries") && j["entries"].is_array() &&
+        !j["entries"].empty() && j["entries"][0].is_object() && j["entries"][0].contains("run") &&
+        j["entries"][0]["run"].is_string())
+        id = j["entries"][0]["run"].get<std::string>();
+    if (id.empty()) {
+        *why = "the board of " + date + " has no run yet";
+        return {};
+    }
+    // The id goes into a path: letters, digits, '-' and '_' only.
+    if (id.size() > 64 || !std::all_of(id.begin(), id.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        })) {
+        *why = "the board's leading run has an id that is no id";
+        return {};
+    }
+    services::HttpResponse run;
+    if (!get("/v1/runs/" + id + "/dlrun", run)) return {};
+    return run.body;
 }
 
 LeaderboardClient::LeaderboardClient(services::HttpClient& http, Prefs& prefs, std::string server,

@@ -53,6 +53,13 @@ class RunQueue {
 [[nodiscard]] std::string BoardText(std::string_view topBody, std::string_view aroundBody,
                                     std::string_view playerName);
 
+// The day's leading run, downloaded to race as the ghost: its board's first entry, then that run's
+// .dlrun. Polls `http` while `waitMore()` says it may (the caller bounds the wait); returns the
+// .dlrun's bytes, or empty with `why` said.
+[[nodiscard]] std::string FetchLeaderRun(services::HttpClient& http, std::string server,
+                                         const std::string& date,
+                                         const std::function<bool()>& waitMore, std::string* why);
+
 class LeaderboardClient {
   public:
     using LogLine = std::function<void(std::string_view)>;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -757,6 +758,46 @@ std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
 
 }  // namespace
 
+// The day's leading run on the server, if it comes within a few seconds of launch: raced as the
+// ghost. Without it the daily run is played alone.
+std::optional<DailyAttempt> LeaderAttempt(Options& o) {
+    o.daily = true;
+    if (!o.server) {
+        std::cerr << "dashline: --race-leader: no --server to ask\n";
+        return std::nullopt;
+    }
+    std::shared_ptr<services::HttpClient> http =
+        o.http ? o.http : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string why;
+    const std::string bytes = FetchLeaderRun(
+        *http, *o.server, DailyDate(o),
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return std::chrono::steady_clock::now() < deadline;
+        },
+        &why);
+    if (bytes.empty()) {
+        std::cerr << "dashline: --race-leader: " << why << "; the daily run has no ghost\n";
+        return std::nullopt;
+    }
+    std::string identity;
+    try {
+        identity = DataIdentity(o.dataDir);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the session says what is wrong with its data
+    }
+    auto read = DecodeDlrun(bytes, {DASHLINE_VERSION, identity});
+    if (auto* bad = std::get_if<std::string>(&read)) {
+        std::cerr << "dashline: --race-leader: the leading run: " << *bad
+                  << "; the daily run has no ghost\n";
+        return std::nullopt;
+    }
+    DailyAttempt a = std::get<DailyAttempt>(std::move(read));
+    if (a.date != DailyDate(o)) return std::nullopt;
+    return a;
+}
+
 ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt) {
     ReplayResult r;
     const std::atomic<bool> never{false};
@@ -779,6 +820,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::cerr << "dashline: " << ghostError << "\n";
         return 2;
     }
+    // The leader takes the place of the day's own best, not of a --ghost file.
+    if (o.raceLeader && o.ghostPath.empty())
+        if (auto leader = LeaderAttempt(o)) ghostRun = std::move(leader);
     // Re-simulated before the session's own engine exists: one engine at a time.
     std::vector<GhostSample> path;
     if (ghostRun) path = ReplayAttempt(o, *ghostRun).path;

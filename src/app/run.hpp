@@ -62,6 +62,7 @@ struct Options {
     std::string ghostPath;    // a .dlrun whose runner races the daily run (of its date)
     // The daily leaderboard's address: unset, nothing is sent; "" is the page's own origin.
     std::optional<std::string> server;
+    bool raceLeader = false;  // race the day's leading run on the server as the ghost
     // What talks to it; unset, the platform's own (tests give a scripted one).
     std::shared_ptr<services::HttpClient> http;
 };

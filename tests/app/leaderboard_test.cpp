@@ -14,6 +14,7 @@
 #include "app/daily.hpp"
 #include "app/dlrun.hpp"
 #include "app/run.hpp"
+#include "hud/ghost_runner.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/http_client.hpp"
 
@@ -305,7 +306,9 @@ struct Session {
     TempDir dir;
     std::shared_ptr<ScriptedHttpClient> http = std::make_shared<ScriptedHttpClient>();
 
-    int Play(std::optional<std::string> server) {
+    // `seconds`: 40 plays an attempt to its end; 5 ends before the first starts, so that the
+    // ghost is still the one the session began with.
+    int Play(std::optional<std::string> server, bool raceLeader = false, double seconds = 40.0) {
         Options o;
         o.headless = true;
         o.dataDir = (std::filesystem::path(DASHLINE_SOURCE_DIR) / "data").string();
@@ -314,9 +317,10 @@ struct Session {
         o.daily = true;
         o.dailyDate = "2027-01-03";
         o.autoplay = true;
-        o.seconds = 40.0;
+        o.seconds = seconds;
         o.server = std::move(server);
         o.http = http;
+        o.raceLeader = raceLeader;
         const std::atomic<bool> never{false};
         return RunGame(o, never);
     }
@@ -348,6 +352,74 @@ TEST(Leaderboard, ASessionSendsNothingWithoutAServerAndItsAttemptsWithOne) {
     ASSERT_FALSE(server.runs.empty());
     EXPECT_EQ(server.runs[0], waiting[0]);
     EXPECT_EQ(server.players, 1);
+}
+
+TEST(Leaderboard, TheLeadersRunIsFetchedByTheIdOnTheBoardAndNothingElse) {
+    struct Case {
+        int topStatus;
+        const char* top;
+        int runStatus;
+        const char* expect;  // the bytes, or the start of why not
+        bool asksForRun;
+    };
+    for (const Case c : {
+             Case{200, R"({"entries":[{"rank":1,"name":"Ada","score":9,"run":"r_1-a"}]})", 200,
+                  "DLRUN-BYTES", true},
+             Case{200, R"({"entries":[]})", 200, "the board of 2027-01-03 has no run yet", false},
+             Case{200, R"({"entries":[{"run":"../../v1/players"}]})", 200,
+                  "the board's leading run has an id that is no id", false},
+             Case{200, "{not json", 200, "the board of 2027-01-03 has no run yet", false},
+             Case{503, "", 200,
+                  "http://lb.test/v1/leaderboards/daily/2027-01-03?limit=1 answered 503", false},
+             Case{200, R"({"entries":[{"run":"r_1-a"}]})", 404,
+                  "http://lb.test/v1/runs/r_1-a/dlrun answered 404", true},
+         }) {
+        ScriptedHttpClient http;
+        http.SetHandler([&](const HttpRequest& r) {
+            if (r.url == "http://lb.test/v1/leaderboards/daily/2027-01-03?limit=1")
+                return Answer(c.topStatus, c.top);
+            if (r.url == "http://lb.test/v1/runs/r_1-a/dlrun")
+                return Answer(c.runStatus, "DLRUN-BYTES");
+            return Answer(404, "");
+        });
+        std::string why;
+        const std::string bytes = FetchLeaderRun(
+            http, "http://lb.test/", "2027-01-03", [] { return true; }, &why);
+        EXPECT_EQ(bytes.empty() ? why : bytes, c.expect) << c.top;
+        EXPECT_EQ(http.sent().size(), c.asksForRun ? 2u : 1u) << c.top;
+    }
+    // No answer at all.
+    ScriptedHttpClient offline;
+    std::string why;
+    EXPECT_EQ(FetchLeaderRun(
+                  offline, "http://lb.test", "2027-01-03", [] { return true; }, &why),
+              "");
+    EXPECT_EQ(why, "http://lb.test/v1/leaderboards/daily/2027-01-03?limit=1 answered 0 (offline)");
+}
+
+TEST(Leaderboard, RacingTheLeaderPutsItsRunOnTheTrackAsTheGhost) {
+    // A run of the day, as a first session leaves it to send.
+    Session first;
+    ASSERT_EQ(first.Play("http://lb.test"), 0);
+    std::string problem;
+    const auto waiting = RunQueue::Load(first.dir.File("runs-to-send.dat"), &problem).runs();
+    ASSERT_EQ(waiting.size(), 1u) << problem;
+
+    Session racer;
+    racer.http->SetHandler([&](const HttpRequest& r) {
+        if (r.url == "http://lb.test/v1/leaderboards/daily/2027-01-03?limit=1")
+            return Answer(200, R"({"entries":[{"rank":1,"name":"Ada","score":9,"run":"r1"}]})");
+        if (r.url == "http://lb.test/v1/runs/r1/dlrun") return Answer(200, waiting[0]);
+        return Answer(404, "");
+    });
+    GhostRunner::SetPath({});
+    ASSERT_EQ(racer.Play("http://lb.test", true, 5.0), 0);
+    EXPECT_FALSE(GhostRunner::path().empty());
+    GhostRunner::SetPath({});
+    // Without the run the daily run is played alone.
+    Session alone;
+    ASSERT_EQ(alone.Play("http://lb.test", true, 5.0), 0);
+    EXPECT_TRUE(GhostRunner::path().empty());
 }
 
 }  // namespace
