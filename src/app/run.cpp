@@ -622,8 +622,11 @@ class GameSession {
         MainMenuController* menu = MainMenuController::instance;
         GameObject* panel = menu ? menu->mainPanel.get() : nullptr;
         if (panel && !boardText) {
-            Text& text = scenes::ui::MakeText(*engine, *panel, "DailyBoard", {0, 30}, 20, "",
-                                              TextAlign::Center, 440);
+            // White lines on a dark box sized to them, so that they read over the scene.
+            GameObject& box = scenes::ui::MakePanel(*engine, *panel, "DailyBoard", {0, 40},
+                                                    {340, 40}, {0.05f, 0.07f, 0.15f, 0.8f}, 0);
+            Text& text = scenes::ui::MakeText(*engine, box, "DailyBoardText", {0, 0}, 20, "",
+                                              TextAlign::Center, 320);
             boardText = text.gameObject().ref();
             shownBoard.clear();
             leaderboard->RefreshBoard(today);
@@ -634,6 +637,12 @@ class GameSession {
             text && leaderboard->boardText() != shownBoard) {
             shownBoard = leaderboard->boardText();
             text->SetText(shownBoard);
+            GameObject* box = text->gameObject().parent();
+            if (Widget* w = box ? box->GetComponent<Widget>() : nullptr) {
+                const auto lines = 1 + std::count(shownBoard.begin(), shownBoard.end(), '\n');
+                w->size.y = 24.0f * static_cast<float>(lines) + 20.0f;
+            }
+            if (box) box->SetActive(!shownBoard.empty());
         }
     }
 
