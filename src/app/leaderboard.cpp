@@ -18,7 +18,6 @@ namespace dl::app {
 namespace {
 
 constexpr std::string_view kQueueMagic = "DLSEND\x1a";
-constexpr std::size_t kMaxQueuedRuns = 64;  // the oldest go first past this
 constexpr std::size_t kNameShown = 20;
 
 // A name as the menu draws it: no control bytes, at most kNameShown code points.
@@ -218,6 +217,8 @@ void LeaderboardClient::SetPlayerName(std::string name) { name_ = std::move(name
 
 void LeaderboardClient::Submit(std::string dlrun) {
     std::string why;
+    if (queue_.runs().size() >= kMaxQueuedRuns)
+        log_("more daily runs wait to be sent than are kept; the oldest is dropped");
     if (!queue_.Push(std::move(dlrun), &why)) log_("the daily run to send was not saved: " + why);
 }
 
@@ -234,6 +235,8 @@ void LeaderboardClient::Send(std::string method, std::string path, std::string b
     r.url = server_ + path;
     r.body = std::move(body);
     r.contentType = std::move(contentType);
+    // A request still out when the game quits holds the quit up to this long.
+    r.timeoutSeconds = 5.0;
     if (!token_.empty()) r.headers.emplace_back("Authorization", "Bearer " + token_);
     inFlight_ = true;
     http_.Send(std::move(r), std::move(done));

@@ -22,6 +22,7 @@ struct HttpResponse;
 namespace dl::app {
 
 inline constexpr std::string_view kLeaderboardTokenKey = "leaderboard.token";
+inline constexpr std::size_t kMaxQueuedRuns = 64;  // the oldest go first past this
 inline constexpr double kFirstRetrySeconds = 2.0;
 inline constexpr double kLastRetrySeconds = 300.0;
 

@@ -190,6 +190,21 @@ TEST(Leaderboard, OfflineRunsWaitInTheFileBackOffAndGoOutAfterARestart) {
     EXPECT_TRUE(RunQueue::Load(dir.File("runs-to-send.dat"), &problem).runs().empty());
 }
 
+TEST(Leaderboard, AQueueThatIsFullLetsItsOldestRunGoAndSaysSo) {
+    TempDir dir;
+    auto prefs = MakeMemoryPrefs();
+    Client c(*prefs, dir.File("runs-to-send.dat"));
+    for (std::size_t i = 0; i <= kMaxQueuedRuns; ++i) c.lb->Submit("RUN-" + std::to_string(i));
+    std::string problem;
+    const auto kept = RunQueue::Load(dir.File("runs-to-send.dat"), &problem).runs();
+    ASSERT_EQ(kept.size(), kMaxQueuedRuns);
+    EXPECT_EQ(kept.front(), "RUN-1");
+    EXPECT_EQ(kept.back(), "RUN-" + std::to_string(kMaxQueuedRuns));
+    EXPECT_EQ(c.logged,
+              std::vector<std::string>{
+                  "more daily runs wait to be sent than are kept; the oldest is dropped"});
+}
+
 TEST(Leaderboard, ARefusedRunIsDroppedWithALineAndABusyOrFailingServerKeepsIt) {
     struct Case {
         int status;
