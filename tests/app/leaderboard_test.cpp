@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -188,6 +189,35 @@ TEST(Leaderboard, OfflineRunsWaitInTheFileBackOffAndGoOutAfterARestart) {
     EXPECT_EQ(server.runs, (std::vector<std::string>{"RUN-A", "RUN-B"}));
     EXPECT_EQ(back.lb->queued(), 0u);
     EXPECT_TRUE(RunQueue::Load(dir.File("runs-to-send.dat"), &problem).runs().empty());
+}
+
+TEST(Leaderboard, ADamagedQueueFileKeepsTheRunsBeforeTheDamage) {
+    TempDir dir;
+    const std::string path = dir.File("runs-to-send.dat");
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> runs;
+        const char* problem;
+    };
+    const std::string magic("DLSEND\x1a", 7);
+    const std::string one = magic + std::string("\x03\0\0\0", 4) + "abc";
+    for (const Case& c : std::vector<Case>{
+             {one, {"abc"}, ""},
+             {one + std::string("\x09\0\0\0", 4) + "cut",
+              {"abc"},
+              "its last run to send is cut short"},
+             {one + "\x01", {"abc"}, "its last run to send is cut short"},
+             {"DLDAYS\x1a", {}, "not a queue of runs to send"},
+         }) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        std::string problem;
+        EXPECT_EQ(RunQueue::Load(path, &problem).runs(), c.runs) << c.problem;
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        EXPECT_EQ(problem.empty(), std::string(c.problem).empty()) << problem;
+    }
 }
 
 TEST(Leaderboard, AQueueThatIsFullLetsItsOldestRunGoAndSaysSo) {
