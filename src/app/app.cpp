@@ -190,6 +190,16 @@ int Main(int argc, char** argv) {
                    "Race this .dlrun's runner on its day's track (the daily run of its date unless "
                    "--daily says another)")
         ->check(kNonEmptyPath);
+    cli.add_option("--server", opt.server,
+                   "Send daily attempts to this leaderboard (http://host:port) and show its board")
+        ->check([](const std::string& text) {
+            return text.starts_with("http://") || text.starts_with("https://")
+                       ? std::string()
+                       : "\"" + Excerpt(text) + "\" is not an http:// or https:// address";
+        });
+    cli.add_flag("--race-leader", opt.raceLeader,
+                 "Race the day's leading run on --server's board as the ghost of the daily run, if "
+                 "it arrives within five seconds");
     cli.add_option("--watch", opt.watchPath, "Play back a .dlrun and end with its summary line")
         ->check(kNonEmptyPath);
 

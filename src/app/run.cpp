@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/dev_aids.hpp"
 #include "app/dlrun.hpp"
 #include "app/frontend.hpp"
+#include "app/leaderboard.hpp"
 #include "app/screenshots.hpp"
 #include "app/script.hpp"
 #include "app/session.hpp"
@@ -37,6 +39,7 @@
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/device_clock.hpp"
+#include "platform/services/http_client.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/ui.hpp"
 #include "platform/window/frame_loop.hpp"
@@ -46,6 +49,7 @@
 #include "scenes/play_scene.hpp"
 #include "scenes/scene_data.hpp"
 #include "scenes/splash_scene.hpp"
+#include "scenes/ui_builders.hpp"
 
 namespace dl::app {
 
@@ -242,7 +246,7 @@ class GameSession {
         // Attempts at the daily run replay from the session's launch; a watched run is not one.
         if (!watched) {
             attempts = std::make_unique<AttemptRecorder>();
-            attempts->Store(prefs->Dump());
+            attempts->Store(WithoutSecrets(prefs->Dump()));
             // A replay that brings its own store leaves the files beside --save alone.
             const bool ownStore = !StoreOf(script);
             dailyStore = DailyStore::Load(
@@ -250,6 +254,15 @@ class GameSession {
                     ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string()
                     : std::string(),
                 {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
+            // The leaderboard only when an address is given: otherwise nothing is sent.
+            if (o.server && ownStore) {
+                http = o.http ? o.http
+                              : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
+                leaderboard = std::make_unique<LeaderboardClient>(
+                    *http, *prefs, *o.server,
+                    (std::filesystem::path(o.savePath).parent_path() / "runs-to-send.dat").string(),
+                    [this](std::string_view line) { log.Notice(line); });
+            }
         }
         if (!o.recordPath.empty()) {
             std::string why;
@@ -449,6 +462,7 @@ class GameSession {
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
         if (attempts) FollowAttempt(false);
+        if (leaderboard) LeaderboardFrame();
         if (sampled) SamplePath(*sampled);
         return true;
     }
@@ -593,12 +607,43 @@ class GameSession {
             std::string why;
             best = dailyStore.Offer(a, today, &why);
             if (!why.empty()) log.Error("the daily results were not saved: " + why);
+            if (leaderboard) leaderboard->Submit(EncodeDlrun(a));
         }
         // The day's new best is the ghost of its next attempts in this session.
         if (best && a.date == DailyRun::date()) GhostRunner::SetPath(livePath);
         engine->trace().Event(
             "daily", {{"date", a.date}, {"score", static_cast<int>(a.score)}, {"best", best}});
         if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
+    }
+
+    // Once a frame with a leaderboard: its requests and answers, and its board under the menu's
+    // Daily run button, asked for again each time the menu is built.
+    void LeaderboardFrame() {
+        MainMenuController* menu = MainMenuController::instance;
+        GameObject* panel = menu ? menu->mainPanel.get() : nullptr;
+        if (panel && !boardText) {
+            // White lines on a dark box sized to them, so that they read over the scene.
+            GameObject& box = scenes::ui::MakePanel(*engine, *panel, "DailyBoard", {0, 40},
+                                                    {340, 40}, {0.05f, 0.07f, 0.15f, 0.8f}, 0);
+            Text& text = scenes::ui::MakeText(*engine, box, "DailyBoardText", {0, 0}, 20, "",
+                                              TextAlign::Center, 320);
+            boardText = text.gameObject().ref();
+            shownBoard.clear();
+            leaderboard->RefreshBoard(today);
+        }
+        if (menu && menu->Name) leaderboard->SetPlayerName(menu->Name->text());
+        leaderboard->Frame(engine->time().realtimeSinceStartup());
+        if (Text* text = boardText ? boardText->GetComponent<Text>() : nullptr;
+            text && leaderboard->boardText() != shownBoard) {
+            shownBoard = leaderboard->boardText();
+            text->SetText(shownBoard);
+            GameObject* box = text->gameObject().parent();
+            if (Widget* w = box ? box->GetComponent<Widget>() : nullptr) {
+                const auto lines = 1 + std::count(shownBoard.begin(), shownBoard.end(), '\n');
+                w->size.y = 24.0f * static_cast<float>(lines) + 20.0f;
+            }
+            if (box) box->SetActive(!shownBoard.empty());
+        }
     }
 
     // The attempt as it stands at app time `now`, its recording cut there.
@@ -650,6 +695,10 @@ class GameSession {
     double pathStart = 0.0;
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;
+    std::shared_ptr<services::HttpClient> http;
+    std::unique_ptr<LeaderboardClient> leaderboard;
+    ObjectRef boardText;  // the board's text on the menu, while the menu is there
+    std::string shownBoard;
     Input watchKeys;  // the window's keys while watching
     int watchSpeed = 1;
     bool skipping = false;
@@ -718,6 +767,46 @@ std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
 
 }  // namespace
 
+// The day's leading run on the server, if it comes within a few seconds of launch: raced as the
+// ghost. Without it the daily run is played alone.
+std::optional<DailyAttempt> LeaderAttempt(Options& o) {
+    o.daily = true;
+    if (!o.server) {
+        std::cerr << "dashline: --race-leader: no --server to ask\n";
+        return std::nullopt;
+    }
+    std::shared_ptr<services::HttpClient> http =
+        o.http ? o.http : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string why;
+    const std::string bytes = FetchLeaderRun(
+        *http, *o.server, DailyDate(o),
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return std::chrono::steady_clock::now() < deadline;
+        },
+        &why);
+    if (bytes.empty()) {
+        std::cerr << "dashline: --race-leader: " << why << "; the daily run has no ghost\n";
+        return std::nullopt;
+    }
+    std::string identity;
+    try {
+        identity = DataIdentity(o.dataDir);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the session says what is wrong with its data
+    }
+    auto read = DecodeDlrun(bytes, {DASHLINE_VERSION, identity});
+    if (auto* bad = std::get_if<std::string>(&read)) {
+        std::cerr << "dashline: --race-leader: the leading run: " << *bad
+                  << "; the daily run has no ghost\n";
+        return std::nullopt;
+    }
+    DailyAttempt a = std::get<DailyAttempt>(std::move(read));
+    if (a.date != DailyDate(o)) return std::nullopt;
+    return a;
+}
+
 ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt) {
     ReplayResult r;
     const std::atomic<bool> never{false};
@@ -740,6 +829,9 @@ int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
         std::cerr << "dashline: " << ghostError << "\n";
         return 2;
     }
+    // The leader takes the place of the day's own best, not of a --ghost file.
+    if (o.raceLeader && o.ghostPath.empty())
+        if (auto leader = LeaderAttempt(o)) ghostRun = std::move(leader);
     // Re-simulated before the session's own engine exists: one engine at a time.
     std::vector<GhostSample> path;
     if (ghostRun) path = ReplayAttempt(o, *ghostRun).path;

@@ -2,9 +2,14 @@
 // Running the game itself: start-up, the frame loop and the trace.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace dl::services {
+class HttpClient;
+}
 
 namespace dl::app {
 
@@ -55,6 +60,11 @@ struct Options {
     std::string watchPath;    // a .dlrun to play back instead of the player's input
     std::string watchBytes;   // or a .dlrun's bytes (a page's shared run)
     std::string ghostPath;    // a .dlrun whose runner races the daily run (of its date)
+    // The daily leaderboard's address: unset, nothing is sent; "" is the page's own origin.
+    std::optional<std::string> server;
+    bool raceLeader = false;  // race the day's leading run on the server as the ghost
+    // What talks to it; unset, the platform's own (tests give a scripted one).
+    std::shared_ptr<services::HttpClient> http;
 };
 
 struct DailyAttempt;

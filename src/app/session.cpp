@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/leaderboard.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 
@@ -43,7 +44,7 @@ std::unique_ptr<SessionRecorder> OpenRecording(const Options& o, const Prefs& pr
         {"A recorded dashline session: its store at launch, then every frame's step and input.",
          "Replay: " + replay},
         why);
-    if (record) record->Store(prefs.Dump());
+    if (record) record->Store(WithoutSecrets(prefs.Dump()));
     return record;
 }
 

@@ -121,6 +121,14 @@ std::vector<std::string> ApplyWebArgs(const std::vector<std::string>& args, Opti
                 o.daily = true;
                 o.dailyDate = value ? std::string(*value) : std::string();
             }
+        } else if (name == "server") {
+            // The leaderboard of the page's own origin; no other address, so a link cannot send
+            // the player's runs elsewhere.
+            if (value && !value->empty()) {
+                bad("server takes no value: the page's own origin is the leaderboard");
+            } else {
+                o.server = std::string();
+            }
         } else {
             bad("not an option of the web build");
         }

@@ -97,6 +97,28 @@ TEST(WebOptions, DailyPlaysTodaysOrAGivenDatesTrack) {
     }
 }
 
+TEST(WebOptions, TheLeaderboardIsThePagesOwnOriginOrNone) {
+    struct ServerCase {
+        std::vector<std::string> args;
+        std::optional<std::string> server;
+        std::vector<std::string> ignored;
+    };
+    for (const ServerCase& c : std::vector<ServerCase>{
+             {{}, std::nullopt, {}},
+             {{"--server"}, "", {}},
+             {{"--server="}, "", {}},
+             // No other address: a link must not send the player's runs elsewhere.
+             {{"--server=http://elsewhere.test"},
+              std::nullopt,
+              {"?server=http://elsewhere.test: server takes no value: the page's own origin is "
+               "the leaderboard (ignored)"}},
+         }) {
+        Options o;
+        EXPECT_EQ(ApplyWebArgs(c.args, o), c.ignored);
+        EXPECT_EQ(o.server, c.server);
+    }
+}
+
 TEST(WebOptions, ASharedRunInTheFragmentIsBase64UrlOfAFewKilobytes) {
     struct Decode {
         const char* text;

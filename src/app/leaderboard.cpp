@@ -1,0 +1,355 @@
+#include "app/leaderboard.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "platform/prefs.hpp"
+#include "platform/services/http_client.hpp"
+
+namespace dl::app {
+
+namespace {
+
+constexpr std::string_view kQueueMagic = "DLSEND\x1a";
+constexpr std::size_t kNameShown = 20;
+
+// A name as the menu draws it: no control bytes, at most kNameShown code points.
+std::string Shown(std::string_view name) {
+    std::string out;
+    std::size_t points = 0;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool starts = (b & 0xc0) != 0x80;
+        if (starts && ++points > kNameShown) break;
+        out += b < 0x20 || b == 0x7f ? '?' : c;
+    }
+    return out;
+}
+
+struct Entry {
+    std::int64_t rank = 0;
+    std::string name;
+    std::int64_t score = 0;
+};
+
+// The entries of a board answer; false when the body is not one.
+bool Entries(std::string_view body, std::vector<Entry>& out) {
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("entries") || !j["entries"].is_array())
+        return false;
+    for (const auto& e : j["entries"]) {
+        if (!e.is_object()) continue;
+        Entry entry;
+        if (e.contains("rank") && e["rank"].is_number_integer()) entry.rank = e["rank"];
+        if (e.contains("score") && e["score"].is_number_integer()) entry.score = e["score"];
+        if (e.contains("name") && e["name"].is_string()) entry.name = e["name"].get<std::string>();
+        out.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool Refused(int status) { return status >= 400 && status < 500 && status != 429; }
+
+}  // namespace
+
+std::vector<PrefEntry> WithoutSecrets(std::vector<PrefEntry> entries) {
+    std::erase_if(entries, [](const PrefEntry& e) { return e.key == kLeaderboardTokenKey; });
+    return entries;
+}
+
+RunQueue RunQueue::Load(const std::string& path, std::string* problem) {
+    RunQueue q;
+    q.path_ = path;
+    if (path.empty()) return q;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return q;
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string bytes = all.str();
+    if (bytes.compare(0, kQueueMagic.size(), kQueueMagic) != 0) {
+        if (problem) *problem = path + ": not a queue of runs to send (left out)";
+        return q;
+    }
+    std::size_t at = kQueueMagic.size();
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 4) break;
+        std::uint32_t n = 0;
+        for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(bytes[at + i]);
+        at += 4;
+        if (n > bytes.size() - at) {
+            at -= 4;
+            break;
+        }
+        q.runs_.push_back(bytes.substr(at, n));
+        at += n;
+    }
+    if (at != bytes.size() && problem)
+        *problem = path + ": its last run to send is cut short (left out)";
+    return q;
+}
+
+bool RunQueue::Push(std::string run, std::string* why) {
+    runs_.push_back(std::move(run));
+    if (runs_.size() > kMaxQueuedRuns) runs_.erase(runs_.begin());
+    return Write(why);
+}
+
+bool RunQueue::PopFront(std::string* why) {
+    if (runs_.empty()) return true;
+    runs_.erase(runs_.begin());
+    return Write(why);
+}
+
+bool RunQueue::Write(std::string* why) const {
+    if (path_.empty()) return true;
+    std::string bytes(kQueueMagic);
+    for (const std::string& run : runs_) {
+        const auto n = static_cast<std::uint32_t>(run.size());
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xff);
+        bytes += run;
+    }
+    const std::string temp = path_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            if (why) *why = temp + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path_, ec);
+    if (ec) {
+        if (why) *why = path_ + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::string BoardText(std::string_view topBody, std::string_view aroundBody,
+                      std::string_view playerName) {
+    std::vector<Entry> top;
+    if (!Entries(topBody, top)) return {};
+    std::string text = "Today's top 10";
+    if (top.empty()) text += "\nNo runs yet";
+    for (const Entry& e : top)
+        text +=
+            "\n" + std::to_string(e.rank) + ". " + Shown(e.name) + "  " + std::to_string(e.score);
+    std::vector<Entry> around;
+    if (Entries(aroundBody, around) && !around.empty()) {
+        const auto mine = std::find_if(around.begin(), around.end(),
+                                       [&](const Entry& e) { return e.name == playerName; });
+        const Entry& me = mine != around.end() ? *mine : around[around.size() / 2];
+        text += "\nYou: #" + std::to_string(me.rank) + "  " + std::to_string(me.score);
+    }
+    return text;
+}
+
+std::string FetchLeaderRun(services::HttpClient& http, std::string server, const std::string& date,
+                           const std::function<bool()>& waitMore, std::string* why) {
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    const auto get = [&](const std::string& path, services::HttpResponse& answer) {
+        bool done = false;
+        services::HttpRequest r;
+        r.url = server + path;
+        http.Send(std::move(r), [&](const services::HttpResponse& a) {
+            answer = a;
+            done = true;
+        });
+        while (true) {
+            http.Poll();
+            if (done) break;
+            if (!waitMore()) {
+                *why = "no answer from " + server;
+                return false;
+            }
+        }
+        if (answer.status != 200) {
+            *why = server + path + " answered " + std::to_string(answer.status) +
+                   (answer.error.empty() ? "" : " (" + answer.error + ")");
+            return false;
+        }
+        return true;
+    };
+    services::HttpResponse top;
+    if (!get("/v1/leaderboards/daily/" + date + "?limit=1", top)) return {};
+    const nlohmann::json j = nlohmann::json::parse(top.body, nullptr, false);
+    std::string id;
+    if (!j.is_discarded() && j.is_object() && j.contains("entries") && j["entries"].is_array() &&
+        !j["entries"].empty() && j["entries"][0].is_object() && j["entries"][0].contains("run") &&
+        j["entries"][0]["run"].is_string())
+        id = j["entries"][0]["run"].get<std::string>();
+    if (id.empty()) {
+        *why = "the board of " + date + " has no run yet";
+        return {};
+    }
+    // The id goes into a path: letters, digits, '-' and '_' only.
+    if (id.size() > 64 || !std::all_of(id.begin(), id.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        })) {
+        *why = "the board's leading run has an id that is no id";
+        return {};
+    }
+    services::HttpResponse run;
+    if (!get("/v1/runs/" + id + "/dlrun", run)) return {};
+    return run.body;
+}
+
+LeaderboardClient::LeaderboardClient(services::HttpClient& http, Prefs& prefs, std::string server,
+                                     const std::string& queuePath, LogLine log)
+    : http_(http), prefs_(prefs), server_(std::move(server)), log_(std::move(log)) {
+    while (!server_.empty() && server_.back() == '/') server_.pop_back();
+    std::string problem;
+    queue_ = RunQueue::Load(queuePath, &problem);
+    if (!problem.empty()) log_(problem);
+    token_ = prefs_.GetString(kLeaderboardTokenKey);
+}
+
+void LeaderboardClient::SetPlayerName(std::string name) { name_ = std::move(name); }
+
+void LeaderboardClient::Submit(std::string dlrun) {
+    std::string why;
+    if (queue_.runs().size() >= kMaxQueuedRuns)
+        log_("more daily runs wait to be sent than are kept; the oldest is dropped");
+    if (!queue_.Push(std::move(dlrun), &why)) log_("the daily run to send was not saved: " + why);
+}
+
+void LeaderboardClient::RefreshBoard(std::string date) {
+    boardDate_ = std::move(date);
+    boardWanted_ = !boardDate_.empty();
+}
+
+void LeaderboardClient::Send(std::string method, std::string path, std::string body,
+                             std::string contentType,
+                             std::function<void(const services::HttpResponse&)> done) {
+    services::HttpRequest r;
+    r.method = std::move(method);
+    r.url = server_ + path;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    // A request still out when the game quits holds the quit up to this long.
+    r.timeoutSeconds = 5.0;
+    if (!token_.empty()) r.headers.emplace_back("Authorization", "Bearer " + token_);
+    inFlight_ = true;
+    http_.Send(std::move(r), std::move(done));
+}
+
+void LeaderboardClient::Answered() {
+    inFlight_ = false;
+    backoff_ = kFirstRetrySeconds;
+}
+
+// No answer, a busy server or a limit: try again later, waiting twice as long each time (or as
+// long as the server asks).
+void LeaderboardClient::Failed(const services::HttpResponse& r) {
+    inFlight_ = false;
+    double wait = backoff_;
+    for (const auto& [name, value] : r.headers) {
+        if (name.size() != 11 || !std::equal(name.begin(), name.end(), "retry-after",
+                                             [](char a, char b) { return std::tolower(a) == b; }))
+            continue;
+        try {
+            wait = std::clamp(std::stod(value), kFirstRetrySeconds, kLastRetrySeconds);
+        } catch (const std::exception&) {
+        }
+    }
+    retryAt_ = now_ + wait;
+    backoff_ = std::min(backoff_ * 2.0, kLastRetrySeconds);
+}
+
+void LeaderboardClient::Frame(double now) {
+    now_ = now;
+    http_.Poll();
+    if (inFlight_ || now < retryAt_) return;
+    const bool work =
+        !queue_.runs().empty() || boardWanted_ || (!token_.empty() && name_ != nameSent_);
+    if (!work) return;
+    if (token_.empty()) {
+        Send("POST", "/v1/players", "", "application/json",
+             [this](const services::HttpResponse& r) {
+                 if (r.status / 100 == 2) {
+                     const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
+                     if (j.is_object() && j.contains("token") && j["token"].is_string() &&
+                         !j["token"].get<std::string>().empty()) {
+                         Answered();
+                         token_ = j["token"].get<std::string>();
+                         prefs_.SetString(kLeaderboardTokenKey, token_);
+                         nameSent_.clear();
+                         return;
+                     }
+                     log_("the leaderboard's answer to a new player has no token");
+                 }
+                 Failed(r);
+             });
+        return;
+    }
+    if (!name_.empty() && name_ != nameSent_) {
+        nlohmann::json body{{"name", name_}};
+        Send("PATCH", "/v1/players/me",
+             body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+             "application/json", [this, name = name_](const services::HttpResponse& r) {
+                 if (r.status / 100 == 2 || Refused(r.status)) {
+                     if (r.status / 100 != 2)
+                         log_("the leaderboard refused the name (" + std::to_string(r.status) +
+                              "): " + Shown(r.body));
+                     Answered();
+                     nameSent_ = name;
+                     return;
+                 }
+                 Failed(r);
+             });
+        return;
+    }
+    if (!queue_.runs().empty()) {
+        Send("POST", "/v1/runs", queue_.runs().front(), "application/octet-stream",
+             [this](const services::HttpResponse& r) {
+                 if (r.status == 401) {
+                     // The token is no longer known: a new player takes the run.
+                     log_("the leaderboard does not know this player's token; registering again");
+                     token_.clear();
+                     Failed(r);
+                     return;
+                 }
+                 if (r.status / 100 == 2 || Refused(r.status)) {
+                     if (r.status / 100 != 2)
+                         log_("the leaderboard refused a daily run (" + std::to_string(r.status) +
+                              "): " + Shown(r.body) + "; it is dropped");
+                     Answered();
+                     std::string why;
+                     if (!queue_.PopFront(&why)) log_("the daily runs to send: " + why);
+                     if (r.status / 100 == 2) boardWanted_ = !boardDate_.empty();
+                     return;
+                 }
+                 Failed(r);
+             });
+        return;
+    }
+    if (boardWanted_) {
+        Send("GET", "/v1/leaderboards/daily/" + boardDate_ + "?limit=10", "", "application/json",
+             [this](const services::HttpResponse& r) {
+                 if (r.status / 100 != 2) {
+                     Failed(r);
+                     return;
+                 }
+                 Answered();
+                 topBody_ = r.body;
+                 Send("GET", "/v1/leaderboards/daily/" + boardDate_ + "?around=me&limit=1", "",
+                      "application/json", [this](const services::HttpResponse& around) {
+                          inFlight_ = false;
+                          boardWanted_ = false;
+                          board_ = BoardText(topBody_, around.status / 100 == 2 ? around.body : "",
+                                             nameSent_);
+                      });
+             });
+    }
+}
+
+}  // namespace dl::app

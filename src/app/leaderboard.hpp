@@ -1,0 +1,110 @@
+#pragma once
+// The game's side of the daily leaderboard: registers the player once (the token kept in the
+// settings store), sends each daily attempt's .dlrun, and reads today's top ten and the player's
+// rank. Attempts wait in a file beside the settings store until the server takes them, so an
+// offline session loses none; nothing here waits for an answer, and retries back off on the
+// game's clock.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs.hpp"
+
+namespace dl {
+namespace services {
+class HttpClient;
+struct HttpResponse;
+}  // namespace services
+}  // namespace dl
+
+namespace dl::app {
+
+inline constexpr std::string_view kLeaderboardTokenKey = "leaderboard.token";
+inline constexpr std::size_t kMaxQueuedRuns = 64;  // the oldest go first past this
+inline constexpr double kFirstRetrySeconds = 2.0;
+inline constexpr double kLastRetrySeconds = 300.0;
+
+// The store as a recording keeps it: without the leaderboard's token, which is a secret and no
+// part of how a run plays.
+[[nodiscard]] std::vector<PrefEntry> WithoutSecrets(std::vector<PrefEntry> entries);
+
+// The runs waiting to be sent: "DLSEND" 0x1A, then each run's length (4 bytes little-endian) and
+// bytes; written whole through a temporary file renamed over the old one. An empty path keeps
+// the queue in memory only.
+class RunQueue {
+  public:
+    // An absent file is an empty queue; a damaged tail is left out and said in `problem`.
+    static RunQueue Load(const std::string& path, std::string* problem);
+    [[nodiscard]] const std::vector<std::string>& runs() const noexcept { return runs_; }
+    bool Push(std::string run, std::string* why);
+    bool PopFront(std::string* why);
+
+  private:
+    bool Write(std::string* why) const;
+    std::string path_;
+    std::vector<std::string> runs_;
+};
+
+// The text drawn under the menu's Daily run button, from the two board answers (the bodies of
+// `?limit=10` and `?around=me`); names are cut and stripped of control characters. Empty when
+// the top answer is not a board. The player's line is the around answer's entry of `playerName`,
+// else its middle one.
+[[nodiscard]] std::string BoardText(std::string_view topBody, std::string_view aroundBody,
+                                    std::string_view playerName);
+
+// The day's leading run, downloaded to race as the ghost: its board's first entry, then that run's
+// .dlrun. Polls `http` while `waitMore()` says it may (the caller bounds the wait); returns the
+// .dlrun's bytes, or empty with `why` said.
+[[nodiscard]] std::string FetchLeaderRun(services::HttpClient& http, std::string server,
+                                         const std::string& date,
+                                         const std::function<bool()>& waitMore, std::string* why);
+
+class LeaderboardClient {
+  public:
+    using LogLine = std::function<void(std::string_view)>;
+    // `server` is the address the API's paths are put after ("" for the page's own origin).
+    LeaderboardClient(services::HttpClient& http, Prefs& prefs, std::string server,
+                      const std::string& queuePath, LogLine log);
+    LeaderboardClient(const LeaderboardClient&) = delete;
+    LeaderboardClient& operator=(const LeaderboardClient&) = delete;
+
+    // The display name the server should show; sent once it differs from the last one sent.
+    void SetPlayerName(std::string name);
+    // Queues the attempt's .dlrun (written to the queue's file at once).
+    void Submit(std::string dlrun);
+    // Asks for `date`'s board at the next chance.
+    void RefreshBoard(std::string date);
+    // Once a frame: hands out answers and sends what is due. `now` is the game's clock.
+    void Frame(double now);
+
+    [[nodiscard]] const std::string& boardText() const noexcept { return board_; }
+    [[nodiscard]] std::size_t queued() const noexcept { return queue_.runs().size(); }
+    [[nodiscard]] bool busy() const noexcept { return inFlight_; }
+
+  private:
+    void Send(std::string method, std::string path, std::string body, std::string contentType,
+              std::function<void(const services::HttpResponse&)> done);
+    void Failed(const services::HttpResponse& r);
+    void Answered();
+
+    services::HttpClient& http_;
+    Prefs& prefs_;
+    std::string server_;
+    LogLine log_;
+    RunQueue queue_;
+    std::string token_;
+    std::string name_;
+    std::string nameSent_;
+    std::string boardDate_;
+    bool boardWanted_ = false;
+    std::string topBody_;
+    std::string board_;
+    bool inFlight_ = false;
+    double now_ = 0.0;
+    double retryAt_ = 0.0;
+    double backoff_ = kFirstRetrySeconds;
+};
+
+}  // namespace dl::app
