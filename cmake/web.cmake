@@ -37,7 +37,9 @@ if(DASHLINE_WEB_TARGET STREQUAL "node")
   # Synchronous compilation also keeps node 18+ from fetching the wasm file by its path.
   add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 else()
-  add_link_options(-sENVIRONMENT=web)
+  # The page's download is its first impression: the whole program optimised as one for size.
+  add_compile_options(-flto)
+  add_link_options(-sENVIRONMENT=web -flto)
 endif()
 
 # GoogleTest from Debian's sources, built for the web: the unit tests run under node.

@@ -34,7 +34,9 @@ target_link_options(dashline PRIVATE
   "--preload-file=${preload}/data@/data"
   "--preload-file=${preload}/font@/font"
   -sMALLOC=emmalloc
-  -sFILESYSTEM=1)
+  -sFILESYSTEM=1
+  # The linker's last pass packs for size alone.
+  -Oz)
 set_property(TARGET dashline APPEND PROPERTY LINK_DEPENDS ${font_subset} ${data_copies})
 
 set(site ${CMAKE_BINARY_DIR}/site)
