@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "server/log.hpp"
+
 namespace dl::server {
 
 bool Serve(Service& service, const std::string& host, int port, const std::atomic<bool>& stop,
@@ -47,6 +49,8 @@ bool Serve(Service& service, const std::string& host, int port, const std::atomi
         return false;
     }
     if (bound) *bound = at;
+    // Said once bound, so that whoever started it on port 0 learns where it is.
+    LogLine("info", "listening", {{"host", host}, {"port", at}});
     std::atomic<bool> ended{false};
     std::thread watcher([&] {
         while (!stop && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     auto* serve =
         app.add_subcommand("serve", "Serve the API (and, on SQLite, verify in its own threads)");
     serve->add_option("--db", db, "SQLite file or postgresql:// address")->required();
-    serve->add_option("--listen", listen, "HOST:PORT to listen on");
+    serve->add_option("--listen", listen,
+                      "HOST:PORT to listen on (port 0: any free port, said in the log)");
     serve->add_option("--threads", threads, "HTTP threads")->check(CLI::Range(1, 256));
     serve
         ->add_option("--workers", workers,
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
             host = listen.substr(0, colon);
             std::size_t used = 0;
             port = std::stoi(listen.substr(colon + 1), &used);
-            if (used != listen.size() - colon - 1 || port < 1 || port > 65535 || host.empty()) {
+            if (used != listen.size() - colon - 1 || port < 0 || port > 65535 || host.empty()) {
                 throw std::invalid_argument("bad port");
             }
         } catch (const std::exception&) {
