@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "app/script.hpp"
+#include "app/session_recorder.hpp"
 
 namespace dl::app {
 
@@ -65,19 +66,7 @@ void AttemptRecorder::KeyLine(double t, std::string_view action, Key key) {
 void AttemptRecorder::Store(const std::vector<PrefEntry>& entries) {
     Line(0.0, "store");
     for (const PrefEntry& e : entries) {
-        std::string line = "store ";
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::int32_t>)
-                    line += "int " + EncodeWord(e.key) + " " + std::to_string(v);
-                else if constexpr (std::is_same_v<V, float>)
-                    line += "float " + EncodeWord(e.key) + " " + ExactNumber(v);
-                else
-                    line += "string " + EncodeWord(e.key) + " " + EncodeWord(v);
-            },
-            e.value);
-        Line(0.0, line);
+        Line(0.0, StoreLine(e));
     }
 }
 

@@ -57,23 +57,27 @@ void SessionRecorder::Line(double t, std::string_view action) {
     Write(line);
 }
 
+std::string StoreLine(const PrefEntry& e) {
+    std::string line = "store ";
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::int32_t>)
+                line += "int " + EncodeWord(e.key) + " " + std::to_string(v);
+            else if constexpr (std::is_same_v<V, float>)
+                line += "float " + EncodeWord(e.key) + " " + ExactNumber(v);
+            else
+                line += "string " + EncodeWord(e.key) + " " + EncodeWord(v);
+        },
+        e.value);
+    return line;
+}
+
 void SessionRecorder::Store(const std::vector<PrefEntry>& entries) {
     // Even an empty store is written: the replay must not start from whatever --save holds.
     Line(0.0, "store");
     for (const PrefEntry& e : entries) {
-        std::string line = "store ";
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::int32_t>)
-                    line += "int " + EncodeWord(e.key) + " " + std::to_string(v);
-                else if constexpr (std::is_same_v<V, float>)
-                    line += "float " + EncodeWord(e.key) + " " + ExactNumber(v);
-                else
-                    line += "string " + EncodeWord(e.key) + " " + EncodeWord(v);
-            },
-            e.value);
-        Line(0.0, line);
+        Line(0.0, StoreLine(e));
     }
 }
 

@@ -18,6 +18,9 @@
 
 namespace dl::app {
 
+// One store entry as a recording's `store` line (without its time).
+[[nodiscard]] std::string StoreLine(const PrefEntry& entry);
+
 class SessionRecorder {
   public:
     // Null (and why) when the file cannot be written. `header` lines are written as comments.
