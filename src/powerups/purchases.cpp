@@ -19,10 +19,19 @@ namespace dl {
 namespace {
 const LaunchReset launchReset{[] { Purchases::instance = nullptr; }};
 
-Balance StockOf(int boost) {
-    constexpr Balance kStocks[] = {Balance::HoverBoards, Balance::Jetpacks, Balance::Magnets};
-    return kStocks[boost];
-}
+// What each boost is, in the order of `Purchases::Boost`: its stock, how a bought one is granted,
+// and the line that celebrates it.
+struct BoostRow {
+    Balance stock;
+    void (Grants::*grant)();
+    const char* line;
+};
+constexpr BoostRow kBoosts[] = {
+    {Balance::HoverBoards, &Grants::AddHoverboards, "+1 Hoverboard"},
+    {Balance::Jetpacks, &Grants::AddJetpacks, "+1 Jetpack"},
+    {Balance::Magnets, &Grants::AddMagents, "+1 Magnet"},
+};
+const BoostRow& RowOf(int boost) { return kBoosts[boost]; }
 }  // namespace
 
 void Purchases::Awake() {
@@ -48,7 +57,8 @@ void Purchases::BuyJetpacks(int coins) { Buy(Boost::Jetpack, coins); }
 void Purchases::BuyMagnets(int coins) { Buy(Boost::Magnet, coins); }
 
 void Purchases::Buy(Boost boost, int price) {
-    const Balance stock = StockOf(static_cast<int>(boost));
+    const BoostRow& row = RowOf(static_cast<int>(boost));
+    const Balance stock = row.stock;
     const std::string_view stockName = KeyOf(stock).name;
     if (price < 0) {
         engine().log().Error("a boost's price cannot be below 0: " + std::to_string(price));
@@ -63,19 +73,8 @@ void Purchases::Buy(Boost boost, int price) {
     // Paid and granted in one commit, decided on the balance as stored at that moment: coins
     // another process added or spent since the store last looked are counted, never overwritten.
     // The counters hear of both changes from the balances' owner once they are committed.
-    const std::optional<std::int32_t> left = balances.Spend(Balance::Coins, price, [&] {
-        switch (boost) {
-            case Boost::Hoverboard:
-                grants->AddHoverboards();
-                break;
-            case Boost::Jetpack:
-                grants->AddJetpacks();
-                break;
-            case Boost::Magnet:
-                grants->AddMagents();
-                break;
-        }
-    });
+    const std::optional<std::int32_t> left =
+        balances.Spend(Balance::Coins, price, [&] { (grants->*row.grant)(); });
     if (!left) {
         GameObject* popup = uicontroller.notEnoughCoinsPopup.get();
         PanelTweens::Show(popup, true);
@@ -87,11 +86,8 @@ void Purchases::Buy(Boost boost, int price) {
         return;
     }
     const int owned = balances.Get(stock);
-    const char* line = boost == Boost::Hoverboard ? "+1 Hoverboard"
-                       : boost == Boost::Jetpack  ? "+1 Jetpack"
-                                                  : "+1 Magnet";
     SoundFxManager::Cue(&SoundFxManager::purchaseSound);
-    Flourishes::Celebrate(engine(), "Purchased!", line, CurrentComfort().reducedMotion);
+    Flourishes::Celebrate(engine(), "Purchased!", row.line, CurrentComfort().reducedMotion);
     engine().trace().Event("boost", {{"op", "bought"},
                                      {"boost", stockName},
                                      {"price", price},
@@ -106,7 +102,7 @@ void Purchases::DecreaseMagnets() { Decrease(Boost::Magnet); }
 void Purchases::Decrease(Boost boost) {
     // The stock as stored when it is spent, not as the store last saw it; a fresh install's
     // hoverboards start where the menu's count in memory does.
-    const Balance stock = StockOf(static_cast<int>(boost));
+    const Balance stock = RowOf(static_cast<int>(boost)).stock;
     (void)Balances::Of(engine()).Add(stock, -1,
                                      stock == Balance::HoverBoards
                                          ? std::optional<std::int32_t>(keys::kMenuHoverBoards)
