@@ -46,7 +46,7 @@
 #include "platform/block_recycler.hpp"
 #include "platform/excerpt.hpp"
 #include "platform/log.hpp"
-#include "platform/prefs.hpp"
+#include "platform/prefs_cached.hpp"
 
 namespace dl {
 
@@ -505,14 +505,10 @@ class WalIndexView {
     const volatile std::uint32_t* header_ = nullptr;
 };
 
-class SqlitePrefs final : public Prefs {
+class SqlitePrefs final : public CachedPrefs {
   public:
     SqlitePrefs(DbPtr db, std::string name, Log& log, const Rows& rows, EntryCheck check)
-        : db_(std::move(db)),
-          name_(std::move(name)),
-          log_(log),
-          check_(std::move(check)),
-          cache_(MakeMemoryPrefs()) {
+        : db_(std::move(db)), name_(std::move(name)), log_(log), check_(std::move(check)) {
         for (const auto& e : rows.entries) Apply(*cache_, e);
         for (const auto& b : rows.bad) badKeys_.insert(b.key);
         LogBadEntries(log_, name_, rows.bad);
@@ -555,18 +551,6 @@ class SqlitePrefs final : public Prefs {
         return true;
     }
 
-    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
-        return cache_->GetInt(key, def);
-    }
-    [[nodiscard]] float GetFloat(std::string_view key, float def) const override {
-        return cache_->GetFloat(key, def);
-    }
-    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const override {
-        return cache_->GetString(key, def);
-    }
-    [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
-    [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
-    [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
     [[nodiscard]] std::string WriteFailure() const override { return writeFailure_; }
 
     ~SqlitePrefs() override { Flush(); }
@@ -897,7 +881,6 @@ class SqlitePrefs final : public Prefs {
     std::string name_;
     Log& log_;
     EntryCheck check_;
-    std::unique_ptr<Prefs> cache_;
     // Declared after db_ so that they are finalized before it closes.
     StmtPtr upsert_, deleteAll_, begin_, commit_, rollback_, savepoint_, release_, rollbackTo_;
     StmtPtr dataVersion_, selectRows_;

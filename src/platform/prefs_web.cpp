@@ -26,7 +26,7 @@
 #include <utility>
 
 #include "platform/log.hpp"
-#include "platform/prefs.hpp"
+#include "platform/prefs_cached.hpp"
 
 namespace dl {
 
@@ -107,7 +107,7 @@ std::optional<PrefEntry> Decode(const nlohmann::json& row) {
 void Fill(Prefs& to, const nlohmann::json& rows, const EntryCheck& check, const std::string& store,
           Log* log);
 
-class WebPrefs final : public Prefs {
+class WebPrefs final : public CachedPrefs {
   public:
     WebPrefs(std::string store, Log& log, EntryCheck check)
         : store_(std::move(store)), log_(log), check_(std::move(check)) {
@@ -119,18 +119,6 @@ class WebPrefs final : public Prefs {
 
     void Load(const nlohmann::json& rows) { Fill(*cache_, rows, check_, store_, &log_); }
 
-    [[nodiscard]] std::int32_t GetInt(std::string_view key, std::int32_t def) const override {
-        return cache_->GetInt(key, def);
-    }
-    [[nodiscard]] float GetFloat(std::string_view key, float def) const override {
-        return cache_->GetFloat(key, def);
-    }
-    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const override {
-        return cache_->GetString(key, def);
-    }
-    [[nodiscard]] bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
-    [[nodiscard]] std::vector<PrefEntry> Dump() const override { return cache_->Dump(); }
-    [[nodiscard]] bool IsPersistent() const noexcept override { return true; }
     [[nodiscard]] std::string WriteFailure() const override { return firstFailure_; }
 
     void SetInt(std::string_view key, std::int32_t value) override { Write(key, value); }
@@ -269,7 +257,6 @@ class WebPrefs final : public Prefs {
     EntryCheck check_;
     // The copy's count of changes the cache holds.
     int seen_ = 0;
-    std::unique_ptr<Prefs> cache_ = MakeMemoryPrefs();
     // This batch's writes in order; nullopt deletes every entry.
     std::vector<std::optional<PrefEntry>> pending_;
     // Coalesced keys' latest values not yet committed.
