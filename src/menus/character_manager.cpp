@@ -201,7 +201,6 @@ void CharacterManager::BuyCharacter(int coins) {
     }
     if (GameObject* buy = Entry(coinsBtns, character)) buy->SetActive(false);
     Show(selectBtn, true);
-    if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
     if (!ownedAlready) Celebrate(character);
 }
 
@@ -230,7 +229,6 @@ void CharacterManager::BuyAtFixedPrice(int character, int price, int bought, But
     isBought = bought;
     Show(buyButton, false);
     Show(selectBtn, true);
-    if (MainMenuController::instance) MainMenuController::instance->UpdateCoins();
     Celebrate(character);
 }
 
