@@ -6,6 +6,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/physics_components.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::bot {
 
@@ -62,12 +63,9 @@ void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, Track
         lane.solids.push_back({box, false, box.y1, body.index});
     else if (kind == physics::BodyKind::Box)
         out.others.push_back({body.index, box.z1});
-    else if (tag == "Train")
-        lane.hazards.push_back({box, HazardKind::Train, body.index});
-    else if (tag == "SmallBarigade")
-        lane.hazards.push_back({box, HazardKind::SmallBarricade, body.index});
-    else if (tag == "LargeBarigade")
-        lane.hazards.push_back({box, HazardKind::LargeBarricade, body.index});
+    else if (const ObstacleKind* obstacle = ObstacleKinds::Find(world.TagIdOf(body));
+             obstacle && obstacle->hazard)
+        lane.hazards.push_back({box, *obstacle->hazard, body.index});
     else if ((world.Layers(body) & layers::Pickup) != 0)
         lane.prizes.push_back({box, PrizeValue(tag), body.index});
     else

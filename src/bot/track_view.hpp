@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/physics_types.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 class Engine;
@@ -20,7 +21,8 @@ struct Box {
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
 };
 
-enum class HazardKind : std::uint8_t { Train, SmallBarricade, LargeBarricade };
+// As the obstacle kinds' table gives it.
+using dl::HazardKind;
 
 // A contact volume that ends the run unless the runner is protected (a roll, for a large one).
 struct Hazard {

@@ -12,6 +12,8 @@
 #include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_script.hpp"
+#include "track/contact_tags.hpp"
+#include "track/obstacle_kinds.hpp"
 #include "track/train_car.hpp"
 
 namespace dl {
@@ -20,16 +22,20 @@ void PlayerCollisionDetector::OnTriggerEnter(GameObject& other) {
     PlayerPowerManager* ppm = PlayerPowerManager::instance;
     const std::string& tag = other.tag();
     engine().trace().Event("contact", {{"tag", tag}});
-    if (tag == "Coin") {
+    const TagId id = other.tagId();
+    if (id == tags::kCoin) {
         if (GamePlayGUI::instance) GamePlayGUI::instance->OnCoinCollected();
         if (keys::IsMute.Read(engine().prefs()) == 0 && SoundFxManager::instance)
             SoundFxManager::PlayIfAny(SoundFxManager::instance->coinCollectSound);
         other.SetActive(false);
         return;
     }
-    if (tag == "Train" || tag == "SmallBarigade") return Obstacle(other, false);
-    if (tag == "LargeBarigade") return Obstacle(other, true);
-    if (tag == "Side Collider") {
+    if (const ObstacleKind* kind = ObstacleKinds::Find(id)) {
+        if (kind->hit != ObstacleHit::None)
+            Obstacle(other, kind->hit == ObstacleHit::CrashUnlessRolling);
+        return;
+    }
+    if (id == tags::kSideCollider) {
         if (PlayerScript* runner = GetComponent<PlayerScript>())
             runner->currentLane = runner->previousLane;
         return;

@@ -7,6 +7,7 @@
 #include "scenes/track_templates.hpp"
 #include "track/block_manager.hpp"
 #include "track/object_pooling_manager.hpp"
+#include "track/obstacle_kinds.hpp"
 #include "track/platform_manager.hpp"
 #include "track/power_up_generator.hpp"
 
@@ -14,7 +15,7 @@ namespace dl::scenes {
 
 namespace {
 
-ObjectPooling* MakePool(GameObject& holder, const char* name, const Template& tmpl,
+ObjectPooling* MakePool(GameObject& holder, const std::string& name, const Template& tmpl,
                         std::size_t prefill) {
     auto& pool = holder.engine().CreateObject(name, &holder).AddComponent<ObjectPooling>();
     pool.objectToPool = &tmpl;
@@ -36,18 +37,15 @@ PoolSizes MostCopiesAtOnce(const data::TrackData& track) {
         // may take a car of either colour; a barricade may be either size.
         most.coin = std::max(most.coin, 3 * (n[ItemType::None] + n[ItemType::Barigade]));
         most.coinGroup = std::max(most.coinGroup, n[ItemType::Train]);
-        most.redTrain = std::max(most.redTrain, n[ItemType::Train]);
-        most.greenTrain = std::max(most.greenTrain, n[ItemType::Train]);
-        most.slantTrain = std::max(most.slantTrain, n[ItemType::SlantTrain]);
-        most.smallBarigade = std::max(most.smallBarigade, n[ItemType::Barigade]);
-        most.largeBarigade = std::max(most.largeBarigade, n[ItemType::Barigade]);
+        for (const auto& [item, count] : n)
+            if (item != ItemType::None) most.perItem[item] = std::max(most.perItem[item], count);
     }
     // The blocks on the segments, plus up to two passed ones whose items wait for their next
     // despawn check (once a second).
     const auto blocksOut = static_cast<std::size_t>(std::max(track.minNoOfPlatform, 0) + 2);
-    for (std::size_t* m : {&most.coin, &most.coinGroup, &most.redTrain, &most.greenTrain,
-                           &most.slantTrain, &most.smallBarigade, &most.largeBarigade})
-        *m *= blocksOut;
+    most.coin *= blocksOut;
+    most.coinGroup *= blocksOut;
+    for (auto& [item, count] : most.perItem) count *= blocksOut;
     return most;
 }
 
@@ -59,17 +57,18 @@ void BuildPools(Engine& engine, TrackTemplates& store, const PoolSizes& sizes) {
     pools.coinPool = MakePool(holder, "Coin Pool", store.Add(MakeCoinTemplate()), sizes.coin);
     pools.coinGroupPool =
         MakePool(holder, "Coin Group Pool", store.Add(MakeCoinGroupTemplate()), sizes.coinGroup);
-    pools.redTrainPool = MakePool(holder, "Red Train Pool",
-                                  store.Add(MakeTrainCarTemplate("RedTrain")), sizes.redTrain);
-    pools.greenTrainPool =
-        MakePool(holder, "Green Train Pool", store.Add(MakeTrainCarTemplate("GreenTrain")),
-                 sizes.greenTrain);
-    pools.slantTrainPool =
-        MakePool(holder, "Slant Train Pool", store.Add(MakeSlantTrainTemplate()), sizes.slantTrain);
-    pools.smallBarigadePool = MakePool(holder, "Small Barigade Pool",
-                                       store.Add(MakeSmallBarigadeTemplate()), sizes.smallBarigade);
-    pools.largeBarigadePool = MakePool(holder, "Large Barigade Pool",
-                                       store.Add(MakeLargeBarigadeTemplate()), sizes.largeBarigade);
+    // One pool per obstacle kind, in the table's order; a kind no layout places gets an empty one.
+    for (const ObstacleKind& kind : ObstacleKinds::All()) {
+        const auto size = sizes.perItem.find(kind.item);
+        pools.obstaclePools.push_back(MakePool(holder, std::string(kind.poolName),
+                                               store.Add(MakeObstacleTemplate(kind)),
+                                               size != sizes.perItem.end() ? size->second : 0));
+    }
+    pools.redTrainPool = pools.PoolOf(ObstacleKinds::RedTrain());
+    pools.greenTrainPool = pools.PoolOf(ObstacleKinds::GreenTrain());
+    pools.slantTrainPool = pools.PoolOf(ObstacleKinds::SlantTrain());
+    pools.smallBarigadePool = pools.PoolOf(ObstacleKinds::SmallBarigade());
+    pools.largeBarigadePool = pools.PoolOf(ObstacleKinds::LargeBarigade());
 }
 
 void BuildBlockManager(Engine& engine, TrackTemplates& store, const data::TrackData& track) {

@@ -8,6 +8,7 @@
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
 #include "scenes/track_data.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::scenes {
 
@@ -65,7 +66,10 @@ class TrackTemplates : public Component {
 };
 
 [[nodiscard]] Template MakeSegmentTemplate(const data::TrackData& track);
-// "RedTrain" or "GreenTrain".
+// The pooled template of an obstacle kind, named after it, shaped as its row's body says.
+[[nodiscard]] Template MakeObstacleTemplate(const ObstacleKind& kind,
+                                            const TrackShapes& shapes = {});
+// The track's own kinds' templates. "RedTrain" or "GreenTrain".
 [[nodiscard]] Template MakeTrainCarTemplate(const std::string& name,
                                             const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeSlantTrainTemplate(const TrackShapes& shapes = {});
