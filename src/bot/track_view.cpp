@@ -6,6 +6,8 @@
 
 #include "platform/engine.hpp"
 #include "platform/physics_components.hpp"
+#include "powerups/power_kinds.hpp"
+#include "track/contact_tags.hpp"
 #include "track/obstacle_kinds.hpp"
 
 namespace dl::bot {
@@ -47,7 +49,6 @@ void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, Track
     const physics::PhysicsWorld& world = engine.physics();
     const physics::BodyHandle body = hit.body;
     if (!seen.Add(body.index)) return;
-    const std::string_view tag = world.Tag(body);
     const physics::BodyKind kind = world.Kind(body);
     const Box box = ToBox(world.Bounds(body));
     LaneView& lane = out.lanes[static_cast<std::size_t>(out.LaneOf((box.x0 + box.x1) * 0.5f))];
@@ -67,7 +68,7 @@ void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, Track
              obstacle && obstacle->hazard)
         lane.hazards.push_back({box, *obstacle->hazard, body.index});
     else if ((world.Layers(body) & layers::Pickup) != 0)
-        lane.prizes.push_back({box, PrizeValue(tag), body.index});
+        lane.prizes.push_back({box, PrizeValue(world.TagIdOf(body)), body.index});
     else
         out.others.push_back({body.index, box.z1});
 }
@@ -126,13 +127,10 @@ float Solid::TopAt(float z) const noexcept {
     return lowTop + f * (box.y1 - lowTop);
 }
 
-float PrizeValue(std::string_view tag) noexcept {
-    if (tag == "Coin") return 1.0f;
-    if (tag == "Gem") return 60.0f;
-    if (tag == "JatPackPower" || tag == "Jump") return 40.0f;
-    if (tag == "MagnetPower" || tag == "Multiplier") return 25.0f;
-    if (tag == "Inverso") return 2.0f;
-    return 0.0f;
+float PrizeValue(TagId tag) noexcept {
+    if (tag == tags::kCoin) return 1.0f;
+    const PowerKind* pickup = PowerKinds::WithPickup(tag);
+    return pickup ? pickup->botValue : 0.0f;
 }
 
 bool TrackView::Knows(std::uint32_t id) const noexcept {

@@ -81,8 +81,9 @@ struct TrackView {
     void Shift(glm::vec3 by) noexcept;
 };
 
-// How much a pickup is worth to the bot: gems pay for revives, flights carry it over everything.
-[[nodiscard]] float PrizeValue(std::string_view tag) noexcept;
+// How much a coin or a pickup (by its tag number) is worth to the bot: its row in the power-up
+// table says (gems pay for revives, flights carry it over everything).
+[[nodiscard]] float PrizeValue(TagId tag) noexcept;
 
 // Each lane's lists in order of their fronts along z, as the model looks them up.
 void SortByFront(TrackView& view);

@@ -10,13 +10,9 @@
 #include "platform/game_object.hpp"
 #include "platform/signal.hpp"
 #include "platform/task.hpp"
+#include "powerups/power_kinds.hpp"
 
 namespace dl {
-
-enum class Power { Magnet, JetPack, HoverBoard, Multiplier, Inverso, Jump };
-
-// The trace's name of a power-up: "Magnet", "JetPack", "HoverBoard", ...
-[[nodiscard]] std::string_view ToString(Power power) noexcept;
 
 class PlayerPowerManager : public Component {
   public:
@@ -57,8 +53,12 @@ class PlayerPowerManager : public Component {
     // The HUD's hoverboard bar has run out.
     void HoverBoardTimeUp() { isHoverboatEnabled = false; }
 
+    // How long the power-up lasts if started now, as its row's duration source says (0 for one
+    // that ends by itself).
+    [[nodiscard]] static float DurationOf(Power power);
+
     // The power-ups on now, by name ("Magnet", "JetPack", "HoverBoard", "Multiplier", "Inverso",
-    // "Jump"), for the trace.
+    // "Jump"), in the table's order, for the trace.
     [[nodiscard]] std::vector<std::string_view> ActivePowerNames() const;
 
     // The coin placement lays the jetpack line and the jump coins on these.

@@ -9,6 +9,7 @@
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "powerups/power_kinds.hpp"
 #include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_script.hpp"
@@ -40,23 +41,10 @@ void PlayerCollisionDetector::OnTriggerEnter(GameObject& other) {
             runner->currentLane = runner->previousLane;
         return;
     }
-    if (!ppm) return;
-    using Start = void (PlayerPowerManager::*)();
-    Start start = nullptr;
-    if (tag == "Gem")
-        start = &PlayerPowerManager::OnGemsCollected;
-    else if (tag == "MagnetPower")
-        start = &PlayerPowerManager::EnableMagnet;
-    else if (tag == "JatPackPower")
-        start = &PlayerPowerManager::EnableJetPack;
-    else if (tag == "Multiplier")
-        start = &PlayerPowerManager::EnableMultiplier;
-    else if (tag == "Inverso")
-        start = &PlayerPowerManager::EnableInverso;
-    else if (tag == "Jump")
-        start = &PlayerPowerManager::EnableJump;
-    if (!start) return;
-    (ppm->*start)();
+    // A pickup starts its power-up (or counts its gem) and goes.
+    const PowerKind* pickup = PowerKinds::WithPickup(id);
+    if (!ppm || !pickup || !pickup->start) return;
+    pickup->start(*ppm);
     engine().Destroy(other);
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/excerpt.hpp"
+#include "powerups/power_kinds.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/track_templates.hpp"
 
@@ -149,6 +150,18 @@ void ReadBlockManager(ObjectReader& r, const std::string& file, TrackData& track
     r.Finish();
 }
 
+// "one of MagnetPower, JatPackPower, ...": every pickup of the power-up table.
+std::string PickupTagsText() {
+    std::string text = "one of";
+    const char* sep = " ";
+    for (const PowerKind& kind : PowerKinds::All()) {
+        if (kind.pickupTag.empty()) continue;
+        text.append(sep).append(kind.pickupTag);
+        sep = ", ";
+    }
+    return text;
+}
+
 void ReadPowerUpGenerator(ObjectReader& r, const std::string& file, TrackData& track) {
     const auto* list = r.Array("powerUps");
     if (!list || list->empty()) r.Fail("powerUps", "a non-empty array of pickups");
@@ -160,9 +173,7 @@ void ReadPowerUpGenerator(ObjectReader& r, const std::string& file, TrackData& t
         p.Optional("pickup", pickup.pickup);
         p.Optional("weight", pickup.weight, Range{1, kMaxPickupWeight, false, "a count"});
         p.Finish();
-        if (std::none_of(kPickupTags.begin(), kPickupTags.end(),
-                         [&](const char* t) { return pickup.pickup == t; }))
-            p.Fail("pickup", "one of MagnetPower, JatPackPower, Multiplier, Inverso, Jump, Gem");
+        if (!PowerKinds::WithPickupTag(pickup.pickup)) p.Fail("pickup", PickupTagsText());
         totalWeight += pickup.weight;
         if (totalWeight > kMaxPickupWeight)
             p.Fail("weight", "weights that add up to at most " +

@@ -91,7 +91,9 @@ void BuildPowerUpGenerator(Engine& engine, TrackTemplates& store, const data::Tr
         return PlayerPowerManager::instance && PlayerPowerManager::instance->isBoosterEnabled;
     };
     std::map<std::string, const Template*, std::less<>> byTag;
-    for (const char* tag : data::kPickupTags) byTag[tag] = &store.Add(MakePickupTemplate(tag));
+    for (const PowerKind& kind : PowerKinds::All())
+        if (!kind.pickupTag.empty())
+            byTag[std::string(kind.pickupTag)] = &store.Add(MakePickupTemplate(kind));
     // The proportions: a pickup of weight n is listed n times.
     for (const auto& pickup : track.powerUps) {
         for (int i = 0; i < pickup.weight; ++i)

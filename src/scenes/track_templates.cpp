@@ -95,15 +95,6 @@ void AddSideColliders(GameObject& item, const TrackShapes& s) {
                     {x, height / 2.0f, s.carLength / 2.0f}, size);
 }
 
-MeshKind PickupLook(const std::string& tag) {
-    if (tag == "MagnetPower") return MeshKind::PickupMagnet;
-    if (tag == "JatPackPower") return MeshKind::PickupJetpack;
-    if (tag == "Multiplier") return MeshKind::PickupMultiplier;
-    if (tag == "Inverso") return MeshKind::PickupInverso;
-    if (tag == "Jump") return MeshKind::PickupJump;
-    return MeshKind::Gem;
-}
-
 }  // namespace
 
 Template MakeSegmentTemplate(const data::TrackData& track) {
@@ -240,18 +231,23 @@ Template MakeCoinGroupTemplate(const TrackShapes& s) {
                     false};
 }
 
-Template MakePickupTemplate(const std::string& tag, const TrackShapes& s) {
-    return Template{tag,
-                    [tag, s](GameObject& root) {
-                        root.SetTag(tag);
+Template MakePickupTemplate(const PowerKind& kind, const TrackShapes& s) {
+    return Template{std::string(kind.pickupTag),
+                    [kind, s](GameObject& root) {
+                        tags::SetTag(root, kind.pickupTag, kind.id);
                         auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f},
                                                  glm::vec3(s.pickupSize), layers::Pickup);
                         trigger.isTrigger = true;
-                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f},
-                                FitInCube(PickupLook(tag), s.pickupSize));
+                        AddLook(root, kind.pickupLook, {0.0f, s.pickupLift, 0.0f},
+                                FitInCube(kind.pickupLook, s.pickupSize));
                         AddDespawnPoint<DestroyPowerUp>(root, s.pickupSize / 2.0f);
                     },
                     true};
+}
+
+Template MakePickupTemplate(std::string_view tag, const TrackShapes& s) {
+    const PowerKind* kind = PowerKinds::WithPickupTag(tag);
+    return MakePickupTemplate(kind ? *kind : PowerKinds::Of(Power::Gem), s);
 }
 
 Template MakeBlockTemplate(const data::BlockData& block) {

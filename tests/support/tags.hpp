@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/game_object.hpp"
+#include "powerups/power_kinds.hpp"
 #include "track/contact_tags.hpp"
 #include "track/obstacle_kinds.hpp"
 
@@ -15,7 +16,8 @@ namespace dl::test {
     if (text == tags::kCoinCollectorText) return tags::kCoinCollector;
     for (const ObstacleKind& k : ObstacleKinds::All())
         if (!k.tag.empty() && k.tag == text) return k.id;
-    return 0;
+    const PowerKind* pickup = PowerKinds::WithPickupTag(text);
+    return pickup ? pickup->id : TagId{0};
 }
 
 inline void Tag(GameObject& object, std::string_view text) {
