@@ -9,6 +9,7 @@
 #include "powerups/power_kinds.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/track_templates.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::data {
 
@@ -34,6 +35,19 @@ class BlockErrors {
     std::string where_;
 };
 
+// "N, T, S or B": the free slot's letter and each slot item's of the obstacle table.
+std::string ItemLettersText() {
+    std::string letters{ItemLetter(ItemType::None)};
+    for (const ObstacleKind& kind : ObstacleKinds::All())
+        if (letters.find(kind.letter) == std::string::npos) letters += kind.letter;
+    std::string text;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0) text += i + 1 == letters.size() ? " or " : ", ";
+        text += letters[i];
+    }
+    return text;
+}
+
 std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
                                 const BlockErrors& errors) {
     std::vector<ItemType> items;
@@ -42,8 +56,8 @@ std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
         const auto item = token.size() == 1 ? ItemFromLetter(token[0]) : std::nullopt;
         if (!item) {
             errors.FailAt(lane, items.size(),
-                          "unknown item \"" + Excerpt(token) +
-                              "\" (expected N, T, S or B, one per slot, space separated)");
+                          "unknown item \"" + Excerpt(token) + "\" (expected " + ItemLettersText() +
+                              ", one per slot, space separated)");
         }
         items.push_back(*item);
     }

@@ -16,6 +16,7 @@ ObstacleKind Car(std::string_view name, std::string_view pool, MeshKind look) {
             pool,
             kTrainTag,
             ItemType::Train,
+            'T',
             look,
             ObstacleBody::Car,
             ObstacleHit::Crash,
@@ -28,12 +29,12 @@ std::vector<ObstacleKind>& Rows() {
         std::vector<ObstacleKind> r{
             Car("RedTrain", "Red Train Pool", MeshKind::TrainRed),
             Car("GreenTrain", "Green Train Pool", MeshKind::TrainGreen),
-            {"SlantTrain", "Slant Train Pool", "", ItemType::SlantTrain, MeshKind::SlantTrain,
+            {"SlantTrain", "Slant Train Pool", "", ItemType::SlantTrain, 'S', MeshKind::SlantTrain,
              ObstacleBody::Ramp, ObstacleHit::None, AutopilotMove::None, std::nullopt},
-            {"SmallBarigade", "Small Barigade Pool", "SmallBarigade", ItemType::Barigade,
+            {"SmallBarigade", "Small Barigade Pool", "SmallBarigade", ItemType::Barigade, 'B',
              MeshKind::BarricadeSmall, ObstacleBody::LowBar, ObstacleHit::Crash,
              AutopilotMove::Jump, HazardKind::SmallBarricade},
-            {"LargeBarigade", "Large Barigade Pool", "LargeBarigade", ItemType::Barigade,
+            {"LargeBarigade", "Large Barigade Pool", "LargeBarigade", ItemType::Barigade, 'B',
              MeshKind::BarricadeLarge, ObstacleBody::HighBar, ObstacleHit::CrashUnlessRolling,
              AutopilotMove::Roll, HazardKind::LargeBarricade},
         };
@@ -61,6 +62,20 @@ const ObstacleKind* ObstacleKinds::Find(TagId id) noexcept {
 const ObstacleKind* ObstacleKinds::WithLook(MeshKind look) noexcept {
     for (const ObstacleKind& k : Rows())
         if (k.look == look) return &k;
+    return nullptr;
+}
+
+int ObstacleKinds::CountOf(ItemType item) noexcept {
+    int n = 0;
+    for (const ObstacleKind& k : Rows()) n += k.item == item ? 1 : 0;
+    return n;
+}
+
+const ObstacleKind* ObstacleKinds::NthOf(ItemType item, int n) noexcept {
+    for (const ObstacleKind& k : Rows()) {
+        if (k.item != item) continue;
+        if (n-- == 0) return &k;
+    }
     return nullptr;
 }
 

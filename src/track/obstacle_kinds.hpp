@@ -53,7 +53,8 @@ struct ObstacleKind {
     std::string_view name;           // its pooled template's name
     std::string_view poolName;       // the object that holds its pool
     std::string_view tag;            // its front volume's tag text, "" when it has none
-    ItemType item = ItemType::None;  // the layout slot that places it
+    ItemType item = ItemType::None;  // the layout slot item that places it
+    char letter = '?';  // that item's letter in the layouts (rows of one item share it)
     MeshKind look = MeshKind::TrainRed;
     ObstacleBody body = ObstacleBody::Car;
     ObstacleHit hit = ObstacleHit::None;
@@ -70,6 +71,9 @@ class ObstacleKinds {
     [[nodiscard]] static const ObstacleKind* Find(TagId id) noexcept;
     // The row of the kind that looks so, or null: the high-contrast cue's test.
     [[nodiscard]] static const ObstacleKind* WithLook(MeshKind look) noexcept;
+    // How many rows the slot item places (one is drawn for each slot), and the i-th of them.
+    [[nodiscard]] static int CountOf(ItemType item) noexcept;
+    [[nodiscard]] static const ObstacleKind* NthOf(ItemType item, int n) noexcept;
     // The rows the track's own obstacles keep, for code that the rules make name them.
     [[nodiscard]] static const ObstacleKind& RedTrain();
     [[nodiscard]] static const ObstacleKind& GreenTrain();
