@@ -189,6 +189,20 @@ void PlayerPowerManager::DisableJump() {
     engine().trace().Event("powerup", {{"power", ToString(Power::Jump)}, {"on", false}});
 }
 
+void PlayerPowerManager::StartTimed(Power power) {
+    const PowerKind& kind = PowerKinds::Of(power);
+    SetPowerOnScreen(true);
+    const float d = DurationOf(power);
+    Announce(power, true, d);
+    CancelInvoke(kind.name);
+    Invoke(kind.name, d, [this, power] {
+        SetPowerOnScreen(false);
+        Announce(power, false);
+        engine().trace().Event("powerup", {{"power", ToString(power)}, {"on", false}});
+    });
+    engine().trace().Event("powerup", {{"power", kind.name}, {"on", true}});
+}
+
 void PlayerPowerManager::OnGemsCollected() {
     SetPowerOnScreen(false);
     GemGenerator* gems = GemGenerator::instance;

@@ -50,6 +50,11 @@ class PlayerPowerManager : public Component {
     void DisableJump();
     void DisableHoverBoat();
     void resetRunAnim();
+    // A power-up that is its row and nothing more (the game's own have the named operations
+    // above): it closes the pickup gate and is announced with its row's duration, so the HUD runs
+    // its bar and listeners apply it; then it ends, is announced again and opens the gate. A new
+    // start restarts its time. Its end is the delayed call named after the row.
+    void StartTimed(Power power);
     // The HUD's hoverboard bar has run out.
     void HoverBoardTimeUp() { isHoverboatEnabled = false; }
 
