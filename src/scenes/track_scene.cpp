@@ -30,13 +30,19 @@ PoolSizes MostCopiesAtOnce(const data::TrackData& track) {
     std::vector<const data::BlockData*> blocks{&track.firstBlock};
     for (const auto& b : track.blockPrefabs) blocks.push_back(&b);
     for (const auto* b : blocks) {
-        std::map<ItemType, std::size_t> n;
-        for (const auto& lane : b->lanes)
-            for (ItemType it : lane) n[it] += 1;
-        // A coin row may lie on every free or barricaded slot, three rows deep; every train slot
-        // may take a car of either colour; a barricade may be either size.
-        most.coin = std::max(most.coin, 3 * (n[ItemType::None] + n[ItemType::Barigade]));
-        most.coinGroup = std::max(most.coinGroup, n[ItemType::Train]);
+        std::map<ItemType, std::size_t> n;      // slots of each item
+        std::map<ItemType, std::size_t> alike;  // slots passed like each of the track's own items
+        for (const auto& lane : b->lanes) {
+            for (ItemType it : lane) {
+                n[it] += 1;
+                alike[PassesAs(it)] += 1;
+            }
+        }
+        // A coin row may lie on every free or barricaded slot, three rows deep, and a coin group
+        // on every car; every slot may take any of its item's kinds (a car of either colour, a
+        // barricade of either size).
+        most.coin = std::max(most.coin, 3 * (alike[ItemType::None] + alike[ItemType::Barigade]));
+        most.coinGroup = std::max(most.coinGroup, alike[ItemType::Train]);
         for (const auto& [item, count] : n)
             if (item != ItemType::None) most.perItem[item] = std::max(most.perItem[item], count);
     }

@@ -108,6 +108,8 @@ TEST_F(KindsFixture, TheSceneDataTakesTheirLetterAndTagAndTheTrackBuilderMakesAn
     ObjectPooling* pool = pools->PoolOf(gate.kind());
     ASSERT_NE(pool, nullptr) << "the builder made the kind a pool";
     EXPECT_EQ(pool->gameObject().name(), "Fixture Gate Pool");
+    // One gate in a layout, out in up to six blocks at once (the four laid and two passed).
+    EXPECT_EQ(pool->prefill, 6u);
     // The first block placed one copy, with the row's look and the tag on its board.
     std::vector<GameObject*> placed;
     for (MeshRenderer* r : h.engine().FindObjectsOfType<MeshRenderer>(false))
