@@ -1,0 +1,110 @@
+#include "menus/daily_panel.hpp"
+
+#include "core/daily_run.hpp"
+#include "core/game.hpp"
+#include "menus/main_menu_controller.hpp"
+#include "platform/engine.hpp"
+#include "platform/launch.hpp"
+#include "platform/panel_tweens.hpp"
+
+namespace dl {
+
+namespace {
+
+const LaunchReset launchReset{[] { DailyPanel::source = nullptr; }};
+
+}  // namespace
+
+std::string DailyPanel::DaysText(const std::vector<DailyDay>& days, std::string_view today) {
+    if (days.empty()) return "No daily run played yet";
+    std::string text;
+    for (const DailyDay& d : days) {
+        if (!text.empty()) text += '\n';
+        text += d.date + (d.date == today ? " (today)" : "") + "   " + std::to_string(d.score);
+    }
+    return text;
+}
+
+void DailyPanel::Open() {
+    if (Game::gameState != GameState::Start) return;
+    shown_ = ~0u;
+    Refresh();
+    PanelTweens::Show(&gameObject(), true);
+    PanelTweens::Enter(&gameObject());
+    if (menu && menu->tap) menu->tap->interactable = false;
+}
+
+void DailyPanel::Close() {
+    PanelTweens::Exit(&gameObject());
+    StartCoroutine(CloseE());
+}
+
+Task DailyPanel::CloseE() {
+    co_await WaitForSeconds{kCloseDelay};
+    if (menu && menu->tap) menu->tap->interactable = true;
+    PanelTweens::Show(&gameObject(), false);
+}
+
+void DailyPanel::Play() {
+    if (menu) menu->onDailyRunClick();
+}
+
+void DailyPanel::Do(DailyAction action) {
+    if (!source) {
+        Say("No daily runs are kept in this session");
+        return;
+    }
+    Say(source->Act(action));
+}
+
+void DailyPanel::ApplyServer() {
+    if (!source) return;
+    if (source->ServerIsPageOrigin()) {
+        Say(source->SetServer(source->Server().empty() ? "page" : ""));
+    } else if (serverField) {
+        Say(source->SetServer(serverField->text));
+    }
+    shown_ = ~0u;
+    Refresh();
+}
+
+void DailyPanel::Say(std::string_view line) {
+    said_ = line;
+    if (status) status->SetText(said_);
+}
+
+void DailyPanel::Update() {
+    if (source && source->revision() != shown_) Refresh();
+}
+
+void DailyPanel::Refresh() {
+    if (date) date->SetText("Today: " + DailyRun::today());
+    if (!source) {
+        if (days) days->SetText("");
+        for (Button* b : boardButtons) b->gameObject().SetActive(false);
+        for (Button* b : runButtons) b->interactable = false;
+        if (serverField) serverField->gameObject().SetActive(false);
+        if (serverSet) serverSet->gameObject().SetActive(false);
+        return;
+    }
+    shown_ = source->revision();
+    const std::vector<DailyDay> list = source->Days();
+    if (days) days->SetText(DaysText(list, DailyRun::today()));
+    const bool playedToday = !list.empty() && list.front().date == DailyRun::today();
+    for (Button* b : runButtons) b->interactable = playedToday;
+    const std::string boardText = source->Board();
+    if (board) board->SetText(boardText);
+    for (Button* b : boardButtons) b->gameObject().SetActive(!source->Server().empty());
+    if (serverField) {
+        serverField->gameObject().SetActive(!source->ServerIsPageOrigin());
+        if (!serverField->isFocused()) serverField->text = source->Server();
+    }
+    if (serverSet && source->ServerIsPageOrigin())
+        serverSet->label = source->Server().empty() ? "Leaderboard: off" : "Leaderboard: on";
+    if (std::string news = source->Status(); !news.empty() && news != news_) {
+        news_ = std::move(news);
+        Say(news_);
+    }
+}
+
+}  // namespace dl
