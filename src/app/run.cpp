@@ -168,6 +168,7 @@ class GameSession {
         o.seconds.reset();
         o.fpsReport = false;
         o.dev = false;
+        o.observe = nullptr;
     }
     ~GameSession() {
         if (host && DailyPanel::source == host.get()) DailyPanel::source = nullptr;
@@ -278,11 +279,17 @@ class GameSession {
             attempts->Store(WithoutSecrets(prefs->Dump()));
             // A replay that brings its own store leaves the files beside --save alone.
             const bool ownStore = !StoreOf(script);
-            dailyStore = DailyStore::Load(
-                ownStore
-                    ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string()
-                    : std::string(),
-                {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
+            // A page keeps no file past its own life: there the results go in the settings store.
+            const DlrunExpect expect{DASHLINE_VERSION, dataIdentity};
+            if (ownStore && o.inPage) {
+                dailyStore = DailyStore::InPrefs(*prefs, expect, &dailyProblems);
+            } else {
+                dailyStore = DailyStore::Load(
+                    ownStore ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat")
+                                   .string()
+                             : std::string(),
+                    expect, &dailyProblems);
+            }
             // The daily panel's runs, board and address; the leaderboard only once an address is
             // given or set: otherwise nothing is sent.
             if (ownStore) MakeDailyHost();

@@ -27,9 +27,10 @@ std::string DailyPanel::DaysText(const std::vector<DailyDay>& days, std::string_
 
 void DailyPanel::Open() {
     if (Game::gameState != GameState::Start) return;
+    // Shown first: the panel's layout for larger text records it as built, not as filled in.
+    PanelTweens::Show(&gameObject(), true);
     shown_ = ~0u;
     Refresh();
-    PanelTweens::Show(&gameObject(), true);
     PanelTweens::Enter(&gameObject());
     if (menu && menu->tap) menu->tap->interactable = false;
 }
