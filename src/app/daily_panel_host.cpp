@@ -3,9 +3,28 @@
 #include <filesystem>
 #include <utility>
 
+#include "menus/daily_panel.hpp"
+#include "platform/excerpt.hpp"
 #include "platform/services/download.hpp"
 
 namespace dl::app {
+
+// The host as the panel sees it.
+class DailyPanelHost::Source final : public DailyPanelSource {
+  public:
+    explicit Source(DailyPanelHost& host) : host_(host) {}
+    [[nodiscard]] std::vector<DailyDay> Days() const override { return host_.Days(); }
+    [[nodiscard]] std::string Board() const override { return host_.Board(); }
+    [[nodiscard]] std::string Server() const override { return host_.Server(); }
+    [[nodiscard]] bool ServerIsPageOrigin() const override { return host_.ServerIsPageOrigin(); }
+    std::string SetServer(std::string_view address) override { return host_.SetServer(address); }
+    std::string Act(DailyAction action) override { return host_.Act(action); }
+    [[nodiscard]] std::string Status() const override { return host_.Status(); }
+    [[nodiscard]] unsigned revision() const override { return host_.revision(); }
+
+  private:
+    DailyPanelHost& host_;
+};
 
 namespace {
 
@@ -29,7 +48,12 @@ std::variant<DailyAttempt, std::string> ImportRun(const std::string& path,
     return read;
 }
 
-DailyPanelHost::DailyPanelHost(Setup setup) : setup_(std::move(setup)) {
+DailyPanelHost::~DailyPanelHost() = default;
+
+DailyPanelSource& DailyPanelHost::source() { return *source_; }
+
+DailyPanelHost::DailyPanelHost(Setup setup)
+    : setup_(std::move(setup)), source_(std::make_unique<Source>(*this)) {
     if (setup_.serverOption) {
         // --server (on the web ?server, the page's origin) for this session only.
         address_ = setup_.inPage ? "page" : *setup_.serverOption;
@@ -168,7 +192,7 @@ void DailyPanelHost::Frame() {
         Say("Cannot race: that run is of another day");
         return;
     }
-    Say("Racing " + std::get<DailyAttempt>(run).playerName);
+    Say("Racing " + Excerpt(std::get<DailyAttempt>(run).playerName));
     setup_.leave({SessionSwitch::Kind::Race, std::move(bytes)});
 }
 

@@ -8,11 +8,17 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/daily_store.hpp"
 #include "app/dlrun.hpp"
 #include "app/leaderboard.hpp"
-#include "menus/daily_panel.hpp"
+
+namespace dl {
+class DailyPanelSource;
+struct DailyDay;
+enum class DailyAction : std::uint8_t;
+}  // namespace dl
 
 namespace dl::app {
 
@@ -28,7 +34,7 @@ struct SessionSwitch {
 [[nodiscard]] std::variant<DailyAttempt, std::string> ImportRun(const std::string& path,
                                                                 const DlrunExpect& expect);
 
-class DailyPanelHost final : public DailyPanelSource {
+class DailyPanelHost {
   public:
     struct Setup {
         Prefs* prefs = nullptr;
@@ -47,6 +53,12 @@ class DailyPanelHost final : public DailyPanelSource {
         std::function<void(const std::string&)> tell;
     };
     explicit DailyPanelHost(Setup setup);
+    ~DailyPanelHost();
+    DailyPanelHost(const DailyPanelHost&) = delete;
+    DailyPanelHost& operator=(const DailyPanelHost&) = delete;
+
+    // What the menu's daily panel reads and asks of this host.
+    [[nodiscard]] DailyPanelSource& source();
 
     // The leaderboard's client, while one is set.
     [[nodiscard]] LeaderboardClient* leaderboard() const {
@@ -57,20 +69,22 @@ class DailyPanelHost final : public DailyPanelSource {
     // A run handed in from outside: watched, or refused with its line.
     void Import(const std::string& path);
 
-    [[nodiscard]] std::vector<DailyDay> Days() const override;
-    [[nodiscard]] std::string Board() const override;
-    [[nodiscard]] std::string Server() const override;
-    [[nodiscard]] bool ServerIsPageOrigin() const override { return setup_.inPage; }
-    std::string SetServer(std::string_view address) override;
-    std::string Act(DailyAction action) override;
-    [[nodiscard]] std::string Status() const override { return status_; }
-    [[nodiscard]] unsigned revision() const override;
+    [[nodiscard]] std::vector<DailyDay> Days() const;
+    [[nodiscard]] std::string Board() const;
+    [[nodiscard]] std::string Server() const;
+    [[nodiscard]] bool ServerIsPageOrigin() const { return setup_.inPage; }
+    std::string SetServer(std::string_view address);
+    std::string Act(DailyAction action);
+    [[nodiscard]] std::string Status() const { return status_; }
+    [[nodiscard]] unsigned revision() const;
 
   private:
     void Say(std::string line);
     void Use(const std::string& address);
 
+    class Source;
     Setup setup_;
+    std::unique_ptr<Source> source_;
     std::unique_ptr<LeaderboardClient> client_;
     bool on_ = false;
     std::string address_;  // shown: the setting's (or --server's) address, "page" on the web

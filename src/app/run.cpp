@@ -171,7 +171,7 @@ class GameSession {
         o.observe = nullptr;
     }
     ~GameSession() {
-        if (host && DailyPanel::source == host.get()) DailyPanel::source = nullptr;
+        if (host && DailyPanel::source == &host->source()) DailyPanel::source = nullptr;
     }
     [[nodiscard]] int score() const noexcept { return replayScore; }
     // The window of the session before, to draw in (a new one is not opened).
@@ -308,7 +308,7 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
-        if (host) DailyPanel::source = host.get();
+        if (host) DailyPanel::source = &host->source();
         engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
         today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
         DailyRun::Configure(dataIdentity, watched ? watched->date : today);

@@ -1,5 +1,8 @@
 #include "menus/daily_panel.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "menus/main_menu_controller.hpp"
@@ -12,6 +15,30 @@ namespace dl {
 namespace {
 
 const LaunchReset launchReset{[] { DailyPanel::source = nullptr; }};
+
+// As many of `text`'s lines as `t` has room for at its size; with `keepLast` the last line
+// (the player's own rank) stays in place of the last one that fits.
+void SetFitted(Text* t, const std::string& text, bool keepLast) {
+    if (!t) return;
+    const auto room = static_cast<std::size_t>(
+        std::max(1.0f, std::floor(t->size.y / (t->fontSize * DailyPanel::kLineHeight))));
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', from);
+        lines.push_back(text.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+        if (nl == std::string::npos) break;
+        from = nl + 1;
+    }
+    if (lines.size() > room) {
+        const std::string last = lines.back();
+        lines.resize(room);
+        if (keepLast) lines.back() = last;
+    }
+    std::string out;
+    for (const std::string& line : lines) out += (out.empty() ? "" : "\n") + line;
+    t->SetText(out);
+}
 
 }  // namespace
 
@@ -90,11 +117,11 @@ void DailyPanel::Refresh() {
     }
     shown_ = source->revision();
     const std::vector<DailyDay> list = source->Days();
-    if (days) days->SetText(DaysText(list, DailyRun::today()));
+    SetFitted(days, DaysText(list, DailyRun::today()), false);
     const bool playedToday = !list.empty() && list.front().date == DailyRun::today();
     for (Button* b : runButtons) b->interactable = playedToday;
     const std::string boardText = source->Board();
-    if (board) board->SetText(boardText);
+    SetFitted(board, boardText, true);
     for (Button* b : boardButtons) b->gameObject().SetActive(!source->Server().empty());
     if (serverField) {
         serverField->gameObject().SetActive(!source->ServerIsPageOrigin());

@@ -50,7 +50,8 @@ class DailyPanelSource {
 class DailyPanel : public Component {
   public:
     static constexpr float kCloseDelay = 0.5f;  // game time, as the settings panel
-    static constexpr std::size_t kBoardLines = 12;
+    // A text's line spacing, in units of its font size: how many lines a box holds.
+    static constexpr float kLineHeight = 1.2f;
 
     // Set by the app for its session; null: the panel shows the date and Play only.
     static inline DailyPanelSource* source = nullptr;

@@ -169,27 +169,27 @@ DailyPanel& BuildDailyPanel(Engine& e, GameObject& root, MainMenuController& men
     title.color = kGold;
     daily.date = &MakeText(e, panel, "DailyDate", {0, 335}, 26, "");
     MakeText(e, panel, "DailyDaysTitle", {0, 292}, 24, "Your best of the last days");
-    daily.days = &MakeText(e, panel, "DailyDays", {0, 190}, 21, "", TextAlign::Center, 460);
-    daily.days->size.y = 170;
-    daily.board = &MakeText(e, panel, "DailyBoard", {0, -30}, 19, "", TextAlign::Center, 460);
-    daily.board->size.y = 264;
-    daily.status = &MakeText(e, panel, "DailyStatus", {0, -192}, 18, "", TextAlign::Center, 490);
-    daily.status->size.y = 48;
+    daily.days = &MakeText(e, panel, "DailyDays", {0, 188}, 21, "", TextAlign::Center, 460);
+    daily.days->size.y = 180;
+    daily.board = &MakeText(e, panel, "DailyBoard", {0, -40}, 19, "", TextAlign::Center, 460);
+    daily.board->size.y = 280;
+    daily.status = &MakeText(e, panel, "DailyStatus", {0, -205}, 18, "", TextAlign::Center, 490);
+    daily.status->size.y = 44;
     daily.status->color = kGold;
 
-    DailyButton(e, panel, "DailyPlayButton", "Play", {-165, -250})
+    DailyButton(e, panel, "DailyPlayButton", "Play", {-165, -255})
         .AddListener("onDailyRunClick", [&daily] { daily.Play(); });
-    auto& watch = DailyButton(e, panel, "DailyWatchButton", "Watch best", {0, -250});
+    auto& watch = DailyButton(e, panel, "DailyWatchButton", "Watch best", {0, -255});
     watch.AddListener("WatchDailyBest", [&daily] { daily.Do(DailyAction::WatchBest); });
-    auto& save = DailyButton(e, panel, "DailyExportButton", "Export", {165, -250});
+    auto& save = DailyButton(e, panel, "DailyExportButton", "Export", {165, -255});
     save.AddListener("ExportDailyBest", [&daily] { daily.Do(DailyAction::Export); });
     daily.runButtons = {&watch, &save};
-    auto& leader = DailyButton(e, panel, "DailyRaceLeaderButton", "Race leader", {-165, -315});
+    auto& leader = DailyButton(e, panel, "DailyRaceLeaderButton", "Race leader", {-165, -318});
     leader.AddListener("RaceDailyLeader", [&daily] { daily.Do(DailyAction::RaceLeader); });
-    auto& above = DailyButton(e, panel, "DailyRaceAboveButton", "Race above me", {0, -315});
+    auto& above = DailyButton(e, panel, "DailyRaceAboveButton", "Race above me", {0, -318});
     above.AddListener("RaceDailyAbove", [&daily] { daily.Do(DailyAction::RaceAbove); });
     daily.boardButtons = {&leader, &above};
-    DailyButton(e, panel, "DailyCloseButton", "Close", {165, -315})
+    DailyButton(e, panel, "DailyCloseButton", "Close", {165, -318})
         .AddListener("CloseDailyPanel", [&daily] { daily.Close(); });
 
     MakeText(e, panel, "DailyServerLabel", {-205, -385}, 22, "Server", TextAlign::Left, 90);
