@@ -35,12 +35,19 @@ void SetFitted(Text* t, const std::string& text, bool keepLast) {
         lines.resize(room);
         if (keepLast) lines.back() = last;
     }
+    // Texts are drawn centred in their box: empty lines under a short list keep it at the top.
+    if (!text.empty()) lines.resize(std::max(lines.size(), room));
     std::string out;
-    for (const std::string& line : lines) out += (out.empty() ? "" : "\n") + line;
+    for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
     t->SetText(out);
 }
 
 }  // namespace
+
+std::string DailyPanel::NoBoardText(bool pageOrigin) {
+    return pageOrigin ? "Today's top 10 shows once the leaderboard is switched on below"
+                      : "Today's top 10 shows once a leaderboard's address is set below";
+}
 
 std::string DailyPanel::DaysText(const std::vector<DailyDay>& days, std::string_view today) {
     if (days.empty()) return "No daily run played yet";
@@ -121,7 +128,10 @@ void DailyPanel::Refresh() {
     const bool playedToday = !list.empty() && list.front().date == DailyRun::today();
     for (Button* b : runButtons) b->interactable = playedToday;
     const std::string boardText = source->Board();
-    SetFitted(board, boardText, true);
+    SetFitted(
+        board,
+        boardText.empty() ? WrapText(NoBoardText(source->ServerIsPageOrigin()), 40) : boardText,
+        true);
     for (Button* b : boardButtons) b->gameObject().SetActive(!source->Server().empty());
     if (serverField) {
         serverField->gameObject().SetActive(!source->ServerIsPageOrigin());

@@ -80,6 +80,8 @@ class DailyPanel : public Component {
     // The lines the panel shows for `days` (today marked), exposed for tests.
     [[nodiscard]] static std::string DaysText(const std::vector<DailyDay>& days,
                                               std::string_view today);
+    // What the board's place says while there is no leaderboard.
+    [[nodiscard]] static std::string NoBoardText(bool pageOrigin);
     [[nodiscard]] bool isOpen() const { return gameObject().activeSelf(); }
 
   private:

@@ -117,7 +117,9 @@ struct PanelSession {
                 if (std::string(name) == "DailyStatus" && !text.empty() &&
                     (seen.statuses.empty() || seen.statuses.back() != text))
                     seen.statuses.push_back(text);
-                if (e.Find("dailyPanel")) seen.texts[name] = text;
+                // The lists are padded with empty lines to their box: what they say is the rest.
+                if (e.Find("dailyPanel"))
+                    seen.texts[name] = text.substr(0, text.find_last_not_of('\n') + 1);
             }
             if (e.Find("dailyPanel")) {
                 seen.raceButtonsShown = e.Find("DailyRaceAboveButton") != nullptr;
@@ -184,7 +186,7 @@ TEST(DailyPanel, ShowsTodayTheBestOfTheLastDaysAndTheBoardWithThePlayersRank) {
     ASSERT_EQ(s.Play(Script({{9.5, "DailyRunButton"}}), 11.0), 0);
     EXPECT_EQ(s.seen.texts["DailyDate"], "Today: " + kToday);
     EXPECT_EQ(s.seen.texts["DailyDays"], "No daily run played yet");
-    EXPECT_EQ(s.seen.texts["DailyBoard"], "");
+    EXPECT_EQ(s.seen.texts["DailyBoard"], WrapText(DailyPanel::NoBoardText(false), 40));
     EXPECT_FALSE(s.seen.raceButtonsShown);
     EXPECT_FALSE(s.seen.watchButtonOn);
     EXPECT_TRUE(s.http->sent().empty());
@@ -355,7 +357,7 @@ TEST(DailyPanel, TheServerAddressIsCheckedStoredAndUsedByTheNextLaunch) {
     s.act = nullptr;
     ASSERT_EQ(s.Play(Script({{9.5, "DailyRunButton"}}), 11.0), 0);
     EXPECT_EQ(s.http->sent().size(), sent);
-    EXPECT_EQ(s.seen.texts["DailyBoard"], "");
+    EXPECT_EQ(s.seen.texts["DailyBoard"], WrapText(DailyPanel::NoBoardText(false), 40));
 }
 
 // A run handed in from outside: what the player is told of it.
