@@ -168,6 +168,8 @@ class GameSession {
         o.seconds.reset();
         o.fpsReport = false;
         o.dev = false;
+        // Played by its recording alone: no press of a session that follows another.
+        o.watchFromMenu = o.openDailyPanel = o.startDaily = false;
         o.observe = nullptr;
     }
     ~GameSession() {
@@ -532,8 +534,10 @@ class GameSession {
     // After the last frame: the summary line; the exit status.
     int Finish() {
         if (attempts) FollowAttempt(true);
-        // A watch started in the game goes back to the menu it was started from.
-        if (watched && o.watchFromMenu && !next && !stopRequested && !frontend->Closed())
+        // A watch started in the game goes back to the menu it was started from; so does a
+        // page's (its #run=), which has no command line to end with.
+        if (watched && (o.watchFromMenu || o.inPage) && !next && !stopRequested &&
+            !frontend->Closed())
             next = SessionSwitch{SessionSwitch::Kind::Menu, {}};
         prefs->Flush();
         if (record && !record->Finish(engine->time().appTime())) {

@@ -65,7 +65,8 @@ struct Seen {
     std::vector<std::string> notices;          // each new on-screen notice
     bool panelOpenAfterWatch = false;
     bool watchBar = false;
-    bool racing = false;  // a daily run played with a ghost
+    bool racing = false;             // a daily run played with a ghost
+    std::vector<GhostSample> ghost;  // the path it raced
     bool raceButtonsShown = false;
     bool watchButtonOn = false;
 };
@@ -132,8 +133,11 @@ struct PanelSession {
                     (seen.notices.empty() || seen.notices.back() != t->text()))
                     seen.notices.push_back(t->text());
             }
-            seen.racing |= Game::gameState == GameState::Playing && DailyRun::active() &&
-                           !GhostRunner::path().empty();
+            if (Game::gameState == GameState::Playing && DailyRun::active() &&
+                !GhostRunner::path().empty() && !seen.racing) {
+                seen.racing = true;
+                seen.ghost = GhostRunner::path();
+            }
         };
         const std::atomic<bool> never{false};
         GhostRunner::SetPath({});
@@ -255,6 +259,15 @@ TEST(DailyPanel, RacingThePlayerAboveDownloadsThatRunAndRacesItAsTheGhost) {
     EXPECT_EQ(Requests(*s.http, "http://lb.test/v1/runs/r1/dlrun"), 1);
     EXPECT_EQ(s.seen.sessions, 2);
     EXPECT_TRUE(s.seen.racing);
+    // The ghost is that run as it was played, re-simulated on its own.
+    Options plain;
+    plain.dataDir = DataDir();
+    const std::vector<GhostSample> expected =
+        ReplayAttempt(plain, *other.Results().Best(kToday)).path;
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(s.seen.ghost.size(), expected.size());
+    EXPECT_EQ(s.seen.ghost.back().z, expected.back().z);
+    EXPECT_EQ(s.seen.ghost[expected.size() / 2].x, expected[expected.size() / 2].x);
     // The leader's run the same way; and a player who leads has nobody above to race.
     PanelSession leader;
     leader.http->SetHandler(std::ref(board));

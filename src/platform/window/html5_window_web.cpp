@@ -171,7 +171,7 @@ EM_JS(void, dl_web_install_file_import, (), {
     picker.addEventListener(
         'change', function() {
             if (picker.files && picker.files.length) take(picker.files[0]);
-            picker.value = '';
+            picker.value = "";
         });
     var canvas = Module['canvas'];
     canvas.addEventListener(
