@@ -196,7 +196,8 @@ TEST(DailyPanel, ShowsTodayTheBestOfTheLastDaysAndTheBoardWithThePlayersRank) {
     EXPECT_TRUE(s.http->sent().empty());
 
     s.PlayAnAttempt();
-    const DailyAttempt* best = s.Results().Best(kToday);
+    const DailyStore results = s.Results();
+    const DailyAttempt* best = results.Best(kToday);
     ASSERT_NE(best, nullptr);
     Board board;
     s.http->SetHandler(std::ref(board));

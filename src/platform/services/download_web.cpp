@@ -11,7 +11,7 @@ namespace {
 
 // 1 when the download was started.
 EM_JS(int, dl_web_offer_download, (const char* name, const char* bytes, int size), {
-    if (typeof document == = 'undefined' || typeof Blob == = 'undefined') return 0;
+    if (typeof document == 'undefined' || typeof Blob == 'undefined') return 0;
     try {
         var data = HEAPU8.slice(bytes, bytes + size);
         var url = URL.createObjectURL(new Blob([data], {
