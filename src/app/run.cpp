@@ -235,9 +235,13 @@ class GameSession {
                 std::cerr << "dashline: "
                           << (o.watchBytes.empty() ? "--watch " : "the shared run: ") << *why
                           << "\n";
-                return 2;
+                // A page has no terminal: the player reads the line on the screen over the game.
+                if (!o.inPage) return 2;
+                refusedRun = "Not watched: the shared run: " + *why;
+                o.watchBytes.clear();
+            } else {
+                watched = std::get<DailyAttempt>(std::move(read));
             }
-            watched = std::get<DailyAttempt>(std::move(read));
         }
         if (watched) {
             if (o.watchFromMenu || !o.headless) watchBar = std::make_unique<WatchBar>();
@@ -343,6 +347,7 @@ class GameSession {
         serviceConfig.openAddresses = !o.headless;
         if (!o.clock.empty()) serviceConfig.clockStart = services::ParseLocalTime(o.clock);
         platformServices = &services::Install(*engine, serviceConfig);
+        if (!refusedRun.empty()) platformServices->screenNotice().Show(refusedRun);
 
         if (window) {
             window->Attach(log);
@@ -833,7 +838,8 @@ class GameSession {
     std::optional<SessionSwitch> next;
     std::vector<std::string> testDrops;
     std::unique_ptr<WatchBar> watchBar;
-    Input watchKeys;  // the window's keys while watching
+    std::string refusedRun;  // a page's shared run that cannot be watched: said on the screen
+    Input watchKeys;         // the window's keys while watching
     int watchSpeed = 1;
     bool skipping = false;
     bool inAttempt = false;

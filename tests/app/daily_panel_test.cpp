@@ -78,6 +78,7 @@ struct PanelSession {
     Seen seen;
     // Each frame, before the check: may set a field or hand in files.
     std::function<void(Engine&, std::vector<std::string>&)> act;
+    std::string watchBytes;  // a page's #run=
 
     PanelSession() { std::filesystem::create_directories(dir); }
     ~PanelSession() { std::filesystem::remove_all(dir); }
@@ -99,6 +100,7 @@ struct PanelSession {
         o.server = std::move(server);
         o.http = http;
         o.inPage = inPage;
+        o.watchBytes = watchBytes;
         std::int64_t lastFrame = -1;
         bool watchedBefore = false;
         o.observe = [this, &lastFrame, &watchedBefore](Engine& e, std::vector<std::string>& drops) {
@@ -429,6 +431,14 @@ TEST(DailyPanel, ARunHandedInIsWatchedOrRefusedWithItsOneLine) {
         EXPECT_EQ(s.seen.notices.back().find('\n'), std::string::npos);
         EXPECT_EQ(s.seen.notices.back(), "Not watched: " + std::get<std::string>(read));
     }
+    // A page's shared run (#run=) refused: the page goes on to its menu and says why on screen.
+    PanelSession page;
+    page.watchBytes = flipped;
+    ASSERT_EQ(page.Play(Script({}), 12.0, {}, true), 0);
+    EXPECT_FALSE(page.seen.watchBar);
+    ASSERT_FALSE(page.seen.notices.empty());
+    EXPECT_TRUE(page.seen.notices.front().starts_with("Not watched: the shared run: damaged"))
+        << page.seen.notices.front();
 }
 
 TEST(DailyPanel, APagesDailyResultsAreKeptInItsSettingsStoreInOneWrite) {
