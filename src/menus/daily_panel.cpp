@@ -138,7 +138,7 @@ void DailyPanel::Refresh() {
         if (!serverField->isFocused()) serverField->text = source->Server();
     }
     if (serverSet && source->ServerIsPageOrigin())
-        serverSet->label = source->Server().empty() ? "Leaderboard: off" : "Leaderboard: on";
+        serverSet->label = source->Server().empty() ? "Turn on" : "Turn off";
     if (std::string news = source->Status(); !news.empty() && news != news_) {
         news_ = std::move(news);
         Say(news_);

@@ -376,6 +376,22 @@ TEST(DailyPanel, TheServerAddressIsCheckedStoredAndUsedByTheNextLaunch) {
     EXPECT_EQ(s.seen.texts["DailyBoard"], WrapText(DailyPanel::NoBoardText(false), 40));
 }
 
+TEST(DailyPanel, APagesLeaderboardIsItsOwnOriginSwitchedOnAndOff) {
+    PanelSession page;
+    ASSERT_EQ(
+        page.Play(Script({{9.5, "DailyRunButton"}, {9.8, "DailyServerButton"}}), 11.0, {}, true),
+        0);
+    ASSERT_FALSE(page.seen.statuses.empty());
+    EXPECT_EQ(page.seen.statuses.back(), "Leaderboard on: this page's server");
+    // Asked of the page's own origin, and of nothing else.
+    EXPECT_EQ(Requests(*page.http, "/v1/players"), 1);
+    for (const HttpRequest& r : page.http->sent()) EXPECT_TRUE(r.url.starts_with("/v1/")) << r.url;
+    ASSERT_EQ(
+        page.Play(Script({{9.5, "DailyRunButton"}, {9.8, "DailyServerButton"}}), 11.0, {}, true),
+        0);
+    EXPECT_EQ(page.seen.statuses.back(), "Leaderboard off");
+}
+
 // A run handed in from outside: what the player is told of it.
 TEST(DailyPanel, ARunHandedInIsWatchedOrRefusedWithItsOneLine) {
     PanelSession played;
