@@ -325,6 +325,8 @@ void LeaderboardClient::FetchRun(Wanted which, std::string date) {
     wanted_ = which;
     wantedDate_ = std::move(date);
     fetchDone_ = false;
+    // The player waits for this one: it goes at once, not after a retry's wait.
+    retryAt_ = 0.0;
 }
 
 bool LeaderboardClient::TakeFetched(std::string* bytes, std::string* why) {
@@ -450,6 +452,11 @@ void LeaderboardClient::Frame(double now) {
     const bool work = !queue_.runs().empty() || boardWanted_ || wanted_ != Wanted::None ||
                       (!token_.empty() && name_ != nameSent_);
     if (!work) return;
+    // The leader's run needs no player: it does not wait for one to be registered.
+    if (wanted_ == Wanted::Leader) {
+        FetchStep();
+        return;
+    }
     if (token_.empty()) {
         Send("POST", "/v1/players", "", "application/json",
              [this](const services::HttpResponse& r) {
@@ -466,6 +473,11 @@ void LeaderboardClient::Frame(double now) {
                      log_("the leaderboard's answer to a new player has no token");
                  }
                  Failed(r);
+                 // A download the player waits for is not left waiting on the retries.
+                 if (wanted_ != Wanted::None)
+                     Fetched({}, r.status == 0
+                                     ? "no answer from the leaderboard"
+                                     : "the leaderboard answered " + std::to_string(r.status));
              });
         return;
     }
