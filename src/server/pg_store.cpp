@@ -129,10 +129,20 @@ class PostgresStore final : public Store {
     }
 
     std::optional<RunStatus> Run(const std::string& runId) override {
+        return FindRun("SELECT id, player_id, day, status, reason, score FROM runs WHERE id = $1",
+                       runId);
+    }
+
+    std::optional<RunStatus> RunByInput(const std::string& inputDigest) override {
+        return FindRun(
+            "SELECT id, player_id, day, status, reason, score FROM runs WHERE input_digest = $1",
+            inputDigest);
+    }
+
+    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
         auto connection = pool_.Borrow();
         pqxx::read_transaction txn(*connection);
-        const auto rows = txn.exec_params(
-            "SELECT id, player_id, day, status, reason, score FROM runs WHERE id = $1", runId);
+        const auto rows = txn.exec_params(sql, key);
         if (rows.empty()) return std::nullopt;
         const auto& row = rows[0];
         RunStatus status{row[0].as<std::string>(), row[1].as<std::string>(),
@@ -151,20 +161,21 @@ class PostgresStore final : public Store {
         return pqxx::binarystring(rows[0][0]).str();
     }
 
-    std::optional<Job> Lease(const std::string& owner, std::int64_t now, int leaseSeconds,
+    std::optional<Job> Lease(const std::string& owner, double now, int leaseSeconds,
                              int maxAttempts) override {
         auto connection = pool_.Borrow();
         pqxx::work txn(*connection);
         txn.exec_params(
             "UPDATE runs SET status = 'rejected', reason = 'the replay did not finish', "
             "lease_owner = NULL WHERE id IN (SELECT id FROM runs WHERE status = 'pending' AND "
-            "lease_until <= $1 AND attempts >= $2 FOR UPDATE SKIP LOCKED)",
+            "lease_until <= $1::double precision AND attempts >= $2 FOR UPDATE SKIP LOCKED)",
             now, maxAttempts);
         const auto rows = txn.exec_params(
             "UPDATE runs SET lease_owner = $1, lease_until = $2, attempts = attempts + 1 "
-            "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until <= $3 "
-            "ORDER BY submitted_us LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING id, body, attempts",
-            owner, now + leaseSeconds, now);
+            "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND "
+            "lease_until <= $3::double precision ORDER BY submitted_us LIMIT 1 FOR UPDATE SKIP "
+            "LOCKED) RETURNING id, body, attempts",
+            owner, LeaseUntil(now, leaseSeconds), now);
         txn.commit();
         if (rows.empty()) return std::nullopt;
         return Job{rows[0][0].as<std::string>(), pqxx::binarystring(rows[0][1]).str(),

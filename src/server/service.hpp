@@ -72,6 +72,7 @@ class Service {
     std::atomic<std::int64_t> submitted_{0};
     std::atomic<std::int64_t> accepted_{0};
     std::atomic<std::int64_t> rejected_{0};
+    std::atomic<std::int64_t> interrupted_{0};
     std::atomic<std::int64_t> verifyMicros_{0};
 };
 

@@ -36,6 +36,10 @@ class Statement {
         Check(sqlite3_bind_int64(stmt_, index, value));
         return *this;
     }
+    Statement& Bind(int index, double value) {
+        Check(sqlite3_bind_double(stmt_, index, value));
+        return *this;
+    }
     // True while there is a row.
     bool Step() {
         const int rc = sqlite3_step(stmt_);
@@ -141,16 +145,28 @@ class SqliteStore final : public Store {
     }
 
     std::optional<RunStatus> Run(const std::string& runId) override {
+        return FindRun("SELECT id, player_id, day, status, reason, score FROM runs WHERE id = ?",
+                       runId);
+    }
+
+    std::optional<RunStatus> RunByInput(const std::string& inputDigest) override {
+        return FindRun(
+            "SELECT id, player_id, day, status, reason, score FROM runs WHERE input_digest = ?",
+            inputDigest);
+    }
+
+  private:
+    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
         std::lock_guard lock(mutex_);
-        Statement find(db_,
-                       "SELECT id, player_id, day, status, reason, score FROM runs WHERE id = ?");
-        find.Bind(1, runId);
+        Statement find(db_, sql);
+        find.Bind(1, key);
         if (!find.Step()) return std::nullopt;
         RunStatus status{find.Text(0), find.Text(1), find.Text(2), find.Text(3), find.Text(4), {}};
         if (!find.IsNull(5)) status.score = find.Int(5);
         return status;
     }
 
+  public:
     std::optional<std::string> AcceptedBody(const std::string& runId) override {
         std::lock_guard lock(mutex_);
         Statement find(db_, "SELECT body FROM runs WHERE id = ? AND status = 'accepted'");
@@ -159,7 +175,7 @@ class SqliteStore final : public Store {
         return find.Text(0);
     }
 
-    std::optional<Job> Lease(const std::string& owner, std::int64_t now, int leaseSeconds,
+    std::optional<Job> Lease(const std::string& owner, double now, int leaseSeconds,
                              int maxAttempts) override {
         std::lock_guard lock(mutex_);
         Transaction txn(*this);
@@ -174,7 +190,7 @@ class SqliteStore final : public Store {
                        "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND "
                        "lease_until <= ? ORDER BY submitted_us LIMIT 1) "
                        "RETURNING id, body, attempts");
-        take.Bind(1, owner).Bind(2, now + leaseSeconds).Bind(3, now);
+        take.Bind(1, owner).Bind(2, LeaseUntil(now, leaseSeconds)).Bind(3, now);
         std::optional<Job> job;
         if (take.Step()) job = Job{take.Text(0), take.Text(1), static_cast<int>(take.Int(2))};
         while (take.Step()) {

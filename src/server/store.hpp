@@ -2,6 +2,7 @@
 // The service's database: players, submitted runs (the verification queue) and each day's best
 // run per player. One interface over SQLite (one file, the default) and PostgreSQL (at scale);
 // both take the same migrations. Every statement is prepared: what clients send is bound as data.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -64,10 +65,13 @@ class Store {
     // Queues a run unless its input was posted before, or the player has used the day's runs.
     virtual Insert AddRun(const NewRun& run, int runsPerPlayerPerDay) = 0;
     [[nodiscard]] virtual std::optional<RunStatus> Run(const std::string& runId) = 0;
+    // The run posted with this input, whoever posted it.
+    [[nodiscard]] virtual std::optional<RunStatus> RunByInput(const std::string& inputDigest) = 0;
     [[nodiscard]] virtual std::optional<std::string> AcceptedBody(const std::string& runId) = 0;
-    // Leases the oldest pending job whose lease is free or ran out; a job leased `maxAttempts`
-    // times already is rejected instead.
-    [[nodiscard]] virtual std::optional<Job> Lease(const std::string& owner, std::int64_t now,
+    // Leases the oldest pending job whose lease is free or ran out, for at least `leaseSeconds`
+    // from `now` (unix seconds with their fraction: a lease taken late in a second still lasts
+    // its whole time); a job leased `maxAttempts` times already is rejected instead.
+    [[nodiscard]] virtual std::optional<Job> Lease(const std::string& owner, double now,
                                                    int leaseSeconds, int maxAttempts) = 0;
     // Records the verdict if `owner` still holds the lease; an accepted run becomes the player's
     // entry for its day if it beats the one there, in the same transaction. False when the lease
@@ -87,6 +91,12 @@ class Store {
 [[nodiscard]] std::unique_ptr<Store> OpenStore(const std::string& where);
 [[nodiscard]] std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
 [[nodiscard]] std::unique_ptr<Store> OpenPostgresStore(const std::string& url);
+
+// When a lease taken at `now` runs out: whole seconds (the column's unit), never sooner than
+// `leaseSeconds` from now.
+[[nodiscard]] inline std::int64_t LeaseUntil(double now, int leaseSeconds) {
+    return static_cast<std::int64_t>(std::ceil(now)) + leaseSeconds;
+}
 
 // Scores per band of the rank index (see migration 2): a rank sums at most a few hundred bands
 // and one band's scores.
