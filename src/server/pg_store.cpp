@@ -278,6 +278,18 @@ class PostgresStore final : public Store {
             .as<std::int64_t>();
     }
 
+    std::vector<std::string> LeaseHolders(double now) override {
+        auto connection = pool_.Borrow();
+        pqxx::read_transaction txn(*connection);
+        const auto rows = txn.exec_params(
+            "SELECT DISTINCT lease_owner FROM runs WHERE status = 'pending' AND lease_owner IS NOT "
+            "NULL AND lease_until > $1::double precision",
+            now);
+        std::vector<std::string> holders;
+        for (const auto& row : rows) holders.push_back(row[0].as<std::string>());
+        return holders;
+    }
+
     int Attempts(const std::string& runId) override {
         auto connection = pool_.Borrow();
         pqxx::read_transaction txn(*connection);

@@ -316,6 +316,17 @@ class SqliteStore final : public Store {
         return count.Int(0);
     }
 
+    std::vector<std::string> LeaseHolders(double now) override {
+        std::lock_guard lock(mutex_);
+        Statement find(db_,
+                       "SELECT DISTINCT lease_owner FROM runs WHERE status = 'pending' AND "
+                       "lease_owner IS NOT NULL AND lease_until > ?");
+        find.Bind(1, now);
+        std::vector<std::string> holders;
+        while (find.Step()) holders.push_back(find.Text(0));
+        return holders;
+    }
+
     int Attempts(const std::string& runId) override {
         std::lock_guard lock(mutex_);
         Statement find(db_, "SELECT attempts FROM runs WHERE id = ?");

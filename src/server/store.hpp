@@ -83,6 +83,8 @@ class Store {
     [[nodiscard]] virtual std::vector<Entry> Around(const std::string& day,
                                                     const std::string& playerId, int span) = 0;
     [[nodiscard]] virtual std::int64_t Pending() = 0;
+    // The workers holding a pending job's lease at `now`, each once.
+    [[nodiscard]] virtual std::vector<std::string> LeaseHolders(double now) = 0;
     // How many times a run was leased (0 for no such run): how often its workers started on it.
     [[nodiscard]] virtual int Attempts(const std::string& runId) = 0;
 };

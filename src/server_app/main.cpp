@@ -64,6 +64,10 @@ void AddLimitOptions(CLI::App& command, dl::server::Limits& limits) {
         .add_option("--lease", limits.leaseSeconds,
                     "Seconds a worker holds a job before it is re-queued")
         ->check(CLI::Range(1, 3600));
+    command
+        .add_option("--attempts", limits.maxAttempts,
+                    "Times a job is leased before it is refused as never finished")
+        ->check(CLI::Range(1, 1000));
 }
 
 void VerifyLoop(dl::server::Service& service, const std::string& worker) {
@@ -187,6 +191,13 @@ int main(int argc, char** argv) {
         if (migrate->parsed()) {
             dl::server::LogLine("info", "migrated", {{"applied", applied}});
             return 0;
+        }
+        if (workers > 0 && limits.leaseSeconds <= limits.verifyWallSeconds) {
+            // Still correct (a verdict counts only from the lease's holder), but a slow replay's
+            // job is taken by another worker and replayed twice.
+            dl::server::LogLine(
+                "warning", "--lease is not longer than --verify-wall-seconds",
+                {{"lease", limits.leaseSeconds}, {"verifyWallSeconds", limits.verifyWallSeconds}});
         }
         auto verifier = dl::server::MakeGameVerifier(dataDir, SelfPath());
         dl::server::Service service(*store, *verifier, limits, Now);
