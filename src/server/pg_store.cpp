@@ -290,6 +290,13 @@ class PostgresStore final : public Store {
         return holders;
     }
 
+    std::optional<double> DatabaseNow() override {
+        auto connection = pool_.Borrow();
+        pqxx::nontransaction txn(*connection);
+        return txn.exec1("SELECT extract(epoch FROM clock_timestamp())::double precision")[0]
+            .as<double>();
+    }
+
     int Attempts(const std::string& runId) override {
         auto connection = pool_.Borrow();
         pqxx::read_transaction txn(*connection);

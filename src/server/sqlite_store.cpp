@@ -327,6 +327,8 @@ class SqliteStore final : public Store {
         return holders;
     }
 
+    std::optional<double> DatabaseNow() override { return std::nullopt; }
+
     int Attempts(const std::string& runId) override {
         std::lock_guard lock(mutex_);
         Statement find(db_, "SELECT attempts FROM runs WHERE id = ?");

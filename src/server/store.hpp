@@ -85,6 +85,9 @@ class Store {
     [[nodiscard]] virtual std::int64_t Pending() = 0;
     // The workers holding a pending job's lease at `now`, each once.
     [[nodiscard]] virtual std::vector<std::string> LeaseHolders(double now) = 0;
+    // The database's own clock (unix seconds), the one every process sharing it agrees on;
+    // empty for SQLite, which only processes on one machine share.
+    [[nodiscard]] virtual std::optional<double> DatabaseNow() = 0;
     // How many times a run was leased (0 for no such run): how often its workers started on it.
     [[nodiscard]] virtual int Attempts(const std::string& runId) = 0;
 };

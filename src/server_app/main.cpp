@@ -17,6 +17,7 @@
 #include "server/http_server.hpp"
 #include "server/log.hpp"
 #include "server/service.hpp"
+#include "server/shared_clock.hpp"
 #include "server/store.hpp"
 
 namespace {
@@ -200,7 +201,8 @@ int main(int argc, char** argv) {
                 {{"lease", limits.leaseSeconds}, {"verifyWallSeconds", limits.verifyWallSeconds}});
         }
         auto verifier = dl::server::MakeGameVerifier(dataDir, SelfPath());
-        dl::server::Service service(*store, *verifier, limits, Now);
+        dl::server::SharedClock clock(*store, Now);
+        dl::server::Service service(*store, *verifier, limits, [&clock] { return clock.Now(); });
         std::vector<std::thread> pool;
         for (int i = 0; i < workers; ++i) {
             pool.emplace_back(VerifyLoop, std::ref(service), WorkerName(i));
