@@ -50,6 +50,8 @@ struct Layout {
     int verifiers;     // verify processes beside them, one thread each
 };
 
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
+
 struct Answer {
     int status = 0;  // 0: no serve process answered before the deadline
     json body;
@@ -93,6 +95,13 @@ TEST_P(KillServer, RunsSubmittedWhileItIsKilledAreEachAcceptedOnce) {
     };
     std::mutex mutex;  // guards `processes` between the killer and the players
     std::vector<Process> processes;
+    // However the test ends, no process of its own is left behind.
+    struct Reaper {
+        std::vector<Process>& processes;
+        ~Reaper() {
+            for (Process& process : processes) testing::Kill(process.running);
+        }
+    } reaper{processes};
     for (int i = 0; i < layout.serves + layout.verifiers; ++i) {
         processes.push_back({i < layout.serves, dir / ("p" + std::to_string(i) + ".log"), {}});
     }
@@ -140,7 +149,16 @@ TEST_P(KillServer, RunsSubmittedWhileItIsKilledAreEachAcceptedOnce) {
     std::atomic<bool> settled{false};
     std::atomic<int> kills{0};
     std::atomic<int> holderKills{0};
-    std::thread killer([&] {
+    std::thread killer;
+    struct Joiner {  // the killer stops before the processes are reaped
+        std::atomic<bool>& settled;
+        std::thread& killer;
+        ~Joiner() {
+            settled = true;
+            if (killer.joinable()) killer.join();
+        }
+    } joiner{settled, killer};
+    killer = std::thread([&] {
         std::mt19937 random(7);
         auto store = OpenStore(db);  // only read: who holds a lease
         while (kills < kKills && !settled && Clock::now() < deadline) {
@@ -209,7 +227,7 @@ TEST_P(KillServer, RunsSubmittedWhileItIsKilledAreEachAcceptedOnce) {
     }
     settled = true;
     killer.join();
-    EXPECT_TRUE(allSettled()) << "a job was left behind";
+    ASSERT_TRUE(allSettled()) << "a job was left behind";
 
     // Every run accepted, and on the board once with its score.
     std::map<std::string, std::int64_t> scores;
