@@ -5,6 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "server/log.hpp"
 #include "server/names.hpp"
 #include "server/tokens.hpp"
 
@@ -285,7 +286,9 @@ bool Service::VerifyOne(const std::string& worker) {
         // Nothing is recorded: the lease runs out and the job is taken again (at most its
         // attempts, so a run that always stops its replay is refused in the end).
         ++interrupted_;
-        return true;
+        LogLine("warning", "the replay was stopped; the run stays queued",
+                {{"run", job->runId}, {"worker", worker}, {"why", verdict.reason}});
+        return false;
     }
     if (store_.Finish(job->runId, worker, verdict)) ++(verdict.accepted ? accepted_ : rejected_);
     return true;

@@ -39,7 +39,9 @@ class Service {
     Service(Store& store, Verifier& verifier, Limits limits, std::function<double()> now);
 
     [[nodiscard]] Response Handle(const Request& request);
-    // Verifies the oldest pending run, if there is one; false when the queue was empty.
+    // Verifies the oldest pending run, if there is one. False when the queue was empty or the
+    // replay could not be run (stopped from outside): either way the caller waits a little before
+    // it asks again, rather than lease one job after another that it cannot replay.
     bool VerifyOne(const std::string& worker);
     // The counters in Prometheus' text format.
     [[nodiscard]] std::string Metrics();

@@ -237,14 +237,17 @@ TEST_F(GameVerifierTest, AReplayStoppedFromOutsideLeavesTheRunQueuedAndACrashRef
             service.Handle({"POST", "/v1/runs", {}, "Bearer " + token, *honest_, "10.0.0.1"});
         ASSERT_EQ(sent.status, 202);
         const std::string id = json::parse(sent.body)["id"];
-        EXPECT_TRUE(service.VerifyOne("w"));
+        const bool stopped = std::string(c.status) == "pending";
+        // A worker whose replay could not be run is told to wait before it asks again.
+        EXPECT_EQ(service.VerifyOne("w"), !stopped);
         const auto run = store->Run(id);
         EXPECT_EQ(run->status, c.status) << run->reason;
-        EXPECT_FALSE(service.VerifyOne("w")) << "the job is still leased";
-        if (std::string(c.status) == "pending") {
+        EXPECT_FALSE(service.VerifyOne("w"));
+        EXPECT_EQ(store->Attempts(id), 1) << "the job is still leased";
+        if (stopped) {
             now += limits_.leaseSeconds + 1;
-            EXPECT_TRUE(service.VerifyOne("w")) << "its lease ran out: the job is taken again";
-            EXPECT_EQ(store->Attempts(id), 2);
+            EXPECT_FALSE(service.VerifyOne("w"));
+            EXPECT_EQ(store->Attempts(id), 2) << "its lease ran out: the job is taken again";
         }
     }
 }
