@@ -46,8 +46,9 @@ std::string LoadAverage() {
     return one + " (1 min), " + five + " (5 min)";
 }
 
-// `count` bot runs of today's track, each of another launch seed (so another recording), played
-// by the game binary eight at a time.
+// `count` bot runs of today's track, each of another launch seed (so another recording, replayed
+// in full; at full skill the bot plays the track alike from any seed), played by the game binary
+// eight at a time.
 std::vector<std::string> PlayRuns(const fs::path& dir, int count, const std::string& day) {
     std::atomic<int> next{0};
     std::vector<std::thread> players;
