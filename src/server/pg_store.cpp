@@ -139,19 +139,6 @@ class PostgresStore final : public Store {
             inputDigest);
     }
 
-    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
-        auto connection = pool_.Borrow();
-        pqxx::read_transaction txn(*connection);
-        const auto rows = txn.exec_params(sql, key);
-        if (rows.empty()) return std::nullopt;
-        const auto& row = rows[0];
-        RunStatus status{row[0].as<std::string>(), row[1].as<std::string>(),
-                         row[2].as<std::string>(), row[3].as<std::string>(),
-                         row[4].as<std::string>(), {}};
-        if (!row[5].is_null()) status.score = row[5].as<std::int64_t>();
-        return status;
-    }
-
     std::optional<std::string> AcceptedBody(const std::string& runId) override {
         auto connection = pool_.Borrow();
         pqxx::read_transaction txn(*connection);
@@ -305,6 +292,19 @@ class PostgresStore final : public Store {
     }
 
   private:
+    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
+        auto connection = pool_.Borrow();
+        pqxx::read_transaction txn(*connection);
+        const auto rows = txn.exec_params(sql, key);
+        if (rows.empty()) return std::nullopt;
+        const auto& row = rows[0];
+        RunStatus status{row[0].as<std::string>(), row[1].as<std::string>(),
+                         row[2].as<std::string>(), row[3].as<std::string>(),
+                         row[4].as<std::string>(), {}};
+        if (!row[5].is_null()) status.score = row[5].as<std::int64_t>();
+        return status;
+    }
+
     // Keeps the rank index in step: `delta` more bests of `score` on `day`.
     static void Count(pqxx::work& txn, const std::string& day, std::int64_t score,
                       std::int64_t delta) {

@@ -155,18 +155,6 @@ class SqliteStore final : public Store {
             inputDigest);
     }
 
-  private:
-    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
-        std::lock_guard lock(mutex_);
-        Statement find(db_, sql);
-        find.Bind(1, key);
-        if (!find.Step()) return std::nullopt;
-        RunStatus status{find.Text(0), find.Text(1), find.Text(2), find.Text(3), find.Text(4), {}};
-        if (!find.IsNull(5)) status.score = find.Int(5);
-        return status;
-    }
-
-  public:
     std::optional<std::string> AcceptedBody(const std::string& runId) override {
         std::lock_guard lock(mutex_);
         Statement find(db_, "SELECT body FROM runs WHERE id = ? AND status = 'accepted'");
@@ -337,6 +325,16 @@ class SqliteStore final : public Store {
     }
 
   private:
+    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
+        std::lock_guard lock(mutex_);
+        Statement find(db_, sql);
+        find.Bind(1, key);
+        if (!find.Step()) return std::nullopt;
+        RunStatus status{find.Text(0), find.Text(1), find.Text(2), find.Text(3), find.Text(4), {}};
+        if (!find.IsNull(5)) status.score = find.Int(5);
+        return status;
+    }
+
     // BEGIN IMMEDIATE takes the write lock at once, so a read inside the transaction is the value
     // its write is based on; rolled back unless committed.
     class Transaction {
