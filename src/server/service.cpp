@@ -232,6 +232,11 @@ Response Service::Submit(const Request& request) {
             break;
     }
     ++submitted_;
+    {
+        std::lock_guard lock(queuedMutex_);
+        ++queued_;
+    }
+    runQueued_.notify_all();
     return Json(202, json{{"id", run.id}, {"status", "pending"}});
 }
 
@@ -292,6 +297,17 @@ bool Service::VerifyOne(const std::string& worker) {
     }
     if (store_.Finish(job->runId, worker, verdict)) ++(verdict.accepted ? accepted_ : rejected_);
     return true;
+}
+
+std::uint64_t Service::Queued() {
+    std::lock_guard lock(queuedMutex_);
+    return queued_;
+}
+
+bool Service::WaitForWork(std::uint64_t seen, double seconds) {
+    std::unique_lock lock(queuedMutex_);
+    return runQueued_.wait_for(lock, std::chrono::duration<double>(seconds),
+                               [&] { return queued_ != seen; });
 }
 
 std::string Service::Metrics() {

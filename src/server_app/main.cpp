@@ -73,6 +73,7 @@ void AddLimitOptions(CLI::App& command, dl::server::Limits& limits) {
 
 void VerifyLoop(dl::server::Service& service, const std::string& worker) {
     while (!stopRequested) {
+        const auto seen = service.Queued();
         bool worked = false;
         try {
             worked = service.VerifyOne(worker);
@@ -80,7 +81,9 @@ void VerifyLoop(dl::server::Service& service, const std::string& worker) {
             dl::server::LogLine("error", "verification failed",
                                 {{"worker", worker}, {"why", failure.what()}});
         }
-        if (!worked) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Runs queued by this process wake it at once; others' (serve processes elsewhere) are
+        // found at the next look.
+        if (!worked) service.WaitForWork(seen, 0.2);
     }
 }
 

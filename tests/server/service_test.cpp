@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 #include "fake_verifier.hpp"
 #include "server/names.hpp"
@@ -171,6 +172,23 @@ TEST_F(ServiceTest, ARunSentAgainByItsPlayerIsToldWhichRunItIs) {
     Drain();
     EXPECT_EQ(json::parse(Call("POST", "/v1/runs", run, token).body)["status"], "accepted");
     EXPECT_EQ(verifier_.verified, 1);
+}
+
+TEST_F(ServiceTest, AnIdleWorkerIsWokenWhenARunIsQueued) {
+    const std::string token = Join();
+    const std::uint64_t seen = service_->Queued();
+    EXPECT_FALSE(service_->WaitForWork(seen, 0.0)) << "nothing was queued";
+    Submit(token, FakeRun("2027-01-03", 5, 5, "first"));
+    EXPECT_TRUE(service_->WaitForWork(seen, 0.0)) << "a run queued before the wait counts";
+    const std::uint64_t later = service_->Queued();
+    // A worker waiting for a long time is woken by the submission, not by its time.
+    std::thread player([&] { Submit(token, FakeRun("2027-01-03", 6, 6, "second")); });
+    EXPECT_TRUE(service_->WaitForWork(later, 600.0));
+    player.join();
+    // A refused submission queues nothing.
+    const std::uint64_t before = service_->Queued();
+    Submit(token, FakeRun("2027-01-03", 6, 6, "second"), 409);
+    EXPECT_FALSE(service_->WaitForWork(before, 0.0));
 }
 
 TEST_F(ServiceTest, ALeaseTakenLateInASecondLastsItsWholeTime) {
