@@ -107,6 +107,10 @@ Result Submit(const std::string& db, bool postgres, int workers, const fs::path&
     for (int i = 0; postgres && i < workers; ++i) {
         verifiers.push_back(dl::server::testing::StartVerify(
             DASHLINE_SERVER_BINARY, db, verifyArgs, dir / ("verify" + std::to_string(i) + ".log")));
+        if (verifiers.back().pid == 0) {
+            std::fprintf(stderr, "a verify worker did not start\n");
+            std::exit(1);
+        }
     }
     httplib::Client client("127.0.0.1", serve.port);
     std::vector<httplib::Headers> players;

@@ -191,8 +191,11 @@ TEST_P(KillServer, RunsSubmittedWhileItIsKilledAreEachAcceptedOnce) {
             testing::Kill(dying);
             ++kills;
             holderKills += atHolder;
+            // Started again at once (and again, should the start itself fail).
             Process restarted = *target;
-            start(restarted);
+            do {
+                start(restarted);
+            } while (restarted.running.pid <= 0 && Clock::now() < deadline);
             std::lock_guard lock(mutex);
             target->running = restarted.running;
         }

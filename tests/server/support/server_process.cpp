@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <thread>
 
 extern char** environ;
@@ -27,8 +26,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& l
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("cannot start " + args[0]);
-    return pid;
+    return failed == 0 ? pid : 0;
 }
 
 // The port a serve's log says it listens on, or 0.
@@ -50,6 +48,7 @@ ServerProcess StartServe(const std::string& binary, const std::string& db,
     all.insert(all.end(), args.begin(), args.end());
     std::filesystem::remove(log);
     ServerProcess process{Spawn(all, log), 0};
+    if (process.pid == 0) return process;
     // Another process is starting: look at its log every few milliseconds, up to `wait`.
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (process.port == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -16,11 +16,11 @@ struct ServerProcess {
 };
 
 // `dashline-server serve --db DB --listen 127.0.0.1:0 ARGS…`, once it has said where it listens
-// (port 0 if it has not within `wait`).
+// (port 0 if it has not within `wait`; pid 0 too if it could not be started or gave up).
 ServerProcess StartServe(const std::string& binary, const std::string& db,
                          const std::vector<std::string>& args, const std::filesystem::path& log,
                          std::chrono::seconds wait = std::chrono::seconds(60));
-// `dashline-server verify --db DB ARGS…`, at once.
+// `dashline-server verify --db DB ARGS…`, at once (pid 0 if it could not be started).
 ServerProcess StartVerify(const std::string& binary, const std::string& db,
                           const std::vector<std::string>& args, const std::filesystem::path& log);
 
