@@ -115,9 +115,10 @@ run-server: server
 
 # The board's latency with a million entries and the queue's throughput, SQLite and PostgreSQL.
 bench-server: configure test-deps
-	cmake --build --preset $(PRESET) --target bench_server dashline dashline-server
+	cmake --build --preset $(PRESET) --target bench_server bench_server_submit dashline dashline-server
 	./$(BUILD_DIR)/bench/bench_server --entries 1000000
 	bench/server_verify.sh $(BUILD_DIR)
+	./$(BUILD_DIR)/bench/bench_server_submit --runs 48
 
 # The Debian package of the game (build/<preset>/dashline_<version>_<arch>.deb).
 .PHONY: package

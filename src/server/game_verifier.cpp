@@ -89,7 +89,10 @@ class GameVerifier final : public Verifier {
         }
         std::string out;
         std::string why;
-        if (!RunChild(body, limits.verifyWallSeconds, out, why)) return {false, why, 0, 0};
+        bool again = false;
+        if (!RunChild(body, limits.verifyWallSeconds, out, why, again)) {
+            return {false, why, 0, 0, again};
+        }
         // The answer is the replay's last line (the game may have said its own before it).
         while (!out.empty() && out.back() == '\n') out.pop_back();
         const auto result = nlohmann::json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
@@ -115,13 +118,15 @@ class GameVerifier final : public Verifier {
 
   private:
     // Runs `replay` on `body`; its standard output in `out`. False (and why) when it could not be
-    // started, ran past `seconds` (killed), or died.
-    bool RunChild(std::string_view body, double seconds, std::string& out, std::string& why) {
+    // started, ran past `seconds` (killed), or died; `again` when that was no fault of the run's
+    // (it could not be started, or was stopped from outside).
+    bool RunChild(std::string_view body, double seconds, std::string& out, std::string& why,
+                  bool& again) {
         int in[2], back[2];
-        if (pipe2(in, O_CLOEXEC) != 0) return why = "cannot start a replay", false;
+        if (pipe2(in, O_CLOEXEC) != 0) return again = true, why = "cannot start a replay", false;
         if (pipe2(back, O_CLOEXEC) != 0) {
             close(in[0]), close(in[1]);
-            return why = "cannot start a replay", false;
+            return again = true, why = "cannot start a replay", false;
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -134,16 +139,23 @@ class GameVerifier final : public Verifier {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // A group of its own: a Ctrl-C at the service's terminal stops the service, which lets its
+        // replays finish, rather than reaching the replays themselves.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
         pid_t pid = 0;
         const int spawned =
-            posix_spawn(&pid, executable_.c_str(), &actions, nullptr, argv.data(), environ);
+            posix_spawn(&pid, executable_.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
         close(back[1]);
         if (spawned != 0) {
             close(in[1]);
             close(back[0]);
-            return why = "cannot start a replay", false;
+            return again = true, why = "cannot start a replay", false;
         }
         // The body is small (the service's limit): it fits the pipe, or the child reads it as we
         // go.
@@ -184,9 +196,16 @@ class GameVerifier final : public Verifier {
         if (timedOut)
             return why = "the replay did not finish within " + std::to_string(seconds) + " s",
                    false;
-        if (WIFSIGNALED(status))
-            return why = "the replay was stopped (signal " + std::to_string(WTERMSIG(status)) + ")",
-                   false;
+        if (WIFSIGNALED(status)) {
+            // A crash (SIGSEGV, SIGABRT) or the CPU limit (SIGXCPU) is the run's doing; these
+            // come from outside: a stop of the whole service (systemd signals every process of
+            // the unit), a terminal, an operator or the kernel short of memory.
+            const int signal = WTERMSIG(status);
+            again = signal == SIGTERM || signal == SIGINT || signal == SIGHUP ||
+                    signal == SIGQUIT || signal == SIGKILL;
+            why = "the replay was stopped (signal " + std::to_string(signal) + ")";
+            return false;
+        }
         return true;
     }
 

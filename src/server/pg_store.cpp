@@ -129,17 +129,14 @@ class PostgresStore final : public Store {
     }
 
     std::optional<RunStatus> Run(const std::string& runId) override {
-        auto connection = pool_.Borrow();
-        pqxx::read_transaction txn(*connection);
-        const auto rows = txn.exec_params(
-            "SELECT id, player_id, day, status, reason, score FROM runs WHERE id = $1", runId);
-        if (rows.empty()) return std::nullopt;
-        const auto& row = rows[0];
-        RunStatus status{row[0].as<std::string>(), row[1].as<std::string>(),
-                         row[2].as<std::string>(), row[3].as<std::string>(),
-                         row[4].as<std::string>(), {}};
-        if (!row[5].is_null()) status.score = row[5].as<std::int64_t>();
-        return status;
+        return FindRun("SELECT id, player_id, day, status, reason, score FROM runs WHERE id = $1",
+                       runId);
+    }
+
+    std::optional<RunStatus> RunByInput(const std::string& inputDigest) override {
+        return FindRun(
+            "SELECT id, player_id, day, status, reason, score FROM runs WHERE input_digest = $1",
+            inputDigest);
     }
 
     std::optional<std::string> AcceptedBody(const std::string& runId) override {
@@ -151,20 +148,21 @@ class PostgresStore final : public Store {
         return pqxx::binarystring(rows[0][0]).str();
     }
 
-    std::optional<Job> Lease(const std::string& owner, std::int64_t now, int leaseSeconds,
+    std::optional<Job> Lease(const std::string& owner, double now, int leaseSeconds,
                              int maxAttempts) override {
         auto connection = pool_.Borrow();
         pqxx::work txn(*connection);
         txn.exec_params(
             "UPDATE runs SET status = 'rejected', reason = 'the replay did not finish', "
             "lease_owner = NULL WHERE id IN (SELECT id FROM runs WHERE status = 'pending' AND "
-            "lease_until <= $1 AND attempts >= $2 FOR UPDATE SKIP LOCKED)",
+            "lease_until <= $1::double precision AND attempts >= $2 FOR UPDATE SKIP LOCKED)",
             now, maxAttempts);
         const auto rows = txn.exec_params(
             "UPDATE runs SET lease_owner = $1, lease_until = $2, attempts = attempts + 1 "
-            "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until <= $3 "
-            "ORDER BY submitted_us LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING id, body, attempts",
-            owner, now + leaseSeconds, now);
+            "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND "
+            "lease_until <= $3::double precision ORDER BY submitted_us LIMIT 1 FOR UPDATE SKIP "
+            "LOCKED) RETURNING id, body, attempts",
+            owner, LeaseUntil(now, leaseSeconds), now);
         txn.commit();
         if (rows.empty()) return std::nullopt;
         return Job{rows[0][0].as<std::string>(), pqxx::binarystring(rows[0][1]).str(),
@@ -267,6 +265,25 @@ class PostgresStore final : public Store {
             .as<std::int64_t>();
     }
 
+    std::vector<std::string> LeaseHolders(double now) override {
+        auto connection = pool_.Borrow();
+        pqxx::read_transaction txn(*connection);
+        const auto rows = txn.exec_params(
+            "SELECT DISTINCT lease_owner FROM runs WHERE status = 'pending' AND lease_owner IS NOT "
+            "NULL AND lease_until > $1::double precision",
+            now);
+        std::vector<std::string> holders;
+        for (const auto& row : rows) holders.push_back(row[0].as<std::string>());
+        return holders;
+    }
+
+    std::optional<double> DatabaseNow() override {
+        auto connection = pool_.Borrow();
+        pqxx::nontransaction txn(*connection);
+        return txn.exec1("SELECT extract(epoch FROM clock_timestamp())::double precision")[0]
+            .as<double>();
+    }
+
     int Attempts(const std::string& runId) override {
         auto connection = pool_.Borrow();
         pqxx::read_transaction txn(*connection);
@@ -275,6 +292,19 @@ class PostgresStore final : public Store {
     }
 
   private:
+    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
+        auto connection = pool_.Borrow();
+        pqxx::read_transaction txn(*connection);
+        const auto rows = txn.exec_params(sql, key);
+        if (rows.empty()) return std::nullopt;
+        const auto& row = rows[0];
+        RunStatus status{row[0].as<std::string>(), row[1].as<std::string>(),
+                         row[2].as<std::string>(), row[3].as<std::string>(),
+                         row[4].as<std::string>(), {}};
+        if (!row[5].is_null()) status.score = row[5].as<std::int64_t>();
+        return status;
+    }
+
     // Keeps the rank index in step: `delta` more bests of `score` on `day`.
     static void Count(pqxx::work& txn, const std::string& day, std::int64_t score,
                       std::int64_t delta) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "server/log.hpp"
 #include "server/names.hpp"
 #include "server/tokens.hpp"
 
@@ -210,8 +211,19 @@ Response Service::Submit(const Request& request) {
                claim.inputDigest, claim.score, static_cast<std::int64_t>(now * 1e6),
                request.body};
     switch (store_.AddRun(run, limits_.runsPerPlayerPerDay)) {
-        case Insert::Duplicate:
-            return Error(409, "this recording was submitted before");
+        case Insert::Duplicate: {
+            // The player's own run sent again (its answer was lost on the way, and the client
+            // tried again) is told the run it is, so that it can follow it; another player's is
+            // not.
+            Response refused = Error(409, "this recording was submitted before");
+            const auto first = store_.RunByInput(claim.inputDigest);
+            if (first && first->playerId == player->id) {
+                refused = Json(409, json{{"error", "this recording was submitted before"},
+                                         {"id", first->id},
+                                         {"status", first->status}});
+            }
+            return refused;
+        }
         case Insert::DailyLimit:
             ++limited_;
             return TooMany(static_cast<int>(86400.0 - sinceMidnight) + 1,
@@ -220,6 +232,11 @@ Response Service::Submit(const Request& request) {
             break;
     }
     ++submitted_;
+    {
+        std::lock_guard lock(queuedMutex_);
+        ++queued_;
+    }
+    runQueued_.notify_all();
     return Json(202, json{{"id", run.id}, {"status", "pending"}});
 }
 
@@ -255,21 +272,42 @@ Response Service::Leaderboard(const Request& request, const std::string& day) {
 }
 
 bool Service::VerifyOne(const std::string& worker) {
-    const auto job = store_.Lease(worker, static_cast<std::int64_t>(now_()), limits_.leaseSeconds,
-                                  limits_.maxAttempts);
+    const auto job = store_.Lease(worker, now_(), limits_.leaseSeconds, limits_.maxAttempts);
     if (!job) return false;
     const auto started = std::chrono::steady_clock::now();
     Verdict verdict;
     try {
         verdict = verifier_.Verify(job->body, limits_);
     } catch (const std::exception& failure) {
-        verdict = Verdict{false, std::string("the replay failed: ") + failure.what(), 0, 0};
+        // The service's own failure, not the run's (the run was read once already, when it was
+        // submitted): no verdict.
+        verdict.reason = std::string("the replay failed: ") + failure.what();
+        verdict.again = true;
     }
     verifyMicros_ += std::chrono::duration_cast<std::chrono::microseconds>(
                          std::chrono::steady_clock::now() - started)
                          .count();
+    if (verdict.again) {
+        // Nothing is recorded: the lease runs out and the job is taken again (at most its
+        // attempts, so a run that always stops its replay is refused in the end).
+        ++interrupted_;
+        LogLine("warning", "the replay was stopped; the run stays queued",
+                {{"run", job->runId}, {"worker", worker}, {"why", verdict.reason}});
+        return false;
+    }
     if (store_.Finish(job->runId, worker, verdict)) ++(verdict.accepted ? accepted_ : rejected_);
     return true;
+}
+
+std::uint64_t Service::Queued() {
+    std::lock_guard lock(queuedMutex_);
+    return queued_;
+}
+
+bool Service::WaitForWork(std::uint64_t seen, double seconds) {
+    std::unique_lock lock(queuedMutex_);
+    return runQueued_.wait_for(lock, std::chrono::duration<double>(seconds),
+                               [&] { return queued_ != seen; });
 }
 
 std::string Service::Metrics() {
@@ -286,6 +324,8 @@ std::string Service::Metrics() {
     counter("dashline_verifications_accepted_total", "Runs whose replay proved their claim.",
             accepted_);
     counter("dashline_verifications_rejected_total", "Runs refused by their replay.", rejected_);
+    counter("dashline_verifications_interrupted_total",
+            "Replays stopped from outside, their runs left to be verified again.", interrupted_);
     counter("dashline_verify_microseconds_total", "Wall time spent replaying runs.", verifyMicros_);
     std::int64_t pending = -1;
     try {

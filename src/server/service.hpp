@@ -3,9 +3,11 @@
 // socket (http_server.cpp puts it on one). Every route, limit and refusal is here; see
 // docs/SERVER.md.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +41,15 @@ class Service {
     Service(Store& store, Verifier& verifier, Limits limits, std::function<double()> now);
 
     [[nodiscard]] Response Handle(const Request& request);
-    // Verifies the oldest pending run, if there is one; false when the queue was empty.
+    // Verifies the oldest pending run, if there is one. False when the queue was empty or the
+    // replay could not be run (stopped from outside): either way the caller waits a little before
+    // it asks again, rather than lease one job after another that it cannot replay.
     bool VerifyOne(const std::string& worker);
+    // How many runs this process has queued so far; and a wait of up to `seconds` until that
+    // count differs from `seen` (true) or the time is up (false). A worker in the same process as
+    // the API (SQLite) starts on a run as soon as it is queued instead of at its next look.
+    [[nodiscard]] std::uint64_t Queued();
+    bool WaitForWork(std::uint64_t seen, double seconds);
     // The counters in Prometheus' text format.
     [[nodiscard]] std::string Metrics();
 
@@ -72,7 +81,12 @@ class Service {
     std::atomic<std::int64_t> submitted_{0};
     std::atomic<std::int64_t> accepted_{0};
     std::atomic<std::int64_t> rejected_{0};
+    std::atomic<std::int64_t> interrupted_{0};
     std::atomic<std::int64_t> verifyMicros_{0};
+
+    std::mutex queuedMutex_;
+    std::condition_variable runQueued_;
+    std::uint64_t queued_ = 0;
 };
 
 // "YYYY-MM-DD" of the UTC day holding unix second `at`.

@@ -36,6 +36,10 @@ class Statement {
         Check(sqlite3_bind_int64(stmt_, index, value));
         return *this;
     }
+    Statement& Bind(int index, double value) {
+        Check(sqlite3_bind_double(stmt_, index, value));
+        return *this;
+    }
     // True while there is a row.
     bool Step() {
         const int rc = sqlite3_step(stmt_);
@@ -141,14 +145,14 @@ class SqliteStore final : public Store {
     }
 
     std::optional<RunStatus> Run(const std::string& runId) override {
-        std::lock_guard lock(mutex_);
-        Statement find(db_,
-                       "SELECT id, player_id, day, status, reason, score FROM runs WHERE id = ?");
-        find.Bind(1, runId);
-        if (!find.Step()) return std::nullopt;
-        RunStatus status{find.Text(0), find.Text(1), find.Text(2), find.Text(3), find.Text(4), {}};
-        if (!find.IsNull(5)) status.score = find.Int(5);
-        return status;
+        return FindRun("SELECT id, player_id, day, status, reason, score FROM runs WHERE id = ?",
+                       runId);
+    }
+
+    std::optional<RunStatus> RunByInput(const std::string& inputDigest) override {
+        return FindRun(
+            "SELECT id, player_id, day, status, reason, score FROM runs WHERE input_digest = ?",
+            inputDigest);
     }
 
     std::optional<std::string> AcceptedBody(const std::string& runId) override {
@@ -159,7 +163,7 @@ class SqliteStore final : public Store {
         return find.Text(0);
     }
 
-    std::optional<Job> Lease(const std::string& owner, std::int64_t now, int leaseSeconds,
+    std::optional<Job> Lease(const std::string& owner, double now, int leaseSeconds,
                              int maxAttempts) override {
         std::lock_guard lock(mutex_);
         Transaction txn(*this);
@@ -174,7 +178,7 @@ class SqliteStore final : public Store {
                        "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND "
                        "lease_until <= ? ORDER BY submitted_us LIMIT 1) "
                        "RETURNING id, body, attempts");
-        take.Bind(1, owner).Bind(2, now + leaseSeconds).Bind(3, now);
+        take.Bind(1, owner).Bind(2, LeaseUntil(now, leaseSeconds)).Bind(3, now);
         std::optional<Job> job;
         if (take.Step()) job = Job{take.Text(0), take.Text(1), static_cast<int>(take.Int(2))};
         while (take.Step()) {
@@ -300,6 +304,19 @@ class SqliteStore final : public Store {
         return count.Int(0);
     }
 
+    std::vector<std::string> LeaseHolders(double now) override {
+        std::lock_guard lock(mutex_);
+        Statement find(db_,
+                       "SELECT DISTINCT lease_owner FROM runs WHERE status = 'pending' AND "
+                       "lease_owner IS NOT NULL AND lease_until > ?");
+        find.Bind(1, now);
+        std::vector<std::string> holders;
+        while (find.Step()) holders.push_back(find.Text(0));
+        return holders;
+    }
+
+    std::optional<double> DatabaseNow() override { return std::nullopt; }
+
     int Attempts(const std::string& runId) override {
         std::lock_guard lock(mutex_);
         Statement find(db_, "SELECT attempts FROM runs WHERE id = ?");
@@ -308,6 +325,16 @@ class SqliteStore final : public Store {
     }
 
   private:
+    std::optional<RunStatus> FindRun(const char* sql, const std::string& key) {
+        std::lock_guard lock(mutex_);
+        Statement find(db_, sql);
+        find.Bind(1, key);
+        if (!find.Step()) return std::nullopt;
+        RunStatus status{find.Text(0), find.Text(1), find.Text(2), find.Text(3), find.Text(4), {}};
+        if (!find.IsNull(5)) status.score = find.Int(5);
+        return status;
+    }
+
     // BEGIN IMMEDIATE takes the write lock at once, so a read inside the transaction is the value
     // its write is based on; rolled back unless committed.
     class Transaction {

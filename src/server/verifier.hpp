@@ -31,6 +31,10 @@ struct Verdict {
     std::string reason;  // why not, when refused
     std::int64_t score = 0;
     std::int64_t coins = 0;
+    // No verdict: the replay was stopped from outside (the service is being stopped, the machine
+    // ran out of processes) and says nothing of the run. The job is left to its lease, to be tried
+    // again, instead of refusing an honest run for good.
+    bool again = false;
 };
 
 struct DailyTrack {

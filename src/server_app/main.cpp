@@ -17,6 +17,7 @@
 #include "server/http_server.hpp"
 #include "server/log.hpp"
 #include "server/service.hpp"
+#include "server/shared_clock.hpp"
 #include "server/store.hpp"
 
 namespace {
@@ -64,10 +65,15 @@ void AddLimitOptions(CLI::App& command, dl::server::Limits& limits) {
         .add_option("--lease", limits.leaseSeconds,
                     "Seconds a worker holds a job before it is re-queued")
         ->check(CLI::Range(1, 3600));
+    command
+        .add_option("--attempts", limits.maxAttempts,
+                    "Times a job is leased before it is refused as never finished")
+        ->check(CLI::Range(1, 1000));
 }
 
 void VerifyLoop(dl::server::Service& service, const std::string& worker) {
     while (!stopRequested) {
+        const auto seen = service.Queued();
         bool worked = false;
         try {
             worked = service.VerifyOne(worker);
@@ -75,7 +81,9 @@ void VerifyLoop(dl::server::Service& service, const std::string& worker) {
             dl::server::LogLine("error", "verification failed",
                                 {{"worker", worker}, {"why", failure.what()}});
         }
-        if (!worked) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Runs queued by this process wake it at once; others' (serve processes elsewhere) are
+        // found at the next look.
+        if (!worked) service.WaitForWork(seen, 0.2);
     }
 }
 
@@ -188,8 +196,16 @@ int main(int argc, char** argv) {
             dl::server::LogLine("info", "migrated", {{"applied", applied}});
             return 0;
         }
+        if (workers > 0 && limits.leaseSeconds <= limits.verifyWallSeconds) {
+            // Still correct (a verdict counts only from the lease's holder), but a slow replay's
+            // job is taken by another worker and replayed twice.
+            dl::server::LogLine(
+                "warning", "--lease is not longer than --verify-wall-seconds",
+                {{"lease", limits.leaseSeconds}, {"verifyWallSeconds", limits.verifyWallSeconds}});
+        }
         auto verifier = dl::server::MakeGameVerifier(dataDir, SelfPath());
-        dl::server::Service service(*store, *verifier, limits, Now);
+        dl::server::SharedClock clock(*store, Now);
+        dl::server::Service service(*store, *verifier, limits, [&clock] { return clock.Now(); });
         std::vector<std::thread> pool;
         for (int i = 0; i < workers; ++i) {
             pool.emplace_back(VerifyLoop, std::ref(service), WorkerName(i));

@@ -2,6 +2,7 @@
 // A verifier whose "runs" are a few lines of key=value: what the run claims, and what its replay
 // would give (`plays`). The service's rules are tested on it; the game's own replay has its tests
 // in game_verifier_test.cpp.
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +23,8 @@ inline std::string FakeRun(const std::string& day, long score, long plays, const
 class FakeVerifier final : public Verifier {
   public:
     int verified = 0;
+    // Called in the middle of each replay (a test moves its clock or starts another worker).
+    std::function<void()> whileReplaying;
 
     std::variant<RunClaim, std::string> ReadClaim(std::string_view body) override {
         const auto fields = Fields(body);
@@ -38,6 +41,7 @@ class FakeVerifier final : public Verifier {
 
     Verdict Verify(std::string_view body, const Limits&) override {
         ++verified;
+        if (whileReplaying) whileReplaying();
         const auto fields = Fields(body);
         const long claimed = std::stol(At(*fields, "score", "0"));
         const long plays = std::stol(At(*fields, "plays", "0"));

@@ -203,5 +203,54 @@ TEST_F(GameVerifierTest, AReplayThatRunsPastItsTimeIsStoppedAndRefused) {
         << status.dump();
 }
 
+// A replay stopped from outside (the whole service being stopped, which signals every process of
+// its unit) or one that cannot start says nothing of the run: the run stays queued, to be replayed
+// again once its lease runs out. A replay that crashes is the run's doing and refuses it.
+TEST_F(GameVerifierTest, AReplayStoppedFromOutsideLeavesTheRunQueuedAndACrashRefusesIt) {
+    struct Case {
+        const char* replay;  // what the replay process does, as a shell line; empty: no program
+        const char* status;
+    };
+    const Case cases[] = {
+        {"kill -TERM $$", "pending"},  {"kill -INT $$", "pending"},
+        {"kill -KILL $$", "pending"},  {"", "pending"},
+        {"kill -SEGV $$", "rejected"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replay);
+        const fs::path program = scratch_->dir / ("replay" + std::to_string(++index) + ".sh");
+        if (*c.replay) {
+            std::ofstream(program) << "#!/bin/sh\nulimit -c 0\ncat >/dev/null\n"
+                                   << c.replay << "\n";
+            fs::permissions(program, fs::perms::owner_all);
+        }
+        auto store =
+            OpenStore((scratch_->dir / ("stopped" + std::to_string(index) + ".sqlite")).string());
+        store->Migrate();
+        auto verifier = MakeGameVerifier(DASHLINE_SOURCE_DIR "/data", program.string());
+        double now = kNoon;
+        Service service(*store, *verifier, limits_, [&] { return now; });
+        const std::string token = json::parse(
+            service.Handle({"POST", "/v1/players", {}, "", "", "10.0.0.1"}).body)["token"];
+        const Response sent =
+            service.Handle({"POST", "/v1/runs", {}, "Bearer " + token, *honest_, "10.0.0.1"});
+        ASSERT_EQ(sent.status, 202);
+        const std::string id = json::parse(sent.body)["id"];
+        const bool stopped = std::string(c.status) == "pending";
+        // A worker whose replay could not be run is told to wait before it asks again.
+        EXPECT_EQ(service.VerifyOne("w"), !stopped);
+        const auto run = store->Run(id);
+        EXPECT_EQ(run->status, c.status) << run->reason;
+        EXPECT_FALSE(service.VerifyOne("w"));
+        EXPECT_EQ(store->Attempts(id), 1) << "the job is still leased";
+        if (stopped) {
+            now += limits_.leaseSeconds + 1;
+            EXPECT_FALSE(service.VerifyOne("w"));
+            EXPECT_EQ(store->Attempts(id), 2) << "its lease ran out: the job is taken again";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dl::server

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 #include "fake_verifier.hpp"
 #include "server/names.hpp"
@@ -153,8 +154,69 @@ TEST_F(ServiceTest, TheSameRecordingCannotBePostedTwiceUnderAnyToken) {
     const std::string copy = FakeRun("2027-01-03", 800, 800, "their-moves");
     const Response response = Call("POST", "/v1/runs", copy, thief);
     EXPECT_EQ(response.status, 409);
+    EXPECT_FALSE(json::parse(response.body).contains("id")) << "the thief learns nothing";
     EXPECT_EQ(json::parse(Call("GET", "/v1/leaderboards/daily/2027-01-03").body)["entries"].size(),
               1u);
+}
+
+TEST_F(ServiceTest, ARunSentAgainByItsPlayerIsToldWhichRunItIs) {
+    // The first answer was lost (the server died after it queued the run); the client sends the
+    // run again and learns the id to follow.
+    const std::string token = Join();
+    const std::string run = FakeRun("2027-01-03", 800, 800, "my-moves");
+    const std::string id = Submit(token, run);
+    const Response again = Call("POST", "/v1/runs", run, token);
+    EXPECT_EQ(again.status, 409);
+    EXPECT_EQ(json::parse(again.body)["id"], id) << again.body;
+    EXPECT_EQ(json::parse(again.body)["status"], "pending");
+    Drain();
+    EXPECT_EQ(json::parse(Call("POST", "/v1/runs", run, token).body)["status"], "accepted");
+    EXPECT_EQ(verifier_.verified, 1);
+}
+
+TEST_F(ServiceTest, AnIdleWorkerIsWokenWhenARunIsQueued) {
+    const std::string token = Join();
+    const std::uint64_t seen = service_->Queued();
+    EXPECT_FALSE(service_->WaitForWork(seen, 0.0)) << "nothing was queued";
+    Submit(token, FakeRun("2027-01-03", 5, 5, "first"));
+    EXPECT_TRUE(service_->WaitForWork(seen, 0.0)) << "a run queued before the wait counts";
+    const std::uint64_t later = service_->Queued();
+    // A worker waiting for a long time is woken by the submission, not by its time.
+    std::thread player([&] { Submit(token, FakeRun("2027-01-03", 6, 6, "second")); });
+    EXPECT_TRUE(service_->WaitForWork(later, 600.0));
+    player.join();
+    // A refused submission queues nothing.
+    const std::uint64_t before = service_->Queued();
+    Submit(token, FakeRun("2027-01-03", 6, 6, "second"), 409);
+    EXPECT_FALSE(service_->WaitForWork(before, 0.0));
+}
+
+TEST_F(ServiceTest, ALeaseTakenLateInASecondLastsItsWholeTime) {
+    limits_.leaseSeconds = 1;
+    Make();
+    const std::string id = Submit(Join(), FakeRun("2027-01-03", 70, 70, "late"));
+    now_ = kNoon + 0.99;
+    bool taken = true;
+    verifier_.whileReplaying = [&] {
+        verifier_.whileReplaying = nullptr;
+        now_ = kNoon + 1.5;  // half a second into the lease
+        taken = service_->VerifyOne("other");
+    };
+    EXPECT_TRUE(service_->VerifyOne("w"));
+    EXPECT_FALSE(taken) << "another worker took the job while its lease held";
+    EXPECT_EQ(RunInfo(id)["status"], "accepted");
+    EXPECT_EQ(store_->Attempts(id), 1);
+    // Once the whole second has passed, a job whose worker died is free again.
+    const std::string next = Submit(Join(), FakeRun("2027-01-03", 80, 80, "dies"));
+    verifier_.whileReplaying = [&] {
+        verifier_.whileReplaying = nullptr;
+        now_ = kNoon + 3.0;
+        taken = service_->VerifyOne("other");
+    };
+    now_ = kNoon + 1.99;
+    EXPECT_TRUE(service_->VerifyOne("w"));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(store_->Attempts(next), 2);
 }
 
 TEST_F(ServiceTest, TokensThatAreMissingWrongOrHostileAreRefused) {
