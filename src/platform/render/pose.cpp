@@ -115,8 +115,9 @@ void RunPose(const PoseState& s, Pose& p) {
 void JumpPose(const PoseState& s, Pose& p) {
     Joints& j = p.joints;
     const float t = s.time;
-    // Arms thrown up at take-off; knees pulled up to the chest at the top; open again to land.
-    const float up = Smooth01(t / 0.12f);
+    // Arms thrown up at take-off and brought forward over the tuck; knees pulled up to the chest
+    // at the top; open again to land.
+    const float up = Smooth01(t / 0.18f) * (1.0f - Smooth01((t - 0.12f) / 0.3f));
     const float k = Smooth01((t - 0.05f) / 0.22f) * (1.0f - Smooth01((t - 0.45f) / 0.25f));
     j[Index(BodyPart::Torso)] = {6.0f + 20.0f * k, 0, 0};
     j[Index(BodyPart::Head)] = {-12.0f * k, 0, 0};
@@ -124,8 +125,9 @@ void JumpPose(const PoseState& s, Pose& p) {
     j[Index(BodyPart::LegRight)] = {-(8.0f + 85.0f * k), 0, 0};
     j[Index(BodyPart::ShinLeft)] = {25.0f + 95.0f * k, 0, 0};
     j[Index(BodyPart::ShinRight)] = {12.0f + 100.0f * k, 0, 0};
-    j[Index(BodyPart::ArmLeft)] = {-(150.0f - 85.0f * k) * up, 0, -(22.0f - 8.0f * k)};
-    j[Index(BodyPart::ArmRight)] = {-(140.0f - 80.0f * k) * up, 0, 22.0f - 8.0f * k};
+    const float reach = std::min(Smooth01(t / 0.12f), 1.0f);
+    j[Index(BodyPart::ArmLeft)] = {-(50.0f + 100.0f * up) * reach, 0, -(22.0f - 8.0f * k)};
+    j[Index(BodyPart::ArmRight)] = {-(45.0f + 95.0f * up) * reach, 0, 22.0f - 8.0f * k};
     j[Index(BodyPart::ForearmLeft)] = {-(15.0f + 55.0f * k), 0, 0};
     j[Index(BodyPart::ForearmRight)] = {-(15.0f + 55.0f * k), 0, 0};
     // The legs come up to the body rather than the body down to the legs.
@@ -135,7 +137,7 @@ void JumpPose(const PoseState& s, Pose& p) {
 void RollPose(const PoseState& s, Pose& p) {
     Joints& j = p.joints;
     const float t = s.time;
-    const float curl = Smooth01(t / 0.1f) * (1.0f - Smooth01((t - 0.56f) / 0.14f));
+    const float curl = Smooth01(t / 0.15f) * (1.0f - Smooth01((t - 0.54f) / 0.16f));
     j[Index(BodyPart::Torso)] = {55.0f * curl, 0, 0};
     j[Index(BodyPart::Head)] = {25.0f * curl, 0, 0};
     j[Index(BodyPart::LegLeft)] = {-115.0f * curl, 0, 0};

@@ -28,7 +28,7 @@ inline constexpr float kRollClipSeconds = 0.7f;
 // The menu model's greeting, then it stands idle.
 inline constexpr float kWaveClipSeconds = 2.4f;
 // A change of clip blends from the pose it leaves over this long.
-inline constexpr float kBlendSeconds = 0.12f;
+inline constexpr float kBlendSeconds = 0.15f;
 // A landing's squash lasts this long.
 inline constexpr float kLandingSeconds = 0.26f;
 // The hoverboard's deck above the runner's feet, in model units, where the stance stands.
