@@ -57,9 +57,14 @@ void Rect(glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<ShapeTri
 // A flat figure of a character: its 3D model standing, seen from the front, drawn back to front,
 // each face in its own colour and shaded by how it turns to the light. Made once per character,
 // in model units (feet at y = 0, about one unit tall), so the icon always matches the model.
-const std::vector<ShapeTriangle>& FigureOf(int variant) {
+struct Figure {
+    std::vector<ShapeTriangle> faces;
+    glm::vec2 min{0.0f}, max{0.0f};  // its extent, in model units
+};
+
+const Figure& FigureOf(int variant) {
     static const auto figures = [] {
-        std::array<std::vector<ShapeTriangle>, kCharacterCount> all;
+        std::array<Figure, kCharacterCount> all;
         const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.55f, 1.0f));
         for (int v = 0; v < kCharacterCount; ++v) {
             const CharacterModel model = BuildCharacter(v);
@@ -92,9 +97,17 @@ const std::vector<ShapeTriangle>& FigureOf(int variant) {
             }
             std::stable_sort(faces.begin(), faces.end(),
                              [](const Face& x, const Face& y) { return x.depth < y.depth; });
-            auto& out = all[static_cast<std::size_t>(v)];
-            out.reserve(faces.size());
-            for (const Face& f : faces) out.push_back(f.shape);
+            Figure& out = all[static_cast<std::size_t>(v)];
+            out.faces.reserve(faces.size());
+            out.min = glm::vec2(1e9f);
+            out.max = glm::vec2(-1e9f);
+            for (const Face& f : faces) {
+                out.faces.push_back(f.shape);
+                for (glm::vec2 p : {f.shape.a, f.shape.b, f.shape.c}) {
+                    out.min = glm::min(out.min, p);
+                    out.max = glm::max(out.max, p);
+                }
+            }
         }
         return all;
     }();
@@ -103,11 +116,14 @@ const std::vector<ShapeTriangle>& FigureOf(int variant) {
 }
 
 void CharacterFigure(int variant, glm::vec2 size, std::vector<ShapeTriangle>& out) {
-    // The model's 0..1.2 height goes onto the box, centred; the widest figure still fits across.
-    const float unit = std::min(size.y * 0.8f, size.x * 1.2f);
-    auto at = [&](glm::vec2 p) { return glm::vec2(p.x * unit, (p.y - 0.55f) * unit); };
-    for (const ShapeTriangle& t : FigureOf(variant))
-        out.push_back({at(t.a), at(t.b), at(t.c), t.tint});
+    // As large as fits the box, centred on it: a tall figure fills its height, a wide one its
+    // width, in the same proportions as the model.
+    const Figure& f = FigureOf(variant);
+    const glm::vec2 extent = glm::max(f.max - f.min, glm::vec2(1e-3f));
+    const float unit = std::min(size.y * 0.95f / extent.y, size.x * 0.95f / extent.x);
+    const glm::vec2 middle = (f.min + f.max) * 0.5f;
+    auto at = [&](glm::vec2 p) { return (p - middle) * unit; };
+    for (const ShapeTriangle& t : f.faces) out.push_back({at(t.a), at(t.b), at(t.c), t.tint});
 }
 
 }  // namespace
