@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace dl::render {
 
@@ -41,12 +43,18 @@ void BodyMotion::Update(const PoseInputs& in, float dt) {
     hasLast = true;
     if (!had) return;
     const float height = std::max(in.height, 1e-3f);
-    glm::vec3 v = glm::vec3(delta) / (dt * height);
+    const glm::vec3 v = glm::vec3(delta) / (dt * height);
     if (glm::length(v) > kJump) return;
-    v = glm::conjugate(in.rotation) * v;  // into the model's frame
+    // Ahead and sideways by the model's heading alone: a model tipped into its own lean must not
+    // see its slide as a rise or a fall.
+    const glm::vec3 facing = in.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec2 ahead{facing.x, facing.z};
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec2(0.0f, 1.0f);
+    const float forward = v.x * ahead.x + v.z * ahead.y;
+    const float side = v.x * ahead.y - v.z * ahead.x;
 
-    speed += (std::max(v.z, 0.0f) - speed) * std::min(1.0f, 6.0f * dt);
-    const float target = std::clamp(v.x / kSidewaysForFullLean, -1.0f, 1.0f);
+    speed += (std::max(forward, 0.0f) - speed) * std::min(1.0f, 6.0f * dt);
+    const float target = std::clamp(side / kSidewaysForFullLean, -1.0f, 1.0f);
     const bool easingIn = std::abs(target) > std::abs(sideways);
     sideways += (target - sideways) * std::min(1.0f, (easingIn ? 30.0f : 5.0f) * dt);
 

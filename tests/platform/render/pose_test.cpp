@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,20 @@ TEST(RunnerPose, EachMoveShowsOnItsEventOnly) {
          [&](Driven& m) {
              m.Move({43, 0, 40}, 0.12f);
              run(m, 0.5f);
+         },
+         false, false, false},
+        {"a lane change with the model tipped (a lean of its own)",
+         [&](Driven& m) {
+             m.in.rotation = glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1));
+             m.Move({43, 0, 40}, 0.12f);
+             m.in.rotation = glm::quat(1, 0, 0, 0);
+             run(m, 0.5f);
+         },
+         false, false, false},
+        {"running turned about (a model facing the other way)",
+         [&](Driven& m) {
+             m.in.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+             m.Move({0, 0, -40}, 1.0f);
          },
          false, false, false},
         {"running up a ramp and onto the roof",
