@@ -23,7 +23,7 @@ struct PoseInputs {
     bool reducedMotion = false;  // the player's comfort setting
 };
 
-// Speeds in model heights a second, in the model's own frame (x to its right, z ahead).
+// Speeds in model heights a second, by the model's heading (sideways to its right, ahead).
 struct BodyMotion {
     // Forward speed, smoothed over a few frames: what the run's cadence and stride follow.
     float speed = 0.0f;
@@ -37,7 +37,7 @@ struct BodyMotion {
     bool hasLast = false;
     glm::dvec3 last{0.0};
 
-    // Forward speed that gives the full run; sideways speed that gives the full lean.
+    // The sideways speed that gives the full lean (a lane change is nearly twice it).
     static constexpr float kSidewaysForFullLean = 12.0f;
     // Falling faster than this (heights a second) and then stopping is a landing.
     static constexpr float kLandingFall = 3.0f;
