@@ -263,12 +263,13 @@ TEST(RunnerPose, EachMoveShowsOnItsEventOnly) {
     struct Case {
         const char* name;
         std::function<void(Driven&)> act;
-        bool tucked;   // knees up to the hips at some frame
-        bool flipped;  // turned over forwards past 90 degrees at some frame (the somersault)
-        bool squashed;
+        // What shows at some frame: "tuck" (both knees up past square to the body), "flip" (turned
+        // over forwards, the somersault), "squash", "side-on" (the board's stance), "strapped"
+        // (both forearms folded up to the jetpack's straps); and "lying" at the end.
+        const char* shows;
     };
     const std::vector<Case> cases = {
-        {"running", [&](Driven& m) { run(m, 1.5f); }, false, false, false},
+        {"running", [&](Driven& m) { run(m, 1.5f); }, ""},
         {"a jump, landing",
          [&](Driven& m) {
              run(m, 0.3f);
@@ -277,39 +278,39 @@ TEST(RunnerPose, EachMoveShowsOnItsEventOnly) {
              m.Move({0, -20, 40}, 0.33f);
              run(m, 0.4f);
          },
-         true, false, true},
+         "tuck squash"},
         {"a jump seen standing still (a preview)",
          [&](Driven& m) {
              m.in.placed = false;
              m.animator.SetTrigger("Jump");
              m.Move({}, 1.0f);
          },
-         true, false, false},
+         "tuck"},
         {"a roll",
          [&](Driven& m) {
              run(m, 0.3f);
              m.animator.SetTrigger("Roll");
              run(m, 0.8f);
          },
-         true, true, false},
+         "tuck flip"},
         {"the hoverboard",
          [&](Driven& m) {
              m.animator.SetBool("HoverBoat", true);
              run(m, 1.5f);
          },
-         false, false, false},
+         "side-on"},
         {"the jetpack",
          [&](Driven& m) {
              m.animator.SetBool("JetPack", true);
              m.Move({0, 10, 80}, 1.5f);
          },
-         false, false, false},
+         "strapped"},
         {"a lane change",
          [&](Driven& m) {
              m.Move({43, 0, 40}, 0.12f);
              run(m, 0.5f);
          },
-         false, false, false},
+         ""},
         {"a lane change with the model tipped (a lean of its own)",
          [&](Driven& m) {
              m.in.rotation = glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1));
@@ -317,57 +318,66 @@ TEST(RunnerPose, EachMoveShowsOnItsEventOnly) {
              m.in.rotation = glm::quat(1, 0, 0, 0);
              run(m, 0.5f);
          },
-         false, false, false},
+         ""},
         {"running turned about (a model facing the other way)",
          [&](Driven& m) {
              m.in.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
              m.Move({0, 0, -40}, 1.0f);
          },
-         false, false, false},
+         ""},
         {"running up a ramp and onto the roof",
          [&](Driven& m) {
              m.Move({0, 15, 40}, 0.5f);
              run(m, 0.5f);
          },
-         false, false, false},
+         ""},
         {"running down a gentle slope",
          [&](Driven& m) {
              m.Move({0, -4, 40}, 0.5f);
              run(m, 0.5f);
          },
-         false, false, false},
+         ""},
         {"a fall off a roof",
          [&](Driven& m) {
              run(m, 0.2f);
              m.Move({0, -30, 40}, 0.4f);
              run(m, 0.4f);
          },
-         false, false, true},
+         "squash"},
         {"the menu's wave",
          [&](Driven& m) {
              m.animator.Play("wave");
              m.Move({}, 3.0f);
          },
-         false, false, false},
+         ""},
         {"a crash",
          [&](Driven& m) {
              m.animator.SetTrigger("Die");
              m.Move({}, 2.0f);
          },
-         false, false, false},
+         "lying"},
     };
     for (const Case& c : cases) {
         Driven m;
-        bool tucked = false, flipped = false, squashed = false;
+        bool tucked = false, flipped = false, squashed = false, sideOn = false, strapped = false;
         m.watch = [&](const Pose& p) {
             tucked = tucked || KneesUp(model, p);
             flipped = flipped || p.rootEuler.x > 90.0f;
             squashed = squashed || p.rootScale.y < 0.95f;
+            sideOn = sideOn || std::abs(p.rootEuler.y) > 20.0f;
+            strapped =
+                strapped || (p.joints[static_cast<std::size_t>(BodyPart::ForearmLeft)].x < -80 &&
+                             p.joints[static_cast<std::size_t>(BodyPart::ForearmRight)].x < -80);
         };
         c.act(m);
-        EXPECT_EQ(tucked, c.tucked) << c.name;
-        EXPECT_EQ(flipped, c.flipped) << c.name;
-        EXPECT_EQ(squashed, c.squashed) << c.name;
+        const bool lying = Joint(model, m.pose(), BodyPart::Head).y < 0.3f;
+        std::string shown;
+        for (auto [on, name] : {std::pair{tucked, "tuck"}, std::pair{flipped, "flip"},
+                                std::pair{squashed, "squash"}, std::pair{sideOn, "side-on"},
+                                std::pair{strapped, "strapped"}, std::pair{lying, "lying"}}) {
+            if (on) shown += (shown.empty() ? "" : " ") + std::string(name);
+        }
+        EXPECT_EQ(shown, c.shows) << c.name;
     }
 }
 
