@@ -7,6 +7,7 @@
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
+#include "platform/visual.hpp"
 
 namespace dl {
 
@@ -73,6 +74,7 @@ std::string_view ToString(ComfortSetting setting) noexcept {
 void ComfortSettings::Awake() {
     instance = this;
     values_ = ReadComfort(engine().prefs(), &engine().log());
+    engine().Context<FigureMotion>().reduced = values_.reducedMotion;
     TraceValues("loaded");
 }
 
@@ -99,6 +101,7 @@ void ComfortSettings::SetEffectsVolume(int percent) {
 void ComfortSettings::SetReducedMotion(bool on) {
     if (on == values_.reducedMotion) return;
     values_.reducedMotion = on;
+    engine().Context<FigureMotion>().reduced = on;
     keys::ReducedMotion.Write(engine().prefs(), on ? 1 : 0);
     Changed(ComfortSetting::ReducedMotion);
 }

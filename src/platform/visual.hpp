@@ -11,6 +11,8 @@
 
 namespace dl {
 
+class Engine;
+
 enum class MeshKind : std::uint8_t {
     Character,  // the runner model; `variant` picks one of the eight characters
     TrainRed,
@@ -57,6 +59,14 @@ class MeshRenderer : public Component {
     // Above 0: the mesh is repeated along z every tileLength units over the length size.z, and
     // only the repeats near the camera are drawn (long grounds and scenery strips).
     float tileLength = 0.0f;
+};
+
+// How much the figures may move, from the player's comfort settings: their owner keeps it in the
+// engine's context and the renderer poses every figure by it. With reduced motion the figures keep
+// their poses and leave out what only moves them about (bounce, lean, squash, sway, somersault).
+struct FigureMotion {
+    explicit FigureMotion(Engine& /*engine*/) {}
+    bool reduced = false;
 };
 
 }  // namespace dl

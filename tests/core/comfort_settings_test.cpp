@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/stored_keys.hpp"
+#include "platform/visual.hpp"
 #include "support/harness.hpp"
 #include "support/process.hpp"
 
@@ -169,6 +170,22 @@ TEST(ComfortSettings, EachChangeIsStoredTracedAndAnnouncedOnce) {
     EXPECT_EQ(events.back()["changed"], "bindings");
     EXPECT_EQ(events.back()["keyJump"], "k");
     EXPECT_EQ(events.back()["leftHanded"], true);
+}
+
+// The renderer poses the figures by the reduced-motion setting it finds in the engine's context:
+// the stored value at the start, then each change.
+TEST(ComfortSettings, TheFiguresHearOfReducedMotion) {
+    test::Harness h;
+    h.prefs().SetInt("settings.reducedMotion", 1);
+    ComfortSettings* settings = nullptr;
+    h.engine().Build([&] {
+        settings = &h.engine().CreateObject("ComfortSettings").AddComponent<ComfortSettings>();
+    });
+    EXPECT_TRUE(h.engine().Context<FigureMotion>().reduced);
+    settings->SetReducedMotion(false);
+    EXPECT_FALSE(h.engine().Context<FigureMotion>().reduced);
+    settings->SetReducedMotion(true);
+    EXPECT_TRUE(h.engine().Context<FigureMotion>().reduced);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ float HorizonReach(float bend, float eyeHeight, float top) noexcept {
 }
 
 void DrawListBuilder::AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
-                                   std::uint32_t material, float dt) {
+                                   std::uint32_t material, float dt, const PoseInputs& inputs) {
     // The animator sits on the model itself, or on the object that carries the model.
     Animator* animator = r.GetComponent<Animator>();
     if (!animator && r.gameObject().parent())
@@ -202,8 +202,8 @@ void DrawListBuilder::AddCharacter(DrawList& out, const MeshRenderer& r, const g
         PoseEntry& e = poses_[animator];
         const ObjectRef owner = animator->gameObject().ref();
         if (e.owner != owner) e = PoseEntry{owner, PoseState{}, false};
-        if (!e.seen)
-            Advance(e.state, *animator, dt);  // once a frame, however many renderers share it
+        // Once a frame, however many renderers share it.
+        if (!e.seen) Advance(e.state, *animator, dt, inputs);
         e.seen = true;
         state = &e.state;
     }
@@ -333,6 +333,7 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
     for (auto& [k, e] : effects_) e.seen = false;
     casters_.clear();
     roofs_.clear();
+    const FigureMotion& motion = engine.Context<FigureMotion>();
 
     for (MeshRenderer* r : engine.Live<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
@@ -383,7 +384,14 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
             case MeshKind::Character: {
                 const glm::mat4 place =
                     glm::scale(glm::translate(world, r->offset), glm::vec3(r->size.y));
-                AddCharacter(out, *r, place, material, dt);
+                // Its motion, taken where the world is not shifted back, feeds the pose.
+                PoseInputs inputs;
+                inputs.placed = true;
+                inputs.position = engine.worldOrigin() + glm::dvec3(glm::vec3(place[3]));
+                inputs.rotation = r->transform().rotation();
+                inputs.height = r->size.y * r->transform().lossyScale().y;
+                inputs.reducedMotion = motion.reduced;
+                AddCharacter(out, *r, place, material, dt, inputs);
                 break;
             }
             case MeshKind::Burst:

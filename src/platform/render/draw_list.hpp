@@ -128,7 +128,7 @@ class DrawListBuilder {
 
     std::uint32_t MaterialIndex(DrawList& out, const MaterialPtr& material);
     void AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
-                      std::uint32_t material, float dt);
+                      std::uint32_t material, float dt, const PoseInputs& inputs);
     void AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
                    std::uint32_t material);
     void AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world,

@@ -442,100 +442,365 @@ MeshData Trees() {
 }
 
 // --- characters ---
+//
+// A figure is built standing, feet at the origin, facing +z, left at -x, about one unit tall. Each
+// bone's mesh hangs from its joint, so that a pose turns it about that joint.
 
-enum class Headwear : std::uint8_t {
-    Cap,
-    Ponytail,
-    Beanie,
-    Hood,
-    Antenna,
-    Mohawk,
-    Headphones,
-    Crown
-};
+enum class Hair : std::uint8_t { Short, Spikes, Ponytail, Puff, Tuft };
+enum class Headwear : std::uint8_t { Cap, None, Clip, WideBrim, Headphones, Beanie, Goggles, Halo };
+enum class Top : std::uint8_t { Hoodie, Vest, Blouse, Poncho, Puffer, Wrap, Tunic };
+enum class Bottom : std::uint8_t { Jeans, Shorts, Skirt, Baggy };
 
 struct CharacterLook {
     std::string_view name;
-    float torsoWidth, torsoDepth, limb;
+    // The build, in model units: hip joint height (the legs), hips to the base of the neck, chest
+    // and hip width, chest depth, arm and leg thickness, head size.
+    float hip, torso, shoulders, waist, depth, arm, leg, head;
     bool roundHead;
-    glm::vec4 skin, shirt, pants, shoes, hat;
+    glm::vec4 skin, hair, top, trim, bottom, shoes, hat;
+    Hair hairStyle;
     Headwear headwear;
+    Top topStyle;
+    Bottom bottomStyle;
+    bool boots, longSleeves, scarf, cape;
 };
 
-constexpr float kHip = 0.45f, kNeck = 0.76f, kShoulder = 0.72f;
-
+// clang-format off
 const CharacterLook kLooks[kCharacterCount] = {
-    {"Dash", 0.32f, 0.18f, 0.085f, false, Rgb(0xe0ac69), Rgb(0x2f6fd6), Rgb(0x2b3a55),
-     Rgb(0xf2f2f2), Rgb(0xd62828), Headwear::Cap},
-    {"Mia", 0.28f, 0.16f, 0.075f, true, Rgb(0xf1c27d), Rgb(0xff5d8f), Rgb(0x6a4c93), Rgb(0xffffff),
-     Rgb(0x5a3825), Headwear::Ponytail},
-    {"Brick", 0.42f, 0.24f, 0.11f, false, Rgb(0x8d5524), Rgb(0x2a9d4a), Rgb(0x264653),
-     Rgb(0x1d1d1d), Rgb(0xf77f00), Headwear::Beanie},
-    {"Rain", 0.30f, 0.18f, 0.08f, true, Rgb(0xffdbac), Rgb(0xffd60a), Rgb(0x3d5a80), Rgb(0x2b2d42),
-     Rgb(0xffd60a), Headwear::Hood},
-    {"Bolt", 0.36f, 0.22f, 0.095f, false, Rgb(0xaab2bd), Rgb(0x8d99ae), Rgb(0x5c677d),
-     Rgb(0x33415c), Rgb(0x00e5ff), Headwear::Antenna},
-    {"Spike", 0.31f, 0.18f, 0.08f, false, Rgb(0xc68642), Rgb(0x1f1f1f), Rgb(0x4a4e69),
-     Rgb(0xb5179e), Rgb(0xef233c), Headwear::Mohawk},
-    {"Echo", 0.32f, 0.2f, 0.085f, true, Rgb(0xe0ac69), Rgb(0x7b2cbf), Rgb(0x22223b), Rgb(0x72efdd),
-     Rgb(0x111111), Headwear::Headphones},
-    {"Regal", 0.33f, 0.19f, 0.085f, false, Rgb(0xf1c27d), Rgb(0xf8f9fa), Rgb(0x9d0208),
-     Rgb(0x3c1518), Rgb(0xffc300), Headwear::Crown},
+    // The everyday runner: cap, hoodie, jeans.
+    {"Ash", 0.44f, 0.31f, 0.32f, 0.27f, 0.17f, 0.08f, 0.095f, 0.2f, false,
+     Rgb(0xe0ac69), Rgb(0x3b2416), Rgb(0x2f6fd6), Rgb(0xf2f2f2), Rgb(0x2b3a55), Rgb(0xf2f2f2),
+     Rgb(0xd62828), Hair::Short, Headwear::Cap, Top::Hoodie, Bottom::Jeans,
+     false, true, false, false},
+    // A sprinter: long legs, a flame of spiked hair, vest and shorts.
+    {"Blaze", 0.51f, 0.29f, 0.3f, 0.23f, 0.15f, 0.068f, 0.082f, 0.18f, false,
+     Rgb(0xc68642), Rgb(0xff5a1f), Rgb(0xff8c1a), Rgb(0xffe066), Rgb(0x1f1f1f), Rgb(0xe63946),
+     Rgb(0xff5a1f), Hair::Spikes, Headwear::None, Top::Vest, Bottom::Shorts,
+     false, false, false, false},
+    // Slim, round-headed, a long ponytail and a flared skirt.
+    {"Coral", 0.46f, 0.27f, 0.26f, 0.24f, 0.15f, 0.062f, 0.078f, 0.2f, true,
+     Rgb(0xf1c27d), Rgb(0x6b2e1a), Rgb(0xff7f6e), Rgb(0xffffff), Rgb(0x1fb5a8), Rgb(0xffffff),
+     Rgb(0xffd23f), Hair::Ponytail, Headwear::Clip, Top::Blouse, Bottom::Skirt,
+     false, false, false, false},
+    // Stocky and short-legged under a wide-brimmed hat and a poncho, in boots.
+    {"Dune", 0.37f, 0.33f, 0.36f, 0.33f, 0.21f, 0.09f, 0.11f, 0.2f, false,
+     Rgb(0x8d5524), Rgb(0x2b1a10), Rgb(0xd9a55b), Rgb(0x9c3d2e), Rgb(0x6b5440), Rgb(0x4a3222),
+     Rgb(0xb07d3a), Hair::Short, Headwear::WideBrim, Top::Poncho, Bottom::Jeans,
+     true, true, true, false},
+    // A big puff of hair, headphones, a hoodie and baggy trousers.
+    {"Echo", 0.43f, 0.3f, 0.31f, 0.28f, 0.18f, 0.08f, 0.1f, 0.2f, true,
+     Rgb(0x6f4e37), Rgb(0x1b1b1b), Rgb(0x7b2cbf), Rgb(0x72efdd), Rgb(0x22223b), Rgb(0x72efdd),
+     Rgb(0x111111), Hair::Puff, Headwear::Headphones, Top::Hoodie, Bottom::Baggy,
+     false, true, false, false},
+    // Round and padded: a puffer jacket, a bobble hat, a scarf, snow boots.
+    {"Frost", 0.35f, 0.32f, 0.42f, 0.38f, 0.27f, 0.1f, 0.11f, 0.19f, true,
+     Rgb(0xffdbac), Rgb(0x8a5a3b), Rgb(0x8ecae6), Rgb(0xffffff), Rgb(0x3d5a80), Rgb(0xf4f4f4),
+     Rgb(0x1d3557), Hair::Short, Headwear::Beanie, Top::Puffer, Bottom::Jeans,
+     true, true, true, false},
+    // Tall and lean: goggles up on the head, a wrap top and a long scarf.
+    {"Gale", 0.53f, 0.32f, 0.28f, 0.21f, 0.14f, 0.062f, 0.072f, 0.17f, false,
+     Rgb(0xf1c27d), Rgb(0x4a5759), Rgb(0x52b788), Rgb(0xd8f3dc), Rgb(0x495057), Rgb(0x2d6a4f),
+     Rgb(0xffb703), Hair::Tuft, Headwear::Goggles, Top::Wrap, Bottom::Jeans,
+     false, true, true, false},
+    // Broad-shouldered, a halo, a tunic and a cape.
+    {"Halo", 0.47f, 0.34f, 0.38f, 0.27f, 0.19f, 0.09f, 0.095f, 0.19f, false,
+     Rgb(0xe0ac69), Rgb(0xc9962e), Rgb(0xf8f9fa), Rgb(0xffc300), Rgb(0xf8f9fa), Rgb(0xffc300),
+     Rgb(0xffd700), Hair::Short, Headwear::Halo, Top::Tunic, Bottom::Jeans,
+     true, true, false, true},
+};
+// clang-format on
+
+// A box whose top and bottom differ in width and depth: chests, skirts, coats, puffs. `bottom` is
+// the middle of its bottom face.
+void AddTaper(MeshData& m, glm::vec3 bottom, glm::vec2 lower, glm::vec2 upper, float height,
+              glm::vec4 color) {
+    glm::vec3 p[8];
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec2 half = ((i & 2) ? upper : lower) * 0.5f;
+        p[i] = bottom + glm::vec3((i & 1) ? half.x : -half.x, (i & 2) ? height : 0.0f,
+                                  (i & 4) ? half.y : -half.y);
+    }
+    // Corner bits as in MeshData::AddBox: 1 = +x, 2 = top, 4 = +z.
+    m.AddQuad(p[1], p[3], p[7], p[5], color);
+    m.AddQuad(p[0], p[4], p[6], p[2], color);
+    m.AddQuad(p[2], p[6], p[7], p[3], color);
+    m.AddQuad(p[0], p[1], p[5], p[4], color);
+    m.AddQuad(p[4], p[5], p[7], p[6], color);
+    m.AddQuad(p[0], p[2], p[3], p[1], color);
+}
+
+struct Joints {
+    float hip, knee, neck, shoulder, elbow, headY;
+    float hipX, shoulderX;
 };
 
-void AddHeadwear(MeshData& m, const CharacterLook& l, float headTop) {
-    const float hw = 0.2f;
-    switch (l.headwear) {
-        case Headwear::Cap:
-            m.AddBox({0, headTop + 0.02f, 0}, {hw + 0.02f, 0.06f, hw + 0.02f}, l.hat);
-            m.AddBox({0, headTop, 0.14f}, {hw, 0.025f, 0.12f}, l.hat);
+Joints JointsOf(const CharacterLook& l) {
+    Joints j{};
+    j.hip = l.hip;
+    j.knee = l.hip * 0.5f;
+    j.neck = l.hip + l.torso;
+    j.shoulder = j.neck - 0.035f;
+    j.elbow = j.shoulder - l.torso * 0.5f;
+    j.headY = j.neck + 0.035f + l.head / 2;
+    j.hipX = l.waist / 4 + 0.004f;
+    j.shoulderX = l.shoulders / 2 + l.arm / 2 + 0.004f;
+    return j;
+}
+
+void AddHair(MeshData& m, const CharacterLook& l, const Joints& j) {
+    const float h = l.head, top = j.headY + h / 2, back = -h / 2;
+    // A cap of hair over the crown and the back of the head, under any hat.
+    m.AddBox({0, top - 0.025f, -0.01f}, {h + 0.02f, 0.06f, h + 0.01f}, l.hair);
+    m.AddBox({0, j.headY + 0.01f, back - 0.008f}, {h + 0.02f, h * 0.8f, 0.03f}, l.hair);
+    switch (l.hairStyle) {
+        case Hair::Short:
             break;
-        case Headwear::Ponytail:
-            m.AddBox({0, headTop + 0.01f, -0.02f}, {hw + 0.02f, 0.05f, hw + 0.02f}, l.hat);
-            m.AddBox(Place({0, headTop - 0.1f, -0.14f}, {0.07f, 0.2f, 0.07f}, {-25, 0, 0}), l.hat);
-            break;
-        case Headwear::Beanie:
-            m.AddSphere(Place({0, headTop - 0.01f, 0}, {hw + 0.04f, 0.16f, hw + 0.04f}), 3, 8,
-                        l.hat);
-            m.AddSphere(Place({0, headTop + 0.08f, 0}, {0.06f, 0.06f, 0.06f}), 2, 6,
-                        Shade(l.hat, 1.1f));
-            break;
-        case Headwear::Hood:
-            m.AddCone(Place({0, headTop + 0.02f, -0.01f}, {hw + 0.08f, 0.16f, hw + 0.08f}), 8,
-                      l.hat);
-            m.AddBox({0, headTop - 0.12f, -0.1f}, {hw + 0.06f, 0.22f, 0.05f}, l.hat);
-            break;
-        case Headwear::Antenna:
-            m.AddBox({0, headTop + 0.08f, 0}, {0.02f, 0.16f, 0.02f}, l.shoes);
-            m.AddSphere(Place({0, headTop + 0.17f, 0}, glm::vec3(0.05f)), 2, 6, l.hat);
-            m.AddBox({0, headTop - 0.08f, 0.105f}, {0.17f, 0.05f, 0.02f}, l.hat);
-            break;
-        case Headwear::Mohawk:
-            for (int i = 0; i < 4; ++i) {
-                m.AddCone(Place({0, headTop + 0.04f, 0.08f - 0.055f * static_cast<float>(i)},
-                                {0.04f, 0.12f, 0.06f}),
-                          4, l.hat);
+        case Hair::Spikes:
+            // Flames swept up and back.
+            for (int i = 0; i < 5; ++i) {
+                const float x = -0.07f + 0.035f * static_cast<float>(i);
+                const float tall = 0.11f + 0.04f * (i % 2 ? 1.0f : 0.0f);
+                m.AddCone(
+                    Place({x, top + tall / 2 - 0.01f, -0.02f - 0.01f * static_cast<float>(i % 2)},
+                          {0.06f, tall, 0.07f}, {-25, 0, -x * 150}),
+                    4, i % 2 ? Shade(l.hair, 1.15f) : l.hair);
             }
+            break;
+        case Hair::Ponytail:
+            // Locks framing the face; tied high at the back, hanging to the shoulders.
+            for (float x : {-1.0f, 1.0f})
+                m.AddBox({x * (h / 2 + 0.008f), j.headY - 0.01f, -0.01f},
+                         {0.025f, h * 0.8f, h * 0.8f}, l.hair);
+            m.AddSphere(Place({0, top - 0.03f, back - 0.02f}, glm::vec3(0.07f)), 2, 6, l.hair);
+            AddTaper(m, {0, j.neck - 0.02f, back - 0.06f}, {0.03f, 0.03f}, {0.08f, 0.06f},
+                     top - j.neck - 0.02f, l.hair);
+            break;
+        case Hair::Puff:
+            m.AddSphere(Place({0, top + 0.02f, -0.02f}, {h * 1.55f, h * 1.15f, h * 1.45f}), 4, 8,
+                        l.hair);
+            break;
+        case Hair::Tuft:
+            // A fringe swept to one side.
+            m.AddWedge(Place({0.02f, top + 0.02f, 0.03f}, {h * 0.9f, 0.06f, h * 0.8f}, {0, 0, 12}),
+                       l.hair);
+            break;
+    }
+}
+
+void AddHeadwear(MeshData& m, const CharacterLook& l, const Joints& j) {
+    const float h = l.head, top = j.headY + h / 2;
+    switch (l.headwear) {
+        case Headwear::None:
+            break;
+        case Headwear::Cap:
+            m.AddBox({0, top + 0.02f, -0.005f}, {h + 0.025f, 0.07f, h + 0.02f}, l.hat);
+            m.AddBox({0, top - 0.005f, h / 2 + 0.055f}, {h * 0.9f, 0.02f, 0.12f}, l.hat);
+            m.AddBox({0, top + 0.058f, 0}, {0.03f, 0.012f, 0.03f}, Shade(l.hat, 0.8f));
+            break;
+        case Headwear::Clip:
+            m.AddOctahedron(Place({h / 2 + 0.005f, top - 0.04f, 0.02f}, glm::vec3(0.07f)), l.hat);
+            break;
+        case Headwear::WideBrim:
+            m.AddCylinder(Place({0, top - 0.005f, 0}, {h * 2.0f, 0.02f, h * 2.0f}), kRound, l.hat);
+            m.AddCylinder(Place({0, top + 0.045f, 0}, {h * 1.05f, 0.1f, h * 1.05f}), 8, l.hat);
+            m.AddCylinder(Place({0, top + 0.01f, 0}, {h * 1.08f, 0.025f, h * 1.08f}), 8, l.trim);
             break;
         case Headwear::Headphones:
-            m.AddBox({0, headTop + 0.015f, 0}, {hw + 0.06f, 0.03f, 0.04f}, l.hat);
+            m.AddBox({0, top + 0.045f, 0}, {h * 1.35f, 0.03f, 0.045f}, l.hat);
             for (float x : {-1.0f, 1.0f}) {
-                m.AddCylinder(AlongX({x * (hw / 2 + 0.02f), headTop - 0.09f, 0}, 0.1f, 0.05f), 8,
-                              l.shoes);
+                m.AddBox({x * (h * 0.66f), top - 0.01f, 0}, {0.03f, 0.1f, 0.04f}, l.hat);
+                m.AddCylinder(AlongX({x * (h / 2 + 0.05f), j.headY, 0}, 0.11f, 0.06f), 8, l.trim);
             }
             break;
-        case Headwear::Crown:
-            m.AddCylinder(Place({0, headTop + 0.03f, 0}, {hw, 0.06f, hw}), 8, l.hat);
-            for (int i = 0; i < 5; ++i) {
-                const float a = 2 * kPi * static_cast<float>(i) / 5.0f;
-                m.AddCone(Place({0.085f * std::cos(a), headTop + 0.09f, 0.085f * std::sin(a)},
-                                {0.04f, 0.07f, 0.04f}),
-                          4, l.hat);
+        case Headwear::Beanie:
+            m.AddSphere(Place({0, top - 0.01f, -0.005f}, {h + 0.04f, 0.17f, h + 0.04f}), 3, 8,
+                        l.hat);
+            m.AddCylinder(Place({0, top - 0.055f, -0.005f}, {h * 1.12f, 0.05f, h * 1.12f}), 8,
+                          l.trim);
+            m.AddSphere(Place({0, top + 0.09f, 0}, glm::vec3(0.075f)), 2, 6, l.trim);
+            break;
+        case Headwear::Goggles:
+            m.AddBox({0, top - 0.035f, 0}, {h + 0.03f, 0.03f, h + 0.03f}, Rgb(0x343a40));
+            for (float x : {-0.045f, 0.045f}) {
+                m.AddCylinder(AlongZ({x, top - 0.03f, h / 2 + 0.02f}, 0.07f, 0.03f), 8, l.hat);
+            }
+            break;
+        case Headwear::Halo:
+            // A ring of gold floating over the head.
+            for (int i = 0; i < 10; ++i) {
+                const float a = 2 * kPi * static_cast<float>(i) / 10.0f;
+                m.AddBox(Place({0.1f * std::cos(a), top + 0.1f, 0.1f * std::sin(a)},
+                               {0.07f, 0.022f, 0.025f}, {0, -glm::degrees(a) + 90.0f, 0}),
+                         l.hat);
             }
             break;
     }
 }
 
+void BuildHead(MeshData& head, const CharacterLook& l, const Joints& j) {
+    const float h = l.head;
+    head.AddBox({0, j.neck + 0.02f, 0}, {0.07f, 0.06f, 0.07f}, l.skin);
+    if (l.roundHead) {
+        head.AddSphere(Place({0, j.headY, 0}, glm::vec3(h * 1.08f)), 4, 8, l.skin);
+    } else {
+        head.AddBox({0, j.headY, 0}, glm::vec3(h), l.skin);
+    }
+    const float face = h / 2 + (l.roundHead ? 0.01f : 0.004f);
+    for (float x : {-0.045f, 0.045f}) {
+        head.AddBox({x, j.headY + 0.015f, face}, {0.03f, 0.035f, 0.01f}, Rgb(0x1b1b1b));
+        head.AddBox({x, j.headY + 0.045f, face - 0.002f}, {0.04f, 0.01f, 0.01f}, l.hair);
+    }
+    head.AddBox({0, j.headY - 0.045f, face - 0.002f}, {0.05f, 0.012f, 0.01f}, Shade(l.skin, 0.7f));
+    AddHair(head, l, j);
+    AddHeadwear(head, l, j);
+}
+
+void BuildTorso(MeshData& t, const CharacterLook& l, const Joints& j) {
+    const float w = l.waist, s = l.shoulders, d = l.depth;
+    const float chest = j.neck - j.hip - 0.04f;
+    // The pelvis in the trousers' colour, then the chest widening to the shoulders.
+    t.AddBox({0, j.hip + 0.01f, 0}, {w + 0.01f, 0.08f, d * 0.95f}, l.bottom);
+    AddTaper(t, {0, j.hip + 0.04f, 0}, {w, d * 0.95f}, {s, d}, chest, l.top);
+    switch (l.topStyle) {
+        case Top::Hoodie:
+            // The hood lying on the back, a pocket in front.
+            t.AddBox({0, j.neck - 0.03f, -d / 2 - 0.03f}, {s * 0.6f, 0.1f, 0.06f},
+                     Shade(l.top, 0.85f));
+            t.AddBox({0, j.hip + 0.1f, d / 2 + 0.006f}, {w * 0.7f, 0.08f, 0.012f},
+                     Shade(l.top, 0.85f));
+            t.AddBox({0, j.neck - 0.08f, d / 2 + 0.008f}, {0.05f, 0.08f, 0.01f}, l.trim);
+            break;
+        case Top::Vest:
+            // A racing number on the chest.
+            t.AddBox({0, j.hip + chest * 0.6f, d / 2 + 0.006f}, {s * 0.55f, 0.1f, 0.012f}, l.trim);
+            t.AddBox({0, j.hip + chest * 0.6f, d / 2 + 0.012f}, {0.03f, 0.07f, 0.01f},
+                     Rgb(0x1f1f1f));
+            break;
+        case Top::Blouse:
+            t.AddBox({0, j.neck - 0.01f, 0}, {s * 0.7f, 0.03f, d + 0.01f}, l.trim);
+            break;
+        case Top::Poncho:
+            // Falls from the neck over the shoulders to below the hips, striped at its hem.
+            AddTaper(t, {0, j.hip - 0.07f, 0}, {s + 0.2f, d + 0.08f}, {s * 0.55f, d * 0.8f},
+                     j.neck - j.hip + 0.06f, l.top);
+            AddTaper(t, {0, j.hip - 0.075f, 0}, {s + 0.205f, d + 0.085f}, {s + 0.16f, d + 0.07f},
+                     0.04f, l.trim);
+            break;
+        case Top::Puffer:
+            // Padded bands, each bulging past the one above.
+            for (int i = 0; i < 3; ++i) {
+                const float y = j.hip + 0.03f + chest * static_cast<float>(i) / 3.0f;
+                const float bulge = 0.05f - 0.01f * static_cast<float>(i);
+                AddTaper(t, {0, y, 0}, {w + bulge, d + bulge}, {w + bulge + 0.02f, d + bulge},
+                         chest / 3 - 0.01f, Shade(l.top, i % 2 ? 0.92f : 1.0f));
+            }
+            break;
+        case Top::Wrap:
+            // A sash from one shoulder to the other hip.
+            t.AddBox(Place({0, j.hip + chest * 0.5f, d / 2 + 0.005f}, {0.05f, chest * 1.1f, 0.012f},
+                           {0, 0, 30}),
+                     l.trim);
+            t.AddBox(Place({0, j.hip + chest * 0.5f, -d / 2 - 0.005f},
+                           {0.05f, chest * 1.1f, 0.012f}, {0, 0, -30}),
+                     l.trim);
+            break;
+        case Top::Tunic:
+            // Long to mid-thigh, with a gold belt.
+            AddTaper(t, {0, j.hip - 0.1f, 0}, {w + 0.09f, d + 0.04f}, {w + 0.02f, d + 0.01f}, 0.15f,
+                     l.top);
+            t.AddBox({0, j.hip + 0.05f, 0}, {w + 0.04f, 0.035f, d + 0.02f}, l.trim);
+            break;
+    }
+    if (l.bottomStyle == Bottom::Skirt) {
+        AddTaper(t, {0, j.hip - 0.13f, 0}, {w + 0.18f, d + 0.14f}, {w + 0.02f, d + 0.01f}, 0.18f,
+                 l.bottom);
+    }
+    if (l.scarf) {
+        t.AddBox({0, j.neck - 0.015f, 0}, {s * 0.62f, 0.05f, d + 0.03f}, l.trim);
+        // Its end hangs down the back, streaming out behind on the longest.
+        const float tail = l.hip > 0.5f ? 0.3f : 0.16f;
+        t.AddBox(Place({0.05f, j.neck - tail / 2, -d / 2 - 0.04f - (tail > 0.2f ? 0.05f : 0.0f)},
+                       {0.06f, tail, 0.02f}, {tail > 0.2f ? 25.0f : 5.0f, 0, 0}),
+                 l.trim);
+    }
+    if (l.cape) {
+        AddTaper(t, {0, j.knee - 0.02f, -d / 2 - 0.035f}, {s + 0.12f, 0.02f}, {s, 0.02f},
+                 j.shoulder - j.knee + 0.02f, Rgb(0x7b2cbf));
+        t.AddBox({0, j.neck - 0.01f, 0}, {s * 0.75f, 0.035f, d + 0.02f}, l.trim);
+    }
+}
+
+// One arm: the upper arm hangs from the shoulder, the forearm and hand from the elbow.
+void BuildArm(CharacterModel::Part& upper, CharacterModel::Part& fore, const CharacterLook& l,
+              const Joints& j, float side) {
+    const float x = side * j.shoulderX, a = l.arm;
+    const bool puffy = l.topStyle == Top::Puffer;
+    const glm::vec4 sleeve = l.topStyle == Top::Vest ? l.skin : l.top;
+    upper.pivot = {x, j.shoulder, 0};
+    const float upperLen = j.shoulder - j.elbow + 0.01f;
+    upper.mesh.AddBox({x, j.shoulder - upperLen / 2, 0},
+                      glm::vec3(a * (puffy ? 1.25f : 1.0f), upperLen, a * (puffy ? 1.25f : 1.0f)),
+                      sleeve);
+    if (l.cape || l.topStyle == Top::Poncho) {
+        // Shoulder pieces that stick out past the arm.
+        upper.mesh.AddBox({x + side * 0.006f, j.shoulder - 0.025f, 0},
+                          {a + 0.03f, 0.05f, a + 0.03f},
+                          l.topStyle == Top::Poncho ? l.top : l.trim);
+    }
+    fore.pivot = {x, j.elbow, 0};
+    const float foreLen = l.torso * 0.42f;
+    const glm::vec4 forearm = l.longSleeves ? l.top : l.skin;
+    fore.mesh.AddBox({x, j.elbow - foreLen / 2, 0},
+                     glm::vec3(a * (puffy ? 1.2f : 0.92f), foreLen, a * (puffy ? 1.2f : 0.92f)),
+                     forearm);
+    if (l.longSleeves)
+        fore.mesh.AddBox({x, j.elbow - foreLen + 0.01f, 0}, {a + 0.008f, 0.025f, a + 0.008f},
+                         l.trim);
+    // Mittens on the padded one, hands on the rest.
+    const float hand = a * (puffy ? 1.15f : 0.95f);
+    fore.mesh.AddBox({x, j.elbow - foreLen - 0.028f, 0.005f}, {hand, 0.06f, hand * 1.05f},
+                     puffy ? l.trim : l.skin);
+}
+
+// One leg: the thigh hangs from the hip, the shin and foot from the knee.
+void BuildLeg(CharacterModel::Part& thigh, CharacterModel::Part& shin, CharacterModel& c,
+              const CharacterLook& l, const Joints& j, float side) {
+    const float x = side * j.hipX;
+    const bool baggy = l.bottomStyle == Bottom::Baggy;
+    const float g = l.leg * (baggy ? 1.4f : 1.0f);
+    const float wide = std::min(g, l.waist / 2 - 0.01f + (baggy ? 0.04f : 0.0f));
+    thigh.pivot = {x, j.hip, 0};
+    const float thighLen = j.hip - j.knee + 0.01f;
+    const bool bareThigh = l.bottomStyle == Bottom::Skirt || l.bottomStyle == Bottom::Shorts;
+    if (l.bottomStyle == Bottom::Shorts) {
+        thigh.mesh.AddBox({x, j.hip - thighLen * 0.3f, 0},
+                          {wide + 0.01f, thighLen * 0.6f, g * 1.2f}, l.bottom);
+        thigh.mesh.AddBox({x, j.hip - thighLen * 0.75f, 0},
+                          {wide * 0.85f, thighLen * 0.52f, g * 1.0f}, l.skin);
+    } else {
+        thigh.mesh.AddBox({x, j.hip - thighLen / 2, 0}, {wide, thighLen, g * 1.15f},
+                          bareThigh ? l.skin : l.bottom);
+    }
+    shin.pivot = {x, j.knee, 0};
+    const float ankle = 0.07f;
+    const float shinLen = j.knee - ankle + 0.01f;
+    const glm::vec4 lower = bareThigh ? l.skin : l.bottom;
+    shin.mesh.AddBox({x, j.knee - shinLen / 2, 0},
+                     {wide * (baggy ? 1.08f : 0.9f), shinLen, g * (baggy ? 1.2f : 1.05f)}, lower);
+    if (l.boots) {
+        shin.mesh.AddBox({x, ankle + shinLen * 0.3f, 0.005f},
+                         {wide + 0.015f, shinLen * 0.6f, g * 1.1f + 0.015f}, l.shoes);
+    } else if (l.bottomStyle == Bottom::Shorts) {
+        shin.mesh.AddBox({x, ankle + 0.03f, 0}, {wide * 0.95f, 0.06f, g * 1.08f}, l.trim);
+    }
+    const float footLen = g * 1.15f + 0.085f, footW = wide + 0.012f;
+    shin.mesh.AddBox({x, ankle / 2, 0.03f}, {footW, ankle, footLen}, l.shoes);
+    shin.mesh.AddBox({x, 0.008f, 0.03f}, {footW + 0.004f, 0.016f, footLen + 0.004f},
+                     l.boots ? Shade(l.shoes, 0.6f) : Rgb(0xf4f4f4));
+    const std::size_t heel = side < 0 ? 0 : 2;
+    c.soles[heel] = {x, 0.0f, 0.03f - footLen / 2};
+    c.soles[heel + 1] = {x, 0.0f, 0.03f + footLen / 2};
+}
 }  // namespace
 
 int VariantCount(MeshKind kind) noexcept {
@@ -762,52 +1027,21 @@ Bounds NaturalBounds(MeshKind kind, int variant) {
 CharacterModel BuildCharacter(int variant) {
     variant = ((variant % kCharacterCount) + kCharacterCount) % kCharacterCount;
     const CharacterLook& l = kLooks[variant];
+    const Joints j = JointsOf(l);
     CharacterModel c;
     c.name = l.name;
-    const float tw = l.torsoWidth, td = l.torsoDepth, limb = l.limb;
-
-    MeshData& torso = c.parts[static_cast<std::size_t>(BodyPart::Torso)].mesh;
-    c.parts[static_cast<std::size_t>(BodyPart::Torso)].pivot = {0, kHip, 0};
-    torso.AddBox({0, (kHip + kNeck) / 2, 0}, {tw, kNeck - kHip, td}, l.shirt);
-    torso.AddBox({0, kHip + 0.03f, 0}, {tw + 0.01f, 0.06f, td + 0.01f}, l.pants);
-    torso.AddBox({0, kNeck - 0.04f, -td / 2 - 0.005f}, {tw * 0.6f, 0.1f, 0.01f},
-                 Shade(l.shirt, 0.8f));
-    if (l.headwear == Headwear::Crown)
-        torso.AddBox({0, kHip + 0.12f, -td / 2 - 0.03f}, {tw + 0.06f, 0.32f, 0.03f}, Rgb(0xb5179e));
-    if (l.headwear == Headwear::Antenna)
-        torso.AddBox({0, kHip + 0.17f, td / 2 + 0.005f}, {tw * 0.5f, 0.1f, 0.01f}, l.hat);
-
-    MeshData& head = c.parts[static_cast<std::size_t>(BodyPart::Head)].mesh;
-    c.parts[static_cast<std::size_t>(BodyPart::Head)].pivot = {0, kNeck, 0};
-    const float headSize = 0.2f, headY = kNeck + 0.02f + headSize / 2;
-    head.AddBox({0, kNeck + 0.01f, 0}, {0.08f, 0.04f, 0.08f}, l.skin);
-    if (l.roundHead) {
-        head.AddSphere(Place({0, headY, 0}, glm::vec3(headSize * 1.08f)), 4, 8, l.skin);
-    } else {
-        head.AddBox({0, headY, 0}, glm::vec3(headSize), l.skin);
-    }
-    for (float x : {-0.045f, 0.045f})
-        head.AddBox({x, headY + 0.02f, headSize / 2 + 0.004f}, {0.03f, 0.035f, 0.01f},
-                    Rgb(0x1b1b1b));
-    AddHeadwear(head, l, headY + headSize / 2);
-
-    for (int side = 0; side < 2; ++side) {
-        const float s = side == 0 ? -1.0f : 1.0f;
-        auto& arm =
-            c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::ArmLeft : BodyPart::ArmRight)];
-        const float ax = s * (tw / 2 + limb / 2 + 0.005f);
-        arm.pivot = {ax, kShoulder, 0};
-        arm.mesh.AddBox({ax, kShoulder - 0.09f, 0}, {limb, 0.2f, limb}, l.shirt);
-        arm.mesh.AddBox({ax, kShoulder - 0.24f, 0}, {limb * 0.9f, 0.12f, limb * 0.9f}, l.skin);
-
-        auto& leg =
-            c.parts[static_cast<std::size_t>(side == 0 ? BodyPart::LegLeft : BodyPart::LegRight)];
-        const float lx = s * (tw / 4 + 0.005f);
-        leg.pivot = {lx, kHip, 0};
-        leg.mesh.AddBox({lx, kHip / 2 + 0.03f, 0}, {tw / 2 - 0.02f, kHip - 0.06f, limb * 1.2f},
-                        l.pants);
-        leg.mesh.AddBox({lx, 0.03f, 0.02f}, {tw / 2 - 0.01f, 0.06f, limb * 1.2f + 0.06f}, l.shoes);
-    }
+    auto part = [&c](BodyPart p) -> CharacterModel::Part& {
+        return c.parts[static_cast<std::size_t>(p)];
+    };
+    part(BodyPart::Torso).pivot = {0, j.hip, 0};
+    BuildTorso(part(BodyPart::Torso).mesh, l, j);
+    part(BodyPart::Head).pivot = {0, j.neck, 0};
+    BuildHead(part(BodyPart::Head).mesh, l, j);
+    BuildArm(part(BodyPart::ArmLeft), part(BodyPart::ForearmLeft), l, j, -1.0f);
+    BuildArm(part(BodyPart::ArmRight), part(BodyPart::ForearmRight), l, j, 1.0f);
+    BuildLeg(part(BodyPart::LegLeft), part(BodyPart::ShinLeft), c, l, j, -1.0f);
+    BuildLeg(part(BodyPart::LegRight), part(BodyPart::ShinRight), c, l, j, 1.0f);
+    for (std::size_t i = 0; i < kBodyPartCount; ++i) c.bounds[i] = c.parts[i].mesh.bounds();
     return c;
 }
 

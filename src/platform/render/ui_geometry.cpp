@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <vector>
 
 #include "platform/render/meshes.hpp"
+#include "platform/render/pose.hpp"
 
 namespace dl::render {
 
@@ -51,49 +54,76 @@ void Rect(glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<ShapeTri
                    centre + glm::vec2(-h.x, h.y), tint});
 }
 
-// A flat figure of a character in its own colours: legs, body, arms, head and headwear.
+// A flat figure of a character: its 3D model standing, seen from the front, drawn back to front,
+// each face in its own colour and shaded by how it turns to the light. Made once per character,
+// in model units (feet at y = 0, about one unit tall), so the icon always matches the model.
 struct Figure {
-    float torsoWidth = 0.3f;
-    glm::vec4 legs{1.0f}, torso{1.0f}, arms{1.0f}, skin{1.0f}, hat{1.0f};
+    std::vector<ShapeTriangle> faces;
+    glm::vec2 min{0.0f}, max{0.0f};  // its extent, in model units
 };
 
 const Figure& FigureOf(int variant) {
-    // Taken once from the 3D models, so the icon always matches the character.
     static const auto figures = [] {
-        std::array<Figure, kCharacterCount> f;
-        for (int i = 0; i < kCharacterCount; ++i) {
-            const CharacterModel m = BuildCharacter(i);
-            auto first = [&](BodyPart p) {
-                return m.parts[static_cast<std::size_t>(p)].mesh.vertices.front().color;
+        std::array<Figure, kCharacterCount> all;
+        const glm::vec3 light = glm::normalize(glm::vec3(-0.35f, 0.55f, 1.0f));
+        for (int v = 0; v < kCharacterCount; ++v) {
+            const CharacterModel model = BuildCharacter(v);
+            const auto parts = PartMatrices(model, Evaluate(PoseState{}));
+            struct Face {
+                float depth;
+                ShapeTriangle shape;
             };
-            Figure& g = f[static_cast<std::size_t>(i)];
-            g.torsoWidth =
-                m.parts[static_cast<std::size_t>(BodyPart::Torso)].mesh.bounds().size().x;
-            g.legs = first(BodyPart::LegLeft);
-            g.torso = first(BodyPart::Torso);
-            g.arms = first(BodyPart::ArmLeft);
-            g.skin = first(BodyPart::Head);
-            g.hat = m.parts[static_cast<std::size_t>(BodyPart::Head)].mesh.vertices.back().color;
+            std::vector<Face> faces;
+            for (std::size_t p = 0; p < kBodyPartCount; ++p) {
+                const MeshData& m = model.parts[p].mesh;
+                const glm::mat3 turn(parts[p]);
+                for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                    const Vertex& a = m.vertices[m.indices[i]];
+                    const glm::vec3 n = glm::normalize(turn * a.normal);
+                    if (n.z <= 0.05f) continue;  // facing away
+                    glm::vec3 q[3];
+                    for (int k = 0; k < 3; ++k) {
+                        q[k] = glm::vec3(parts[p] *
+                                         glm::vec4(m.vertices[m.indices[i + k]].position, 1.0f));
+                    }
+                    const float shade = 0.62f + 0.38f * std::max(glm::dot(n, light), 0.0f);
+                    // Seen from the front, the figure's right (+x) is on the left.
+                    faces.push_back({(q[0].z + q[1].z + q[2].z) / 3.0f,
+                                     {{-q[0].x, q[0].y},
+                                      {-q[1].x, q[1].y},
+                                      {-q[2].x, q[2].y},
+                                      {glm::vec3(a.color) * shade, a.color.a}}});
+                }
+            }
+            std::stable_sort(faces.begin(), faces.end(),
+                             [](const Face& x, const Face& y) { return x.depth < y.depth; });
+            Figure& out = all[static_cast<std::size_t>(v)];
+            out.faces.reserve(faces.size());
+            out.min = glm::vec2(1e9f);
+            out.max = glm::vec2(-1e9f);
+            for (const Face& f : faces) {
+                out.faces.push_back(f.shape);
+                for (glm::vec2 p : {f.shape.a, f.shape.b, f.shape.c}) {
+                    out.min = glm::min(out.min, p);
+                    out.max = glm::max(out.max, p);
+                }
+            }
         }
-        return f;
+        return all;
     }();
     return figures[static_cast<std::size_t>(((variant % kCharacterCount) + kCharacterCount) %
                                             kCharacterCount)];
 }
 
 void CharacterFigure(int variant, glm::vec2 size, std::vector<ShapeTriangle>& out) {
+    // As large as fits the box, centred on it: a tall figure fills its height, a wide one its
+    // width, in the same proportions as the model.
     const Figure& f = FigureOf(variant);
-    // The model stands one unit tall: its 0..1 height goes onto the box, centred.
-    const float unit = std::min(size.y * 0.95f, size.x * 1.6f);
-    auto at = [&](float x, float y) { return glm::vec2(x * unit, (y - 0.5f) * unit); };
-    const float tw = f.torsoWidth;
-    Rect(at(-tw / 4, 0.23f), glm::vec2(tw / 2 - 0.02f, 0.45f) * unit, f.legs, out);
-    Rect(at(tw / 4, 0.23f), glm::vec2(tw / 2 - 0.02f, 0.45f) * unit, f.legs, out);
-    Rect(at(0, 0.605f), glm::vec2(tw, 0.31f) * unit, f.torso, out);
-    Rect(at(-tw / 2 - 0.05f, 0.6f), glm::vec2(0.08f, 0.3f) * unit, f.arms, out);
-    Rect(at(tw / 2 + 0.05f, 0.6f), glm::vec2(0.08f, 0.3f) * unit, f.arms, out);
-    Disc(at(0, 0.88f), glm::vec2(0.11f) * unit, 16, f.skin, out);
-    Rect(at(0, 0.99f), glm::vec2(0.22f, 0.06f) * unit, f.hat, out);
+    const glm::vec2 extent = glm::max(f.max - f.min, glm::vec2(1e-3f));
+    const float unit = std::min(size.y * 0.95f / extent.y, size.x * 0.95f / extent.x);
+    const glm::vec2 middle = (f.min + f.max) * 0.5f;
+    auto at = [&](glm::vec2 p) { return (p - middle) * unit; };
+    for (const ShapeTriangle& t : f.faces) out.push_back({at(t.a), at(t.b), at(t.c), t.tint});
 }
 
 }  // namespace

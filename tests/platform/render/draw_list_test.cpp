@@ -107,6 +107,52 @@ TEST_F(DrawListScene, ACharacterIsDrawnAsItsPosedPartsAndAnEffectAsItsParticles)
     EXPECT_TRUE(Build().items.empty()) << "the burst is over";
 }
 
+// The model's motion reaches its pose through the draw list: sliding sideways, the head leans
+// over towards the lane it slides to, and not with reduced motion; the world's shifts back (the
+// floating origin) are not motion.
+TEST_F(DrawListScene, TheModelsMotionAndTheComfortSettingReachThePose) {
+    for (bool reduced : {false, true}) {
+        h.engine().Context<FigureMotion>().reduced = reduced;
+        DrawListBuilder fresh;
+        MeshRenderer& runner = Add("Character0", MeshKind::Character, {0, 0, 0});
+        runner.size = glm::vec3(2.0f);
+        runner.gameObject().AddComponent<Animator>().Play("Run");
+        const CharacterModel model = BuildCharacter(0);
+        auto lean = [&] {
+            DrawList list;
+            fresh.Build(h.engine(), ViewOf(*camera, 576.0f / 1024.0f), list);
+            glm::vec3 head{0}, hips{0};
+            for (const DrawItem& item : list.items) {
+                if (item.mesh == MeshCatalog::CharacterPart(0, BodyPart::Head))
+                    head = glm::vec3(item.model * glm::vec4(0, 1.0f, 0, 1));
+                if (item.mesh == MeshCatalog::CharacterPart(0, BodyPart::Torso))
+                    hips = glm::vec3(item.model * glm::vec4(model.parts[0].pivot, 1));
+            }
+            return head.x - hips.x;
+        };
+        glm::vec3 at{0, 0, 0};
+        float straight = 0, sliding = 0;
+        for (int i = 0; i < 30; ++i) {
+            at.z += 40.0f / 60.0f;
+            runner.transform().SetPosition(at);
+            h.Step();
+            straight = lean();
+        }
+        for (int i = 0; i < 6; ++i) {
+            at += glm::vec3(43.0f / 60.0f, 0, 40.0f / 60.0f);
+            runner.transform().SetPosition(at);
+            h.Step();
+            sliding = lean();
+        }
+        if (reduced) {
+            EXPECT_NEAR(sliding, straight, 0.05f);
+        } else {
+            EXPECT_GT(sliding - straight, 0.1f) << "two units tall, leaning to +x";
+        }
+        runner.gameObject().SetActive(false);
+    }
+}
+
 TEST_F(DrawListScene, RenderersSharingAMaterialShareItsIndex) {
     auto curved = std::make_shared<Material>("Curved");
     Add("a", MeshKind::TrainRed, {0, 0, 30}).sharedMaterial = curved;

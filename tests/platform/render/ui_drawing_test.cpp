@@ -88,9 +88,11 @@ TEST(ImageFill, FillsFromTheLeftTheBottomAndClockwiseFromTwelve) {
 
 TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
     for (const char* name :
-         {"rounded", "circle", "ring",       "coin",      "gem",        "pause",   "play",
-          "star",    "score",  "best",       "bar",       "magnet",     "jetpack", "multiplier",
-          "inverso", "jump",   "hoverboard", "character", "character7", "gift",    "check"}) {
+         {"rounded",    "circle",     "ring",       "coin",       "gem",        "pause",
+          "play",       "star",       "score",      "best",       "bar",        "magnet",
+          "jetpack",    "multiplier", "inverso",    "jump",       "hoverboard", "character",
+          "character0", "character1", "character2", "character3", "character4", "character5",
+          "character6", "character7", "gift",       "check"}) {
         EXPECT_TRUE(IsKnownSprite(name));
         std::vector<ShapeTriangle> shape;
         BuildSprite(name, {80, 60}, shape);
