@@ -1,6 +1,6 @@
 #include "scenes/looks.hpp"
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 #include "scenes/materials.hpp"
 #include "track/curved_world.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/comfort_settings.hpp"
+#include "looks/meshes.hpp"
 #include "platform/physics_components.hpp"
-#include "platform/render/meshes.hpp"
 #include "platform/visual.hpp"
 #include "runner/coin_script.hpp"
 #include "scenes/materials.hpp"

@@ -9,10 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
+#include "looks/meshes.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
-#include "platform/render/meshes.hpp"
 
 namespace dl::render {
 

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "looks/meshes.hpp"
+#include "looks/pose.hpp"
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
-#include "platform/render/meshes.hpp"
-#include "platform/render/pose.hpp"
 #include "platform/visual.hpp"
 
 namespace dl {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "looks/meshes.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
@@ -23,7 +24,6 @@
 #include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/gl_program_build.hpp"
-#include "platform/render/meshes.hpp"
 #include "platform/render/mip_chain.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shaders.hpp"

@@ -1,4 +1,4 @@
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/obstacle_cues.hpp"
+#include "looks/obstacle_cues.hpp"
 
 namespace dl::render {
 

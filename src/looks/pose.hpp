@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 
 namespace dl {
 class Animator;

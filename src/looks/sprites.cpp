@@ -1,11 +1,10 @@
-#include "platform/render/ui_geometry.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
+#include "platform/render/ui_geometry.hpp"
 
 namespace dl::render {
 

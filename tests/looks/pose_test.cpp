@@ -1,4 +1,4 @@
-#include "platform/render/pose.hpp"
+#include "looks/pose.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 
 namespace dl::render {
 namespace {

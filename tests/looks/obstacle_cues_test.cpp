@@ -3,7 +3,7 @@
 // simulations of protanopia, deuteranopia and tritanopia (full severity, on linear RGB). Each cue
 // keeps a strong contrast between its body and its pattern, the three bodies stay far apart in
 // colour, and the fronts differ in their light-and-dark pattern alone.
-#include "platform/render/obstacle_cues.hpp"
+#include "looks/obstacle_cues.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 
 namespace dl::render {
 namespace {
