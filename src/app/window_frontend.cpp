@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/frontend.hpp"
+#include "looks/game_looks.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/dev_gui.hpp"
 #include "platform/engine.hpp"
@@ -20,9 +21,7 @@ class GlfwFrontend final : public WindowFrontend {
           last_(window_->Now()) {}
 
     void Attach(Log& log) override {
-        render::RendererOptions ro;
-        ro.fontPath = options_.fontPath;
-        renderer_ = render::CreateGlRenderer(ro, log, std::move(programs_));
+        renderer_ = render::CreateGlRenderer(RendererOptions(), log, std::move(programs_));
         log_ = &log;
     }
 
@@ -50,9 +49,7 @@ class GlfwFrontend final : public WindowFrontend {
         if (window_->TakeDrawingRestored()) {
             // The old renderer's textures, buffers and programs went with the lost context.
             renderer_.reset();
-            render::RendererOptions ro;
-            ro.fontPath = options_.fontPath;
-            renderer_ = render::CreateGlRenderer(ro, *log_);
+            renderer_ = render::CreateGlRenderer(RendererOptions(), *log_);
         }
         if (window_->DrawingLost()) return;
         renderer_->SetViewOverride(overlay_ ? overlay_->View() : nullptr);
@@ -79,6 +76,14 @@ class GlfwFrontend final : public WindowFrontend {
     void Flip() override { window_->SwapBuffers(); }
 
   private:
+    // The game's looks go to every renderer made, the first and one after a lost context.
+    [[nodiscard]] render::RendererOptions RendererOptions() const {
+        render::RendererOptions ro;
+        ro.fontPath = options_.fontPath;
+        ro.looks = &looks::GameLooks();
+        return ro;
+    }
+
     std::unique_ptr<GameWindow> window_;
     WindowFrontendOptions options_;
     render::OwnedGlPrograms programs_;

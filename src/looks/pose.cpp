@@ -7,7 +7,7 @@
 
 #include "platform/animator.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 
 namespace {
 
@@ -221,4 +221,4 @@ std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model, 
     return out;
 }
 
-}  // namespace dl::render
+}  // namespace dl::looks

@@ -13,7 +13,7 @@ namespace dl {
 class Animator;
 }
 
-namespace dl::render {
+namespace dl::looks {
 
 enum class Clip : std::uint8_t { Idle, Run, Jump, Roll, Die, JetPack, HoverBoard, Flying, Wave };
 [[nodiscard]] std::string_view ToString(Clip clip) noexcept;
@@ -49,4 +49,4 @@ struct Pose {
 [[nodiscard]] std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model,
                                                                  const Pose& pose);
 
-}  // namespace dl::render
+}  // namespace dl::looks

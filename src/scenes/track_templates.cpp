@@ -68,7 +68,7 @@ void AddLook(GameObject& object, MeshKind mesh, glm::vec3 centre, glm::vec3 size
 
 // The model's own proportions, as large as fits in a cube of `edge`.
 glm::vec3 FitInCube(MeshKind mesh, float edge) {
-    const glm::vec3 natural = render::NaturalBounds(mesh).size();
+    const glm::vec3 natural = looks::NaturalBounds(mesh).size();
     return natural * (edge / std::max({natural.x, natural.y, natural.z}));
 }
 

@@ -16,8 +16,11 @@
 
 #include "looks/meshes.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 namespace {
+
+using render::Rgb;
+using render::Vertex;
 
 struct Vision {
     const char* name;
@@ -182,4 +185,4 @@ TEST(ObstacleCues, EachCueLookHasTheSameSizeAsThePlainLookAndCarriesItsPattern) 
 }
 
 }  // namespace
-}  // namespace dl::render
+}  // namespace dl::looks

@@ -8,7 +8,7 @@
 
 #include "platform/animator.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -170,4 +170,4 @@ TEST(RunnerPose, RunningSwingsTheLegsInTurnAndARollTurnsOnce) {
 }
 
 }  // namespace
-}  // namespace dl::render
+}  // namespace dl::looks
