@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/frontend.hpp"
+#include "looks/game_looks.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/dev_gui.hpp"
 #include "platform/engine.hpp"
@@ -20,8 +21,7 @@ class GlfwFrontend final : public WindowFrontend {
           last_(window_->Now()) {}
 
     void Attach(Log& log) override {
-        render::RendererOptions ro;
-        ro.fontPath = options_.fontPath;
+        const render::RendererOptions ro = RendererOptions();
         // The last session's renderer and sound spoke to its log, which has gone with it.
         audio_.reset();
         shown_ = false;
@@ -58,9 +58,7 @@ class GlfwFrontend final : public WindowFrontend {
         if (window_->TakeDrawingRestored()) {
             // The old renderer's textures, buffers and programs went with the lost context.
             renderer_.reset();
-            render::RendererOptions ro;
-            ro.fontPath = options_.fontPath;
-            renderer_ = render::CreateGlRenderer(ro, *log_);
+            renderer_ = render::CreateGlRenderer(RendererOptions(), *log_);
         }
         if (window_->DrawingLost()) return;
         renderer_->SetViewOverride(overlay_ ? overlay_->View() : nullptr);
@@ -88,6 +86,14 @@ class GlfwFrontend final : public WindowFrontend {
     std::vector<std::string> TakeDroppedFiles() override { return window_->TakeDroppedFiles(); }
 
   private:
+    // The game's looks go to every renderer made, the first and one after a lost context.
+    [[nodiscard]] render::RendererOptions RendererOptions() const {
+        render::RendererOptions ro;
+        ro.fontPath = options_.fontPath;
+        ro.looks = &looks::GameLooks();
+        return ro;
+    }
+
     std::unique_ptr<GameWindow> window_;
     WindowFrontendOptions options_;
     render::OwnedGlPrograms programs_;

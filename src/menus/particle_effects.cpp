@@ -1,5 +1,6 @@
 #include "menus/particle_effects.hpp"
 
+#include "looks/mesh_kind.hpp"
 #include "platform/engine.hpp"
 #include "platform/launch.hpp"
 #include "platform/visual.hpp"

@@ -1,10 +1,11 @@
 #pragma once
-// What a scene object looks like: one of the game's procedural meshes, tinted, sized and offset in
-// the object's local frame. The renderer draws every live MeshRenderer; headless runs ignore them.
+// What a scene object looks like: one of the meshes the game handed the renderer
+// (render/look_table.hpp), tinted, sized and offset in the object's local frame. The renderer
+// draws every live MeshRenderer; headless runs ignore them.
+#include <concepts>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <string_view>
 
 #include "platform/component.hpp"
 #include "platform/material.hpp"
@@ -13,42 +14,30 @@ namespace dl {
 
 class Engine;
 
-enum class MeshKind : std::uint8_t {
-    Character,  // the runner model; `variant` picks one of the eight characters
-    TrainRed,
-    TrainGreen,
-    SlantTrain,
-    BarricadeSmall,
-    BarricadeLarge,
-    Coin,  // spins
-    CoinGroup,
-    PickupMagnet,
-    PickupJetpack,
-    PickupMultiplier,
-    PickupInverso,
-    PickupJump,
-    Gem,
-    Hoverboard,
-    Magnet,  // the attachments on the runner
-    Jetpack,
-    TrackSegment,  // ground, rails and sleepers of one segment
-    Scenery,       // side buildings and poles
-    Burst,         // particle effects
-    MultiplierSparkles,
-    Cloud,       // the movers beside and above the track
-    SignalLamp,  // a lamp on its own, swung on its post by the scene
-    Fan,         // blades about the z axis, spun by the scene
-    Count
-};
+// A mesh by its place in the game's look table. The game's own list of meshes converts to it: a
+// kind type opts in with a `MeshId MeshIdOf(Kind)` beside it (found by argument lookup), so that
+// `renderer.mesh = SomeKind::Value` reads as it should.
+struct MeshId {
+    static constexpr std::uint16_t kNone = 0xffff;
+    std::uint16_t value = kNone;  // kNone, or an id past the table, draws nothing
 
-[[nodiscard]] std::string_view ToString(MeshKind kind) noexcept;
+    constexpr MeshId() noexcept = default;
+    constexpr explicit MeshId(std::uint16_t id) noexcept : value(id) {}
+    template <class Kind>
+    requires requires(Kind kind) {
+        { MeshIdOf(kind) } -> std::same_as<MeshId>;
+    }
+    constexpr MeshId(Kind kind) noexcept : MeshId(MeshIdOf(kind)) {}  // NOLINT: meant implicit
+
+    friend constexpr bool operator==(MeshId, MeshId) noexcept = default;
+};
 
 class MeshRenderer : public Component {
   public:
     // The draw list reads the live renderers from the engine's list of them.
     using RegisteredAs = MeshRenderer;
 
-    MeshKind mesh = MeshKind::Coin;
+    MeshId mesh;
     int variant = 0;
     glm::vec4 color{1.0f};
     // The mesh's size in world units along x, y, z, before the object's scale.

@@ -15,8 +15,8 @@
 #include <span>
 #include <string_view>
 
+#include "looks/mesh_kind.hpp"
 #include "platform/tag_id.hpp"
-#include "platform/visual.hpp"
 
 namespace dl {
 

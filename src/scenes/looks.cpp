@@ -1,6 +1,6 @@
 #include "scenes/looks.hpp"
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 #include "scenes/materials.hpp"
 #include "track/curved_world.hpp"
 
@@ -26,7 +26,7 @@ MeshRenderer& AddCurvedLook(GameObject& object, MeshKind mesh, glm::vec3 size, g
 
 MeshRenderer& AddCurvedStrip(GameObject& object, MeshKind mesh, int variant, glm::vec3 origin,
                              float length) {
-    const render::Bounds natural = render::NaturalBounds(mesh, variant);
+    const render::Bounds natural = looks::NaturalBounds(mesh, variant);
     const glm::vec3 size = natural.size();
     const glm::vec3 centre = (natural.min + natural.max) * 0.5f;
     MeshRenderer& r = AddCurvedLook(object, mesh, {size.x, size.y, length},
@@ -36,7 +36,7 @@ MeshRenderer& AddCurvedStrip(GameObject& object, MeshKind mesh, int variant, glm
 }
 
 MeshRenderer& AddNaturalLook(GameObject& object, MeshKind mesh, glm::vec3 origin, int variant) {
-    const render::Bounds natural = render::NaturalBounds(mesh, variant);
+    const render::Bounds natural = looks::NaturalBounds(mesh, variant);
     return AddCurvedLook(object, mesh, natural.size(), origin + (natural.min + natural.max) * 0.5f,
                          variant);
 }

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "looks/mesh_kind.hpp"
 #include "platform/game_object.hpp"
 #include "platform/visual.hpp"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hud/first_run_hints.hpp"
+#include "looks/mesh_kind.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/daily_panel.hpp"
 #include "menus/loading.hpp"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "looks/mesh_kind.hpp"
 #include "platform/physics_components.hpp"
 #include "platform/visual.hpp"
 

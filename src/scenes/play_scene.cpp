@@ -14,6 +14,7 @@
 #include "hud/ghost_runner.hpp"
 #include "hud/run_flourishes.hpp"
 #include "hud/ui_controller.hpp"
+#include "looks/mesh_kind.hpp"
 #include "menus/character_manager.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/comfort_settings.hpp"
+#include "looks/meshes.hpp"
 #include "platform/physics_components.hpp"
-#include "platform/render/meshes.hpp"
 #include "platform/visual.hpp"
 #include "runner/coin_script.hpp"
 #include "scenes/materials.hpp"
@@ -70,7 +70,7 @@ void AddLook(GameObject& object, MeshKind mesh, glm::vec3 centre, glm::vec3 size
 
 // The model's own proportions, as large as fits in a cube of `edge`.
 glm::vec3 FitInCube(MeshKind mesh, float edge) {
-    const glm::vec3 natural = render::NaturalBounds(mesh).size();
+    const glm::vec3 natural = looks::NaturalBounds(mesh).size();
     return natural * (edge / std::max({natural.x, natural.y, natural.z}));
 }
 

@@ -12,8 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "looks/mesh_kind.hpp"
 #include "platform/tag_id.hpp"
-#include "platform/visual.hpp"
 #include "track/item_type.hpp"
 
 namespace dl {

@@ -24,7 +24,7 @@ void ObstacleLooks::Start() {
 
 void ObstacleLooks::ApplyAll(bool highContrast) {
     for (MeshRenderer* r : engine().FindObjectsOfType<MeshRenderer>(true)) {
-        if (IsObstacle(r->mesh)) r->variant = VariantFor(r->mesh, highContrast);
+        if (IsObstacle(KindOf(r->mesh))) r->variant = VariantFor(KindOf(r->mesh), highContrast);
     }
 }
 

@@ -3,6 +3,7 @@
 // two barricades are drawn in their second look (told apart by shape and pattern as well as
 // colour). The component keeps every obstacle of the scene, pooled or placed, in the look the
 // setting asks for; copies made later take it from their template (VariantFor).
+#include "looks/mesh_kind.hpp"
 #include "platform/component.hpp"
 #include "platform/signal.hpp"
 #include "platform/visual.hpp"

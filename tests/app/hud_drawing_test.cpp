@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hud/ui_controller.hpp"
+#include "looks/sprites.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/ui_painter.hpp"
 #include "platform/ui.hpp"
@@ -114,7 +115,7 @@ TEST_F(HudDrawing, TheCountdownsGlyphsAreTheLastThingPaintedOverThePausePanel) {
     h.Step();
     ASSERT_EQ(ui->countDown->text(), "3");
 
-    render::UiPainter painter(&*font);
+    render::UiPainter painter(&*font, &looks::BuildSprite);
     render::UiBatch batch;
     painter.Paint(h.engine(), batch);
     // The digit is one glyph, two triangles: the batch's last six vertices, inside its box and

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "looks/mesh_kind.hpp"
 #include "menus/canvas_button_controller.hpp"
 #include "menus/particle_effects.hpp"
 #include "menus/play_random_animation.hpp"

@@ -22,7 +22,7 @@ struct Looks {
 Looks Count(Engine& e) {
     Looks l;
     for (const MeshRenderer* r : e.FindObjectsOfType<MeshRenderer>(true)) {
-        if (ObstacleLooks::IsObstacle(r->mesh)) {
+        if (ObstacleLooks::IsObstacle(KindOf(r->mesh))) {
             (r->variant == 1 ? l.cued : l.plain)++;
         } else if (r->mesh != MeshKind::Character && r->mesh != MeshKind::Scenery &&
                    r->variant != 0) {

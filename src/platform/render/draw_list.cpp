@@ -12,39 +12,14 @@
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
-#include "platform/render/meshes.hpp"
 
 namespace dl::render {
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
-constexpr std::size_t kKinds = static_cast<std::size_t>(MeshKind::Count);
 // A strip never draws more repeats than this, however short its tiles.
 constexpr int kMaxTiles = 160;
-
-struct CatalogTable {
-    std::array<std::uint32_t, kKinds> first{};
-    std::uint32_t characters = 0;
-    std::uint32_t far = 0;  // far looks: as many ids as there are kinds' variants
-    std::uint32_t count = 0;
-};
-
-const CatalogTable& Table() {
-    static const CatalogTable table = [] {
-        CatalogTable t;
-        std::uint32_t next = 0;
-        for (std::size_t k = 0; k < kKinds; ++k) {
-            t.first[k] = next;
-            next += static_cast<std::uint32_t>(VariantCount(static_cast<MeshKind>(k)));
-        }
-        t.characters = next;
-        t.far = next + static_cast<std::uint32_t>(kCharacterCount * kBodyPartCount);
-        t.count = t.far + next + static_cast<std::uint32_t>(ShadowShape::Count);
-        return t;
-    }();
-    return table;
-}
 
 int Wrap(int variant, int count) { return ((variant % count) + count) % count; }
 
@@ -61,96 +36,102 @@ glm::mat4 WorldMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), t.lossyScale());
 }
 
-// Radians a second: a coin's own spin (120 degrees a second, kept off its transform: see
-// platform/kept_turn.hpp) on top of the shimmer every spinning item has.
-constexpr float kCoinSpin = 3.5f + glm::radians(120.0f);
-bool IsTrain(MeshKind k) {
-    return k == MeshKind::TrainRed || k == MeshKind::TrainGreen || k == MeshKind::SlantTrain;
-}
-
-// How dark a kind's contact shadow is at its darkest; 0 for what casts none.
-float ShadowStrength(MeshKind k) {
-    switch (k) {
-        case MeshKind::Character:
-            return 0.7f;
-        case MeshKind::TrainRed:
-        case MeshKind::TrainGreen:
-        case MeshKind::SlantTrain:
-            return 0.5f;
-        case MeshKind::Coin:
-        case MeshKind::Gem:
-            return 0.42f;
-        case MeshKind::PickupMagnet:
-        case MeshKind::PickupJetpack:
-        case MeshKind::PickupMultiplier:
-        case MeshKind::PickupInverso:
-        case MeshKind::PickupJump:
-            return 0.5f;
-        default:
-            return 0.0f;
-    }
-}
-
 // Past this height above its floor a caster's shadow has faded out.
 constexpr float kShadowFadeHeight = 9.0f;
 // The patch sits this far above its floor; the polygon offset does the rest against the ground.
 constexpr float kShadowLift = 0.03f;
-// The track's sleepers, where a shadow on the track falls.
-constexpr float kTrackFloor = 0.3f;
 
-bool Spins(MeshKind k) {
-    switch (k) {
-        case MeshKind::Coin:
-        case MeshKind::Gem:
-        case MeshKind::PickupMagnet:
-        case MeshKind::PickupJetpack:
-        case MeshKind::PickupMultiplier:
-        case MeshKind::PickupInverso:
-        case MeshKind::PickupJump:
-            return true;
-        default:
-            return false;
-    }
+std::uint8_t LayerNumber(DrawLayer layer) { return static_cast<std::uint8_t>(layer); }
+
+DrawLayer LayerOf(const MeshLook& look, int variant) {
+    return look.variantLayer ? look.variantLayer(variant) : look.layer;
 }
+
+int Variants(const MeshLook& look) { return std::max(look.variants, 1); }
 
 }  // namespace
 
-std::uint32_t MeshCatalog::Id(MeshKind kind, int variant) noexcept {
-    const auto k = static_cast<std::size_t>(kind);
-    if (k >= kKinds) return 0;
-    return Table().first[k] + static_cast<std::uint32_t>(Wrap(variant, VariantCount(kind)));
+MeshCatalog::MeshCatalog(const LookTable& looks) : looks_(looks) {
+    const std::size_t n = looks_.meshes.size();
+    first_.resize(n);
+    firstPart_.resize(n);
+    std::uint32_t next = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        first_[k] = next;
+        next += static_cast<std::uint32_t>(Variants(looks_.meshes[k]));
+    }
+    const std::uint32_t variants = next;
+    for (std::size_t k = 0; k < n; ++k) {
+        const MeshLook& look = looks_.meshes[k];
+        firstPart_[k] = next;
+        if (!look.pose) continue;
+        const int parts = look.pose->PartCount();
+        maxParts_ = std::max(maxParts_, parts);
+        next += static_cast<std::uint32_t>(Variants(look) * parts);
+    }
+    far_ = next;
+    count_ = far_ + variants + static_cast<std::uint32_t>(ShadowShape::Count);
+
+    orders_.assign(count_, LayerNumber(DrawLayer::Items));
+    for (std::size_t k = 0; k < n; ++k) {
+        const MeshLook& look = looks_.meshes[k];
+        for (int v = 0; v < Variants(look); ++v) {
+            const std::uint8_t layer = LayerNumber(LayerOf(look, v));
+            orders_[first_[k] + static_cast<std::uint32_t>(v)] = layer;
+            orders_[far_ + first_[k] + static_cast<std::uint32_t>(v)] = layer;
+        }
+        if (!look.pose) continue;
+        const auto parts = static_cast<std::uint32_t>(Variants(look) * look.pose->PartCount());
+        std::fill_n(orders_.begin() + firstPart_[k], parts, LayerNumber(DrawLayer::Posed));
+    }
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(ShadowShape::Count); ++s)
+        orders_[count_ - static_cast<std::uint32_t>(ShadowShape::Count) + s] =
+            LayerNumber(DrawLayer::Shadows);
 }
 
-std::uint32_t MeshCatalog::CharacterPart(int variant, BodyPart part) noexcept {
-    return Table().characters +
-           static_cast<std::uint32_t>(Wrap(variant, kCharacterCount)) * kBodyPartCount +
-           static_cast<std::uint32_t>(part);
+std::uint32_t MeshCatalog::Id(MeshId mesh, int variant) const noexcept {
+    const MeshLook& look = looks_.meshes[mesh.value];
+    return first_[mesh.value] + static_cast<std::uint32_t>(Wrap(variant, Variants(look)));
 }
 
-std::uint32_t MeshCatalog::Far(MeshKind kind, int variant) noexcept {
-    return Table().far + Id(kind, variant);
+std::uint32_t MeshCatalog::Part(MeshId mesh, int variant, int part) const noexcept {
+    const MeshLook& look = looks_.meshes[mesh.value];
+    return firstPart_[mesh.value] +
+           static_cast<std::uint32_t>(Wrap(variant, Variants(look)) * look.pose->PartCount() +
+                                      part);
 }
 
-std::uint32_t MeshCatalog::Shadow(ShadowShape shape) noexcept {
-    return Table().count - static_cast<std::uint32_t>(ShadowShape::Count) +
+std::uint32_t MeshCatalog::Far(MeshId mesh, int variant) const noexcept {
+    return far_ + Id(mesh, variant);
+}
+
+std::uint32_t MeshCatalog::Shadow(ShadowShape shape) const noexcept {
+    return count_ - static_cast<std::uint32_t>(ShadowShape::Count) +
            static_cast<std::uint32_t>(shape);
 }
 
-std::uint32_t MeshCatalog::Count() noexcept { return Table().count; }
-
-std::uint32_t DrawOrder(std::uint32_t mesh) noexcept {
-    const CatalogTable& t = Table();
-    if (mesh >= MeshCatalog::Shadow(ShadowShape::Round)) return 5;
-    if (mesh >= t.far) return 1;
-    if (mesh >= t.characters) return 0;
-    if (mesh >= t.first[static_cast<std::size_t>(MeshKind::Scenery)] &&
-        mesh < t.first[static_cast<std::size_t>(MeshKind::Scenery)] +
-                   static_cast<std::uint32_t>(VariantCount(MeshKind::Scenery))) {
-        // The ground field (variant 0) under everything, the rest of the scenery before it.
-        return mesh == t.first[static_cast<std::size_t>(MeshKind::Scenery)] ? 4 : 2;
+MeshData MeshCatalog::Build(std::uint32_t id) const {
+    if (id >= count_) return {};
+    if (id >= Shadow(ShadowShape::Round))
+        return ShadowPatch(static_cast<ShadowShape>(id - Shadow(ShadowShape::Round)));
+    const bool far = id >= far_;
+    const std::uint32_t near = far ? id - far_ : id;
+    for (std::size_t k = 0; k < looks_.meshes.size(); ++k) {
+        const MeshLook& look = looks_.meshes[k];
+        const auto variants = static_cast<std::uint32_t>(Variants(look));
+        if (!far && look.pose && near >= firstPart_[k] &&
+            near < firstPart_[k] + variants * static_cast<std::uint32_t>(look.pose->PartCount())) {
+            const auto parts = static_cast<std::uint32_t>(look.pose->PartCount());
+            const std::uint32_t i = near - firstPart_[k];
+            return look.pose->BuildPart(static_cast<int>(i / parts), static_cast<int>(i % parts));
+        }
+        if (near < first_[k] || near >= first_[k] + variants) continue;
+        const int variant = static_cast<int>(near - first_[k]);
+        if (far && !look.far) return {};
+        if (!look.build) return {};
+        return far ? FarBox(look.build(variant)) : look.build(variant);
     }
-    if (mesh == t.first[static_cast<std::size_t>(MeshKind::TrackSegment)]) return 3;
-    return 1;
+    return {};
 }
 
 CameraView ViewOf(const Camera& camera, float aspect) {
@@ -190,48 +171,53 @@ float HorizonReach(float bend, float eyeHeight, float top) noexcept {
            5.0f;
 }
 
-void DrawListBuilder::AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
-                                   std::uint32_t material, float dt, const PoseInputs& inputs) {
+DrawListBuilder::DrawListBuilder(const MeshCatalog& catalog)
+    : catalog_(catalog), parts_(static_cast<std::size_t>(catalog.MaxParts())) {}
+
+void DrawListBuilder::AddPosed(DrawList& out, const MeshRenderer& r, const MeshLook& look,
+                               const glm::mat4& place, std::uint32_t material, float dt,
+                               const PoseInputs& inputs) {
+    const PoseRules& rules = *look.pose;
     // The animator sits on the model itself, or on the object that carries the model.
     Animator* animator = r.GetComponent<Animator>();
     if (!animator && r.gameObject().parent())
         animator = r.gameObject().parent()->GetComponent<Animator>();
-    PoseState idle;
-    PoseState* state = &idle;
+    PoseMemory idle;
+    const PoseMemory* memory = &idle;
     if (animator) {
         PoseEntry& e = poses_[animator];
         const ObjectRef owner = animator->gameObject().ref();
-        if (e.owner != owner) e = PoseEntry{owner, PoseState{}, false};
+        if (e.owner != owner || e.rules != &rules) {
+            e = PoseEntry{owner, &rules, PoseMemory{}, false};
+            rules.Start(e.memory);
+        }
         // Once a frame, however many renderers share it.
-        if (!e.seen) Advance(e.state, *animator, dt, inputs);
+        if (!e.seen) rules.Advance(e.memory, *animator, dt, inputs);
         e.seen = true;
-        state = &e.state;
+        memory = &e.memory;
+    } else {
+        rules.Start(idle);
     }
-    static const std::array<CharacterModel, kCharacterCount> models = [] {
-        std::array<CharacterModel, kCharacterCount> m;
-        for (int i = 0; i < kCharacterCount; ++i)
-            m[static_cast<std::size_t>(i)] = BuildCharacter(i);
-        return m;
-    }();
-    const int variant = Wrap(r.variant, kCharacterCount);
-    const auto parts = PartMatrices(models[static_cast<std::size_t>(variant)], Evaluate(*state));
-    for (std::size_t p = 0; p < kBodyPartCount; ++p) {
-        out.items.push_back({MeshCatalog::CharacterPart(variant, static_cast<BodyPart>(p)),
-                             material, place * parts[p], r.color});
+    const int parts = rules.PartCount();
+    const std::span<glm::mat4> matrices(parts_.data(), static_cast<std::size_t>(parts));
+    rules.PartMatrices(*memory, r.variant, matrices);
+    for (int p = 0; p < parts; ++p) {
+        out.items.push_back({catalog_.Part(r.mesh, r.variant, p), material,
+                             place * matrices[static_cast<std::size_t>(p)], r.color});
     }
 }
 
-void DrawListBuilder::AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
-                                std::uint32_t material) {
+void DrawListBuilder::AddEffect(DrawList& out, const MeshRenderer& r, const MeshLook& look,
+                                const glm::mat4& world, std::uint32_t material) {
     EffectEntry& e = effects_[&r];
     const ObjectRef owner = r.gameObject().ref();
     // An effect's clock starts when it is first drawn.
     if (e.owner != owner) e = EffectEntry{owner, gameTime_, false};
     e.seen = true;
     const auto age = static_cast<float>(gameTime_ - e.born);
-    const std::uint32_t mesh = MeshCatalog::Id(r.mesh, 0);
+    const std::uint32_t mesh = catalog_.Id(r.mesh, 0);
     const float s = r.size.x;
-    if (r.mesh == MeshKind::Burst) {
+    if (look.particles == Particles::Burst) {
         if (age >= kBurstSeconds) return;
         const float life = age / kBurstSeconds;
         for (int i = 0; i < kBurstParticles; ++i) {
@@ -279,7 +265,7 @@ void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::
     int last = static_cast<int>(std::ceil((localCamera.z + ahead - start) / r.tileLength));
     first = std::max(first, 0);
     last = std::min({last, tiles - 1, first + kMaxTiles - 1});
-    const std::uint32_t mesh = MeshCatalog::Id(r.mesh, r.variant);
+    const std::uint32_t mesh = catalog_.Id(r.mesh, r.variant);
     for (int k = first; k <= last; ++k) {
         const float z = start + (static_cast<float>(k) + 0.5f) * r.tileLength;
         out.items.push_back(
@@ -290,22 +276,23 @@ void DrawListBuilder::AddTiles(DrawList& out, const MeshRenderer& r, const glm::
 }
 
 void DrawListBuilder::AddShadows(DrawList& out) {
-    const std::uint32_t round = MeshCatalog::Shadow(ShadowShape::Round),
-                        box = MeshCatalog::Shadow(ShadowShape::Box);
+    const std::uint32_t round = catalog_.Shadow(ShadowShape::Round),
+                        box = catalog_.Shadow(ShadowShape::Box);
+    const float ground = catalog_.looks().floor;
     for (const Caster& c : casters_) {
-        // The floor: the highest roof under it that it stands on or above, else the track's.
-        float floor = kTrackFloor;
-        for (const Roof& roof : roofs_) {
+        // The floor: the highest roof under it that it stands on or above, else the ground's.
+        float floor = ground;
+        for (const RoofSpan& roof : roofs_) {
             if (c.base.x < roof.min.x || c.base.x > roof.max.x || c.base.y < floor) continue;
             if (c.base.z < roof.min.y || c.base.z > roof.max.y) continue;
             float top = roof.top;
             if (roof.slanted)
-                top = kTrackFloor + (roof.top - kTrackFloor) * (c.base.z - roof.min.y) /
-                                        std::max(roof.max.y - roof.min.y, 1e-3f);
+                top = ground + (roof.top - ground) * (c.base.z - roof.min.y) /
+                                   std::max(roof.max.y - roof.min.y, 1e-3f);
             if (c.base.y >= top - 0.6f) floor = std::max(floor, top);
         }
-        // A train's own patch lies on the ground under it.
-        if (c.shape == ShadowShape::Box) floor = kTrackFloor;
+        // A box's patch lies on the ground under it.
+        if (c.shape == ShadowShape::Box) floor = ground;
         // What stands below the floor (a menu's stage, say) keeps its shadow at its feet.
         if (c.base.y < floor - 0.6f) floor = c.base.y;
         const float height = std::max(c.base.y - floor, 0.0f);
@@ -337,9 +324,11 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
 
     for (MeshRenderer* r : engine.Live<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
+        const MeshLook* look = catalog_.Look(r->mesh);
+        if (!look) continue;
         const glm::mat4 world = WorldMatrix(r->transform());
         const std::uint32_t material = MaterialIndex(out, r->sharedMaterial);
-        if (r->tileLength > 0.0f && r->mesh != MeshKind::Character) {
+        if (r->tileLength > 0.0f && !look->pose) {
             AddTiles(out, *r, world, camera, material);
             continue;
         }
@@ -355,65 +344,56 @@ void DrawListBuilder::Build(Engine& engine, const CameraView& camera, DrawList& 
         if (toCentre.z - radius > HorizonReach(bend, camera.position.y, centre.y + radius))
             continue;
 
-        if (const float strength = ShadowStrength(r->mesh); strength > 0.0f && !camera.flat) {
+        if (look->shadow > 0.0f && !camera.flat) {
             const glm::vec3 scaled = r->size * r->transform().lossyScale();
             Caster c;
-            c.strength = strength;
+            c.strength = look->shadow;
             c.material = material;
-            if (r->mesh == MeshKind::Character) {
+            if (look->pose) {
                 // Feet at the origin, one unit tall scaled by size.y.
                 c.base = centre;
                 c.extent = glm::vec2(0.9f, 0.8f) * scaled.y;
             } else {
                 c.base = centre - glm::vec3(0, scaled.y / 2, 0);
-                const bool train = IsTrain(r->mesh);
-                c.extent = train ? glm::vec2(scaled.x * 1.12f, scaled.z * 1.03f)
-                                 : glm::vec2(std::max(scaled.x, scaled.z) * 1.1f);
-                c.shape = train ? ShadowShape::Box : ShadowShape::Round;
-                if (train) {
-                    roofs_.push_back({{centre.x - scaled.x / 2, centre.z - scaled.z / 2},
-                                      {centre.x + scaled.x / 2, centre.z + scaled.z / 2},
-                                      centre.y + scaled.y / 2,
-                                      r->mesh == MeshKind::SlantTrain});
-                }
+                const bool box = look->shadowShape == ShadowShape::Box;
+                c.extent = box ? glm::vec2(scaled.x * 1.12f, scaled.z * 1.03f)
+                               : glm::vec2(std::max(scaled.x, scaled.z) * 1.1f);
+                c.shape = look->shadowShape;
             }
             casters_.push_back(c);
         }
+        if (look->roof != Roof::None && !camera.flat) {
+            const glm::vec3 scaled = r->size * r->transform().lossyScale();
+            roofs_.push_back({{centre.x - scaled.x / 2, centre.z - scaled.z / 2},
+                              {centre.x + scaled.x / 2, centre.z + scaled.z / 2},
+                              centre.y + scaled.y / 2,
+                              look->roof == Roof::Slanted});
+        }
 
-        switch (r->mesh) {
-            case MeshKind::Character: {
-                const glm::mat4 place =
-                    glm::scale(glm::translate(world, r->offset), glm::vec3(r->size.y));
-                // Its motion, taken where the world is not shifted back, feeds the pose.
-                PoseInputs inputs;
-                inputs.placed = true;
-                inputs.position = engine.worldOrigin() + glm::dvec3(glm::vec3(place[3]));
-                inputs.rotation = r->transform().rotation();
-                inputs.height = r->size.y * r->transform().lossyScale().y;
-                inputs.reducedMotion = motion.reduced;
-                AddCharacter(out, *r, place, material, dt, inputs);
-                break;
-            }
-            case MeshKind::Burst:
-            case MeshKind::MultiplierSparkles:
-                AddEffect(out, *r, world, material);
-                break;
-            default: {
-                glm::mat4 m = glm::translate(world, r->offset);
-                if (Spins(r->mesh)) {
-                    const bool coin = r->mesh == MeshKind::Coin;
-                    if (!coin)
-                        m = glm::translate(m, {0, 0.12f * r->size.y * std::sin(t * 3.0f), 0});
-                    m = glm::rotate(m, t * (coin ? kCoinSpin : 2.0f), {0, 1, 0});
-                }
-                // Far ahead a box in the item's main colour is all the eye can tell apart.
-                const bool far = HasFarMesh(r->mesh) &&
-                                 glm::dot(toCentre, camera.forward) > kFarDistance + radius;
-                out.items.push_back({far ? MeshCatalog::Far(r->mesh, r->variant)
-                                         : MeshCatalog::Id(r->mesh, r->variant),
-                                     material, glm::scale(m, r->size), r->color});
-                break;
-            }
+        if (look->pose) {
+            const glm::mat4 place =
+                glm::scale(glm::translate(world, r->offset), glm::vec3(r->size.y));
+            // Its motion, taken where the world is not shifted back, feeds the pose.
+            PoseInputs inputs;
+            inputs.placed = true;
+            inputs.position = engine.worldOrigin() + glm::dvec3(glm::vec3(place[3]));
+            inputs.rotation = r->transform().rotation();
+            inputs.height = r->size.y * r->transform().lossyScale().y;
+            inputs.reducedMotion = motion.reduced;
+            AddPosed(out, *r, *look, place, material, dt, inputs);
+        } else if (look->particles != Particles::None) {
+            AddEffect(out, *r, *look, world, material);
+        } else {
+            glm::mat4 m = glm::translate(world, r->offset);
+            if (look->bob != 0.0f)
+                m = glm::translate(m, {0, look->bob * r->size.y * std::sin(t * 3.0f), 0});
+            if (look->spin != 0.0f) m = glm::rotate(m, t * look->spin, {0, 1, 0});
+            // Far ahead a box in the item's main colour is all the eye can tell apart.
+            const bool far =
+                look->far && glm::dot(toCentre, camera.forward) > kFarDistance + radius;
+            out.items.push_back(
+                {far ? catalog_.Far(r->mesh, r->variant) : catalog_.Id(r->mesh, r->variant),
+                 material, glm::scale(m, r->size), r->color});
         }
     }
 

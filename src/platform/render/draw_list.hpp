@@ -1,8 +1,9 @@
 #pragma once
 // What the 3D pass draws this frame, worked out on the CPU: one item per mesh instance with its
-// model matrix, tint and material, from the scene's live MeshRenderers and the main camera.
-// Characters become posed parts, coins and pickups spin, long strips repeat only near the camera,
-// and effects turn into their particles. The GL side only sorts, uploads and draws the list.
+// model matrix, tint and material, from the scene's live MeshRenderers and the main camera, each
+// drawn as the game's look table says: posed models become their posed parts, spinning looks turn,
+// long strips repeat only near the camera, and particle looks turn into their particles. The GL
+// side only sorts, uploads and draws the list.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -13,8 +14,7 @@
 
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
-#include "platform/render/meshes.hpp"
-#include "platform/render/pose.hpp"
+#include "platform/render/look_table.hpp"
 #include "platform/visual.hpp"
 
 namespace dl {
@@ -25,21 +25,42 @@ class Animator;
 
 namespace dl::render {
 
-// Every mesh the renderer holds gets a fixed id: each kind's variants, then the characters' parts.
+// Every mesh the renderer holds, with a fixed id: each look's variants, then the posed looks'
+// parts, then the far looks, then the contact shadows' patches. Made once from the game's table.
 class MeshCatalog {
   public:
-    [[nodiscard]] static std::uint32_t Id(MeshKind kind, int variant) noexcept;
-    [[nodiscard]] static std::uint32_t CharacterPart(int variant, BodyPart part) noexcept;
-    // The far look of a kind's variant (see HasFarMesh); after the characters' parts.
-    [[nodiscard]] static std::uint32_t Far(MeshKind kind, int variant) noexcept;
-    // The contact shadows' patches, after the far looks.
-    [[nodiscard]] static std::uint32_t Shadow(ShadowShape shape) noexcept;
-    [[nodiscard]] static std::uint32_t Count() noexcept;
-};
+    explicit MeshCatalog(const LookTable& looks);
 
-// Front to back, roughly: the runner and what stands on the track first, then the track, the
-// scenery and last the ground, which most of the rest covers.
-[[nodiscard]] std::uint32_t DrawOrder(std::uint32_t mesh) noexcept;
+    // The look a renderer's mesh names; null past the table.
+    [[nodiscard]] const MeshLook* Look(MeshId mesh) const noexcept {
+        return mesh.value < looks_.meshes.size() ? &looks_.meshes[mesh.value] : nullptr;
+    }
+    [[nodiscard]] const LookTable& looks() const noexcept { return looks_; }
+    // Ids of a look's variant, of a posed look's part, of a far look (for a look that has one).
+    // The mesh must be in the table.
+    [[nodiscard]] std::uint32_t Id(MeshId mesh, int variant) const noexcept;
+    [[nodiscard]] std::uint32_t Part(MeshId mesh, int variant, int part) const noexcept;
+    [[nodiscard]] std::uint32_t Far(MeshId mesh, int variant) const noexcept;
+    [[nodiscard]] std::uint32_t Shadow(ShadowShape shape) const noexcept;
+    [[nodiscard]] std::uint32_t Count() const noexcept { return count_; }
+    // The most parts a posed look has.
+    [[nodiscard]] int MaxParts() const noexcept { return maxParts_; }
+    // The layer an id is drawn on (see DrawLayer), as a number for sorting.
+    [[nodiscard]] std::uint32_t Order(std::uint32_t id) const noexcept {
+        return id < orders_.size() ? orders_[id] : 0u;
+    }
+    // The geometry of an id, built from the table (what the GL side uploads, once).
+    [[nodiscard]] MeshData Build(std::uint32_t id) const;
+
+  private:
+    LookTable looks_;
+    std::vector<std::uint32_t> first_;      // per look, the id of its variant 0
+    std::vector<std::uint32_t> firstPart_;  // per look, the id of its variant 0's part 0
+    std::uint32_t far_ = 0;                 // far looks: one id per look's variant
+    std::uint32_t count_ = 0;
+    int maxParts_ = 0;
+    std::vector<std::uint8_t> orders_;
+};
 
 struct CameraView {
     glm::mat4 view{1.0f};
@@ -64,7 +85,7 @@ struct DrawItem {
     std::uint32_t material = 0;  // index into DrawList::materials; 0 is "no material"
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
-    std::uint32_t order = 0;  // the renderer's draw order, see DrawOrder
+    std::uint32_t order = 0;  // the renderer's draw order, see MeshCatalog::Order
     float depth = 0.0f;       // distance ahead of the camera, for drawing near things first
 };
 
@@ -95,6 +116,9 @@ inline constexpr int kSparkleParticles = 12;
 
 class DrawListBuilder {
   public:
+    // Draws what `catalog` holds; the catalog must outlive the builder.
+    explicit DrawListBuilder(const MeshCatalog& catalog);
+
     // Appends this frame's items. Animation and effects run on game time, so they stand still
     // while the game is paused.
     void Build(Engine& engine, const CameraView& camera, DrawList& out);
@@ -102,7 +126,8 @@ class DrawListBuilder {
   private:
     struct PoseEntry {
         ObjectRef owner;
-        PoseState state;
+        const PoseRules* rules = nullptr;
+        PoseMemory memory;
         bool seen = false;
     };
     struct EffectEntry {
@@ -119,7 +144,7 @@ class DrawListBuilder {
         ShadowShape shape = ShadowShape::Round;
         std::uint32_t material = 0;
     };
-    struct Roof {
+    struct RoofSpan {
         glm::vec2 min{0.0f}, max{0.0f};  // the footprint in x and z
         float top = 0.0f;
         bool slanted = false;  // rises from the ground at min z to `top` at max z
@@ -127,17 +152,20 @@ class DrawListBuilder {
     void AddShadows(DrawList& out);
 
     std::uint32_t MaterialIndex(DrawList& out, const MaterialPtr& material);
-    void AddCharacter(DrawList& out, const MeshRenderer& r, const glm::mat4& place,
-                      std::uint32_t material, float dt, const PoseInputs& inputs);
-    void AddEffect(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
-                   std::uint32_t material);
+    void AddPosed(DrawList& out, const MeshRenderer& r, const MeshLook& look,
+                  const glm::mat4& place, std::uint32_t material, float dt,
+                  const PoseInputs& inputs);
+    void AddEffect(DrawList& out, const MeshRenderer& r, const MeshLook& look,
+                   const glm::mat4& world, std::uint32_t material);
     void AddTiles(DrawList& out, const MeshRenderer& r, const glm::mat4& world,
                   const CameraView& camera, std::uint32_t material);
 
+    const MeshCatalog& catalog_;
     std::unordered_map<const Animator*, PoseEntry> poses_;
+    std::vector<glm::mat4> parts_;  // a posed renderer's part matrices, reused
     std::unordered_map<const MeshRenderer*, EffectEntry> effects_;
     std::vector<Caster> casters_;
-    std::vector<Roof> roofs_;
+    std::vector<RoofSpan> roofs_;
     double gameTime_ = 0.0;
 };
 

@@ -23,7 +23,6 @@
 #include "platform/render/dynamic_resolution.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/gl_program_build.hpp"
-#include "platform/render/meshes.hpp"
 #include "platform/render/mip_chain.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shaders.hpp"
@@ -77,11 +76,15 @@ struct Instance {
 
 class GlRenderer final : public Renderer {
   public:
-    GlRenderer(std::optional<FontAtlas> atlas, OwnedGlPrograms programs, Log& log)
+    GlRenderer(std::optional<FontAtlas> atlas, OwnedGlPrograms programs, const LookTable& looks,
+               Log& log)
         : log_(log),
           programs_(std::move(programs)),
           atlas_(std::move(atlas)),
-          painter_(atlas_ ? &*atlas_ : nullptr) {}
+          catalog_(looks),
+          painter_(atlas_ ? &*atlas_ : nullptr, looks.sprites),
+          builder_(catalog_),
+          devBuilder_(catalog_) {}
     ~GlRenderer() override;
 
     void Init();
@@ -112,6 +115,7 @@ class GlRenderer final : public Renderer {
     OwnedGlPrograms programs_;
     std::string failure_;
     std::optional<FontAtlas> atlas_;
+    MeshCatalog catalog_;
     UiPainter painter_;
     DrawListBuilder builder_;
     // The developers' pictures from other views keep their own poses, so that taking them
@@ -250,29 +254,13 @@ void GlRenderer::EnsureWorld() {
     // Every mesh in one vertex and one index buffer, built once.
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
-    meshes_.assign(MeshCatalog::Count(), {});
-    auto add = [&](std::uint32_t id, const MeshData& m) {
+    meshes_.assign(catalog_.Count(), {});
+    for (std::uint32_t id = 0; id < catalog_.Count(); ++id) {
+        const MeshData m = catalog_.Build(id);
         const auto base = static_cast<std::uint32_t>(vertices.size());
         meshes_[id] = {static_cast<GLsizei>(m.indices.size()), indices.size()};
         vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
         for (std::uint32_t i : m.indices) indices.push_back(base + i);
-    };
-    for (std::size_t k = 0; k < static_cast<std::size_t>(MeshKind::Count); ++k) {
-        const auto kind = static_cast<MeshKind>(k);
-        for (int v = 0; v < VariantCount(kind); ++v) {
-            add(MeshCatalog::Id(kind, v), BuildMesh(kind, v));
-            if (HasFarMesh(kind)) add(MeshCatalog::Far(kind, v), BuildFarMesh(kind, v));
-        }
-    }
-    for (std::size_t s = 0; s < static_cast<std::size_t>(ShadowShape::Count); ++s) {
-        const auto shape = static_cast<ShadowShape>(s);
-        add(MeshCatalog::Shadow(shape), BuildShadowMesh(shape));
-    }
-    for (int c = 0; c < kCharacterCount; ++c) {
-        const CharacterModel model = BuildCharacter(c);
-        for (std::size_t p = 0; p < kBodyPartCount; ++p) {
-            add(MeshCatalog::CharacterPart(c, static_cast<BodyPart>(p)), model.parts[p].mesh);
-        }
     }
 
     glGenVertexArrays(1, &worldVao_);
@@ -335,7 +323,7 @@ void GlRenderer::DrawWorld(Engine& engine, const CameraView& view, DrawListBuild
     // to the ground under it, so the depth test rejects hidden ground before it is shaded.
     // Within a group, nearer instances first as well.
     for (DrawItem& item : list_.items) {
-        item.order = DrawOrder(item.mesh);
+        item.order = catalog_.Order(item.mesh);
         item.depth = glm::dot(glm::vec3(item.model[3]) - view.position, view.forward);
     }
     // See-through items (the ghost) come last, once everything solid is in the depth buffer.
@@ -638,7 +626,9 @@ std::unique_ptr<Renderer> CreateGlRenderer(const RendererOptions& options, Log& 
     std::string fontError;
     std::optional<FontAtlas> atlas = FontAtlas::Load(fontPath, options.fontPixelHeight, &fontError);
     if (!atlas) log.Error("text: font " + fontError + "; texts are not drawn (see --font)");
-    auto renderer = std::make_unique<GlRenderer>(std::move(atlas), std::move(programs), log);
+    static const LookTable kNothing;
+    auto renderer = std::make_unique<GlRenderer>(std::move(atlas), std::move(programs),
+                                                 options.looks ? *options.looks : kNothing, log);
     renderer->Init();
     return renderer;
 }

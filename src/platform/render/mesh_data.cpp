@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace dl::render {
 
@@ -196,6 +198,72 @@ glm::vec4 Rgb(int hex, float alpha) {
     return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
             static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
             alpha};
+}
+
+MeshData FarBox(const MeshData& near) {
+    // The colour with the largest area.
+    std::vector<std::pair<glm::vec4, float>> areas;
+    for (std::size_t i = 0; i + 2 < near.indices.size(); i += 3) {
+        const Vertex& a = near.vertices[near.indices[i]];
+        const glm::vec3 ab = near.vertices[near.indices[i + 1]].position - a.position;
+        const glm::vec3 ac = near.vertices[near.indices[i + 2]].position - a.position;
+        const float area = 0.5f * glm::length(glm::cross(ab, ac));
+        auto it = std::find_if(areas.begin(), areas.end(),
+                               [&](const auto& e) { return e.first == a.color; });
+        if (it == areas.end())
+            areas.emplace_back(a.color, area);
+        else
+            it->second += area;
+    }
+    glm::vec4 color{1.0f};
+    float most = -1.0f;
+    for (const auto& [c, area] : areas) {
+        if (area > most) {
+            most = area;
+            color = c;
+        }
+    }
+    const Bounds b = near.bounds();
+    MeshData far;
+    far.AddBox((b.min + b.max) * 0.5f, b.max - b.min, color);
+    return far;
+}
+
+MeshData ShadowPatch(ShadowShape shape) {
+    MeshData m;
+    const glm::vec4 dark{0.0f, 0.0f, 0.0f, 1.0f}, clear{0.0f, 0.0f, 0.0f, 0.0f};
+    // A core and a ring around it: the core's rim is opaque, the ring's outer rim clear, so the
+    // edge fades over the ring's width.
+    constexpr int kSegments = 20;
+    const float core = shape == ShadowShape::Box ? 0.4f : 0.32f;
+    auto rim = [&](int i, float out) {
+        const float a = 6.28318530718f * static_cast<float>(i) / kSegments;
+        const glm::vec2 d{std::cos(a), std::sin(a)};
+        if (shape == ShadowShape::Round) return glm::vec3(d.x * out, 0.0f, d.y * out);
+        // A box with rounded corners: a superellipse.
+        auto squash = [](float v) { return std::copysign(std::pow(std::abs(v), 1.0f / 3.0f), v); };
+        return glm::vec3(squash(d.x) * out, 0.0f, squash(d.y) * out);
+    };
+    auto add = [&](glm::vec3 a, glm::vec4 ca, glm::vec3 b, glm::vec4 cb, glm::vec3 c,
+                   glm::vec4 cc) {
+        // Counter-clockwise seen from above, so that the normal points up.
+        if (glm::cross(b - a, c - a).y < 0.0f) {
+            std::swap(b, c);
+            std::swap(cb, cc);
+        }
+        const auto base = static_cast<std::uint32_t>(m.vertices.size());
+        for (auto [p, col] : {std::pair{a, ca}, std::pair{b, cb}, std::pair{c, cc}})
+            m.vertices.push_back({p, {0.0f, 1.0f, 0.0f}, col});
+        for (std::uint32_t i = 0; i < 3; ++i) m.indices.push_back(base + i);
+    };
+    for (int i = 0; i < kSegments; ++i) {
+        const glm::vec3 c0 = rim(i, core), c1 = rim(i + 1, core);
+        const glm::vec3 o0 = rim(i, 0.5f), o1 = rim(i + 1, 0.5f);
+        add({0, 0, 0}, dark, c0, dark, c1, dark);
+        add(c0, dark, o0, clear, o1, clear);
+        add(c0, dark, o1, clear, c1, dark);
+    }
+    return m;
 }
 
 }  // namespace dl::render

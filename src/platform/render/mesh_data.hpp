@@ -54,6 +54,16 @@ class MeshData {
     void FitToUnitCube();
 };
 
+// The far look of a mesh: one box over its bounds in the colour that covers most of its area
+// (twelve triangles instead of hundreds).
+[[nodiscard]] MeshData FarBox(const MeshData& near);
+
+// Soft contact shadows' patches, see look_table.hpp.
+enum class ShadowShape : std::uint8_t { Round, Box, Count };
+// A dark patch, opaque in its middle and fading to nothing at its edge (the vertices' alpha), one
+// unit across in x and z, flat at y = 0 and facing up.
+[[nodiscard]] MeshData ShadowPatch(ShadowShape shape);
+
 // Shorthands for the builders.
 [[nodiscard]] glm::mat4 Place(glm::vec3 centre, glm::vec3 size);
 [[nodiscard]] glm::mat4 Place(glm::vec3 centre, glm::vec3 size, glm::vec3 eulerDegrees);

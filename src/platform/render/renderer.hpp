@@ -25,9 +25,14 @@ struct RgbaImage {
 // Writes a PNG with stb_image_write; false (and the reason) when the file cannot be written.
 bool WritePng(const std::filesystem::path& path, const RgbaImage& image, std::string* why);
 
+struct LookTable;
+
 struct RendererOptions {
     std::filesystem::path fontPath;  // empty: the system's DejaVu Sans
     float fontPixelHeight = 64.0f;
+    // What the game draws: its meshes, pose rules and sprites (look_table.hpp), kept for the
+    // renderer's life. Null draws no meshes and only the plain interface shapes.
+    const LookTable* looks = nullptr;
 };
 
 struct CameraView;

@@ -1,7 +1,7 @@
 #pragma once
 // Interface geometry in reference units: coloured, optionally textured triangles gathered into one
-// batch per frame, the procedural sprite shapes, and the fill of images (a shape clipped to the
-// filled part of its rectangle). No GL here.
+// batch per frame, the plain shapes (a game adds its own sprites, see SpriteBuilder), and the fill
+// of images (a shape clipped to the filled part of its rectangle). No GL here.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string_view>
@@ -38,12 +38,27 @@ struct ShapeTriangle {
     glm::vec4 tint{1.0f};
 };
 
-// The sprite names Image understands: "" or "rect", "rounded", "circle", "ring", "coin", "gem",
-// "pause", "play", "star", the HUD icons "score", "best", "bar", "magnet", "jetpack", "multiplier",
-// "inverso", "jump", "hoverboard", and "character0" ... "character7" (a figure of that character).
-// An unknown name draws a plain rectangle.
-void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTriangle>& out);
-[[nodiscard]] bool IsKnownSprite(std::string_view sprite) noexcept;
+// A game's named sprites: fills `out` (cleared first) with the sprite `name` drawn in a box of
+// `size`, or says that it has no sprite of that name.
+using SpriteBuilder = bool (*)(std::string_view name, glm::vec2 size,
+                               std::vector<ShapeTriangle>& out);
+// The plain shapes every interface has: "" or "rect", "rounded", "circle", "ring". False (and
+// `out` empty) for another name.
+bool BuildShape(std::string_view sprite, glm::vec2 size, std::vector<ShapeTriangle>& out);
+[[nodiscard]] bool IsPlainShape(std::string_view sprite) noexcept;
+// What an Image named `sprite` shows: a plain shape, else the game's sprite of that name (`game`
+// may be null), else a plain rectangle.
+void BuildSprite(std::string_view sprite, glm::vec2 size, SpriteBuilder game,
+                 std::vector<ShapeTriangle>& out);
+
+// Pieces for sprite builders, appended to `out` relative to the sprite's centre.
+// Triangles of a convex outline as a fan from its first point.
+void Fan(const std::vector<glm::vec2>& outline, glm::vec4 tint, std::vector<ShapeTriangle>& out);
+void Disc(glm::vec2 centre, glm::vec2 radius, int segments, glm::vec4 tint,
+          std::vector<ShapeTriangle>& out);
+void Ring(glm::vec2 radius, float thickness, int segments, glm::vec4 tint,
+          std::vector<ShapeTriangle>& out);
+void Rect(glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<ShapeTriangle>& out);
 
 // Appends `shape` at `centre`, keeping only the filled part: Horizontal fills from the left,
 // Vertical from the bottom, Radial360 clockwise from twelve o'clock. FillMethod::None draws all.

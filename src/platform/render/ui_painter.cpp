@@ -73,7 +73,7 @@ void UiPainter::DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, 
 
 void UiPainter::DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size,
                           FillMethod method, float amount, glm::vec4 color) {
-    BuildSprite(sprite, size, shape_);
+    BuildSprite(sprite, size, sprites_, shape_);
     clipper_.Add(batch, shape_, centre, size, method, amount, color);
 }
 

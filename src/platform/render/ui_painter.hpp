@@ -23,8 +23,10 @@ namespace dl::render {
 
 class UiPainter {
   public:
-    // Without an atlas texts are skipped and everything else is drawn.
-    explicit UiPainter(const FontAtlas* atlas) : atlas_(atlas) {}
+    // Without an atlas texts are skipped and everything else is drawn. Images name the plain
+    // shapes or the sprites `sprites` knows (may be null).
+    explicit UiPainter(const FontAtlas* atlas, SpriteBuilder sprites = nullptr)
+        : atlas_(atlas), sprites_(sprites) {}
 
     void Paint(const Engine& engine, UiBatch& batch);
 
@@ -67,6 +69,7 @@ class UiPainter {
                    FillMethod method, float amount, glm::vec4 color);
 
     const FontAtlas* atlas_;
+    SpriteBuilder sprites_;
     std::unordered_map<const Widget*, CachedText> cache_;
     std::vector<std::pair<int, Widget*>> widgets_;
     std::string fieldText_;

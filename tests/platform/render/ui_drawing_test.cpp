@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265f;
 
 float FilledArea(std::string_view sprite, glm::vec2 size, FillMethod method, float amount) {
     std::vector<ShapeTriangle> shape;
-    BuildSprite(sprite, size, shape);
+    BuildShape(sprite, size, shape);
     UiBatch batch;
     FillClipper clipper;
     clipper.Add(batch, shape, {100, 100}, size, method, amount, glm::vec4(1));
@@ -60,7 +60,7 @@ TEST(ImageFill, CoversTheFilledShareOfTheShape) {
 
 TEST(ImageFill, FillsFromTheLeftTheBottomAndClockwiseFromTwelve) {
     std::vector<ShapeTriangle> shape;
-    BuildSprite("", {100, 100}, shape);
+    BuildShape("", {100, 100}, shape);
     auto extent = [&](FillMethod method, float amount) {
         UiBatch batch;
         FillClipper clipper;
@@ -86,26 +86,38 @@ TEST(ImageFill, FillsFromTheLeftTheBottomAndClockwiseFromTwelve) {
     EXPECT_NEAR(rh.y, 50, 1e-3f);
 }
 
-TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
-    for (const char* name :
-         {"rounded",    "circle",     "ring",       "coin",       "gem",        "pause",
-          "play",       "star",       "score",      "best",       "bar",        "magnet",
-          "jetpack",    "multiplier", "inverso",    "jump",       "hoverboard", "character",
-          "character0", "character1", "character2", "character3", "character4", "character5",
-          "character6", "character7", "gift",       "check"}) {
-        EXPECT_TRUE(IsKnownSprite(name));
+// The plain shapes are the interface's own; any other name is the game's to draw, or a rectangle.
+TEST(Sprites, PlainShapesAndTheGamesOwnElseARectangle) {
+    for (const char* name : {"", "rect", "rounded", "circle", "ring"}) {
+        EXPECT_TRUE(IsPlainShape(name)) << name;
         std::vector<ShapeTriangle> shape;
-        BuildSprite(name, {80, 60}, shape);
-        ASSERT_FALSE(shape.empty()) << name;
-        for (const ShapeTriangle& t : shape) {
-            for (glm::vec2 p : {t.a, t.b, t.c}) {
-                EXPECT_LE(std::abs(p.x), 40.01f) << name;
-                EXPECT_LE(std::abs(p.y), 30.01f) << name;
-            }
-        }
+        EXPECT_TRUE(BuildShape(name, {80, 60}, shape)) << name;
+        EXPECT_FALSE(shape.empty()) << name;
     }
-    EXPECT_FALSE(IsKnownSprite("no such picture"));
-    EXPECT_NEAR(FilledArea("no such picture", {80, 60}, FillMethod::None, 1), 80 * 60, 0.01f);
+    std::vector<ShapeTriangle> shape;
+    EXPECT_FALSE(IsPlainShape("coin"));
+    EXPECT_FALSE(BuildShape("coin", {80, 60}, shape));
+    EXPECT_TRUE(shape.empty());
+
+    // A game's builder: one triangle for "tri", nothing else.
+    const SpriteBuilder game = [](std::string_view name, glm::vec2 size,
+                                  std::vector<ShapeTriangle>& out) {
+        out.clear();
+        if (name != "tri") return false;
+        out.push_back({{0, 0}, {size.x / 2, 0}, {0, size.y / 2}});
+        return true;
+    };
+    BuildSprite("tri", {80, 60}, game, shape);
+    EXPECT_EQ(shape.size(), 1u);
+    BuildSprite("circle", {80, 60}, game, shape);
+    EXPECT_EQ(shape.size(), 32u) << "the plain shape, not the game's";
+    for (SpriteBuilder builder : {game, SpriteBuilder{}}) {
+        UiBatch batch;
+        FillClipper clipper;
+        BuildSprite("no such picture", {80, 60}, builder, shape);
+        clipper.Add(batch, shape, {100, 100}, {80, 60}, FillMethod::None, 1, glm::vec4(1));
+        EXPECT_NEAR(batch.Area(), 80 * 60, 0.01f);
+    }
 }
 
 class WidgetPainting : public ::testing::Test {

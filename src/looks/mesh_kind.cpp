@@ -1,4 +1,4 @@
-#include "platform/visual.hpp"
+#include "looks/mesh_kind.hpp"
 
 namespace dl {
 

@@ -5,7 +5,7 @@
 // shape as well: chevrons pointing up on the small barricade (jump it), chevrons pointing down on
 // the large one (roll under it), a cross on a train's front (keep out of its lane) and steps up
 // a slanted train's slope (run up it).
-namespace dl::render {
+namespace dl::looks {
 
 struct CueColours {
     int body;     // 0xRRGGBB
@@ -16,4 +16,4 @@ inline constexpr CueColours kJumpCue{0xFFD000, 0x101010};
 inline constexpr CueColours kRollCue{0x1748E8, 0xFFFFFF};
 inline constexpr CueColours kTrainCue{0x141414, 0xFFFFFF};
 
-}  // namespace dl::render
+}  // namespace dl::looks

@@ -9,14 +9,14 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
-#include "platform/render/meshes.hpp"
-#include "platform/render/skeleton.hpp"
+#include "looks/meshes.hpp"
+#include "looks/skeleton.hpp"
 
 namespace dl {
 class Animator;
 }
 
-namespace dl::render {
+namespace dl::looks {
 
 enum class Clip : std::uint8_t { Idle, Run, Jump, Roll, Die, JetPack, HoverBoard, Flying, Wave };
 [[nodiscard]] std::string_view ToString(Clip clip) noexcept;
@@ -75,4 +75,4 @@ void Advance(PoseState& state, Animator& animator, float dt, const PoseInputs& i
 [[nodiscard]] std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model,
                                                                  const Pose& pose);
 
-}  // namespace dl::render
+}  // namespace dl::looks

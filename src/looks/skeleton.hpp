@@ -6,22 +6,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
+#include "platform/render/look_table.hpp"
 
-namespace dl::render {
+namespace dl::looks {
+
+using render::PoseInputs;
 
 // The part a bone hangs from; BodyPart::Count for those hung from the root (the torso, the
 // thighs).
 [[nodiscard]] BodyPart ParentOf(BodyPart part) noexcept;
-
-// What the renderer knows of a model each frame besides its animator.
-struct PoseInputs {
-    bool placed = false;       // false: nothing known of where it is (a still model)
-    glm::dvec3 position{0.0};  // its feet in the world, with the floating origin's shift added back
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // its turn in the world
-    float height = 1.0f;         // world units per model unit: speeds are taken in heights a second
-    bool reducedMotion = false;  // the player's comfort setting
-};
 
 // Speeds in model heights a second, by the model's heading (sideways to its right, ahead).
 struct BodyMotion {
@@ -49,4 +43,4 @@ struct BodyMotion {
     [[nodiscard]] bool landedJustNow() const noexcept { return sinceLanding == 0.0f; }
 };
 
-}  // namespace dl::render
+}  // namespace dl::looks

@@ -1,4 +1,4 @@
-#include "platform/render/pose.hpp"
+#include "looks/pose.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/animator.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 
 namespace {
 
@@ -421,4 +421,4 @@ std::array<glm::mat4, kBodyPartCount> PartMatrices(const CharacterModel& model, 
     return out;
 }
 
-}  // namespace dl::render
+}  // namespace dl::looks

@@ -3,7 +3,7 @@
 // simulations of protanopia, deuteranopia and tritanopia (full severity, on linear RGB). Each cue
 // keeps a strong contrast between its body and its pattern, the three bodies stay far apart in
 // colour, and the fronts differ in their light-and-dark pattern alone.
-#include "platform/render/obstacle_cues.hpp"
+#include "looks/obstacle_cues.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/meshes.hpp"
+#include "looks/meshes.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 namespace {
+
+using render::Rgb;
+using render::Vertex;
 
 struct Vision {
     const char* name;
@@ -182,4 +185,4 @@ TEST(ObstacleCues, EachCueLookHasTheSameSizeAsThePlainLookAndCarriesItsPattern) 
 }
 
 }  // namespace
-}  // namespace dl::render
+}  // namespace dl::looks

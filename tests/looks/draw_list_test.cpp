@@ -1,16 +1,30 @@
+// The game's looks as the renderer draws them: its table handed to the draw list.
 #include "platform/render/draw_list.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "looks/game_looks.hpp"
+#include "looks/mesh_kind.hpp"
+#include "looks/meshes.hpp"
 #include "platform/animator.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "support/harness.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 namespace {
+
+using render::CameraView;
+using render::DrawItem;
+using render::DrawList;
+using render::DrawListBuilder;
+using render::kBurstParticles;
+using render::kBurstSeconds;
+using render::MeshCatalog;
+using render::ShadowShape;
+using render::ViewOf;
 
 class DrawListScene : public ::testing::Test {
   protected:
@@ -39,7 +53,8 @@ class DrawListScene : public ::testing::Test {
     }
     test::Harness h;
     Camera* camera = nullptr;
-    DrawListBuilder builder;
+    MeshCatalog catalog{GameLooks()};
+    DrawListBuilder builder{catalog};
 };
 
 TEST_F(DrawListScene, LongStripsDrawOnlyTheTilesNearTheCamera) {
@@ -94,7 +109,8 @@ TEST_F(DrawListScene, ACharacterIsDrawnAsItsPosedPartsAndAnEffectAsItsParticles)
     auto& animator = runner.gameObject().AddComponent<Animator>();
     DrawList list = Build();
     ASSERT_EQ(list.items.size(), kBodyPartCount);
-    EXPECT_EQ(list.items[0].mesh, MeshCatalog::CharacterPart(3, BodyPart::Torso));
+    EXPECT_EQ(list.items[0].mesh,
+              catalog.Part(MeshKind::Character, 3, static_cast<int>(BodyPart::Torso)));
     animator.SetTrigger("Jump");
     Build();
     EXPECT_FALSE(animator.IsTriggerSet("Jump")) << "the model took the jump";
@@ -113,7 +129,7 @@ TEST_F(DrawListScene, ACharacterIsDrawnAsItsPosedPartsAndAnEffectAsItsParticles)
 TEST_F(DrawListScene, TheModelsMotionAndTheComfortSettingReachThePose) {
     for (bool reduced : {false, true}) {
         h.engine().Context<FigureMotion>().reduced = reduced;
-        DrawListBuilder fresh;
+        DrawListBuilder fresh{catalog};
         MeshRenderer& runner = Add("Character0", MeshKind::Character, {0, 0, 0});
         runner.size = glm::vec3(2.0f);
         runner.gameObject().AddComponent<Animator>().Play("Run");
@@ -123,9 +139,11 @@ TEST_F(DrawListScene, TheModelsMotionAndTheComfortSettingReachThePose) {
             fresh.Build(h.engine(), ViewOf(*camera, 576.0f / 1024.0f), list);
             glm::vec3 head{0}, hips{0};
             for (const DrawItem& item : list.items) {
-                if (item.mesh == MeshCatalog::CharacterPart(0, BodyPart::Head))
+                if (item.mesh ==
+                    catalog.Part(MeshKind::Character, 0, static_cast<int>(BodyPart::Head)))
                     head = glm::vec3(item.model * glm::vec4(0, 1.0f, 0, 1));
-                if (item.mesh == MeshCatalog::CharacterPart(0, BodyPart::Torso))
+                if (item.mesh ==
+                    catalog.Part(MeshKind::Character, 0, static_cast<int>(BodyPart::Torso)))
                     hips = glm::vec3(item.model * glm::vec4(model.parts[0].pivot, 1));
             }
             return head.x - hips.x;
@@ -174,10 +192,10 @@ TEST_F(DrawListScene, FarItemsTakeTheirFarLook) {
     Add("far coin", MeshKind::Coin, {0, 1, 250});
     Add("far segment", MeshKind::TrackSegment, {0, 0, 250}).size = {15, 0.4f, 10};
     const DrawList list = Build();
-    EXPECT_EQ(CountMesh(list, MeshCatalog::Id(MeshKind::TrainRed, 0)), 1u);
-    EXPECT_EQ(CountMesh(list, MeshCatalog::Far(MeshKind::TrainRed, 0)), 1u);
-    EXPECT_EQ(CountMesh(list, MeshCatalog::Far(MeshKind::Coin, 0)), 1u);
-    EXPECT_EQ(CountMesh(list, MeshCatalog::Id(MeshKind::TrackSegment, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, catalog.Id(MeshKind::TrainRed, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, catalog.Far(MeshKind::TrainRed, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, catalog.Far(MeshKind::Coin, 0)), 1u);
+    EXPECT_EQ(CountMesh(list, catalog.Id(MeshKind::TrackSegment, 0)), 1u);
 }
 
 TEST_F(DrawListScene, TheViewOffsetMovesOnlyWhereThePictureIsDrawnFrom) {
@@ -219,23 +237,22 @@ TEST_F(DrawListScene, CastersGetAShadowOnTheFloorUnderThem) {
     };
     const DrawItem* feet = under(0, 0);
     ASSERT_NE(feet, nullptr);
-    EXPECT_EQ(feet->mesh, MeshCatalog::Shadow(ShadowShape::Round));
+    EXPECT_EQ(feet->mesh, catalog.Shadow(ShadowShape::Round));
     EXPECT_EQ(list.materials[feet->material], curved.get());
     EXPECT_LT(feet->model[3].y, 0.5f);
     const DrawItem* roof = under(5, 40);
     ASSERT_NE(roof, nullptr);
-    EXPECT_EQ(std::count_if(list.shadows.begin(), list.shadows.end(),
-                            [](const DrawItem& s) {
-                                return s.mesh == MeshCatalog::Shadow(ShadowShape::Box);
-                            }),
+    EXPECT_EQ(std::count_if(
+                  list.shadows.begin(), list.shadows.end(),
+                  [&](const DrawItem& s) { return s.mesh == catalog.Shadow(ShadowShape::Box); }),
               1)
         << "the train's own patch is a box";
     for (const DrawItem& s : list.shadows) {
-        if (s.mesh == MeshCatalog::Shadow(ShadowShape::Round) && s.model[3].z > 30) {
+        if (s.mesh == catalog.Shadow(ShadowShape::Round) && s.model[3].z > 30) {
             EXPECT_NEAR(s.model[3].y, 4.0f, 0.1f) << "the coin's shadow lies on the roof";
         }
     }
-    for (const DrawItem& s : list.shadows) EXPECT_EQ(DrawOrder(s.mesh), 5u);
+    for (const DrawItem& s : list.shadows) EXPECT_EQ(catalog.Order(s.mesh), 5u);
 
     // Jumping: the runner's patch stays on the floor and fades.
     const float standing = feet->color.a;
@@ -259,29 +276,75 @@ TEST_F(DrawListScene, TheFlatLayoutViewsDrawNoShadows) {
 }
 
 TEST(MeshIds, EveryMeshHasItsOwnId) {
+    const MeshCatalog catalog(GameLooks());
     std::vector<std::uint32_t> ids;
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
         for (int v = 0; v < VariantCount(static_cast<MeshKind>(k)); ++v)
-            ids.push_back(MeshCatalog::Id(static_cast<MeshKind>(k), v));
+            ids.push_back(catalog.Id(static_cast<MeshKind>(k), v));
     }
     for (int c = 0; c < kCharacterCount; ++c) {
         for (std::size_t p = 0; p < kBodyPartCount; ++p)
-            ids.push_back(MeshCatalog::CharacterPart(c, static_cast<BodyPart>(p)));
+            ids.push_back(catalog.Part(MeshKind::Character, c, static_cast<int>(p)));
     }
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
         const auto kind = static_cast<MeshKind>(k);
         if (!HasFarMesh(kind)) continue;
         for (int v = 0; v < VariantCount(kind); ++v) {
-            ids.push_back(MeshCatalog::Far(kind, v));
-            EXPECT_EQ(DrawOrder(ids.back()), DrawOrder(MeshCatalog::Id(kind, v)));
+            ids.push_back(catalog.Far(kind, v));
+            EXPECT_EQ(catalog.Order(ids.back()), catalog.Order(catalog.Id(kind, v)));
         }
     }
     for (int s = 0; s < static_cast<int>(ShadowShape::Count); ++s)
-        ids.push_back(MeshCatalog::Shadow(static_cast<ShadowShape>(s)));
+        ids.push_back(catalog.Shadow(static_cast<ShadowShape>(s)));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
-    EXPECT_LT(ids.back(), MeshCatalog::Count());
+    EXPECT_LT(ids.back(), catalog.Count());
+}
+
+// Front to back: the runner's parts and what stands on the track, the track, the scenery, the
+// ground field under it all, then the shadows.
+TEST(MeshIds, TheGameDrawsFromTheRunnerToTheGround) {
+    const MeshCatalog catalog(GameLooks());
+    using L = render::DrawLayer;
+    struct Case {
+        std::uint32_t id;
+        L layer;
+    };
+    const Case cases[] = {
+        {catalog.Part(MeshKind::Character, 5, 2), L::Posed},
+        {catalog.Id(MeshKind::Coin, 0), L::Items},
+        {catalog.Id(MeshKind::TrainGreen, 1), L::Items},
+        {catalog.Far(MeshKind::Gem, 0), L::Items},
+        {catalog.Id(MeshKind::TrackSegment, 0), L::Track},
+        {catalog.Id(MeshKind::Scenery, 1), L::Scenery},
+        {catalog.Id(MeshKind::Scenery, 3), L::Scenery},
+        {catalog.Id(MeshKind::Scenery, 0), L::Ground},
+        {catalog.Shadow(ShadowShape::Box), L::Shadows},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(catalog.Order(c.id), static_cast<std::uint32_t>(c.layer)) << c.id;
+}
+
+// The table's rows are the kinds they are named after, each built by its own builder.
+TEST(GameLooks, EachRowIsItsKind) {
+    const render::LookTable& looks = GameLooks();
+    ASSERT_EQ(looks.meshes.size(), static_cast<std::size_t>(MeshKind::Count));
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        const auto kind = static_cast<MeshKind>(k);
+        const render::MeshLook& row = looks.meshes[static_cast<std::size_t>(k)];
+        SCOPED_TRACE(std::string(ToString(kind)));
+        EXPECT_EQ(row.name, ToString(kind));
+        EXPECT_EQ(row.variants, VariantCount(kind));
+        EXPECT_EQ(row.far, HasFarMesh(kind));
+        ASSERT_NE(row.build, nullptr);
+        EXPECT_EQ(row.build(0).bounds().size(), BuildMesh(kind, 0).bounds().size());
+        EXPECT_EQ(row.pose != nullptr, kind == MeshKind::Character);
+    }
+    std::vector<render::ShapeTriangle> coin;
+    ASSERT_NE(looks.sprites, nullptr);
+    EXPECT_TRUE(looks.sprites("coin", {10, 10}, coin));
+    EXPECT_FALSE(coin.empty());
 }
 
 }  // namespace
-}  // namespace dl::render
+}  // namespace dl::looks

@@ -9,10 +9,13 @@
 #include <array>
 #include <string_view>
 
+#include "looks/mesh_kind.hpp"
 #include "platform/render/mesh_data.hpp"
-#include "platform/visual.hpp"
 
-namespace dl::render {
+namespace dl::looks {
+
+using render::Bounds;
+using render::MeshData;
 
 inline constexpr int kCharacterCount = 8;
 
@@ -22,18 +25,11 @@ inline constexpr int kCharacterCount = 8;
 // Whether a kind has a far look: the track's items, which stand far ahead in numbers.
 [[nodiscard]] bool HasFarMesh(MeshKind kind) noexcept;
 // The far look of a kind: one box over the mesh's bounds in the colour that covers most of it
-// (twelve triangles instead of hundreds), for instances beyond kFarDistance.
+// (twelve triangles instead of hundreds), for instances beyond render::kFarDistance.
 [[nodiscard]] MeshData BuildFarMesh(MeshKind kind, int variant = 0);
-inline constexpr float kFarDistance = 120.0f;
 // Where the model was made, in world units: a MeshRenderer of this size shows it undistorted
 // (scenery strips repeat every size().z of it).
 [[nodiscard]] Bounds NaturalBounds(MeshKind kind, int variant = 0);
-
-// Soft contact shadows: a dark patch on the floor, opaque in its middle and fading to nothing at
-// its edge (the vertices' alpha), one unit across in x and z, flat at y = 0 and facing up. Round
-// under characters, coins and pickups; a rounded box under trains.
-enum class ShadowShape : std::uint8_t { Round, Box, Count };
-[[nodiscard]] MeshData BuildShadowMesh(ShadowShape shape);
 
 // The figure's bones. Upper arms hang from the shoulders and forearms (with the hands) from the
 // elbows; thighs from the hips and shins (with the feet) from the knees.
@@ -69,4 +65,4 @@ struct CharacterModel {
 // clothes.
 [[nodiscard]] CharacterModel BuildCharacter(int variant);
 
-}  // namespace dl::render
+}  // namespace dl::looks

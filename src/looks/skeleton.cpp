@@ -1,11 +1,11 @@
-#include "platform/render/skeleton.hpp"
+#include "looks/skeleton.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-namespace dl::render {
+namespace dl::looks {
 
 BodyPart ParentOf(BodyPart part) noexcept {
     switch (part) {
@@ -70,4 +70,4 @@ void BodyMotion::Update(const PoseInputs& in, float dt) {
     }
 }
 
-}  // namespace dl::render
+}  // namespace dl::looks

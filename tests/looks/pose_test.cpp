@@ -1,4 +1,4 @@
-#include "platform/render/pose.hpp"
+#include "looks/pose.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/animator.hpp"
 
-namespace dl::render {
+namespace dl::looks {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -488,7 +488,7 @@ TEST(RunnerPose, StancesStandOnTheirFloorAndTheCrashLiesOnTheGround) {
         const auto parts = PartMatrices(model, down);
         float lowest = 1e9f;
         for (std::size_t i = 0; i < kBodyPartCount; ++i) {
-            for (const Vertex& vert : model.parts[i].mesh.vertices)
+            for (const render::Vertex& vert : model.parts[i].mesh.vertices)
                 lowest = std::min(lowest, (parts[i] * glm::vec4(vert.position, 1)).y);
         }
         EXPECT_GT(lowest, -0.005f) << model.name << " on the ground, not under it";
@@ -565,4 +565,4 @@ TEST(RunnerPose, JumpsInPlaceAndPausesAreNotMotion) {
 }
 
 }  // namespace
-}  // namespace dl::render
+}  // namespace dl::looks
