@@ -1,6 +1,7 @@
 #include "platform/render/ui_painter.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/engine.hpp"
@@ -171,10 +172,24 @@ void UiPainter::PaintFlourishes(const Engine& engine, UiBatch& batch) {
                     break;
                 case FlourishKind::Pop:
                 case FlourishKind::Blink:
+                case FlourishKind::Count:
                     break;  // applied to their widgets as those are drawn
             }
         }
     }
+}
+
+std::optional<std::string_view> UiPainter::CountedText(const Text& text) {
+    const auto it = counts_.find(&text.gameObject());
+    if (it == counts_.end()) return std::nullopt;
+    const Flourish& f = *it->second.first;
+    // A text changed past the count (not to its number) shows as it is.
+    if (Flourishes::Number(text.text()) != f.to) return std::nullopt;
+    const std::int64_t n = Flourishes::Counted(f.from, f.to, it->second.second, f.seconds);
+    if (n == f.to) return text.text();
+    if (n == f.from) return f.title.view();
+    const char* end = std::to_chars(digits_.data(), digits_.data() + digits_.size(), n).ptr;
+    return std::string_view(digits_.data(), static_cast<std::size_t>(end - digits_.data()));
 }
 
 void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
@@ -182,6 +197,7 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
     for (auto& [w, c] : cache_) c.seen = false;
     swell_.clear();
     flicker_.clear();
+    counts_.clear();
     const Time& time = const_cast<Engine&>(engine).time();
     for (const Flourishes* list : engine.Live<Flourishes>()) {
         for (const auto& [f, age] : list->Showing(time)) {
@@ -192,6 +208,8 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
             } else if (f->kind == FlourishKind::Blink) {
                 // Four times a second, dimmed and back.
                 flicker_[target] = std::fmod(age * 4.0f, 1.0f) < 0.5f ? 0.3f : 1.0f;
+            } else if (f->kind == FlourishKind::Count) {
+                counts_[target] = {f, age};
             }
         }
     }
@@ -211,6 +229,11 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
         const glm::vec4 color{glm::vec3(w->color), w->color.a * opacity};
         if (auto* text = dynamic_cast<Text*>(w)) {
             if (!atlas_ || text->text().empty() || color.a <= 0) continue;
+            if (const auto counted = CountedText(*text)) {
+                LayoutText(*atlas_, *counted, text->fontSize, text->align, w->size, scratch_);
+                DrawGlyphs(batch, scratch_, centre, scale, color);
+                continue;
+            }
             DrawGlyphs(
                 batch,
                 Glyphs(*w, text->revision(), text->text(), text->fontSize, text->align, w->size),

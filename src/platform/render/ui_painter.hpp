@@ -4,12 +4,15 @@
 // drawn under it: it takes at least the layer of the widgets it sits in. Glyph quads are laid out
 // again only when a text's revision (or its font size, alignment or box) changes; moving a widget
 // just moves them.
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/flourish.hpp"
 #include "platform/game_object.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/ui_geometry.hpp"
@@ -61,6 +64,8 @@ class UiPainter {
                                          glm::vec2 box);
     void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre,
                     glm::vec2 scale, glm::vec4 color);
+    // What a counting text shows now, while its count runs (platform/flourish.hpp).
+    std::optional<std::string_view> CountedText(const Text& text);
     // The feedback flourishes over the widgets (platform/flourish.hpp).
     void PaintFlourishes(const Engine& engine, UiBatch& batch);
     void DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size,
@@ -74,6 +79,9 @@ class UiPainter {
     // This frame's pops and blinks: a text's scale, a widget's opacity.
     std::unordered_map<const GameObject*, float> swell_,
         flicker_;  // what an input field shows, reused every frame
+    // This frame's counts, by the text they count on, with their age.
+    std::unordered_map<const GameObject*, std::pair<const Flourish*, float>> counts_;
+    std::array<char, 24> digits_{};  // a counted number's text
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <glm/geometric.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/flourish.hpp"
@@ -273,6 +277,95 @@ TEST_F(WidgetPainting, FlourishesChangeTheDrawingOnlyWhileTheyShow) {
     list.Add(banner);
     h.Step(20);
     EXPECT_GT(paint().vertices.size(), plain.vertices.size() + 6 * 20) << "its letters";
+}
+
+}  // namespace
+}  // namespace dl::render
+
+namespace dl::render {
+namespace {
+
+// A balance's counter counts: its text holds the new number at once, while what is drawn goes
+// from the number it showed, through the numbers between, to exactly the new one, and then stays;
+// a count started mid-count goes on from the number drawn; reduced motion and a hidden counter
+// draw the new number at once.
+TEST_F(WidgetPainting, ACounterDrawsItsCountAndEndsOnTheExactNumber) {
+    Text& coins = AddText("MenuCoins", {288, 900}, "00");
+    Flourishes& list = h.engine().CreateObject("hud").AddComponent<Flourishes>();
+    UiPainter painter(&*atlas_);
+    auto drawn = [&](UiPainter& p, test::Harness& in) {
+        UiBatch batch;
+        p.Paint(in.engine(), batch);
+        return batch.vertices;
+    };
+    // The glyphs a text showing `value` gets, at the same place.
+    test::Harness other;
+    auto& ref = other.engine().CreateObject("ref");
+    ref.transform().SetPosition({288, 900, 0});
+    auto& refText = ref.AddComponent<Text>();
+    refText.size = coins.size;
+    UiPainter refPainter(&*atlas_);
+    auto looksLike = [&](const std::string& value) {
+        refText.SetText(value);
+        const auto want = drawn(refPainter, other), got = drawn(painter, h);
+        if (want.size() != got.size()) return false;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            if (glm::distance(want[i].position, got[i].position) > 1e-3f || want[i].uv != got[i].uv)
+                return false;
+        }
+        return true;
+    };
+
+    Flourishes::CountTo(coins, "250", false);
+    EXPECT_EQ(coins.text(), "250") << "the text holds the new number at once";
+    EXPECT_TRUE(looksLike("00")) << "the count starts from what it showed";
+    std::vector<std::int64_t> seen;
+    const double from = h.engine().time().realtimeSinceStartup();
+    while (h.engine().time().realtimeSinceStartup() - from < Flourishes::kCountSeconds) {
+        h.Step();
+        const auto age = static_cast<float>(h.engine().time().realtimeSinceStartup() - from);
+        const std::int64_t n = Flourishes::Counted(0, 250, age, Flourishes::kCountSeconds);
+        EXPECT_TRUE(looksLike(n == 0 ? "00" : std::to_string(n))) << age;
+        if (seen.empty() || seen.back() != n) seen.push_back(n);
+    }
+    EXPECT_GT(seen.size(), 10u) << "it passes through the numbers between";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 250);
+    EXPECT_TRUE(looksLike("250"));
+    h.RunFor(1.0);
+    EXPECT_TRUE(looksLike("250")) << "and stays there";
+
+    // Down, and a second change mid-count: on from the number drawn, not from the old text.
+    Flourishes::CountTo(coins, "100", false);
+    h.RunFor(0.2);
+    const std::int64_t midway = Flourishes::Counted(250, 100, 0.2f, Flourishes::kCountSeconds);
+    ASSERT_GT(midway, 100);
+    ASSERT_LT(midway, 250);
+    Flourishes::CountTo(coins, "40", false);
+    EXPECT_EQ(coins.text(), "40");
+    EXPECT_TRUE(looksLike(std::to_string(midway)));
+    h.RunFor(Flourishes::kCountSeconds);
+    EXPECT_TRUE(looksLike("40"));
+
+    // No count: reduced motion, a counter not on screen, a text that is no number, the same one.
+    struct Case {
+        const char* what;
+        bool reducedMotion;
+        bool shown;
+        const char* value;
+    };
+    for (const Case& c :
+         {Case{"reduced motion", true, true, "75"}, Case{"hidden", false, false, "80"},
+          Case{"unchanged", false, true, "80"}, Case{"not a number", false, true, "x2"}}) {
+        SCOPED_TRACE(c.what);
+        coins.gameObject().SetActive(c.shown);
+        Flourishes::CountTo(coins, c.value, c.reducedMotion);
+        EXPECT_EQ(coins.text(), c.value);
+        coins.gameObject().SetActive(true);
+        EXPECT_TRUE(looksLike(c.value)) << "the new text at once";
+        EXPECT_TRUE(std::none_of(list.all().begin(), list.all().end(),
+                                 [](const Flourish& f) { return f.kind == FlourishKind::Count; }));
+    }
 }
 
 }  // namespace
