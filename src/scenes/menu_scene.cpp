@@ -258,21 +258,38 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
 void BuildLoadingScreen(Engine& e, const data::MenuData& data, GameObject& menu,
                         GameObject& selection) {
     auto& screen = e.CreateObject("LoadingScreen");
-    MakePanel(e, screen, "LoadingBackground", {288, 512}, {576, 1024}, {0.09f, 0.13f, 0.30f, 1.0f},
-              kLoadingLayer, true);
+    GameObject& background = MakePanel(e, screen, "LoadingBackground", {288, 512}, {576, 1024},
+                                       {0.09f, 0.13f, 0.30f, 1.0f}, kLoadingLayer, true);
     auto& title = MakeText(e, screen, "LoadingTitle", {288, 600}, 64, "DASHLINE");
     title.color = kGold;
     title.layer = kLoadingLayer;
-    MakeText(e, screen, "LoadingText", {288, 480}, 34, "Loading...").layer = kLoadingLayer;
-    if (!data.tips.empty()) {
-        const std::string tip = ui::WrapWords(data.tips.front(), 36);
-        auto& t = MakeText(e, screen, "LoadingTip", {288, 330}, 22, tip, TextAlign::Center, 500);
-        t.size.y = 90;
-        t.layer = kLoadingLayer;
-    }
+    MakeText(e, screen, "LoadingText", {288, 450}, 34, "Loading...").layer = kLoadingLayer;
     auto& step = screen.AddComponent<loading>();
     step.mainMenuController = menu.ref();
     step.characterManager = selection.ref();
+    // The bar, its groove and its fill, lies across the middle of the screen, on the background's
+    // own object: the screen keeps the objects it had (a trace counts them every frame).
+    auto& groove = background.AddComponent<Image>();
+    groove.sprite = "rounded";
+    groove.size = {360, 16};
+    groove.color = {0.05f, 0.07f, 0.17f, 1.0f};
+    groove.layer = kLoadingLayer;
+    auto& fill = background.AddComponent<Image>();
+    fill.sprite = "rounded";
+    fill.size = groove.size;
+    fill.color = kGold;
+    fill.layer = kLoadingLayer;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    step.progressBar = &fill;
+    if (!data.tips.empty()) {
+        auto& t = MakeText(e, screen, "LoadingTip", {288, 330}, 22,
+                           ui::WrapWords(data.tips.front(), 36), TextAlign::Center, 500);
+        t.size.y = 90;
+        t.layer = kLoadingLayer;
+        step.tipText = &t;
+        for (const std::string& tip : data.tips) step.tips.push_back(ui::WrapWords(tip, 36));
+    }
 }
 
 template <class T>

@@ -164,7 +164,8 @@ class TextSizes : public ::testing::TestWithParam<int> {
         }
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
-                if (parts[i].rect.Overlaps(parts[j].rect) &&
+                // Widgets of one object (a bar's groove and fill) are one part.
+                if (parts[i].rect.Overlaps(parts[j].rect) && parts[i].object != parts[j].object &&
                     !within(parts[i].object, parts[j].object) &&
                     !within(parts[j].object, parts[i].object))
                     faults.push_back(parts[i].name + " " + Show(parts[i].rect) + " overlaps " +
