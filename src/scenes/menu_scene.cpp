@@ -112,6 +112,7 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     auto& settings =
         MakeButton(e, panel, "SettingsButton", "Settings", {0, -370}, {160, 70}, kMenuLayer);
     settings.AddListener("OnSettingsClicked", [&menu] { menu.OnSettingsClicked(); });
+    settings.icon = "gear";
     auto& tips = MakeButton(e, panel, "TipsButton", "Tips", {170, -370}, {150, 70}, kMenuLayer);
     tips.AddListener("tips", [&menu] { menu.tips(); });
     BuildFirstRunTip(e, panel);
@@ -127,9 +128,11 @@ void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
     MakeText(e, panel, "SoundLabel", {-120, 160}, 30, "Sound", TextAlign::Left, 160);
     auto& on = MakeButton(e, panel, "MusicOn", "Off", {110, 160}, {160, 64}, kOverlayLayer);
     on.AddListener("OnMusicOnOff", [&menu] { menu.OnMusicOnOff(false); });
+    on.icon = "soundOff";
     menu.MusicOn = &on;
     auto& off = MakeButton(e, panel, "MusicOff", "On", {110, 160}, {160, 64}, kOverlayLayer);
     off.AddListener("OnMusicOnOff", [&menu] { menu.OnMusicOnOff(true); });
+    off.icon = "soundOn";
     menu.MusicOff = &off;
     BuildOptionsPanel(e, root, panel, {0, 80});
 
@@ -150,6 +153,7 @@ void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
     auto& close =
         MakeButton(e, panel, "SettingsCloseButton", "Close", {0, -240}, {200, 64}, kOverlayLayer);
     close.AddListener("OnCloseClicked", [&menu] { menu.OnCloseClicked(); });
+    ui::IconBefore(close, "close");
     ui::PopIn(panel, 0.25f);
 }
 
@@ -199,13 +203,16 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
     auto& close =
         MakeButton(e, panel, "CloseSelectionButton", "Menu", {210, 470}, {120, 54}, kMenuLayer);
     close.AddListener("close1", [&menu] { menu.close1(); });
+    ui::IconBefore(close, "back");
     close.AddListener("CloseSelection", [&cm] { cm.CloseSelection(); });
 
     auto& back = MakeButton(e, panel, "BackButton", "<", {-220, 0}, {90, 110}, kMenuLayer);
     back.AddListener("onBack", [&cm] { cm.onBack(); });
+    back.icon = "chevronLeft";
     cm.back = &back;
     auto& forward = MakeButton(e, panel, "ForwardButton", ">", {220, 0}, {90, 110}, kMenuLayer);
     forward.AddListener("onForward", [&cm] { cm.onForward(); });
+    forward.icon = "chevronRight";
     cm.forward = &forward;
 
     const glm::vec2 action{0, -300};
@@ -238,6 +245,7 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
                               actionSize, kMenuLayer);
             buy->AddListener("BuyCharacter", [&cm, price = c.price] { cm.BuyCharacter(price); });
         }
+        ui::PriceIn(*buy, "coin");
         buy->gameObject().SetActive(false);
         cm.coinsBtns[static_cast<std::size_t>(i)] = buy->gameObject().ref();
     }

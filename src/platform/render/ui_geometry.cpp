@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/render/icons.hpp"
 #include "platform/render/meshes.hpp"
 
 namespace dl::render {
@@ -136,6 +137,7 @@ constexpr std::string_view kSprites[] = {
     "inverso", "jump", "hoverboard", "character", "gift", "check"};
 
 bool IsKnownSprite(std::string_view s) noexcept {
+    if (IsIcon(s)) return true;
     for (std::string_view k : kSprites) {
         if (s == k) return true;
     }
@@ -287,7 +289,7 @@ void BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
     } else if (sprite.substr(0, 9) == "character") {
         const int variant = sprite.size() == 10 ? sprite[9] - '0' : 0;
         CharacterFigure(variant, size, out);
-    } else {
+    } else if (!BuildIcon(sprite, size, out)) {
         Rect({0, 0}, size, plain, out);
     }
 }

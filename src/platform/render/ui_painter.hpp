@@ -46,6 +46,9 @@ class UiPainter {
     [[nodiscard]] static float EffectiveOpacity(const Widget& widget);
     // The size a button's label is drawn at.
     [[nodiscard]] static float LabelSize(const Button& button) noexcept;
+    // The side of the square a button's icon is drawn in: most of the button in place of the
+    // label, about the label's height beside it.
+    [[nodiscard]] static float IconSize(const Button& button) noexcept;
 
   private:
     struct CachedText {
@@ -64,6 +67,9 @@ class UiPainter {
                                          glm::vec2 box);
     void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre,
                     glm::vec2 scale, glm::vec4 color);
+    // A button's label and icon, side by side when it has both.
+    void DrawButtonFace(UiBatch& batch, const Button& button, glm::vec2 at, glm::vec2 scale,
+                        glm::vec4 body);
     // What a counting text shows now, while its count runs (platform/flourish.hpp).
     std::optional<std::string_view> CountedText(const Text& text);
     // The feedback flourishes over the widgets (platform/flourish.hpp).

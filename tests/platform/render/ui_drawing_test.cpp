@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/geometric.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/flourish.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/icons.hpp"
 #include "platform/render/ui_geometry.hpp"
 #include "platform/render/ui_painter.hpp"
 #include "platform/ui.hpp"
@@ -110,6 +113,57 @@ TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
     EXPECT_NEAR(FilledArea("no such picture", {80, 60}, FillMethod::None, 1), 80 * 60, 0.01f);
 }
 
+// The buttons' icons: each a known picture inside its square, neither empty nor a filled box, and
+// each unlike the others; the chevrons mirror each other.
+TEST(Icons, EachDrawsItsOwnShapeInsideItsSquare) {
+    const char* names[] = {"gear",    "close",    "back", "chevronLeft", "chevronRight",
+                           "soundOn", "soundOff", "home", "restart"};
+    std::vector<std::vector<ShapeTriangle>> shapes;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsKnownSprite(name));
+        EXPECT_TRUE(IsInkIcon(name)) << "drawn in the label's ink";
+        std::vector<ShapeTriangle>& shape = shapes.emplace_back();
+        BuildSprite(name, {80, 60}, shape);  // a wide box: the icon keeps to its 60 x 60 middle
+        ASSERT_FALSE(shape.empty());
+        for (const ShapeTriangle& t : shape) {
+            EXPECT_EQ(t.tint, glm::vec4(1.0f)) << "one colour, the caller's";
+            for (glm::vec2 p : {t.a, t.b, t.c}) {
+                EXPECT_LE(std::abs(p.x), 30.01f);
+                EXPECT_LE(std::abs(p.y), 30.01f);
+            }
+        }
+        const float area = FilledArea(name, {80, 60}, FillMethod::None, 1);
+        EXPECT_GT(area, 0.1f * 60 * 60);
+        EXPECT_LT(area, 0.8f * 60 * 60);
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+            const bool same = shapes[i].size() == shapes[j].size() &&
+                              std::equal(shapes[i].begin(), shapes[i].end(), shapes[j].begin(),
+                                         [](const ShapeTriangle& a, const ShapeTriangle& b) {
+                                             return a.a == b.a && a.b == b.b && a.c == b.c;
+                                         });
+            EXPECT_FALSE(same) << names[i] << " and " << names[j];
+        }
+    std::vector<ShapeTriangle> left, right;
+    BuildSprite("chevronLeft", {60, 60}, left);
+    BuildSprite("chevronRight", {60, 60}, right);
+    // Every corner of the one, mirrored, is a corner of the other.
+    auto corners = [](const std::vector<ShapeTriangle>& shape, float mirror) {
+        std::vector<std::pair<float, float>> out;
+        for (const ShapeTriangle& t : shape)
+            for (glm::vec2 p : {t.a, t.b, t.c})
+                out.emplace_back(std::round(p.x * mirror * 1000) / 1000,
+                                 std::round(p.y * 1000) / 1000);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    EXPECT_EQ(corners(left, -1.0f), corners(right, 1.0f));
+    EXPECT_FALSE(IsInkIcon("coin")) << "a coin keeps its gold";
+}
+
 class WidgetPainting : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -125,6 +179,16 @@ class WidgetPainting : public ::testing::Test {
         t.size = {300, 60};
         t.SetText(value);
         return t;
+    }
+    Button& AddButton(const char* name, const char* label, const char* icon, IconPlace place) {
+        auto& o = h.engine().CreateObject(name);
+        o.transform().SetPosition({288, 512, 0});
+        auto& b = o.AddComponent<Button>();
+        b.size = {240, 70};
+        b.label = label;
+        b.icon = icon;
+        b.iconPlace = place;
+        return b;
     }
     static inline std::optional<FontAtlas> atlas_;
     test::Harness h;
@@ -193,6 +257,71 @@ TEST_F(WidgetPainting, WhatSitsInAPanelIsDrawnOverItWhateverItsOwnLayer) {
     const std::size_t n = batch.vertices.size();
     EXPECT_NEAR(batch.vertices[n - 12].position.y, 770, 25) << "the title, over the panel";
     EXPECT_NEAR(batch.vertices[n - 1].position.y, 100, 40);
+}
+
+// A button's icon: in place of its label (which it keeps, for tests and screen readers), or
+// before or after it with the pair centred and inside the button; a sign in the label's ink, a
+// coin in its own colours.
+TEST_F(WidgetPainting, AButtonDrawsItsIconInPlaceOfItsLabelOrBesideIt) {
+    UiPainter painter(&*atlas_);
+    struct Drawn {
+        float glyphsLeft = 1e9f, glyphsRight = -1e9f, iconLeft = 1e9f, iconRight = -1e9f;
+        int glyphs = 0, icon = 0;
+        glm::vec4 iconColor{0.0f};
+    };
+    // The body and its shadow are the first triangles; glyphs are textured, the icon is not.
+    auto paint = [&](const Button& b) {
+        UiBatch batch;
+        painter.Paint(h.engine(), batch);
+        Drawn d;
+        std::vector<ShapeTriangle> box;
+        BuildSprite("rounded", b.size, box);
+        const std::size_t skip = 2 * box.size() * 3;  // shadow and body
+        for (std::size_t i = skip; i < batch.vertices.size(); ++i) {
+            const UiVertex& v = batch.vertices[i];
+            if (v.uv != batch.whiteUv) {
+                ++d.glyphs;
+                d.glyphsLeft = std::min(d.glyphsLeft, v.position.x);
+                d.glyphsRight = std::max(d.glyphsRight, v.position.x);
+            } else {
+                ++d.icon;
+                d.iconLeft = std::min(d.iconLeft, v.position.x);
+                d.iconRight = std::max(d.iconRight, v.position.x);
+                d.iconColor = v.color;
+            }
+        }
+        return d;
+    };
+    const glm::vec4 ink{0.1f, 0.1f, 0.12f, 1.0f};
+
+    Button& gear = AddButton("SettingsButton", "Settings", "gear", IconPlace::Instead);
+    Drawn d = paint(gear);
+    EXPECT_EQ(d.glyphs, 0) << "the icon in place of the label";
+    EXPECT_GT(d.icon, 0);
+    EXPECT_EQ(d.iconColor, ink);
+    EXPECT_EQ(gear.label, "Settings") << "the label stays, for whatever reads it";
+    EXPECT_EQ(FindButton(h.engine(), "SettingsButton"), &gear);
+
+    gear.iconPlace = IconPlace::Before;
+    d = paint(gear);
+    EXPECT_GT(d.glyphs, 0);
+    EXPECT_LT(d.iconRight, d.glyphsLeft) << "the icon before the label";
+    EXPECT_NEAR((d.iconLeft + d.glyphsRight) / 2, 288.0f, 4.0f) << "the pair centred";
+    EXPECT_GT(d.iconLeft, 288.0f - 120.0f);
+    EXPECT_LT(d.glyphsRight, 288.0f + 120.0f);
+
+    gear.label = "Buy for 500";
+    gear.icon = "coin";
+    gear.iconPlace = IconPlace::After;
+    d = paint(gear);
+    EXPECT_GT(d.iconLeft, d.glyphsRight) << "the coin after the price";
+    EXPECT_NEAR((d.glyphsLeft + d.iconRight) / 2, 288.0f, 4.0f);
+    EXPECT_NE(d.iconColor, ink) << "in its own gold";
+
+    gear.icon.clear();
+    d = paint(gear);
+    EXPECT_EQ(d.icon, 0) << "no icon: the label alone";
+    EXPECT_NEAR((d.glyphsLeft + d.glyphsRight) / 2, 288.0f, 4.0f);
 }
 
 TEST(ButtonLooks, PressedIsDarkerAndDisabledIsGreyedOut) {
