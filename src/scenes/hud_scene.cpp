@@ -275,7 +275,7 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     ui.P_Gems = &MakePauseRow(e, pausePanel, "P_Gems", "gem", "Gems", 40, pauseHalf);
     auto& resume = MakeButton(e, pausePanel, "ResumeButton", "Resume", {0, -55});
     resume.AddListener("onResumeClicked", [&ui] { ui.onResumeClicked(); });
-    IconBefore(resume, "play");
+    IconBefore(resume, "resume");
     auto& pauseRestart = MakeButton(e, pausePanel, "PauseRestartButton", "Restart", {0, -140});
     pauseRestart.AddListener("onRestartClicked", [&ui] { ui.onRestartClicked(); });
     pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });

@@ -164,7 +164,7 @@ TEST_F(HudDrawing, TheButtonsPlayersKnowByASignShowIt) {
         {"IngameStoreCloseButton", "Close", "close", IconPlace::Before},
         {"DailyRewardCloseButton", "Close", "close", IconPlace::Before},
         {"pauseButton", "II", "pause", IconPlace::Instead},
-        {"ResumeButton", "Resume", "play", IconPlace::Before},
+        {"ResumeButton", "Resume", "resume", IconPlace::Before},
         {"PauseRestartButton", "Restart", "restart", IconPlace::Before},
         {"PauseHomeButton", "Home", "home", IconPlace::Before},
         {"RestartButton", "Restart", "restart", IconPlace::Before},

@@ -125,6 +125,11 @@ void RestartIcon(glm::vec2 size, std::vector<ShapeTriangle>& out) {
         {at + outward * (w * 1.7f), at - outward * (w * 1.7f), at + ahead * (w * 2.0f), kInk});
 }
 
+void ResumeIcon(glm::vec2 size, std::vector<ShapeTriangle>& out) {
+    const float h = Half(size);
+    out.push_back({{-h * 0.55f, -h * 0.75f}, {h * 0.75f, 0}, {-h * 0.55f, h * 0.75f}, kInk});
+}
+
 namespace {
 
 struct Named {
@@ -141,6 +146,7 @@ const Named kIcons[] = {
     {"soundOff", [](glm::vec2 s, std::vector<ShapeTriangle>& o) { SoundIcon(s, false, o); }},
     {"home", HomeIcon},
     {"restart", RestartIcon},
+    {"resume", ResumeIcon},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The buttons' icons: a gear, a cross, arrows, chevrons, a speaker on and off, a house, a turn
-// back to the start. Each is drawn in one colour (the shape's tint is white, so the caller's
-// colour is the icon's: the label's ink on the theme's buttons), in a box of the given size
-// centred on the origin.
+// back to the start, play on. Each is drawn in one colour (the shape's tint is white, so the
+// caller's colour is the icon's: the label's ink on the theme's buttons), in a box of the given
+// size centred on the origin.
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
@@ -26,5 +26,7 @@ void ChevronIcon(glm::vec2 size, bool right, std::vector<ShapeTriangle>& out);
 void SoundIcon(glm::vec2 size, bool on, std::vector<ShapeTriangle>& out);
 void HomeIcon(glm::vec2 size, std::vector<ShapeTriangle>& out);
 void RestartIcon(glm::vec2 size, std::vector<ShapeTriangle>& out);
+// Play on: a triangle pointing right, the size of the icons beside it.
+void ResumeIcon(glm::vec2 size, std::vector<ShapeTriangle>& out);
 
 }  // namespace dl::render

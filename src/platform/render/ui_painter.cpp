@@ -194,7 +194,7 @@ std::optional<std::string_view> UiPainter::CountedText(const Text& text) {
 }
 
 float UiPainter::IconSize(const Button& b) noexcept {
-    if (b.iconPlace == IconPlace::Instead) return std::min(b.size.x, b.size.y) * 0.56f;
+    if (b.iconPlace == IconPlace::Instead) return std::min(b.size.x, b.size.y) * 0.62f;
     return LabelSize(b) * 1.15f;
 }
 

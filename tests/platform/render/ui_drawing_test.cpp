@@ -117,7 +117,7 @@ TEST(Sprites, KnownNamesDrawInsideTheirBoxAndOthersAsARectangle) {
 // each unlike the others; the chevrons mirror each other.
 TEST(Icons, EachDrawsItsOwnShapeInsideItsSquare) {
     const char* names[] = {"gear",    "close",    "back", "chevronLeft", "chevronRight",
-                           "soundOn", "soundOff", "home", "restart"};
+                           "soundOn", "soundOff", "home", "restart",     "resume"};
     std::vector<std::vector<ShapeTriangle>> shapes;
     for (const char* name : names) {
         SCOPED_TRACE(name);
