@@ -4,9 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "core/daily_run.hpp"
+#include "platform/prefs.hpp"
 
 namespace dl::app {
 
@@ -21,6 +23,49 @@ std::chrono::sys_days Day(const std::string& date) {
     const unsigned d = static_cast<unsigned>(std::stoi(date.substr(8, 2)));
     return std::chrono::sys_days{std::chrono::year{y} / std::chrono::month{m} /
                                  std::chrono::day{d}};
+}
+
+constexpr std::string_view kDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string ToBase64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t v = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += n > 1 ? kDigits[(v >> 6) & 63] : '=';
+        out += n > 2 ? kDigits[v & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            if (i + 2 < text.size()) return std::nullopt;  // only at the end
+            break;
+        }
+        const auto at = kDigits.find(c);
+        if (at == std::string_view::npos) return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(at);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xff);
+        }
+    }
+    return out;
 }
 
 void PutVarint(std::string& out, std::uint64_t v) {
@@ -54,10 +99,38 @@ DailyStore DailyStore::Load(const std::string& path, const DlrunExpect& expect,
     }
     std::ifstream in(path, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)) ||
-        bytes.substr(0, kMagic.size()) != kMagic) {
-        problem("not a file of daily results; they start afresh");
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        problem("cannot be read; the daily results start afresh");
         return store;
+    }
+    store.Read(bytes, path, expect, problems);
+    return store;
+}
+
+DailyStore DailyStore::InPrefs(Prefs& prefs, const DlrunExpect& expect,
+                               std::vector<std::string>* problems) {
+    DailyStore store;
+    store.prefs_ = &prefs;
+    const std::string where = "the stored " + std::string(kDailyResultsKey);
+    const std::string text = prefs.GetString(kDailyResultsKey);
+    if (text.empty()) return store;
+    const std::optional<std::string> bytes = FromBase64(text);
+    if (!bytes || bytes->size() > kMaxStoreBytes) {
+        if (problems) problems->push_back(where + ": damaged; the daily results start afresh");
+        return store;
+    }
+    store.Read(*bytes, where, expect, problems);
+    return store;
+}
+
+void DailyStore::Read(const std::string& bytes, const std::string& where, const DlrunExpect& expect,
+                      std::vector<std::string>* problems) {
+    auto problem = [&](const std::string& why) {
+        if (problems) problems->push_back(where + ": " + why);
+    };
+    if (bytes.substr(0, kMagic.size()) != kMagic) {
+        problem("not a file of daily results; they start afresh");
+        return;
     }
     std::size_t at = kMagic.size();
     auto varint = [&](std::uint64_t& v) {
@@ -81,12 +154,11 @@ DailyStore DailyStore::Load(const std::string& path, const DlrunExpect& expect,
             DecodeDlrun(std::string_view(bytes).substr(at, static_cast<std::size_t>(len)), expect);
         at += static_cast<std::size_t>(len);
         if (auto* a = std::get_if<DailyAttempt>(&run)) {
-            if (!store.Best(a->date)) store.days_.push_back(std::move(*a));
+            if (!Best(a->date)) days_.push_back(std::move(*a));
         } else {
             problem("a day left out: " + std::get<std::string>(run));
         }
     }
-    return store;
 }
 
 const DailyAttempt* DailyStore::Best(const std::string& date) const {
@@ -122,8 +194,7 @@ bool DailyStore::Offer(const DailyAttempt& attempt, const std::string& today, st
     return kept;
 }
 
-bool DailyStore::Write(std::string* why) const {
-    if (path_.empty()) return true;  // kept in memory only
+std::string DailyStore::Bytes() const {
     std::string out(kMagic);
     PutVarint(out, days_.size());
     for (const DailyAttempt& a : days_) {
@@ -131,6 +202,21 @@ bool DailyStore::Write(std::string* why) const {
         PutVarint(out, run.size());
         out += run;
     }
+    return out;
+}
+
+bool DailyStore::Write(std::string* why) const {
+    if (prefs_) {
+        // One value, so one commit of the store.
+        prefs_->SetString(kDailyResultsKey, ToBase64(Bytes()));
+        if (const std::string failure = prefs_->WriteFailure(); !failure.empty()) {
+            if (why) *why = "the settings store: " + failure;
+            return false;
+        }
+        return true;
+    }
+    if (path_.empty()) return true;  // kept in memory only
+    const std::string out = Bytes();
     const std::string temp = path_ + ".part";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);

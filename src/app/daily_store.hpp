@@ -2,15 +2,24 @@
 // The daily results beside the settings store: for each of the last seven days, the day's best
 // attempt (date, score, recording) as a .dlrun. The file is "DLDAYS" 0x1A, a count, then each run's
 // length (varint) and bytes; it is written whole through a temporary file renamed over the old
-// one, so a write is one transaction.
+// one, so a write is one transaction. In a browser, which keeps no file past the page, the same
+// bytes (in base64) are one value of the settings store, whose every write is one IndexedDB
+// transaction.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dlrun.hpp"
 
+namespace dl {
+class Prefs;
+}
+
 namespace dl::app {
 
 inline constexpr int kDailyDaysKept = 7;
+// The settings store's key for the daily results, where they are kept there.
+inline constexpr std::string_view kDailyResultsKey = "daily.results";
 
 // The days from `from` to `to` (YYYY-MM-DD each); 0 for the same day.
 [[nodiscard]] int DaysBetween(const std::string& from, const std::string& to);
@@ -21,6 +30,9 @@ class DailyStore {
     // a run in it this game cannot replay (another version), is left out and named in `problems`.
     static DailyStore Load(const std::string& path, const DlrunExpect& expect,
                            std::vector<std::string>* problems);
+    // The same, kept under kDailyResultsKey of `prefs` (which must outlive the store).
+    static DailyStore InPrefs(Prefs& prefs, const DlrunExpect& expect,
+                              std::vector<std::string>* problems);
 
     [[nodiscard]] const DailyAttempt* Best(const std::string& date) const;
     [[nodiscard]] const std::vector<DailyAttempt>& days() const noexcept { return days_; }
@@ -31,8 +43,13 @@ class DailyStore {
 
   private:
     bool Write(std::string* why) const;
+    // Takes in the days of a whole file's bytes; `where` names it in the problems.
+    void Read(const std::string& bytes, const std::string& where, const DlrunExpect& expect,
+              std::vector<std::string>* problems);
+    [[nodiscard]] std::string Bytes() const;
 
     std::string path_;
+    Prefs* prefs_ = nullptr;
     std::vector<DailyAttempt> days_;  // one per date, newest first
 };
 

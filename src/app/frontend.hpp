@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dev_gui.hpp"
 #include "platform/render/renderer.hpp"
@@ -47,6 +48,8 @@ class Frontend {
     virtual bool Capture(render::RgbaImage&) { return false; }
     // Shows the presented picture.
     virtual void Flip() {}
+    // The files dropped on the window (or picked on the page) since the last call.
+    virtual std::vector<std::string> TakeDroppedFiles() { return {}; }
 
     // The developer aids to show from now on (null: none); they must outlive the frontend's use.
     virtual void SetDevOverlay(DevOverlay* overlay) { overlay_ = overlay; }
@@ -88,7 +91,8 @@ class WindowFrontend : public Frontend {
     static std::unique_ptr<WindowFrontend> Open(const WindowFrontendOptions& options,
                                                 std::string* why);
     // Once the log exists: the renderer, the sound output. Whether the context can draw shows in
-    // Failure, after the first frames.
+    // Failure, after the first frames. A window handed on to the next session is attached again,
+    // to that session's log: its renderer and sound are made anew.
     virtual void Attach(Log& log) = 0;
 };
 

@@ -57,11 +57,89 @@ bool Entries(std::string_view body, std::vector<Entry>& out) {
 
 bool Refused(int status) { return status >= 400 && status < 500 && status != 429; }
 
+// The id goes into a path: letters, digits, '-' and '_' only.
+bool IsRunId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
+// The entries' run ids, as a board answer gives them ("" where an entry has none).
+std::vector<std::string> RunIds(std::string_view body) {
+    std::vector<std::string> ids;
+    const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("entries") || !j["entries"].is_array())
+        return ids;
+    for (const auto& e : j["entries"]) {
+        ids.push_back(e.is_object() && e.contains("run") && e["run"].is_string()
+                          ? e["run"].get<std::string>()
+                          : std::string());
+    }
+    return ids;
+}
+
+std::vector<std::string> SplitIds(const std::string& text) {
+    std::vector<std::string> ids;
+    std::istringstream in(text);
+    for (std::string id; in >> id;)
+        if (IsRunId(id)) ids.push_back(id);
+    return ids;
+}
+
 }  // namespace
 
 std::vector<PrefEntry> WithoutSecrets(std::vector<PrefEntry> entries) {
-    std::erase_if(entries, [](const PrefEntry& e) { return e.key == kLeaderboardTokenKey; });
+    std::erase_if(entries, [](const PrefEntry& e) {
+        return e.key == kLeaderboardTokenKey || e.key == kLeaderboardServerKey ||
+               e.key == kLeaderboardRunsKey || e.key.starts_with("daily.");
+    });
     return entries;
+}
+
+std::string CheckServerAddress(std::string_view address) {
+    const std::string_view rest = address.starts_with("https://")  ? address.substr(8)
+                                  : address.starts_with("http://") ? address.substr(7)
+                                                                   : std::string_view();
+    if (rest.data() == nullptr) return "an address starts with http:// or https://";
+    if (address.size() > 200) return "that address is too long";
+    const std::string_view host = rest.substr(0, rest.find('/'));
+    if (host.empty()) return "the address names no server";
+    for (const char c : address) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b >= 0x7f || c == '"' || c == '\\' || c == '<' || c == '>')
+            return "an address has no spaces or unusual characters";
+    }
+    if (host.find('@') != std::string_view::npos) return "the address may not carry a password";
+    return {};
+}
+
+std::string RunAbove(std::string_view aroundBody, const std::vector<std::string>& ownRuns,
+                     std::string_view playerName, std::string* why) {
+    std::vector<Entry> around;
+    if (!Entries(aroundBody, around)) {
+        *why = "the leaderboard's answer is not a board";
+        return {};
+    }
+    if (around.empty()) {
+        *why = "you have no run on today's board yet";
+        return {};
+    }
+    const std::vector<std::string> ids = RunIds(aroundBody);
+    std::size_t me = around.size();
+    for (std::size_t i = 0; i < around.size() && me == around.size(); ++i)
+        if (std::find(ownRuns.begin(), ownRuns.end(), ids[i]) != ownRuns.end()) me = i;
+    for (std::size_t i = 0; i < around.size() && me == around.size(); ++i)
+        if (around[i].name == playerName) me = i;
+    if (me == around.size()) me = around.size() / 2;
+    if (me == 0 || around[me - 1].rank >= around[me].rank) {
+        *why = "you lead today's board: nobody is above you";
+        return {};
+    }
+    if (!IsRunId(ids[me - 1])) {
+        *why = "the run above yours has an id that is no id";
+        return {};
+    }
+    return ids[me - 1];
 }
 
 RunQueue RunQueue::Load(const std::string& path, std::string* problem) {
@@ -191,10 +269,7 @@ std::string FetchLeaderRun(services::HttpClient& http, std::string server, const
         *why = "the board of " + date + " has no run yet";
         return {};
     }
-    // The id goes into a path: letters, digits, '-' and '_' only.
-    if (id.size() > 64 || !std::all_of(id.begin(), id.end(), [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-        })) {
+    if (!IsRunId(id)) {
         *why = "the board's leading run has an id that is no id";
         return {};
     }
@@ -211,6 +286,108 @@ LeaderboardClient::LeaderboardClient(services::HttpClient& http, Prefs& prefs, s
     queue_ = RunQueue::Load(queuePath, &problem);
     if (!problem.empty()) log_(problem);
     token_ = prefs_.GetString(kLeaderboardTokenKey);
+    ownRuns_ = SplitIds(prefs_.GetString(kLeaderboardRunsKey));
+}
+
+void LeaderboardClient::SetServer(std::string server) {
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    if (server == server_) return;
+    server_ = std::move(server);
+    ++epoch_;
+    inFlight_ = false;
+    retryAt_ = 0.0;
+    backoff_ = kFirstRetrySeconds;
+    // A token is one server's secret: the next is asked for one of its own.
+    token_.clear();
+    prefs_.SetString(kLeaderboardTokenKey, "");
+    nameSent_.clear();
+    ownRuns_.clear();
+    prefs_.SetString(kLeaderboardRunsKey, "");
+    board_.clear();
+    ++boardRevision_;
+    boardWanted_ = !boardDate_.empty();
+    if (wanted_ != Wanted::None) Fetched({}, "the leaderboard's address changed");
+}
+
+void LeaderboardClient::RememberRun(std::string_view answer) {
+    const nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("id") || !j["id"].is_string()) return;
+    const std::string id = j["id"].get<std::string>();
+    if (!IsRunId(id)) return;
+    ownRuns_.push_back(id);
+    if (ownRuns_.size() > kRunIdsKept) ownRuns_.erase(ownRuns_.begin());
+    std::string text;
+    for (const std::string& kept : ownRuns_) text += (text.empty() ? "" : " ") + kept;
+    prefs_.SetString(kLeaderboardRunsKey, text);
+}
+
+void LeaderboardClient::FetchRun(Wanted which, std::string date) {
+    wanted_ = which;
+    wantedDate_ = std::move(date);
+    fetchDone_ = false;
+    // The player waits for this one: it goes at once, not after a retry's wait.
+    retryAt_ = 0.0;
+}
+
+bool LeaderboardClient::TakeFetched(std::string* bytes, std::string* why) {
+    if (!fetchDone_) return false;
+    fetchDone_ = false;
+    *bytes = std::move(fetchedBytes_);
+    *why = std::move(fetchWhy_);
+    return true;
+}
+
+void LeaderboardClient::Fetched(std::string bytes, std::string why) {
+    wanted_ = Wanted::None;
+    fetchDone_ = true;
+    fetchedBytes_ = std::move(bytes);
+    fetchWhy_ = std::move(why);
+}
+
+// A download the player waits for: one try, and what went wrong said at once.
+void LeaderboardClient::FetchStep() {
+    const bool above = wanted_ == Wanted::Above;
+    const std::string path =
+        "/v1/leaderboards/daily/" + wantedDate_ + (above ? "?around=me&limit=1" : "?limit=1");
+    const auto failed = [this](const std::string& what, const services::HttpResponse& r) {
+        inFlight_ = false;
+        Fetched({}, r.status == 0 ? "no answer from the leaderboard"
+                                  : what + " answered " + std::to_string(r.status));
+    };
+    Send("GET", path, "", "application/json",
+         [this, above, failed, path](const services::HttpResponse& r) {
+             if (r.status / 100 != 2) {
+                 failed(path, r);
+                 return;
+             }
+             std::string why;
+             std::string id;
+             if (above) {
+                 id = RunAbove(r.body, ownRuns_, nameSent_, &why);
+             } else {
+                 const auto ids = RunIds(r.body);
+                 id = ids.empty() ? std::string() : ids.front();
+                 if (id.empty())
+                     why = "today's board has no run yet";
+                 else if (!IsRunId(id))
+                     why = "the leading run has an id that is no id";
+             }
+             if (!why.empty() || !IsRunId(id)) {
+                 inFlight_ = false;
+                 Fetched({}, why);
+                 return;
+             }
+             const std::string runPath = "/v1/runs/" + id + "/dlrun";
+             Send("GET", runPath, "", "application/octet-stream",
+                  [this, failed, runPath](const services::HttpResponse& run) {
+                      if (run.status != 200) {
+                          failed(runPath, run);
+                          return;
+                      }
+                      Answered();
+                      Fetched(run.body, {});
+                  });
+         });
 }
 
 void LeaderboardClient::SetPlayerName(std::string name) { name_ = std::move(name); }
@@ -239,7 +416,10 @@ void LeaderboardClient::Send(std::string method, std::string path, std::string b
     r.timeoutSeconds = 5.0;
     if (!token_.empty()) r.headers.emplace_back("Authorization", "Bearer " + token_);
     inFlight_ = true;
-    http_.Send(std::move(r), std::move(done));
+    http_.Send(std::move(r), [this, epoch = epoch_,
+                              done = std::move(done)](const services::HttpResponse& answer) {
+        if (epoch == epoch_) done(answer);  // else an earlier address's
+    });
 }
 
 void LeaderboardClient::Answered() {
@@ -269,9 +449,14 @@ void LeaderboardClient::Frame(double now) {
     now_ = now;
     http_.Poll();
     if (inFlight_ || now < retryAt_) return;
-    const bool work =
-        !queue_.runs().empty() || boardWanted_ || (!token_.empty() && name_ != nameSent_);
+    const bool work = !queue_.runs().empty() || boardWanted_ || wanted_ != Wanted::None ||
+                      (!token_.empty() && name_ != nameSent_);
     if (!work) return;
+    // The leader's run needs no player: it does not wait for one to be registered.
+    if (wanted_ == Wanted::Leader) {
+        FetchStep();
+        return;
+    }
     if (token_.empty()) {
         Send("POST", "/v1/players", "", "application/json",
              [this](const services::HttpResponse& r) {
@@ -288,6 +473,11 @@ void LeaderboardClient::Frame(double now) {
                      log_("the leaderboard's answer to a new player has no token");
                  }
                  Failed(r);
+                 // A download the player waits for is not left waiting on the retries.
+                 if (wanted_ != Wanted::None)
+                     Fetched({}, r.status == 0
+                                     ? "no answer from the leaderboard"
+                                     : "the leaderboard answered " + std::to_string(r.status));
              });
         return;
     }
@@ -308,6 +498,10 @@ void LeaderboardClient::Frame(double now) {
              });
         return;
     }
+    if (wanted_ != Wanted::None) {
+        FetchStep();
+        return;
+    }
     if (!queue_.runs().empty()) {
         Send("POST", "/v1/runs", queue_.runs().front(), "application/octet-stream",
              [this](const services::HttpResponse& r) {
@@ -323,6 +517,7 @@ void LeaderboardClient::Frame(double now) {
                          log_("the leaderboard refused a daily run (" + std::to_string(r.status) +
                               "): " + Shown(r.body) + "; it is dropped");
                      Answered();
+                     if (r.status / 100 == 2) RememberRun(r.body);
                      std::string why;
                      if (!queue_.PopFront(&why)) log_("the daily runs to send: " + why);
                      if (r.status / 100 == 2) boardWanted_ = !boardDate_.empty();
@@ -347,6 +542,7 @@ void LeaderboardClient::Frame(double now) {
                           boardWanted_ = false;
                           board_ = BoardText(topBody_, around.status / 100 == 2 ? around.body : "",
                                              nameSent_);
+                          ++boardRevision_;
                       });
              });
     }

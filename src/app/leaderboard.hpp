@@ -5,6 +5,7 @@
 // offline session loses none; nothing here waits for an answer, and retries back off on the
 // game's clock.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,29 @@ struct HttpResponse;
 namespace dl::app {
 
 inline constexpr std::string_view kLeaderboardTokenKey = "leaderboard.token";
+// The address set in the daily panel ("" or absent: no leaderboard); on the web "page" for the
+// page's own origin. --server overrides it for a session.
+inline constexpr std::string_view kLeaderboardServerKey = "leaderboard.server";
+// The ids the server gave this player's runs (the last few, space-separated): how the player's
+// own entry is told among others of the same name.
+inline constexpr std::string_view kLeaderboardRunsKey = "leaderboard.runs";
+inline constexpr std::size_t kRunIdsKept = 32;
 inline constexpr std::size_t kMaxQueuedRuns = 64;  // the oldest go first past this
 inline constexpr double kFirstRetrySeconds = 2.0;
 inline constexpr double kLastRetrySeconds = 300.0;
 
-// The store as a recording keeps it: without the leaderboard's token, which is a secret and no
-// part of how a run plays.
+// Whether `address` may be a leaderboard's: http:// or https://, a host, no spaces or controls;
+// empty when it may, else why not.
+[[nodiscard]] std::string CheckServerAddress(std::string_view address);
+
+// The id of the run just above the player's on an `?around=me` answer (`ownRuns` tell the
+// player's entry; else its name, else the middle one); empty with `why` said when there is none.
+[[nodiscard]] std::string RunAbove(std::string_view aroundBody,
+                                   const std::vector<std::string>& ownRuns,
+                                   std::string_view playerName, std::string* why);
+
+// The store as a recording keeps it: without the leaderboard's token, which is a secret, nor its
+// address and run ids, which are no part of how a run plays.
 [[nodiscard]] std::vector<PrefEntry> WithoutSecrets(std::vector<PrefEntry> entries);
 
 // The runs waiting to be sent: "DLSEND" 0x1A, then each run's length (4 bytes little-endian) and
@@ -79,7 +97,22 @@ class LeaderboardClient {
     // Once a frame: hands out answers and sends what is due. `now` is the game's clock.
     void Frame(double now);
 
+    // Another address ("" is the page's own origin): answers still on their way are dropped, and
+    // the token, which is the other server's secret, is forgotten.
+    void SetServer(std::string server);
+    [[nodiscard]] const std::string& server() const noexcept { return server_; }
+
+    // Downloads the day's leading run, or the run just above the player's, to race; the bytes
+    // (or why not) come from TakeFetched once they are there.
+    enum class Wanted : std::uint8_t { None, Leader, Above };
+    void FetchRun(Wanted which, std::string date);
+    [[nodiscard]] bool fetching() const noexcept { return wanted_ != Wanted::None; }
+    // True once, when a fetch has ended: the .dlrun's bytes, or empty and why.
+    bool TakeFetched(std::string* bytes, std::string* why);
+
     [[nodiscard]] const std::string& boardText() const noexcept { return board_; }
+    // Changes with every new board text.
+    [[nodiscard]] unsigned boardRevision() const noexcept { return boardRevision_; }
     [[nodiscard]] std::size_t queued() const noexcept { return queue_.runs().size(); }
     [[nodiscard]] bool busy() const noexcept { return inFlight_; }
 
@@ -88,6 +121,9 @@ class LeaderboardClient {
               std::function<void(const services::HttpResponse&)> done);
     void Failed(const services::HttpResponse& r);
     void Answered();
+    void FetchStep();
+    void RememberRun(std::string_view answer);
+    void Fetched(std::string bytes, std::string why);
 
     services::HttpClient& http_;
     Prefs& prefs_;
@@ -101,6 +137,14 @@ class LeaderboardClient {
     bool boardWanted_ = false;
     std::string topBody_;
     std::string board_;
+    unsigned boardRevision_ = 0;
+    std::vector<std::string> ownRuns_;
+    Wanted wanted_ = Wanted::None;
+    std::string wantedDate_;
+    bool fetchDone_ = false;
+    std::string fetchedBytes_;
+    std::string fetchWhy_;
+    unsigned epoch_ = 0;  // answers to requests of an earlier address are dropped
     bool inFlight_ = false;
     double now_ = 0.0;
     double retryAt_ = 0.0;

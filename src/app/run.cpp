@@ -18,6 +18,7 @@
 #include "app/ads_settings.hpp"
 #include "app/attempt_recorder.hpp"
 #include "app/daily.hpp"
+#include "app/daily_panel_host.hpp"
 #include "app/daily_store.hpp"
 #include "app/dev_aids.hpp"
 #include "app/dlrun.hpp"
@@ -27,11 +28,13 @@
 #include "app/script.hpp"
 #include "app/session.hpp"
 #include "app/trace_records.hpp"
+#include "app/watch_bar.hpp"
 #include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "hud/ghost_runner.hpp"
+#include "menus/daily_panel.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
@@ -137,6 +140,14 @@ class ThrowawayDir {
     std::filesystem::path path_;
 };
 
+std::string DailyDate(const Options& o);
+
+}  // namespace
+
+std::optional<DailyAttempt> LeaderAttempt(Options& o);
+
+namespace {
+
 // One launch of the game, from start-up to the summary line. Its frames are driven from outside
 // (RunFrameLoop): a blocking loop on the desktop and under node, the browser's animation frames
 // on the web, where nothing may block.
@@ -157,8 +168,27 @@ class GameSession {
         o.seconds.reset();
         o.fpsReport = false;
         o.dev = false;
+        // Played by its recording alone: no press of a session that follows another.
+        o.watchFromMenu = o.openDailyPanel = o.startDaily = false;
+        o.observe = nullptr;
+    }
+    ~GameSession() {
+        if (host && DailyPanel::source == &host->source()) DailyPanel::source = nullptr;
     }
     [[nodiscard]] int score() const noexcept { return replayScore; }
+    // The window of the session before, to draw in (a new one is not opened).
+    void HandWindow(std::unique_ptr<WindowFrontend> w) { handed = std::move(w); }
+    // After Finish: what comes next, and the window it draws in.
+    [[nodiscard]] std::optional<SessionSwitch> TakeNext() { return std::exchange(next, {}); }
+    std::unique_ptr<WindowFrontend> TakeWindow() {
+        if (!windowFrontend || frontend.get() != windowFrontend) return nullptr;
+        frontend.release();
+        windowFrontend->SetFocusListener({});
+        windowFrontend->SetDevOverlay(nullptr);
+        return std::unique_ptr<WindowFrontend>(std::exchange(windowFrontend, nullptr));
+    }
+    // The app time this session ran for.
+    [[nodiscard]] double ranFor() const { return engine ? engine->time().appTime() : 0.0; }
     [[nodiscard]] int coins() const noexcept { return replayCoins; }
     // The path the day's ghost runs, set once the engine is there.
     void RaceGhost(std::vector<GhostSample> path) { ghost = std::move(path); }
@@ -167,7 +197,8 @@ class GameSession {
     int Start() {
         if (!o.headless) {
             std::string why;
-            window = WindowFrontend::Open({o.dev, o.fontPath, o.frameStep}, &why);
+            window = handed ? std::move(handed)
+                            : WindowFrontend::Open({o.dev, o.fontPath, o.frameStep}, &why);
             if (!window) {
                 // No window can be had: play the scripted demo headless so `make run` still shows
                 // a run. Nobody plays it, so unless a store was named it plays on one of its own,
@@ -204,11 +235,16 @@ class GameSession {
                 std::cerr << "dashline: "
                           << (o.watchBytes.empty() ? "--watch " : "the shared run: ") << *why
                           << "\n";
-                return 2;
+                // A page has no terminal: the player reads the line on the screen over the game.
+                if (!o.inPage) return 2;
+                refusedRun = "Not watched: the shared run: " + *why;
+                o.watchBytes.clear();
+            } else {
+                watched = std::get<DailyAttempt>(std::move(read));
             }
-            watched = std::get<DailyAttempt>(std::move(read));
         }
         if (watched) {
+            if (o.watchFromMenu || !o.headless) watchBar = std::make_unique<WatchBar>();
             o.clock = watched->clock;
             o.ads = watched->ads;
             o.seed = watched->launchSeed;
@@ -249,20 +285,24 @@ class GameSession {
             attempts->Store(WithoutSecrets(prefs->Dump()));
             // A replay that brings its own store leaves the files beside --save alone.
             const bool ownStore = !StoreOf(script);
-            dailyStore = DailyStore::Load(
-                ownStore
-                    ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string()
-                    : std::string(),
-                {DASHLINE_VERSION, dataIdentity}, &dailyProblems);
-            // The leaderboard only when an address is given: otherwise nothing is sent.
-            if (o.server && ownStore) {
-                http = o.http ? o.http
-                              : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
-                leaderboard = std::make_unique<LeaderboardClient>(
-                    *http, *prefs, *o.server,
-                    (std::filesystem::path(o.savePath).parent_path() / "runs-to-send.dat").string(),
-                    [this](std::string_view line) { log.Notice(line); });
+            // A page keeps no file past its own life: there the results go in the settings store.
+            const DlrunExpect expect{DASHLINE_VERSION, dataIdentity};
+            if (ownStore && o.inPage) {
+                dailyStore = DailyStore::InPrefs(*prefs, expect, &dailyProblems);
+            } else {
+                dailyStore = DailyStore::Load(
+                    ownStore ? (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat")
+                                   .string()
+                             : std::string(),
+                    expect, &dailyProblems);
             }
+            // The daily panel's runs, board and address; the leaderboard only once an address is
+            // given or set: otherwise nothing is sent.
+            if (ownStore) MakeDailyHost();
+            // The day's best, raced as the ghost, unless another run was asked for.
+            if (ghost.empty() && o.ghostPath.empty() && o.ghostBytes.empty())
+                if (const DailyAttempt* best = dailyStore.Best(DailyDate(o)))
+                    ghost = ReplayAttempt(o, *best).path;
         }
         if (!o.recordPath.empty()) {
             std::string why;
@@ -274,6 +314,7 @@ class GameSession {
         }
 
         engine = std::make_unique<Engine>(log, *prefs, o.seed);
+        if (host) DailyPanel::source = &host->source();
         engine->SetHost({.canQuit = !o.inPage, .touchScreen = o.touchScreen});
         today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
         DailyRun::Configure(dataIdentity, watched ? watched->date : today);
@@ -306,9 +347,11 @@ class GameSession {
         serviceConfig.openAddresses = !o.headless;
         if (!o.clock.empty()) serviceConfig.clockStart = services::ParseLocalTime(o.clock);
         platformServices = &services::Install(*engine, serviceConfig);
+        if (!refusedRun.empty()) platformServices->screenNotice().Show(refusedRun);
 
         if (window) {
             window->Attach(log);
+            windowFrontend = window.get();
             frontend = std::move(window);
         } else {
             frontend = std::make_unique<HeadlessFrontend>(o.frameStep.value_or(1.0 / 60.0));
@@ -347,7 +390,7 @@ class GameSession {
 
     // One frame; false once the game is over and Finish is due.
     bool Frame() {
-        if (engine->quitRequested() || stopRequested || frontend->Closed()) return false;
+        if (engine->quitRequested() || stopRequested || frontend->Closed() || next) return false;
         if (const std::string why = frontend->Failure(); !why.empty()) {
             std::cerr << "dashline: the window cannot draw: " << why << "\n";
             drawFailed = true;
@@ -365,6 +408,8 @@ class GameSession {
         const bool screenshotKey = !o.headless && engine->input().GetKeyDown(Key::F12);
         if (screenshotKey && platformServices->screenNotice().shown().starts_with("Screenshot "))
             platformServices->screenNotice().Hide();
+        TakeDrops();
+        if (watchBar) ShowWatchBar();
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
@@ -410,6 +455,28 @@ class GameSession {
         if (watchKeys.GetKeyDown(Key::Right)) watchSpeed = std::min(4, watchSpeed * 2);
         if (watchKeys.GetKeyDown(Key::Left)) watchSpeed = std::max(1, watchSpeed / 2);
         if (watchKeys.GetKeyDown(Key::Enter)) skipping = true;
+        if (watchBar && watchKeys.GetMouseButtonDown(0)) {
+            switch (watchBar->At(watchKeys.mousePosition())) {
+                case WatchBar::Press::Normal:
+                    watchSpeed = 1;
+                    break;
+                case WatchBar::Press::Twice:
+                    watchSpeed = 2;
+                    break;
+                case WatchBar::Press::FourTimes:
+                    watchSpeed = 4;
+                    break;
+                case WatchBar::Press::Skip:
+                    skipping = true;
+                    break;
+                case WatchBar::Press::Back:
+                    engine->Quit();
+                    break;
+                case WatchBar::Press::None:
+                    break;
+            }
+        }
+        if (watchBar && watchKeys.GetKeyDown(Key::Escape)) engine->Quit();
         if (skipping && engine->time().appTime() < watched->endedAt - 2.0) return 120;
         skipping = false;
         return watchSpeed;
@@ -451,6 +518,7 @@ class GameSession {
         // A watched run is played by its recording alone.
         if (!watched) frontend->Poll(engine->input());
         player->Feed(*engine);
+        if (o.openDailyPanel || o.startDaily) PressMenuForSession();
         if (autoplay) autoplay->Frame(*engine);
         if (record) record->Input(engine->time().appTime(), engine->input());
         if (attempts) attempts->Input(engine->time().appTime(), engine->input());
@@ -462,14 +530,20 @@ class GameSession {
             if (engine->time().frameCount() % o.traceEvery == 0) recorder->Frame();
         }
         if (attempts) FollowAttempt(false);
-        if (leaderboard) LeaderboardFrame();
+        if (host) DailyFrame();
         if (sampled) SamplePath(*sampled);
+        if (o.observe) o.observe(*engine, testDrops);
         return true;
     }
 
     // After the last frame: the summary line; the exit status.
     int Finish() {
         if (attempts) FollowAttempt(true);
+        // A watch started in the game goes back to the menu it was started from; so does a
+        // page's (its #run=), which has no command line to end with.
+        if (watched && (o.watchFromMenu || o.inPage) && !next && !stopRequested &&
+            !frontend->Closed())
+            next = SessionSwitch{SessionSwitch::Kind::Menu, {}};
         prefs->Flush();
         if (record && !record->Finish(engine->time().appTime())) {
             std::cerr << "dashline: --record " << o.recordPath << ": could not be written ("
@@ -607,7 +681,8 @@ class GameSession {
             std::string why;
             best = dailyStore.Offer(a, today, &why);
             if (!why.empty()) log.Error("the daily results were not saved: " + why);
-            if (leaderboard) leaderboard->Submit(EncodeDlrun(a));
+            if (LeaderboardClient* lb = host ? host->leaderboard() : nullptr)
+                lb->Submit(EncodeDlrun(a));
         }
         // The day's new best is the ghost of its next attempts in this session.
         if (best && a.date == DailyRun::date()) GhostRunner::SetPath(livePath);
@@ -616,34 +691,94 @@ class GameSession {
         if (!sessionBest || a.score > sessionBest->score) sessionBest = std::move(a);
     }
 
-    // Once a frame with a leaderboard: its requests and answers, and its board under the menu's
-    // Daily run button, asked for again each time the menu is built.
-    void LeaderboardFrame() {
-        MainMenuController* menu = MainMenuController::instance;
-        GameObject* panel = menu ? menu->mainPanel.get() : nullptr;
-        if (panel && !boardText) {
-            // White lines on a dark box sized to them, so that they read over the scene.
-            GameObject& box = scenes::ui::MakePanel(*engine, *panel, "DailyBoard", {0, 40},
-                                                    {340, 40}, {0.05f, 0.07f, 0.15f, 0.8f}, 0);
-            Text& text = scenes::ui::MakeText(*engine, box, "DailyBoardText", {0, 0}, 20, "",
-                                              TextAlign::Center, 320);
-            boardText = text.gameObject().ref();
-            shownBoard.clear();
-            leaderboard->RefreshBoard(today);
+    // The daily panel's source: the daily results, the leaderboard (made once an address is
+    // known), exports beside the store, and the sessions its buttons ask for.
+    void MakeDailyHost() {
+        const std::filesystem::path dir = std::filesystem::path(o.savePath).parent_path();
+        DailyPanelHost::Setup setup;
+        setup.prefs = prefs.get();
+        setup.store = &dailyStore;
+        setup.expect = {DASHLINE_VERSION, dataIdentity};
+        setup.today = o.daily && !o.dailyDate.empty() ? o.dailyDate : TodayUtc(o.clock);
+        setup.exportDir = dir.string();
+        setup.inPage = o.inPage;
+        setup.serverOption = o.server;
+        setup.makeClient = [this, queue = (dir / "runs-to-send.dat").string()](
+                               const std::string& address) {
+            if (!http)
+                http = o.http ? o.http
+                              : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
+            return std::make_unique<LeaderboardClient>(
+                *http, *prefs, address, queue, [this](std::string_view line) { log.Notice(line); });
+        };
+        setup.leave = [this](SessionSwitch s) { next = std::move(s); };
+        setup.tell = [this](const std::string& line) {
+            log.Notice(line);
+            if (platformServices) platformServices->screenNotice().Show(line);
+        };
+        host = std::make_unique<DailyPanelHost>(std::move(setup));
+    }
+
+    // Once a frame with a daily panel's source: the leaderboard's requests and answers, and a
+    // download come in for a race.
+    void DailyFrame() {
+        host->Frame();
+        LeaderboardClient* lb = host->leaderboard();
+        if (!lb) return;
+        if (const MainMenuController* menu = MainMenuController::instance; menu && menu->Name)
+            lb->SetPlayerName(menu->Name->text());
+        if (MainMenuController::instance && MainMenuController::instance != boardAskedBy) {
+            // Asked for again each time the menu is built.
+            boardAskedBy = MainMenuController::instance;
+            lb->RefreshBoard(today);
         }
-        if (menu && menu->Name) leaderboard->SetPlayerName(menu->Name->text());
-        leaderboard->Frame(engine->time().realtimeSinceStartup());
-        if (Text* text = boardText ? boardText->GetComponent<Text>() : nullptr;
-            text && leaderboard->boardText() != shownBoard) {
-            shownBoard = leaderboard->boardText();
-            text->SetText(shownBoard);
-            GameObject* box = text->gameObject().parent();
-            if (Widget* w = box ? box->GetComponent<Widget>() : nullptr) {
-                const auto lines = 1 + std::count(shownBoard.begin(), shownBoard.end(), '\n');
-                w->size.y = 24.0f * static_cast<float>(lines) + 20.0f;
+        lb->Frame(engine->time().realtimeSinceStartup());
+    }
+
+    // A session that follows a watch or asks for a race opens the menu's daily panel (and, for
+    // a race, starts the day's run) as the player would, once the menu is there; the presses go
+    // into the attempt's recording like the player's.
+    void PressMenuForSession() {
+        if (!MainMenuController::instance || Game::gameState != GameState::Start) return;
+        const auto ready = [this](const char* name) {
+            const Button* b = FindButton(*engine, name);
+            return b && b->isActiveAndEnabled() && b->interactable;
+        };
+        if (!ready(scenes::kDailyRunButton)) return;
+        if (hooks.press(scenes::kDailyRunButton)) return;
+        o.openDailyPanel = false;
+        if (o.startDaily && ready("DailyPlayButton") && !hooks.press("DailyPlayButton"))
+            o.startDaily = false;
+    }
+
+    // Files dropped on the window (or handed in by the page's file picker): each is watched, or
+    // refused with its line on the screen.
+    void TakeDrops() {
+        std::vector<std::string> drops = frontend->TakeDroppedFiles();
+        drops.insert(drops.end(), testDrops.begin(), testDrops.end());
+        testDrops.clear();
+        for (const std::string& path : drops) {
+            if (next) break;
+            if (host) {
+                host->Import(path);
+                continue;
             }
-            if (box) box->SetActive(!shownBoard.empty());
+            auto run = ImportRun(path, {DASHLINE_VERSION, dataIdentity});
+            if (auto* why = std::get_if<std::string>(&run)) {
+                log.Notice("Not watched: " + *why);
+                platformServices->screenNotice().Show("Not watched: " + *why);
+            } else {
+                next = SessionSwitch{SessionSwitch::Kind::Watch,
+                                     EncodeDlrun(std::get<DailyAttempt>(run))};
+            }
         }
+    }
+
+    // The bar of a watch started in the game, drawn over the scene of the moment (a scene load
+    // takes it away; it is made again).
+    void ShowWatchBar() {
+        if (!watchBar->Shown()) watchBar->Make(*engine);
+        watchBar->Update(watchSpeed, skipping);
     }
 
     // The attempt as it stands at app time `now`, its recording cut there.
@@ -696,10 +831,15 @@ class GameSession {
     DailyStore dailyStore;
     std::vector<std::string> dailyProblems;
     std::shared_ptr<services::HttpClient> http;
-    std::unique_ptr<LeaderboardClient> leaderboard;
-    ObjectRef boardText;  // the board's text on the menu, while the menu is there
-    std::string shownBoard;
-    Input watchKeys;  // the window's keys while watching
+    std::unique_ptr<DailyPanelHost> host;
+    const MainMenuController* boardAskedBy = nullptr;  // the menu the board was last asked for
+    std::unique_ptr<WindowFrontend> handed;
+    WindowFrontend* windowFrontend = nullptr;  // the frontend, while it is the window
+    std::optional<SessionSwitch> next;
+    std::vector<std::string> testDrops;
+    std::unique_ptr<WatchBar> watchBar;
+    std::string refusedRun;  // a page's shared run that cannot be watched: said on the screen
+    Input watchKeys;         // the window's keys while watching
     int watchSpeed = 1;
     bool skipping = false;
     bool inAttempt = false;
@@ -734,35 +874,90 @@ std::string DailyDate(const Options& o) {
     return TodayUtc(o.clock.empty() && o.headless ? kHeadlessClockStart : o.clock);
 }
 
-// The attempt the session's ghost replays: --ghost's file, or the day's best in the daily
-// results. Nullopt and no error when there is none; an error line for a --ghost file refused.
+// The attempt the session's ghost replays: --ghost's file (or the run a race asked for).
+// Nullopt and no error when there is none (the session then races the day's best of the daily
+// results); an error line for a --ghost file refused.
 std::optional<DailyAttempt> GhostAttempt(Options& o, std::string* error) {
     if (!o.watchPath.empty() || !o.watchBytes.empty()) return std::nullopt;
+    if (o.ghostPath.empty() && o.ghostBytes.empty()) return std::nullopt;
     std::string identity;
     try {
         identity = DataIdentity(o.dataDir);
     } catch (const std::exception&) {
         return std::nullopt;  // the session itself says what is wrong with the data
     }
-    if (!o.ghostPath.empty()) {
-        auto read = ReadDlrun(o.ghostPath, {DASHLINE_VERSION, identity});
-        if (auto* why = std::get_if<std::string>(&read)) {
-            *error = "--ghost " + *why;
-            return std::nullopt;
-        }
-        DailyAttempt a = std::get<DailyAttempt>(std::move(read));
-        // Racing a run is playing its day.
-        if (!o.daily) {
-            o.daily = true;
-            o.dailyDate = a.date;
-        }
-        return a;
+    auto read = o.ghostBytes.empty() ? ReadDlrun(o.ghostPath, {DASHLINE_VERSION, identity})
+                                     : DecodeDlrun(o.ghostBytes, {DASHLINE_VERSION, identity});
+    if (auto* why = std::get_if<std::string>(&read)) {
+        *error = (o.ghostBytes.empty() ? "--ghost " : "the run to race: ") + *why;
+        return std::nullopt;
     }
-    const std::string path =
-        (std::filesystem::path(o.savePath).parent_path() / "daily-runs.dat").string();
-    const DailyStore store = DailyStore::Load(path, {DASHLINE_VERSION, identity}, nullptr);
-    if (const DailyAttempt* best = store.Best(DailyDate(o))) return *best;
-    return std::nullopt;
+    DailyAttempt a = std::get<DailyAttempt>(std::move(read));
+    // Racing a run is playing its day.
+    if (!o.daily) {
+        o.daily = true;
+        o.dailyDate = a.date;
+    }
+    return a;
+}
+
+// The options of the session that follows one which asked for `next`: the same game, without
+// what belonged to the first launch alone (its script, bot, files to write, run to watch).
+Options FollowingOptions(const Options& first, const SessionSwitch& next, double timeLeft) {
+    Options o = first;
+    o.inputPath.clear();
+    o.tracePath.clear();
+    o.recordPath.clear();
+    o.saveRunPath.clear();
+    o.screenshots.clear();
+    o.autoplay = false;
+    o.raceLeader = false;
+    o.ghostPath.clear();
+    o.ghostBytes.clear();
+    o.watchPath.clear();
+    o.watchBytes.clear();
+    o.watchFromMenu = o.openDailyPanel = o.startDaily = false;
+    if (o.seconds) o.seconds = timeLeft;
+    switch (next.kind) {
+        case SessionSwitch::Kind::Watch:
+            o.watchBytes = next.dlrun;
+            o.watchFromMenu = true;
+            break;
+        case SessionSwitch::Kind::Race:
+            o.ghostBytes = next.dlrun;
+            o.startDaily = true;
+            break;
+        case SessionSwitch::Kind::Menu:
+            o.openDailyPanel = true;
+            break;
+    }
+    return o;
+}
+
+// Starts a session: its ghost re-simulated first (before the session's own engine exists: one
+// engine at a time), then its start-up. Null with the exit status when it cannot start.
+std::shared_ptr<GameSession> StartSession(Options o, const std::atomic<bool>& stopRequested,
+                                          std::unique_ptr<WindowFrontend> window, int* status) {
+    std::string ghostError;
+    std::optional<DailyAttempt> ghostRun = GhostAttempt(o, &ghostError);
+    if (!ghostError.empty()) {
+        std::cerr << "dashline: " << ghostError << "\n";
+        *status = 2;
+        return nullptr;
+    }
+    // The leader takes the place of the day's own best, not of a --ghost file.
+    if (o.raceLeader && o.ghostPath.empty())
+        if (auto leader = LeaderAttempt(o)) ghostRun = std::move(leader);
+    std::vector<GhostSample> path;
+    if (ghostRun) path = ReplayAttempt(o, *ghostRun).path;
+    auto session = std::make_shared<GameSession>(o, stopRequested);
+    session->RaceGhost(std::move(path));
+    if (window) session->HandWindow(std::move(window));
+    if (const int s = session->Start(); s >= 0) {
+        *status = s;
+        return nullptr;
+    }
+    return session;
 }
 
 }  // namespace
@@ -822,30 +1017,29 @@ ReplayResult ReplayAttempt(const Options& options, const DailyAttempt& attempt) 
 }
 
 int RunGame(const Options& options, const std::atomic<bool>& stopRequested) {
-    Options o = options;
-    std::string ghostError;
-    std::optional<DailyAttempt> ghostRun = GhostAttempt(o, &ghostError);
-    if (!ghostError.empty()) {
-        std::cerr << "dashline: " << ghostError << "\n";
-        return 2;
-    }
-    // The leader takes the place of the day's own best, not of a --ghost file.
-    if (o.raceLeader && o.ghostPath.empty())
-        if (auto leader = LeaderAttempt(o)) ghostRun = std::move(leader);
-    // Re-simulated before the session's own engine exists: one engine at a time.
-    std::vector<GhostSample> path;
-    if (ghostRun) path = ReplayAttempt(o, *ghostRun).path;
-    auto session = std::make_shared<GameSession>(o, stopRequested);
-    session->RaceGhost(std::move(path));
-    if (const int status = session->Start(); status >= 0) return status;
-    // Where the loop blocks (the desktop, node) the status comes back through here; in the
-    // browser RunGame returns at once and the session lives on in the page's frames.
     auto status = std::make_shared<int>(0);
-    RunFrameLoop([session, status]() mutable {
+    std::shared_ptr<GameSession> session =
+        StartSession(options, stopRequested, nullptr, status.get());
+    if (!session) return *status;
+    // Where the loop blocks (the desktop, node) the status comes back through here; in the
+    // browser RunGame returns at once and the session lives on in the page's frames. A session
+    // may end by asking for another (a watch, a race, back to the menu): that one starts in the
+    // same window and the loop goes on; the last session's status is the app's.
+    auto timeLeft = std::make_shared<double>(options.seconds.value_or(0.0));
+    RunFrameLoop([session, status, timeLeft, base = options, &stopRequested]() mutable {
         if (session->Frame()) return true;
         *status = session->Finish();
+        *timeLeft -= session->ranFor();
+        std::optional<SessionSwitch> next = session->TakeNext();
+        if (!next || (base.seconds && *timeLeft <= 0.0)) {
+            session.reset();
+            return false;
+        }
+        std::unique_ptr<WindowFrontend> window = session->TakeWindow();
         session.reset();
-        return false;
+        session = StartSession(FollowingOptions(base, *next, *timeLeft), stopRequested,
+                               std::move(window), status.get());
+        return session != nullptr;
     });
     return *status;
 }

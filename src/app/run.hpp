@@ -2,11 +2,15 @@
 // Running the game itself: start-up, the frame loop and the trace.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace dl {
+class Engine;
+}
 namespace dl::services {
 class HttpClient;
 }
@@ -65,6 +69,16 @@ struct Options {
     bool raceLeader = false;  // race the day's leading run on the server as the ghost
     // What talks to it; unset, the platform's own (tests give a scripted one).
     std::shared_ptr<services::HttpClient> http;
+
+    // Sessions that follow another, started from its daily panel or a file handed to the window:
+    bool watchFromMenu = false;   // the watch has its bar of buttons and goes back to the menu
+    bool openDailyPanel = false;  // the menu opens on its daily panel
+    bool startDaily = false;      // the daily run starts as soon as the menu is there
+    std::string ghostBytes;       // a .dlrun whose runner races the daily run
+
+    // Tests: called after every frame of every session with its engine; paths pushed onto
+    // `drops` are taken as files dropped on the window.
+    std::function<void(Engine&, std::vector<std::string>& drops)> observe;
 };
 
 struct DailyAttempt;

@@ -22,7 +22,15 @@ class GlfwFrontend final : public WindowFrontend {
     void Attach(Log& log) override {
         render::RendererOptions ro;
         ro.fontPath = options_.fontPath;
-        renderer_ = render::CreateGlRenderer(ro, log, std::move(programs_));
+        // The last session's renderer and sound spoke to its log, which has gone with it.
+        audio_.reset();
+        shown_ = false;
+        if (renderer_) {
+            renderer_.reset();
+            renderer_ = render::CreateGlRenderer(ro, log);
+        } else {
+            renderer_ = render::CreateGlRenderer(ro, log, std::move(programs_));
+        }
         log_ = &log;
     }
 
@@ -77,6 +85,7 @@ class GlfwFrontend final : public WindowFrontend {
         return renderer_->RenderView(engine, view, size, out);
     }
     void Flip() override { window_->SwapBuffers(); }
+    std::vector<std::string> TakeDroppedFiles() override { return window_->TakeDroppedFiles(); }
 
   private:
     std::unique_ptr<GameWindow> window_;

@@ -6,6 +6,9 @@
 
 #include "platform/engine.hpp"
 #include "platform/physics_components.hpp"
+#include "powerups/power_kinds.hpp"
+#include "track/contact_tags.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::bot {
 
@@ -46,7 +49,6 @@ void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, Track
     const physics::PhysicsWorld& world = engine.physics();
     const physics::BodyHandle body = hit.body;
     if (!seen.Add(body.index)) return;
-    const std::string_view tag = world.Tag(body);
     const physics::BodyKind kind = world.Kind(body);
     const Box box = ToBox(world.Bounds(body));
     LaneView& lane = out.lanes[static_cast<std::size_t>(out.LaneOf((box.x0 + box.x1) * 0.5f))];
@@ -62,14 +64,11 @@ void Note(Engine& engine, const physics::Hit& hit, float rayY, Seen& seen, Track
         lane.solids.push_back({box, false, box.y1, body.index});
     else if (kind == physics::BodyKind::Box)
         out.others.push_back({body.index, box.z1});
-    else if (tag == "Train")
-        lane.hazards.push_back({box, HazardKind::Train, body.index});
-    else if (tag == "SmallBarigade")
-        lane.hazards.push_back({box, HazardKind::SmallBarricade, body.index});
-    else if (tag == "LargeBarigade")
-        lane.hazards.push_back({box, HazardKind::LargeBarricade, body.index});
+    else if (const ObstacleKind* obstacle = ObstacleKinds::Find(world.TagIdOf(body));
+             obstacle && obstacle->hazard)
+        lane.hazards.push_back({box, *obstacle->hazard, body.index});
     else if ((world.Layers(body) & layers::Pickup) != 0)
-        lane.prizes.push_back({box, PrizeValue(tag), body.index});
+        lane.prizes.push_back({box, PrizeValue(world.TagIdOf(body)), body.index});
     else
         out.others.push_back({body.index, box.z1});
 }
@@ -128,13 +127,10 @@ float Solid::TopAt(float z) const noexcept {
     return lowTop + f * (box.y1 - lowTop);
 }
 
-float PrizeValue(std::string_view tag) noexcept {
-    if (tag == "Coin") return 1.0f;
-    if (tag == "Gem") return 60.0f;
-    if (tag == "JatPackPower" || tag == "Jump") return 40.0f;
-    if (tag == "MagnetPower" || tag == "Multiplier") return 25.0f;
-    if (tag == "Inverso") return 2.0f;
-    return 0.0f;
+float PrizeValue(TagId tag) noexcept {
+    if (tag == tags::kCoin) return 1.0f;
+    const PowerKind* pickup = PowerKinds::WithPickup(tag);
+    return pickup ? pickup->botValue : 0.0f;
 }
 
 bool TrackView::Knows(std::uint32_t id) const noexcept {

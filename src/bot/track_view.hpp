@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/physics_types.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 class Engine;
@@ -20,7 +21,8 @@ struct Box {
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
 };
 
-enum class HazardKind : std::uint8_t { Train, SmallBarricade, LargeBarricade };
+// As the obstacle kinds' table gives it.
+using dl::HazardKind;
 
 // A contact volume that ends the run unless the runner is protected (a roll, for a large one).
 struct Hazard {
@@ -79,8 +81,9 @@ struct TrackView {
     void Shift(glm::vec3 by) noexcept;
 };
 
-// How much a pickup is worth to the bot: gems pay for revives, flights carry it over everything.
-[[nodiscard]] float PrizeValue(std::string_view tag) noexcept;
+// How much a coin or a pickup (by its tag number) is worth to the bot: its row in the power-up
+// table says (gems pay for revives, flights carry it over everything).
+[[nodiscard]] float PrizeValue(TagId tag) noexcept;
 
 // Each lane's lists in order of their fronts along z, as the model looks them up.
 void SortByFront(TrackView& view);

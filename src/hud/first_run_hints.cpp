@@ -9,6 +9,7 @@
 #include "platform/physics_components.hpp"
 #include "platform/prefs.hpp"
 #include "runner/player_script.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 
@@ -74,12 +75,14 @@ void FirstRunHints::Update() {
     const auto hit = engine().physics().RayCast(
         from, {0.0f, 0.0f, 1.0f}, kLookAhead, ~(layers::Pickup | layers::Ground | layers::Player));
     if (!hit) return;
-    const std::string_view tag = engine().physics().Tag(hit->body);
-    if (tag == "SmallBarigade") {
+    const ObstacleKind* kind = ObstacleKinds::Find(engine().physics().TagIdOf(hit->body));
+    const AutopilotMove move = kind ? kind->autopilot : AutopilotMove::None;
+    if (move == AutopilotMove::Jump) {
         Hint(Jump);
-    } else if (tag == "LargeBarigade") {
+    } else if (move == AutopilotMove::Roll) {
         Hint(Roll);
-    } else if (tag == "Train" || (engine().physics().Layers(hit->body) & layers::Obstacle) != 0) {
+    } else if (move == AutopilotMove::SteerAround ||
+               (engine().physics().Layers(hit->body) & layers::Obstacle) != 0) {
         Hint(Lane);
     }
 }

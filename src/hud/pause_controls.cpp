@@ -43,7 +43,7 @@ void UIController::onPauseClicked() {
     Show(GemImage, false);
     const PlayerPowerManager* ppm = PlayerPowerManager::instance;
     if (ppm && ppm->isPowerUpEnable) {
-        Show(powerUpImage[static_cast<std::size_t>(_index)], false);
+        Show(IconAt(_index), false);
         Show(Bar, false);
     }
     if (ppm && ppm->isHoverboatEnabled) {
@@ -74,7 +74,7 @@ void UIController::onResumeClicked() {
     const PlayerPowerManager* ppm = PlayerPowerManager::instance;
     if (ppm && (ppm->isInversoEnabled || ppm->isMagnetEnabled || ppm->isJetpackEnabled ||
                 ppm->isMultiplierEnabled)) {
-        Show(powerUpImage[static_cast<std::size_t>(_index)], true);
+        Show(IconAt(_index), true);
         Show(Bar, true);
     }
     if (ppm && ppm->isHoverboatEnabled) {

@@ -21,42 +21,11 @@ constexpr glm::vec2 kRunnerOnScreen{288.0f, 250.0f};
 // The power-up banner, across the upper middle, clear of the counters and the lanes ahead.
 constexpr glm::vec2 kBannerAt{288.0f, 700.0f};
 
-glm::vec4 ColourOf(Power power) {
-    switch (power) {
-        case Power::Magnet:
-            return {1.0f, 0.35f, 0.35f, 1.0f};
-        case Power::JetPack:
-            return {1.0f, 0.65f, 0.2f, 1.0f};
-        case Power::Multiplier:
-            return {0.75f, 0.5f, 1.0f, 1.0f};
-        case Power::Inverso:
-            return {1.0f, 0.85f, 0.1f, 1.0f};
-        case Power::Jump:
-            return {0.4f, 1.0f, 0.5f, 1.0f};
-        case Power::HoverBoard:
-            return {1.0f, 0.45f, 0.8f, 1.0f};
-    }
-    return glm::vec4(1.0f);
-}
-
 }  // namespace
 
 RunFlourishes::Words RunFlourishes::BannerOf(Power power) noexcept {
-    switch (power) {
-        case Power::Magnet:
-            return {"Magnet", "Coins fly to you!"};
-        case Power::JetPack:
-            return {"Jetpack", "Fly over everything!"};
-        case Power::Multiplier:
-            return {"Double score", "Every step counts twice!"};
-        case Power::Inverso:
-            return {"Inverso", "Controls reversed!"};
-        case Power::Jump:
-            return {"Super jump", "Jump higher!"};
-        case Power::HoverBoard:
-            return {"Hoverboard", "One crash is forgiven!"};
-    }
-    return {};
+    const PowerKind& kind = PowerKinds::Of(power);
+    return {kind.bannerTitle, kind.bannerLine};
 }
 
 void RunFlourishes::Connect(UIController& ui, GamePlayGUI* coins, PlayerPowerManager* powers,
@@ -131,7 +100,7 @@ void RunFlourishes::OnPowerStarted(Power power, float duration) {
     banner.at = kBannerAt;
     banner.title = words.title;
     banner.line = words.line;
-    banner.color = ColourOf(power);
+    banner.color = PowerKinds::Of(power).colour;
     banner.seconds = kBannerSeconds;
     list.Add(banner);
     // A power-up with a timer: its bar blinks through the last seconds (a new start restarts it).

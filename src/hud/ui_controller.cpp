@@ -80,26 +80,26 @@ void UIController::OnBalanceChanged(Balance balance, std::int32_t value) {
     if (text) Flourishes::CountTo(*text, std::to_string(value), CurrentComfort().reducedMotion);
 }
 
+Image* UIController::IconAt(int index) const noexcept {
+    return index >= 0 && static_cast<std::size_t>(index) < powerUpImage.size()
+               ? powerUpImage[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
 void UIController::OnPowerStarted(Power power, float duration) {
-    switch (power) {
-        case Power::Magnet:
-            StartLerp(duration, MagnetIcon);
+    const PowerKind& kind = PowerKinds::Of(power);
+    if (power == Power::Multiplier && speedMultiplier) speedMultiplier->SetText("x2");
+    switch (kind.bar) {
+        case PowerBar::Timed:
+            StartLerp(duration, kind.iconIndex);
             break;
-        case Power::JetPack:
-            StartLerp(duration, JetpackIcon);
+        case PowerBar::Steps:
+            StartCoroutine(EnablePowerUp(kind.iconIndex));
             break;
-        case Power::Multiplier:
-            if (speedMultiplier) speedMultiplier->SetText("x2");
-            StartLerp(duration, Multiplier);
-            break;
-        case Power::Inverso:
-            StartLerp(duration, Inverso);
-            break;
-        case Power::Jump:
-            StartCoroutine(EnablePowerUp(JumpIcon));
-            break;
-        case Power::HoverBoard:
+        case PowerBar::Own:
             StartCoroutine(enableAnotherPowerUp());
+            break;
+        case PowerBar::None:
             break;
     }
 }
@@ -137,14 +137,14 @@ void UIController::FixedUpdate() {
     if (t >= 1.0f) {
         isLerping = false;
         lerpTime = 0.0f;
-        Show(powerUpImage[static_cast<std::size_t>(_index)], false);
+        Show(IconAt(_index), false);
         Show(Bar, false);
     }
 }
 
 void UIController::StartLerp(float _duration, int index) {
     _index = index;
-    Show(powerUpImage[static_cast<std::size_t>(index)], true);
+    Show(IconAt(index), true);
     Show(Bar, true);
     duration = _duration;
     isLerping = true;
@@ -152,11 +152,11 @@ void UIController::StartLerp(float _duration, int index) {
 
 Task UIController::EnablePowerUp(int index) {
     _index = index;
-    Show(powerUpImage[static_cast<std::size_t>(index)], true);
+    Show(IconAt(index), true);
     Show(Bar, true);
     if (!Bar || Bar->fillAmount <= 0.0f) {
         if (Bar) Bar->SetFill(1.0f);
-        Show(powerUpImage[static_cast<std::size_t>(index)], false);
+        Show(IconAt(index), false);
         Show(Bar, false);
         co_return;
     }
@@ -195,7 +195,7 @@ void UIController::OnGameStart() {
 void UIController::OnCrashed() {
     const PlayerPowerManager* ppm = Powers();
     if (ppm && ppm->isPowerUpEnable) {
-        Show(powerUpImage[static_cast<std::size_t>(_index)], false);
+        Show(IconAt(_index), false);
         Show(Bar, false);
     } else if (ppm && ppm->isHoverboatEnabled) {
         Show(powerUpImage2, false);

@@ -21,8 +21,6 @@ class UIController : public Component {
     static constexpr float kDrainStep = 0.036f;
     static constexpr float kJetpackDrainStep = 0.12f;
     static constexpr float kDrainPeriod = 0.5f;
-    // Icon order of powerUpImage.
-    enum PowerIcon { Multiplier = 0, Inverso = 1, JumpIcon = 2, MagnetIcon = 3, JetpackIcon = 4 };
 
     // --- widgets the scene gives ---
     Text* score_Text = nullptr;
@@ -38,7 +36,9 @@ class UIController : public Component {
     Text* speedMultiplier = nullptr;
     Button* pauseButton = nullptr;
     ObjectRef boostsParent;
-    std::array<Image*, 5> powerUpImage{};
+    // The shared bar's icons, by each power-up row's iconIndex (0 multiplier, 1 inverso, 2 jump,
+    // 3 magnet, 4 jetpack).
+    std::vector<Image*> powerUpImage;
     Image* Bar = nullptr;
     Image* powerUpImage2 = nullptr;
     Image* HoverBoatBar = nullptr;
@@ -99,6 +99,8 @@ class UIController : public Component {
 
   private:
     static void Show(Widget* w, bool on);
+    // The shared bar's icon of that index, or null when the scene gave none.
+    [[nodiscard]] Image* IconAt(int index) const noexcept;
     // The power-ups' timer bars and texts.
     void OnPowerStarted(Power power, float duration);
     void OnPowerEnded(Power power);

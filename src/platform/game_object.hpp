@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/tag_id.hpp"
 #include "platform/transform.hpp"
 
 namespace dl {
@@ -56,8 +57,14 @@ class GameObject : public recycler::Recycled {
     [[nodiscard]] const std::string& name() const noexcept { return *name_; }
     void SetName(std::string_view name);
     [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // The tag's text, and the game's number for it (kept on the bodies of the object's colliders,
+    // made after this call).
+    void SetTag(std::string tag, TagId id = 0) {
+        tag_ = std::move(tag);
+        tagId_ = id;
+    }
     [[nodiscard]] bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
+    [[nodiscard]] TagId tagId() const noexcept { return tagId_; }
 
     [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
     [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
@@ -112,6 +119,7 @@ class GameObject : public recycler::Recycled {
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
+    TagId tagId_ = 0;
     std::uint32_t orderAt_ = 0;  // where the engine's creation-order list holds it
     Transform transform_;
     GameObject* parent_ = nullptr;

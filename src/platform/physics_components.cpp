@@ -34,6 +34,7 @@ void Collider::SyncBody() {
             def = physics::MakeBoxDef(WorldCentre(), half);
             def.tag = gameObject().tag();
         }
+        def.tagId = gameObject().tagId();
         def.userData = gameObject().ref().Pack();
         def.layers = layer;
         def.detectsTriggers = detectsTriggers;
@@ -89,6 +90,7 @@ bool CharacterController::EnsureBody() {
     def.layers = layer;
     def.collideMask = collideMask;
     def.tag = gameObject().tag();
+    def.tagId = gameObject().tagId();
     body_ = world.CreateBody(def);
     Placed(def.position);
     return true;

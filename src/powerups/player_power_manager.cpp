@@ -16,30 +16,23 @@ namespace dl {
 namespace {
 const LaunchReset launchReset{[] { PlayerPowerManager::instance = nullptr; }};
 
-// Duration of the magnet, multiplier and inverso: longer after a revive.
-float LongDuration() {
-    const float revive = GameManager::instance ? GameManager::instance->saveMeDuration : 0.0f;
-    return revive + static_cast<float>(GameManager::Tuning().powerDuration);
-}
-float BaseDuration() { return static_cast<float>(GameManager::Tuning().powerDuration); }
 }  // namespace
 
-std::string_view ToString(Power power) noexcept {
-    switch (power) {
-        case Power::Magnet:
-            return "Magnet";
-        case Power::JetPack:
-            return "JetPack";
-        case Power::HoverBoard:
-            return "HoverBoard";
-        case Power::Multiplier:
-            return "Multiplier";
-        case Power::Inverso:
-            return "Inverso";
-        case Power::Jump:
-            return "Jump";
+float PlayerPowerManager::DurationOf(Power power) {
+    const auto base = static_cast<float>(GameManager::Tuning().powerDuration);
+    switch (PowerKinds::Of(power).duration) {
+        case PowerDuration::Long:
+            // Longer after a revive.
+            return (GameManager::instance ? GameManager::instance->saveMeDuration : 0.0f) + base;
+        case PowerDuration::Base:
+            return base;
+        case PowerDuration::JetpackShare:
+            return base / kJetpackDivisor;
+        case PowerDuration::None:
+        case PowerDuration::UntilBarRunsOut:
+            break;
     }
-    return "Magnet";
+    return 0.0f;
 }
 
 void PlayerPowerManager::Awake() { instance = this; }
@@ -83,12 +76,12 @@ void PlayerPowerManager::Announce(Power power, bool on, float duration) {
 
 void PlayerPowerManager::EnableMagnet() {
     SetPowerOnScreen(true);
-    const float d = LongDuration();
+    const float d = DurationOf(Power::Magnet);
     Announce(Power::Magnet, true, d);
     isPowerUpEnable = true;
     isMagnetEnabled = true;
     ScheduleEnd("DisableMagnet", d, &PlayerPowerManager::DisableMagnet);
-    engine().trace().Event("powerup", {{"power", "Magnet"}, {"on", true}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Magnet)}, {"on", true}});
 }
 
 void PlayerPowerManager::DisableMagnet() {
@@ -96,17 +89,17 @@ void PlayerPowerManager::DisableMagnet() {
     SetPowerOnScreen(false);
     Announce(Power::Magnet, false);
     isMagnetEnabled = false;
-    engine().trace().Event("powerup", {{"power", "Magnet"}, {"on", false}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Magnet)}, {"on", false}});
 }
 
 void PlayerPowerManager::EnableJetPack() {
     SetPowerOnScreen(true);
-    const float d = BaseDuration() / kJetpackDivisor;
+    const float d = DurationOf(Power::JetPack);
     Announce(Power::JetPack, true, d);
     isJetpackEnabled = true;
     isPowerUpEnable = true;
     ScheduleEnd("DisableJetPack", d, &PlayerPowerManager::DisableJetPack);
-    engine().trace().Event("powerup", {{"power", "JetPack"}, {"on", true}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::JetPack)}, {"on", true}});
     jetpackStarted_.Emit();
 }
 
@@ -116,7 +109,7 @@ void PlayerPowerManager::DisableJetPack() {
     isJetPackJustTurnedOff = true;
     isPowerUpEnable = false;
     Announce(Power::JetPack, false);
-    engine().trace().Event("powerup", {{"power", "JetPack"}, {"on", false}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::JetPack)}, {"on", false}});
 }
 
 Task PlayerPowerManager::EnableHoverBoat() {
@@ -127,7 +120,7 @@ Task PlayerPowerManager::EnableHoverBoat() {
     Announce(Power::HoverBoard, true);
     isHoverboatEnabled = true;
     CancelInvoke("DisableHoverBoat");
-    engine().trace().Event("powerup", {{"power", "HoverBoard"}, {"on", true}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::HoverBoard)}, {"on", true}});
     // The HUD's bar clears the flag when it runs out.
     while (isHoverboatEnabled) co_await NextFrame{};
     Invoke("DisableHoverBoat", kHoverboardEndDelay, [this] { DisableHoverBoat(); });
@@ -136,18 +129,18 @@ Task PlayerPowerManager::EnableHoverBoat() {
 void PlayerPowerManager::DisableHoverBoat() {
     SetPowerOnScreen(false);
     Announce(Power::HoverBoard, false);
-    engine().trace().Event("powerup", {{"power", "HoverBoard"}, {"on", false}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::HoverBoard)}, {"on", false}});
 }
 
 void PlayerPowerManager::EnableMultiplier() {
     isPowerUpEnable = true;
-    const float d = LongDuration();
+    const float d = DurationOf(Power::Multiplier);
     Announce(Power::Multiplier, true, d);
     SetPowerOnScreen(true);
     if (GameManager::instance) GameManager::instance->multiplierFactor = 4;
     isMultiplierEnabled = true;
     ScheduleEnd("DisableMultiplier", d, &PlayerPowerManager::DisableMultiplier);
-    engine().trace().Event("powerup", {{"power", "Multiplier"}, {"on", true}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Multiplier)}, {"on", true}});
 }
 
 void PlayerPowerManager::DisableMultiplier() {
@@ -156,17 +149,17 @@ void PlayerPowerManager::DisableMultiplier() {
     if (GameManager::instance) GameManager::instance->multiplierFactor = 0;
     SetPowerOnScreen(false);
     isMultiplierEnabled = false;
-    engine().trace().Event("powerup", {{"power", "Multiplier"}, {"on", false}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Multiplier)}, {"on", false}});
 }
 
 void PlayerPowerManager::EnableInverso() {
     isPowerUpEnable = true;
     SetPowerOnScreen(true);
     isInversoEnabled = true;
-    const float d = LongDuration();
+    const float d = DurationOf(Power::Inverso);
     Announce(Power::Inverso, true, d);
     ScheduleEnd("DisableInverso", d, &PlayerPowerManager::DisableInverso);
-    engine().trace().Event("powerup", {{"power", "Inverso"}, {"on", true}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Inverso)}, {"on", true}});
 }
 
 void PlayerPowerManager::DisableInverso() {
@@ -174,7 +167,7 @@ void PlayerPowerManager::DisableInverso() {
     Announce(Power::Inverso, false);
     SetPowerOnScreen(false);
     isInversoEnabled = false;
-    engine().trace().Event("powerup", {{"power", "Inverso"}, {"on", false}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Inverso)}, {"on", false}});
 }
 
 void PlayerPowerManager::EnableJump() {
@@ -183,8 +176,8 @@ void PlayerPowerManager::EnableJump() {
     SetPowerOnScreen(true);
     Announce(Power::Jump, true);
     isJetpackEnabled = true;
-    ScheduleEnd("DisableJump", BaseDuration(), &PlayerPowerManager::DisableJump);
-    engine().trace().Event("powerup", {{"power", "Jump"}, {"on", true}});
+    ScheduleEnd("DisableJump", DurationOf(Power::Jump), &PlayerPowerManager::DisableJump);
+    engine().trace().Event("powerup", {{"power", ToString(Power::Jump)}, {"on", true}});
 }
 
 void PlayerPowerManager::DisableJump() {
@@ -193,7 +186,21 @@ void PlayerPowerManager::DisableJump() {
     isJetPackJustTurnedOff = true;
     isJetpackEnabled = false;
     Announce(Power::Jump, false);
-    engine().trace().Event("powerup", {{"power", "Jump"}, {"on", false}});
+    engine().trace().Event("powerup", {{"power", ToString(Power::Jump)}, {"on", false}});
+}
+
+void PlayerPowerManager::StartTimed(Power power) {
+    const PowerKind& kind = PowerKinds::Of(power);
+    SetPowerOnScreen(true);
+    const float d = DurationOf(power);
+    Announce(power, true, d);
+    CancelInvoke(kind.name);
+    Invoke(kind.name, d, [this, power] {
+        SetPowerOnScreen(false);
+        Announce(power, false);
+        engine().trace().Event("powerup", {{"power", ToString(power)}, {"on", false}});
+    });
+    engine().trace().Event("powerup", {{"power", kind.name}, {"on", true}});
 }
 
 void PlayerPowerManager::OnGemsCollected() {
@@ -206,13 +213,8 @@ void PlayerPowerManager::OnGemsCollected() {
 
 std::vector<std::string_view> PlayerPowerManager::ActivePowerNames() const {
     std::vector<std::string_view> on;
-    if (isMagnetEnabled) on.push_back("Magnet");
-    // The jetpack and the jump share the flight flag; their pending ends tell them apart.
-    if (IsInvoking("DisableJetPack")) on.push_back("JetPack");
-    if (isHoverboatEnabled) on.push_back("HoverBoard");
-    if (isMultiplierEnabled) on.push_back("Multiplier");
-    if (isInversoEnabled) on.push_back("Inverso");
-    if (IsInvoking("DisableJump")) on.push_back("Jump");
+    for (const PowerKind& kind : PowerKinds::All())
+        if (kind.isOn && kind.isOn(*this)) on.push_back(kind.name);
     return on;
 }
 

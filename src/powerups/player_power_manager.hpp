@@ -10,13 +10,9 @@
 #include "platform/game_object.hpp"
 #include "platform/signal.hpp"
 #include "platform/task.hpp"
+#include "powerups/power_kinds.hpp"
 
 namespace dl {
-
-enum class Power { Magnet, JetPack, HoverBoard, Multiplier, Inverso, Jump };
-
-// The trace's name of a power-up: "Magnet", "JetPack", "HoverBoard", ...
-[[nodiscard]] std::string_view ToString(Power power) noexcept;
 
 class PlayerPowerManager : public Component {
   public:
@@ -54,11 +50,20 @@ class PlayerPowerManager : public Component {
     void DisableJump();
     void DisableHoverBoat();
     void resetRunAnim();
+    // A power-up that is its row and nothing more (the game's own have the named operations
+    // above): it closes the pickup gate and is announced with its row's duration, so the HUD runs
+    // its bar and listeners apply it; then it ends, is announced again and opens the gate. A new
+    // start restarts its time. Its end is the delayed call named after the row.
+    void StartTimed(Power power);
     // The HUD's hoverboard bar has run out.
     void HoverBoardTimeUp() { isHoverboatEnabled = false; }
 
+    // How long the power-up lasts if started now, as its row's duration source says (0 for one
+    // that ends by itself).
+    [[nodiscard]] static float DurationOf(Power power);
+
     // The power-ups on now, by name ("Magnet", "JetPack", "HoverBoard", "Multiplier", "Inverso",
-    // "Jump"), for the trace.
+    // "Jump"), in the table's order, for the trace.
     [[nodiscard]] std::vector<std::string_view> ActivePowerNames() const;
 
     // The coin placement lays the jetpack line and the jump coins on these.

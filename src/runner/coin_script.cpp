@@ -6,6 +6,7 @@
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
+#include "track/contact_tags.hpp"
 
 namespace dl {
 
@@ -67,7 +68,7 @@ bool CoinDespawnPoint::MarkerIsBehind() {
 }
 
 void CoinScript::OnTriggerEnter(GameObject& other) {
-    if (other.CompareTag("CoinCollector") && PlayerPowerManager::instance &&
+    if (other.tagId() == tags::kCoinCollector && PlayerPowerManager::instance &&
         PlayerPowerManager::instance->isMagnetEnabled)
         moveCoinTowardsPlayer = true;
 }

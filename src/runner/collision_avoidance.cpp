@@ -7,11 +7,18 @@
 #include "platform/physics_components.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 
 namespace {
 std::string Flag(bool on) { return on ? "True" : "False"; }
+
+// Whether the body hit is of a kind the autopilot steers around (a train).
+bool SteersAround(const physics::PhysicsWorld& world, physics::BodyHandle body) {
+    const ObstacleKind* kind = ObstacleKinds::Find(world.TagIdOf(body));
+    return kind && kind->autopilot == AutopilotMove::SteerAround;
+}
 }  // namespace
 
 void CollisionAvoidance::Start() {
@@ -37,7 +44,7 @@ void CollisionAvoidance::FixedUpdate() {
 
     const glm::vec3 side{kSideOffset, 0.0f, 0.0f};
     if (const auto hit = e.physics().RayCast(vec + side, rayVector, 2.0f * reach))
-        isRightHit = e.physics().Tag(hit->body) == "Train";
+        isRightHit = SteersAround(e.physics(), hit->body);
     Log& log = e.log();
     log.Debug("isRightHit " + Flag(isRightHit));
     log.Debug("isLeftHit1 " + Flag(isLeftHit));
@@ -45,7 +52,7 @@ void CollisionAvoidance::FixedUpdate() {
     const auto ahead = e.physics().RayCast(vec, rayVector, reach);
     const PlayerPowerManager* ppm = PlayerPowerManager::instance;
     if (!ahead || !ppm || !ppm->isBoosterEnabled) return;
-    if (e.physics().Tag(ahead->body) != "Train") return;
+    if (!SteersAround(e.physics(), ahead->body)) return;
     const PlayerScript* runner = GetComponent<PlayerScript>();
     if (!runner) return;
     switch (runner->currentLane) {

@@ -7,6 +7,7 @@
 #include "platform/physics_components.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/player_script.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 
@@ -15,6 +16,12 @@ bool SettledInLane(const PlayerScript& runner) {
     const auto& lanes = GameManager::Tuning().lanePositions;
     const float laneX = lanes[static_cast<std::size_t>(runner.currentLane)];
     return std::abs(runner.transform().position().x - laneX) <= customAI::kInLane;
+}
+
+// What the obstacle kind hit asks of the autopilot; nothing for what is no obstacle.
+AutopilotMove MoveFor(const GameObject& hit) {
+    const ObstacleKind* kind = ObstacleKinds::Find(hit.tagId());
+    return kind ? kind->autopilot : AutopilotMove::None;
 }
 }  // namespace
 
@@ -41,14 +48,15 @@ void customAI::Update() {
     const glm::vec3 side{kSideOffset, 0.0f, 0.0f};
     // A side look-ahead that sees nothing keeps what it saw last.
     if (GameObject* right = Look(origin + side, currentHitObject2, currentHitDistance2))
-        isRightHit = right->CompareTag("Train");
+        isRightHit = MoveFor(*right) == AutopilotMove::SteerAround;
     if (GameObject* left = Look(origin - side, currentHitObject3, currentHitDistance3))
-        isLeftHit = left->CompareTag("Train");
+        isLeftHit = MoveFor(*left) == AutopilotMove::SteerAround;
 
     GameObject* ahead = Look(origin, currentHitObject, currentHitDistance);
     PlayerScript* runner = GetComponent<PlayerScript>();
     if (!ahead || !runner) return;
-    if (ahead->CompareTag("Train")) {
+    const AutopilotMove move = MoveFor(*ahead);
+    if (move == AutopilotMove::SteerAround) {
         // Only from the middle of a lane: halfway over, the look from the runner's centre still
         // sees the train it is leaving, and steering again would send it straight back.
         if (!SettledInLane(*runner)) return;
@@ -59,9 +67,9 @@ void customAI::Update() {
             runner->previousLane = 1;
             runner->currentLane = isRightHit ? 0 : 2;
         }
-    } else if (ahead->CompareTag("SmallBarigade")) {
+    } else if (move == AutopilotMove::Jump) {
         runner->UpSwiped();
-    } else if (ahead->CompareTag("LargeBarigade")) {
+    } else if (move == AutopilotMove::Roll) {
         runner->DownSwiped();
     }
 }

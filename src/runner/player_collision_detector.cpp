@@ -9,9 +9,12 @@
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "powerups/player_power_manager.hpp"
+#include "powerups/power_kinds.hpp"
 #include "runner/game_play_gui.hpp"
 #include "runner/player_animation_controller.hpp"
 #include "runner/player_script.hpp"
+#include "track/contact_tags.hpp"
+#include "track/obstacle_kinds.hpp"
 #include "track/train_car.hpp"
 
 namespace dl {
@@ -20,37 +23,28 @@ void PlayerCollisionDetector::OnTriggerEnter(GameObject& other) {
     PlayerPowerManager* ppm = PlayerPowerManager::instance;
     const std::string& tag = other.tag();
     engine().trace().Event("contact", {{"tag", tag}});
-    if (tag == "Coin") {
+    const TagId id = other.tagId();
+    if (id == tags::kCoin) {
         if (GamePlayGUI::instance) GamePlayGUI::instance->OnCoinCollected();
         if (keys::IsMute.Read(engine().prefs()) == 0 && SoundFxManager::instance)
             SoundFxManager::PlayIfAny(SoundFxManager::instance->coinCollectSound);
         other.SetActive(false);
         return;
     }
-    if (tag == "Train" || tag == "SmallBarigade") return Obstacle(other, false);
-    if (tag == "LargeBarigade") return Obstacle(other, true);
-    if (tag == "Side Collider") {
+    if (const ObstacleKind* kind = ObstacleKinds::Find(id)) {
+        if (kind->hit != ObstacleHit::None)
+            Obstacle(other, kind->hit == ObstacleHit::CrashUnlessRolling);
+        return;
+    }
+    if (id == tags::kSideCollider) {
         if (PlayerScript* runner = GetComponent<PlayerScript>())
             runner->currentLane = runner->previousLane;
         return;
     }
-    if (!ppm) return;
-    using Start = void (PlayerPowerManager::*)();
-    Start start = nullptr;
-    if (tag == "Gem")
-        start = &PlayerPowerManager::OnGemsCollected;
-    else if (tag == "MagnetPower")
-        start = &PlayerPowerManager::EnableMagnet;
-    else if (tag == "JatPackPower")
-        start = &PlayerPowerManager::EnableJetPack;
-    else if (tag == "Multiplier")
-        start = &PlayerPowerManager::EnableMultiplier;
-    else if (tag == "Inverso")
-        start = &PlayerPowerManager::EnableInverso;
-    else if (tag == "Jump")
-        start = &PlayerPowerManager::EnableJump;
-    if (!start) return;
-    (ppm->*start)();
+    // A pickup starts its power-up (or counts its gem) and goes.
+    const PowerKind* pickup = PowerKinds::WithPickup(id);
+    if (!ppm || !pickup || !pickup->start) return;
+    pickup->start(*ppm);
     engine().Destroy(other);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Everything the runner touches, decided by the other object's tag: coins, gems and power-ups,
-// side hits, and head-on hits that crash the run unless a power-up protects the runner.
+// Everything the runner touches, decided by the other object's tag number: coins, side hits, and
+// the rows of the obstacle table (head-on hits that crash the run unless a power-up protects the
+// runner) and of the power-up table (pickups, which start their power-up or count their gem).
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/signal.hpp"

@@ -49,6 +49,7 @@ void PlayerScript::OnPowerStarted(Power power) {
             }
             break;
         case Power::Inverso:
+        case Power::Gem:
             break;
         case Power::Jump:
             if (anim) anim->CancelRunAnimation();
@@ -83,6 +84,8 @@ void PlayerScript::OnPowerEnded(Power power) {
         case Power::Jump:
             PlayModelClip("Jump");
             isJetPackActive = 0;
+            break;
+        case Power::Gem:
             break;
     }
 }

@@ -562,6 +562,51 @@ void BuildFirstRunTip(Engine& e, GameObject& mainPanel) {
         .AddListener("FirstRunTipOK", [&tip] { tip.OK(); });
 }
 
+// The daily panel over larger text: its lines and buttons one row under the other, two buttons
+// a row, the days and the board sharing what height is left (the panel shows as many of their
+// lines as fit).
+void ArrangeDailyPanel(TextSizeLayout& layout, float s) {
+    if (s <= 1.0f) return;
+    GameObject& panel = layout.gameObject();
+    const auto part = [&](const char* name) { return Part(panel, name); };
+    GameObject* days = part("DailyDays");
+    GameObject* board = part("DailyBoard");
+    if (!days || !board) return;
+    std::vector<StackRow> rows;
+    for (const char* name : {"DailyTitle", "DailyDate", "DailyDaysTitle"})
+        if (GameObject* o = part(name)) rows.push_back({{o}});
+    const std::size_t listsAt = rows.size();
+    if (GameObject* o = part("DailyStatus")) rows.push_back({{o}});
+    const char* const pairs[][2] = {{"DailyPlayButton", "DailyWatchButton"},
+                                    {"DailyExportButton", "DailyRaceLeaderButton"},
+                                    {"DailyRaceAboveButton", "DailyCloseButton"},
+                                    {"DailyServerField", "DailyServerButton"}};
+    for (const auto& pair : pairs) {
+        StackRow row;
+        for (const char* name : pair)
+            if (GameObject* o = part(name)) row.parts.push_back(o);
+        rows.push_back(row);
+    }
+    if (GameObject* label = part("DailyServerLabel")) label->SetActive(false);
+    const float gap = 10.0f * s;
+    if (GameObject* field = part("DailyServerField"); field && part("DailyServerButton"))
+        field->GetComponent<Widget>()->size.x =
+            SizeOf(panel).x - SizeOf(*part("DailyServerButton")).x - 4.0f * gap;
+    const float room = SizeOf(panel).y - 2.0f * gap;
+    float fixed = 0.0f;
+    for (const StackRow& row : rows) {
+        float h = 0.0f;
+        for (const GameObject* o : row.parts) h = std::max(h, SizeOf(*o).y);
+        fixed += h + gap;
+    }
+    const float lists = std::max(0.0f, room - fixed - gap);
+    days->GetComponent<Widget>()->size.y = lists * 0.4f;
+    board->GetComponent<Widget>()->size.y = lists * 0.6f - gap;
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(listsAt), {{{board}}});
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(listsAt), {{{days}}});
+    StackCentred(layout, rows, gap, 0.0f);
+}
+
 void WireComfort(Engine& engine, const Hud& hud) {
     // Every panel follows the text size; the HUD's own widgets follow the hand as well.
     for (Widget* w : engine.FindObjectsOfType<Widget>(true)) {
@@ -576,6 +621,7 @@ void WireComfort(Engine& engine, const Hud& hud) {
         if (name == "ConsentDialog") layout.arrange = ArrangeConsent;
         if (name == "DailyRewardPanel") layout.arrange = ArrangeDailyReward;
         if (name == "firstRunTip") layout.arrange = ArrangeFirstRunTip;
+        if (name == "dailyPanel") layout.arrange = ArrangeDailyPanel;
     }
     if (GameObject* o = engine.FindIncludingInactive("LoadingScreen")) {
         auto& loading = o->AddComponent<TextSizeLayout>();

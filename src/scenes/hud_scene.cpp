@@ -1,6 +1,8 @@
 #include "scenes/hud_scene.hpp"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/game_manager.hpp"
 #include "hud/ui_controller.hpp"
@@ -8,6 +10,7 @@
 #include "platform/services/ads_service.hpp"
 #include "platform/tween.hpp"
 #include "platform/ui.hpp"
+#include "powerups/power_kinds.hpp"
 #include "scenes/ui_builders.hpp"
 
 namespace dl::scenes {
@@ -49,10 +52,10 @@ Text& MakeCaption(Engine& e, GameObject& parent, const std::string& name, const 
     return t;
 }
 
-Image& MakeIcon(Engine& e, GameObject& parent, const std::string& name, const char* sprite,
+Image& MakeIcon(Engine& e, GameObject& parent, const std::string& name, std::string_view sprite,
                 glm::vec2 at, bool shown = true, float size = kIcon) {
     auto& i = Make<Image>(e, parent, name, at, {size, size}, shown);
-    i.sprite = sprite;
+    i.sprite = std::string(sprite);
     return i;
 }
 
@@ -186,23 +189,35 @@ void BuildBestColumn(Engine& e, GameObject& root, UIController& ui) {
 // Bottom left, over the boost buttons: one shared bar for the timed power-ups, one for the
 // hoverboard, each after its icon.
 void BuildPowerUpBars(Engine& e, GameObject& root, UIController& ui) {
-    static constexpr const char* kIcons[] = {"multiplier", "inverso", "jump", "magnet", "jetpack"};
     const float iconX = kHudSafeMargin + kIcon / 2.0f;
     const glm::vec2 barSize{160.0f, 18.0f};
     const float barX = iconX + kIcon / 2.0f + kIconGap + barSize.x / 2.0f;
     constexpr float kBarRow = kBottomRow + 122.0f;
-    for (std::size_t i = 0; i < 5; ++i)
-        ui.powerUpImage[i] = &MakeIcon(e, root, std::string("powerUpImage") + std::to_string(i),
-                                       kIcons[i], {iconX, kBarRow}, false);
+    // Each shared-bar power-up's icon, made in the order of the icons' indices.
+    std::vector<const PowerKind*> byIcon;
+    for (const PowerKind& kind : PowerKinds::All()) {
+        if (kind.iconIndex < 0) continue;
+        const auto i = static_cast<std::size_t>(kind.iconIndex);
+        if (byIcon.size() <= i) byIcon.resize(i + 1, nullptr);
+        byIcon[i] = &kind;
+    }
+    ui.powerUpImage.assign(byIcon.size(), nullptr);
+    for (std::size_t i = 0; i < byIcon.size(); ++i) {
+        if (!byIcon[i]) continue;
+        ui.powerUpImage[i] = &MakeIcon(e, root, "powerUpImage" + std::to_string(i), byIcon[i]->icon,
+                                       {iconX, kBarRow}, false);
+    }
     // Inverso's icon says what it does, over its bar: it shows and hides with the icon.
     const float captionWidth = 290.0f;
-    MakeCaption(e, ui.powerUpImage[1]->gameObject(), "inversoCaption", "Left and right swapped",
-                {kIcon / 2.0f + kIconGap + captionWidth / 2.0f, 26.0f}, 20.0f, captionWidth);
+    if (Image* inverso =
+            ui.powerUpImage[static_cast<std::size_t>(PowerKinds::Of(Power::Inverso).iconIndex)])
+        MakeCaption(e, inverso->gameObject(), "inversoCaption", "Left and right swapped",
+                    {kIcon / 2.0f + kIconGap + captionWidth / 2.0f, 26.0f}, 20.0f, captionWidth);
     ui.Bar = &Make<Image>(e, root, "Bar", {barX, kBarRow}, barSize, false);
     ui.Bar->fillMethod = FillMethod::Horizontal;
     ui.Bar->sprite = "bar";
-    ui.powerUpImage2 =
-        &MakeIcon(e, root, "powerUpImage2", "hoverboard", {iconX, kBarRow + 50.0f}, false);
+    ui.powerUpImage2 = &MakeIcon(e, root, "powerUpImage2", PowerKinds::Of(Power::HoverBoard).icon,
+                                 {iconX, kBarRow + 50.0f}, false);
     ui.HoverBoatBar =
         &Make<Image>(e, root, "HoverBoatBar", {barX, kBarRow + 50.0f}, barSize, false);
     ui.HoverBoatBar->fillMethod = FillMethod::Horizontal;

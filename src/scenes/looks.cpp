@@ -41,13 +41,4 @@ MeshRenderer& AddNaturalLook(GameObject& object, MeshKind mesh, glm::vec3 origin
                          variant);
 }
 
-MeshKind PickupMesh(std::string_view tag) noexcept {
-    if (tag == "MagnetPower") return MeshKind::PickupMagnet;
-    if (tag == "JatPackPower") return MeshKind::PickupJetpack;
-    if (tag == "Multiplier") return MeshKind::PickupMultiplier;
-    if (tag == "Inverso") return MeshKind::PickupInverso;
-    if (tag == "Jump") return MeshKind::PickupJump;
-    return MeshKind::Gem;
-}
-
 }  // namespace dl::scenes

@@ -21,8 +21,4 @@ MeshRenderer& AddCurvedStrip(GameObject& object, MeshKind mesh, int variant, glm
 // A curved look at the model's natural size, its origin at `origin`.
 MeshRenderer& AddNaturalLook(GameObject& object, MeshKind mesh, glm::vec3 origin, int variant = 0);
 
-// The pickup's look by its tag ("MagnetPower", "JatPackPower", "Multiplier", "Inverso", "Jump",
-// "Gem").
-[[nodiscard]] MeshKind PickupMesh(std::string_view tag) noexcept;
-
 }  // namespace dl::scenes

@@ -6,6 +6,7 @@
 
 #include "hud/first_run_hints.hpp"
 #include "menus/character_manager.hpp"
+#include "menus/daily_panel.hpp"
 #include "menus/loading.hpp"
 #include "menus/main_menu_controller.hpp"
 #include "menus/menu_camera_views.hpp"
@@ -76,6 +77,7 @@ Text& Counter(Engine& e, GameObject& parent, const std::string& name, const char
 
 struct MainPanelParts {
     Button* play = nullptr;
+    Button* daily = nullptr;
 };
 
 MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& menu) {
@@ -105,7 +107,6 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     menu.tap = &play;
     auto& daily =
         MakeButton(e, panel, "DailyRunButton", "Daily run", {0, 190}, {240, 56}, kMenuLayer);
-    daily.AddListener("onDailyRunClick", [&menu] { menu.onDailyRunClick(); });
     auto& chars =
         MakeButton(e, panel, "CharactersButton", "Characters", {-180, -370}, {190, 70}, kMenuLayer);
     chars.AddListener("onSelectCharacterClick", [&menu] { menu.onSelectCharacterClick(); });
@@ -117,7 +118,7 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     tips.AddListener("tips", [&menu] { menu.tips(); });
     BuildFirstRunTip(e, panel);
     ui::PopIn(panel, 0.25f);
-    return {&play};
+    return {&play, &daily};
 }
 
 void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
@@ -155,6 +156,58 @@ void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
     close.AddListener("OnCloseClicked", [&menu] { menu.OnCloseClicked(); });
     ui::IconBefore(close, "close");
     ui::PopIn(panel, 0.25f);
+}
+
+Button& DailyButton(Engine& e, GameObject& panel, const std::string& name, const std::string& label,
+                    glm::vec2 at, glm::vec2 size = {158, 54}) {
+    auto& b = MakeButton(e, panel, name, label, at, size, kOverlayLayer);
+    b.labelSize = 20.0f;
+    return b;
+}
+
+DailyPanel& BuildDailyPanel(Engine& e, GameObject& root, MainMenuController& menu) {
+    auto& panel = MakePanel(e, root, "dailyPanel", {288, 556}, {520, 860}, kPanel, kOverlayLayer);
+    auto& daily = panel.AddComponent<DailyPanel>();
+    daily.menu = &menu;
+    auto& title = MakeText(e, panel, "DailyTitle", {0, 385}, 44, "Daily run");
+    title.color = kGold;
+    daily.date = &MakeText(e, panel, "DailyDate", {0, 335}, 26, "");
+    MakeText(e, panel, "DailyDaysTitle", {0, 292}, 24, "Your best of the last days");
+    daily.days = &MakeText(e, panel, "DailyDays", {0, 188}, 21, "", TextAlign::Center, 460);
+    daily.days->size.y = 180;
+    daily.board = &MakeText(e, panel, "DailyBoard", {0, -40}, 19, "", TextAlign::Center, 460);
+    daily.board->size.y = 280;
+    daily.status = &MakeText(e, panel, "DailyStatus", {0, -205}, 18, "", TextAlign::Center, 490);
+    daily.status->size.y = 44;
+    daily.status->color = kGold;
+
+    DailyButton(e, panel, "DailyPlayButton", "Play", {-165, -255})
+        .AddListener("onDailyRunClick", [&daily] { daily.Play(); });
+    auto& watch = DailyButton(e, panel, "DailyWatchButton", "Watch best", {0, -255});
+    watch.AddListener("WatchDailyBest", [&daily] { daily.Do(DailyAction::WatchBest); });
+    auto& save = DailyButton(e, panel, "DailyExportButton", "Export", {165, -255});
+    save.AddListener("ExportDailyBest", [&daily] { daily.Do(DailyAction::Export); });
+    daily.runButtons = {&watch, &save};
+    auto& leader = DailyButton(e, panel, "DailyRaceLeaderButton", "Race leader", {-165, -318});
+    leader.AddListener("RaceDailyLeader", [&daily] { daily.Do(DailyAction::RaceLeader); });
+    auto& above = DailyButton(e, panel, "DailyRaceAboveButton", "Race above me", {0, -318});
+    above.AddListener("RaceDailyAbove", [&daily] { daily.Do(DailyAction::RaceAbove); });
+    daily.boardButtons = {&leader, &above};
+    DailyButton(e, panel, "DailyCloseButton", "Close", {165, -318})
+        .AddListener("CloseDailyPanel", [&daily] { daily.Close(); });
+
+    MakeText(e, panel, "DailyServerLabel", {-205, -385}, 22, "Server", TextAlign::Left, 90);
+    auto& field = ui::Make<InputField>(e, panel, "DailyServerField", {-15, -385}, {270, 50});
+    field.layer = kOverlayLayer;
+    field.placeholder = "off (http://...)";
+    field.characterLimit = 200;
+    field.textSize = 18.0f;
+    daily.serverField = &field;
+    auto& set = DailyButton(e, panel, "DailyServerButton", "Set", {190, -385}, {120, 50});
+    set.AddListener("SetDailyServer", [&daily] { daily.ApplyServer(); });
+    daily.serverSet = &set;
+    ui::PopIn(panel, 0.25f);
+    return daily;
 }
 
 void BuildTipsPanel(Engine& e, GameObject& root, MainMenuController& menu,
@@ -326,9 +379,12 @@ MenuObjects BuildMenus(Engine& e, const data::MenuData& data, const MenuInputs& 
     menu._playerScript = in.runModels;
     menu.storePageAddress = data.storePage;
     menu.developerPageAddress = data.developerPage;
-    BuildMainPanel(e, menuObject, menu);
+    const MainPanelParts mainParts = BuildMainPanel(e, menuObject, menu);
     BuildSettingsPanel(e, menuObject, menu);
     BuildTipsPanel(e, menuObject, menu, data);
+    // The day's runs, its board and its attempt are on the daily panel.
+    DailyPanel& daily = BuildDailyPanel(e, menuObject, menu);
+    mainParts.daily->AddListener("OpenDailyPanel", [&daily] { daily.Open(); });
     auto& stage = e.CreateObject("MenuModels", &menuObject);
     for (int i = 0; i < CharacterManager::kCharacterCount; ++i) {
         GameObject& model = Model(e, stage, "MenuCharacter" + std::to_string(i), i, kMenuStage);

@@ -49,6 +49,7 @@
 #include "scenes/track_scene.hpp"
 #include "scenes/track_templates.hpp"
 #include "scenes/ui_builders.hpp"
+#include "track/contact_tags.hpp"
 #include "track/destroy_when_passed.hpp"
 #include "track/gem_generator.hpp"
 
@@ -202,8 +203,8 @@ GameObject& BuildRunner(Engine& engine, const data::RunnerData& d, float laneCha
     AddLook(magnet, MeshKind::Magnet, {0.7f, 0.7f, 0.25f}, {0.75f, 1.1f, 0.45f});
     runner.magnetObject = magnet.ref();
     // The magnet's catch zone: coins entering it fly to the runner.
-    auto& zone = engine.CreateObject("CoinCollector", &magnet);
-    zone.SetTag("CoinCollector");
+    auto& zone = engine.CreateObject(tags::kCoinCollectorText, &magnet);
+    tags::SetTag(zone, tags::kCoinCollectorText, tags::kCoinCollector);
     auto& catchZone = zone.AddComponent<Collider>();
     catchZone.isTrigger = true;
     catchZone.detectsTriggers = true;

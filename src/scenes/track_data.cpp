@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "platform/excerpt.hpp"
+#include "powerups/power_kinds.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/track_templates.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::data {
 
@@ -33,6 +35,19 @@ class BlockErrors {
     std::string where_;
 };
 
+// "N, T, S or B": the free slot's letter and each slot item's of the obstacle table.
+std::string ItemLettersText() {
+    std::string letters{ItemLetter(ItemType::None)};
+    for (const ObstacleKind& kind : ObstacleKinds::All())
+        if (letters.find(kind.letter) == std::string::npos) letters += kind.letter;
+    std::string text;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0) text += i + 1 == letters.size() ? " or " : ", ";
+        text += letters[i];
+    }
+    return text;
+}
+
 std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
                                 const BlockErrors& errors) {
     std::vector<ItemType> items;
@@ -41,8 +56,8 @@ std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
         const auto item = token.size() == 1 ? ItemFromLetter(token[0]) : std::nullopt;
         if (!item) {
             errors.FailAt(lane, items.size(),
-                          "unknown item \"" + Excerpt(token) +
-                              "\" (expected N, T, S or B, one per slot, space separated)");
+                          "unknown item \"" + Excerpt(token) + "\" (expected " + ItemLettersText() +
+                              ", one per slot, space separated)");
         }
         items.push_back(*item);
     }
@@ -149,6 +164,18 @@ void ReadBlockManager(ObjectReader& r, const std::string& file, TrackData& track
     r.Finish();
 }
 
+// "one of MagnetPower, JatPackPower, ...": every pickup of the power-up table.
+std::string PickupTagsText() {
+    std::string text = "one of";
+    const char* sep = " ";
+    for (const PowerKind& kind : PowerKinds::All()) {
+        if (kind.pickupTag.empty()) continue;
+        text.append(sep).append(kind.pickupTag);
+        sep = ", ";
+    }
+    return text;
+}
+
 void ReadPowerUpGenerator(ObjectReader& r, const std::string& file, TrackData& track) {
     const auto* list = r.Array("powerUps");
     if (!list || list->empty()) r.Fail("powerUps", "a non-empty array of pickups");
@@ -160,9 +187,7 @@ void ReadPowerUpGenerator(ObjectReader& r, const std::string& file, TrackData& t
         p.Optional("pickup", pickup.pickup);
         p.Optional("weight", pickup.weight, Range{1, kMaxPickupWeight, false, "a count"});
         p.Finish();
-        if (std::none_of(kPickupTags.begin(), kPickupTags.end(),
-                         [&](const char* t) { return pickup.pickup == t; }))
-            p.Fail("pickup", "one of MagnetPower, JatPackPower, Multiplier, Inverso, Jump, Gem");
+        if (!PowerKinds::WithPickupTag(pickup.pickup)) p.Fail("pickup", PickupTagsText());
         totalWeight += pickup.weight;
         if (totalWeight > kMaxPickupWeight)
             p.Fail("weight", "weights that add up to at most " +

@@ -18,7 +18,7 @@ struct BlockData {
 };
 
 struct PickupData {
-    std::string pickup;  // the pickup's tag, which names its template
+    std::string pickup;  // the pickup's tag, a row of the power-up table; it names the template
     int weight = 1;      // how many times it is listed
 };
 
@@ -32,10 +32,6 @@ struct TrackData {
     std::vector<std::string> testBlocks;  // names of blocks above
     std::vector<PickupData> powerUps;
 };
-
-// The pickup tags the runner reacts to; each has a template.
-inline constexpr std::array<const char*, 6> kPickupTags{"MagnetPower", "JatPackPower", "Multiplier",
-                                                        "Inverso",     "Jump",         "Gem"};
 
 // Reads `path`; throws DataError naming the file, the field (for a block: the block and the
 // slot) and what was expected.

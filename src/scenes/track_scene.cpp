@@ -7,6 +7,7 @@
 #include "scenes/track_templates.hpp"
 #include "track/block_manager.hpp"
 #include "track/object_pooling_manager.hpp"
+#include "track/obstacle_kinds.hpp"
 #include "track/platform_manager.hpp"
 #include "track/power_up_generator.hpp"
 
@@ -14,7 +15,7 @@ namespace dl::scenes {
 
 namespace {
 
-ObjectPooling* MakePool(GameObject& holder, const char* name, const Template& tmpl,
+ObjectPooling* MakePool(GameObject& holder, const std::string& name, const Template& tmpl,
                         std::size_t prefill) {
     auto& pool = holder.engine().CreateObject(name, &holder).AddComponent<ObjectPooling>();
     pool.objectToPool = &tmpl;
@@ -29,25 +30,28 @@ PoolSizes MostCopiesAtOnce(const data::TrackData& track) {
     std::vector<const data::BlockData*> blocks{&track.firstBlock};
     for (const auto& b : track.blockPrefabs) blocks.push_back(&b);
     for (const auto* b : blocks) {
-        std::map<ItemType, std::size_t> n;
-        for (const auto& lane : b->lanes)
-            for (ItemType it : lane) n[it] += 1;
-        // A coin row may lie on every free or barricaded slot, three rows deep; every train slot
-        // may take a car of either colour; a barricade may be either size.
-        most.coin = std::max(most.coin, 3 * (n[ItemType::None] + n[ItemType::Barigade]));
-        most.coinGroup = std::max(most.coinGroup, n[ItemType::Train]);
-        most.redTrain = std::max(most.redTrain, n[ItemType::Train]);
-        most.greenTrain = std::max(most.greenTrain, n[ItemType::Train]);
-        most.slantTrain = std::max(most.slantTrain, n[ItemType::SlantTrain]);
-        most.smallBarigade = std::max(most.smallBarigade, n[ItemType::Barigade]);
-        most.largeBarigade = std::max(most.largeBarigade, n[ItemType::Barigade]);
+        std::map<ItemType, std::size_t> n;      // slots of each item
+        std::map<ItemType, std::size_t> alike;  // slots passed like each of the track's own items
+        for (const auto& lane : b->lanes) {
+            for (ItemType it : lane) {
+                n[it] += 1;
+                alike[PassesAs(it)] += 1;
+            }
+        }
+        // A coin row may lie on every free or barricaded slot, three rows deep, and a coin group
+        // on every car; every slot may take any of its item's kinds (a car of either colour, a
+        // barricade of either size).
+        most.coin = std::max(most.coin, 3 * (alike[ItemType::None] + alike[ItemType::Barigade]));
+        most.coinGroup = std::max(most.coinGroup, alike[ItemType::Train]);
+        for (const auto& [item, count] : n)
+            if (item != ItemType::None) most.perItem[item] = std::max(most.perItem[item], count);
     }
     // The blocks on the segments, plus up to two passed ones whose items wait for their next
     // despawn check (once a second).
     const auto blocksOut = static_cast<std::size_t>(std::max(track.minNoOfPlatform, 0) + 2);
-    for (std::size_t* m : {&most.coin, &most.coinGroup, &most.redTrain, &most.greenTrain,
-                           &most.slantTrain, &most.smallBarigade, &most.largeBarigade})
-        *m *= blocksOut;
+    most.coin *= blocksOut;
+    most.coinGroup *= blocksOut;
+    for (auto& [item, count] : most.perItem) count *= blocksOut;
     return most;
 }
 
@@ -59,17 +63,18 @@ void BuildPools(Engine& engine, TrackTemplates& store, const PoolSizes& sizes) {
     pools.coinPool = MakePool(holder, "Coin Pool", store.Add(MakeCoinTemplate()), sizes.coin);
     pools.coinGroupPool =
         MakePool(holder, "Coin Group Pool", store.Add(MakeCoinGroupTemplate()), sizes.coinGroup);
-    pools.redTrainPool = MakePool(holder, "Red Train Pool",
-                                  store.Add(MakeTrainCarTemplate("RedTrain")), sizes.redTrain);
-    pools.greenTrainPool =
-        MakePool(holder, "Green Train Pool", store.Add(MakeTrainCarTemplate("GreenTrain")),
-                 sizes.greenTrain);
-    pools.slantTrainPool =
-        MakePool(holder, "Slant Train Pool", store.Add(MakeSlantTrainTemplate()), sizes.slantTrain);
-    pools.smallBarigadePool = MakePool(holder, "Small Barigade Pool",
-                                       store.Add(MakeSmallBarigadeTemplate()), sizes.smallBarigade);
-    pools.largeBarigadePool = MakePool(holder, "Large Barigade Pool",
-                                       store.Add(MakeLargeBarigadeTemplate()), sizes.largeBarigade);
+    // One pool per obstacle kind, in the table's order; a kind no layout places gets an empty one.
+    for (const ObstacleKind& kind : ObstacleKinds::All()) {
+        const auto size = sizes.perItem.find(kind.item);
+        pools.obstaclePools.push_back(MakePool(holder, std::string(kind.poolName),
+                                               store.Add(MakeObstacleTemplate(kind)),
+                                               size != sizes.perItem.end() ? size->second : 0));
+    }
+    pools.redTrainPool = pools.PoolOf(ObstacleKinds::RedTrain());
+    pools.greenTrainPool = pools.PoolOf(ObstacleKinds::GreenTrain());
+    pools.slantTrainPool = pools.PoolOf(ObstacleKinds::SlantTrain());
+    pools.smallBarigadePool = pools.PoolOf(ObstacleKinds::SmallBarigade());
+    pools.largeBarigadePool = pools.PoolOf(ObstacleKinds::LargeBarigade());
 }
 
 void BuildBlockManager(Engine& engine, TrackTemplates& store, const data::TrackData& track) {
@@ -92,7 +97,9 @@ void BuildPowerUpGenerator(Engine& engine, TrackTemplates& store, const data::Tr
         return PlayerPowerManager::instance && PlayerPowerManager::instance->isBoosterEnabled;
     };
     std::map<std::string, const Template*, std::less<>> byTag;
-    for (const char* tag : data::kPickupTags) byTag[tag] = &store.Add(MakePickupTemplate(tag));
+    for (const PowerKind& kind : PowerKinds::All())
+        if (!kind.pickupTag.empty())
+            byTag[std::string(kind.pickupTag)] = &store.Add(MakePickupTemplate(kind));
     // The proportions: a pickup of weight n is listed n times.
     for (const auto& pickup : track.powerUps) {
         for (int i = 0; i < pickup.weight; ++i)

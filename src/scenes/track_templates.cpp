@@ -10,12 +10,14 @@
 #include "scenes/materials.hpp"
 #include "track/block_script.hpp"
 #include "track/coin_group.hpp"
+#include "track/contact_tags.hpp"
 #include "track/curved_world.hpp"
 #include "track/destroy_block.hpp"
 #include "track/destroy_obstacle.hpp"
 #include "track/destroy_point_on_platform.hpp"
 #include "track/destroy_power_up.hpp"
 #include "track/generate_coins_in_block.hpp"
+#include "track/obstacle_kinds.hpp"
 #include "track/obstacle_looks.hpp"
 #include "track/train_car.hpp"
 
@@ -38,16 +40,16 @@ Collider& AddSolid(GameObject& object, glm::vec3 center, glm::vec3 size, std::ui
 }
 
 // A trigger on a child of its own, so that "the parent of the object hit" is the item itself.
-void AddTriggerChild(GameObject& item, const std::string& name, const std::string& tag,
+void AddTriggerChild(GameObject& item, const std::string& name, std::string_view tag, TagId id,
                      glm::vec3 center, glm::vec3 size) {
     GameObject& child = Child(item, name, glm::vec3(0.0f));
-    child.SetTag(tag);
+    tags::SetTag(child, tag, id);
     auto& trigger = AddSolid(child, center, size, layers::Obstacle);
     trigger.isTrigger = true;
 }
 
 void AddCoinTrigger(GameObject& coin, glm::vec3 center, const TrackShapes& s) {
-    coin.SetTag("Coin");
+    tags::SetTag(coin, tags::kCoinText, tags::kCoin);
     auto& trigger =
         AddSolid(coin, center, {s.coinSize, s.coinTriggerHeight, s.coinSize}, layers::Pickup);
     trigger.isTrigger = true;
@@ -87,19 +89,10 @@ void AddSideColliders(GameObject& item, const TrackShapes& s) {
     const float height = s.roofHeight - s.roofClearance;
     const float x = s.carWidth / 2.0f + s.sideTriggerWidth / 2.0f;
     const glm::vec3 size{s.sideTriggerWidth, height, s.carLength};
-    AddTriggerChild(item, "Left Side", "Side Collider", {-x, height / 2.0f, s.carLength / 2.0f},
-                    size);
-    AddTriggerChild(item, "Right Side", "Side Collider", {x, height / 2.0f, s.carLength / 2.0f},
-                    size);
-}
-
-MeshKind PickupLook(const std::string& tag) {
-    if (tag == "MagnetPower") return MeshKind::PickupMagnet;
-    if (tag == "JatPackPower") return MeshKind::PickupJetpack;
-    if (tag == "Multiplier") return MeshKind::PickupMultiplier;
-    if (tag == "Inverso") return MeshKind::PickupInverso;
-    if (tag == "Jump") return MeshKind::PickupJump;
-    return MeshKind::Gem;
+    AddTriggerChild(item, "Left Side", tags::kSideColliderText, tags::kSideCollider,
+                    {-x, height / 2.0f, s.carLength / 2.0f}, size);
+    AddTriggerChild(item, "Right Side", tags::kSideColliderText, tags::kSideCollider,
+                    {x, height / 2.0f, s.carLength / 2.0f}, size);
 }
 
 }  // namespace
@@ -125,76 +118,90 @@ Template MakeSegmentTemplate(const data::TrackData& track) {
         true};
 }
 
-// Pooled templates are inactive: a copy becomes active only once it has been placed.
-Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& s) {
-    return Template{name,
-                    [name, s](GameObject& root) {
-                        // The car itself is solid: its roof is run on.
-                        const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
-                        const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
-                        AddSolid(root, centre, size, layers::Obstacle);
-                        AddLook(root,
-                                name == "GreenTrain" ? MeshKind::TrainGreen : MeshKind::TrainRed,
-                                centre, size);
-                        const float height = s.roofHeight - s.roofClearance;
-                        AddTriggerChild(root, "Front", "Train", {0.0f, height / 2.0f, 0.0f},
-                                        {s.carWidth, height, s.frontTriggerDepth});
-                        AddSideColliders(root, s);
-                        AddDespawnPoint<DestroyObstacle>(root, s.carLength);
-                        root.AddComponent<TrainCar>();
-                    },
-                    false};
-}
+namespace {
 
-Template MakeSlantTrainTemplate(const TrackShapes& s) {
-    return Template{"SlantTrain",
-                    [s](GameObject& root) {
-                        // From the ground at its front up to a car's roof at its back.
-                        const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
-                        const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
-                        auto& ramp = AddSolid(root, centre, size, layers::Obstacle);
-                        AddLook(root, MeshKind::SlantTrain, centre, size);
-                        ramp.shape = ColliderShape::Ramp;
-                        ramp.rampLowHeight = 0.0f;
-                        AddSideColliders(root, s);
-                        AddDespawnPoint<DestroyObstacle>(root, s.carLength);
-                        root.AddComponent<TrainCar>();
-                    },
-                    false};
-}
-
-Template MakeSmallBarigadeTemplate(const TrackShapes& s) {
-    return Template{
-        "SmallBarigade",
-        [s](GameObject& root) {
+// The kind's body, its look and its front volume, as its row says.
+void BuildObstacle(GameObject& root, const ObstacleKind& kind, const TrackShapes& s) {
+    switch (kind.body) {
+        case ObstacleBody::Car: {
+            // The car itself is solid: its roof is run on.
+            const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
+            const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
+            AddSolid(root, centre, size, layers::Obstacle);
+            AddLook(root, kind.look, centre, size);
+            const float height = s.roofHeight - s.roofClearance;
+            AddTriggerChild(root, "Front", kind.tag, kind.id, {0.0f, height / 2.0f, 0.0f},
+                            {s.carWidth, height, s.frontTriggerDepth});
+            AddSideColliders(root, s);
+            AddDespawnPoint<DestroyObstacle>(root, s.carLength);
+            root.AddComponent<TrainCar>();
+            break;
+        }
+        case ObstacleBody::Ramp: {
+            // From the ground at its front up to a car's roof at its back.
+            const glm::vec3 centre{0.0f, s.roofHeight / 2.0f, s.carLength / 2.0f};
+            const glm::vec3 size{s.carWidth, s.roofHeight, s.carLength};
+            auto& ramp = AddSolid(root, centre, size, layers::Obstacle);
+            AddLook(root, kind.look, centre, size);
+            ramp.shape = ColliderShape::Ramp;
+            ramp.rampLowHeight = 0.0f;
+            AddSideColliders(root, s);
+            AddDespawnPoint<DestroyObstacle>(root, s.carLength);
+            root.AddComponent<TrainCar>();
+            break;
+        }
+        case ObstacleBody::LowBar: {
             // Not solid: a hit ends the run anyway, and a protected runner passes.
             const glm::vec3 centre{0.0f, s.smallBarricadeHeight / 2.0f, s.barricadeZ};
-            AddTriggerChild(root, "Barrier", "SmallBarigade", centre,
+            AddTriggerChild(root, "Barrier", kind.tag, kind.id, centre,
                             {s.barricadeWidth, s.smallBarricadeHeight, s.barricadeDepth});
-            AddLook(root, MeshKind::BarricadeSmall, centre,
+            AddLook(root, kind.look, centre,
                     {s.barricadeWidth + s.barricadeLook, s.smallBarricadeHeight,
                      s.barricadeDepth / 2.0f});
             AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
-        },
-        false};
-}
-
-Template MakeLargeBarigadeTemplate(const TrackShapes& s) {
-    return Template{
-        "LargeBarigade",
-        [s](GameObject& root) {
+            break;
+        }
+        case ObstacleBody::HighBar: {
             const float height = s.largeBarricadeTop - s.largeBarricadeBottom;
-            AddTriggerChild(root, "Board", "LargeBarigade",
+            AddTriggerChild(root, "Board", kind.tag, kind.id,
                             {0.0f, s.largeBarricadeBottom + height / 2.0f, s.barricadeZ},
                             {s.barricadeWidth, height, s.barricadeDepth});
             // Posts from the ground; the drawn board and its crossbar take the top
             // half, over the contact volume.
             AddLook(
-                root, MeshKind::BarricadeLarge, {0.0f, s.largeBarricadeTop / 2.0f, s.barricadeZ},
+                root, kind.look, {0.0f, s.largeBarricadeTop / 2.0f, s.barricadeZ},
                 {s.barricadeWidth + s.barricadeLook, s.largeBarricadeTop, s.barricadeDepth / 2.0f});
             AddDespawnPoint<DestroyObstacle>(root, s.barricadeZ + s.barricadeDepth / 2.0f);
-        },
-        false};
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+// Pooled templates are inactive: a copy becomes active only once it has been placed.
+Template MakeObstacleTemplate(const ObstacleKind& kind, const TrackShapes& s) {
+    return Template{std::string(kind.name),
+                    [kind, s](GameObject& root) { BuildObstacle(root, kind, s); }, false};
+}
+
+Template MakeTrainCarTemplate(const std::string& name, const TrackShapes& s) {
+    return MakeObstacleTemplate(name == ObstacleKinds::GreenTrain().name
+                                    ? ObstacleKinds::GreenTrain()
+                                    : ObstacleKinds::RedTrain(),
+                                s);
+}
+
+Template MakeSlantTrainTemplate(const TrackShapes& s) {
+    return MakeObstacleTemplate(ObstacleKinds::SlantTrain(), s);
+}
+
+Template MakeSmallBarigadeTemplate(const TrackShapes& s) {
+    return MakeObstacleTemplate(ObstacleKinds::SmallBarigade(), s);
+}
+
+Template MakeLargeBarigadeTemplate(const TrackShapes& s) {
+    return MakeObstacleTemplate(ObstacleKinds::LargeBarigade(), s);
 }
 
 Template MakeCoinTemplate(const TrackShapes& s) {
@@ -224,18 +231,23 @@ Template MakeCoinGroupTemplate(const TrackShapes& s) {
                     false};
 }
 
-Template MakePickupTemplate(const std::string& tag, const TrackShapes& s) {
-    return Template{tag,
-                    [tag, s](GameObject& root) {
-                        root.SetTag(tag);
+Template MakePickupTemplate(const PowerKind& kind, const TrackShapes& s) {
+    return Template{std::string(kind.pickupTag),
+                    [kind, s](GameObject& root) {
+                        tags::SetTag(root, kind.pickupTag, kind.id);
                         auto& trigger = AddSolid(root, {0.0f, s.pickupLift, 0.0f},
                                                  glm::vec3(s.pickupSize), layers::Pickup);
                         trigger.isTrigger = true;
-                        AddLook(root, PickupLook(tag), {0.0f, s.pickupLift, 0.0f},
-                                FitInCube(PickupLook(tag), s.pickupSize));
+                        AddLook(root, kind.pickupLook, {0.0f, s.pickupLift, 0.0f},
+                                FitInCube(kind.pickupLook, s.pickupSize));
                         AddDespawnPoint<DestroyPowerUp>(root, s.pickupSize / 2.0f);
                     },
                     true};
+}
+
+Template MakePickupTemplate(std::string_view tag, const TrackShapes& s) {
+    const PowerKind* kind = PowerKinds::WithPickupTag(tag);
+    return MakePickupTemplate(kind ? *kind : PowerKinds::Of(Power::Gem), s);
 }
 
 Template MakeBlockTemplate(const data::BlockData& block) {

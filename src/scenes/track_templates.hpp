@@ -7,7 +7,9 @@
 
 #include "platform/component.hpp"
 #include "platform/engine.hpp"
+#include "powerups/power_kinds.hpp"
 #include "scenes/track_data.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::scenes {
 
@@ -65,7 +67,10 @@ class TrackTemplates : public Component {
 };
 
 [[nodiscard]] Template MakeSegmentTemplate(const data::TrackData& track);
-// "RedTrain" or "GreenTrain".
+// The pooled template of an obstacle kind, named after it, shaped as its row's body says.
+[[nodiscard]] Template MakeObstacleTemplate(const ObstacleKind& kind,
+                                            const TrackShapes& shapes = {});
+// The track's own kinds' templates. "RedTrain" or "GreenTrain".
 [[nodiscard]] Template MakeTrainCarTemplate(const std::string& name,
                                             const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeSlantTrainTemplate(const TrackShapes& shapes = {});
@@ -73,8 +78,10 @@ class TrackTemplates : public Component {
 [[nodiscard]] Template MakeLargeBarigadeTemplate(const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeCoinTemplate(const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeCoinGroupTemplate(const TrackShapes& shapes = {});
-// A pickup named and tagged `tag` (one of data::kPickupTags).
-[[nodiscard]] Template MakePickupTemplate(const std::string& tag, const TrackShapes& shapes = {});
+// A power-up table row's pickup, named and tagged after its pickup tag.
+[[nodiscard]] Template MakePickupTemplate(const PowerKind& kind, const TrackShapes& shapes = {});
+// The pickup of that tag text (a gem for a tag no row has).
+[[nodiscard]] Template MakePickupTemplate(std::string_view tag, const TrackShapes& shapes = {});
 [[nodiscard]] Template MakeBlockTemplate(const data::BlockData& block);
 
 }  // namespace dl::scenes

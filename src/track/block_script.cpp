@@ -1,8 +1,11 @@
 #include "track/block_script.hpp"
 
+#include <algorithm>
+
 #include "platform/engine.hpp"
 #include "track/lanes.hpp"
 #include "track/object_pooling_manager.hpp"
+#include "track/obstacle_kinds.hpp"
 #include "track/train_car.hpp"
 
 namespace dl {
@@ -67,6 +70,9 @@ void BlockScript::PopulateAColumn(const ItemLane& lane, int laneIndex) {
             case ItemType::Barigade:
                 CreateBarigade(slot, laneIndex);
                 break;
+            default:
+                CreateItem(lane[i], slot, laneIndex);
+                break;
         }
     }
 }
@@ -95,6 +101,19 @@ void BlockScript::CreateBarigade(int slot, int lane) {
         PlaceFromPool(small ? pools->smallBarigadePool : pools->largeBarigadePool,
                       SlotPosition(slot, lane));
     }
+}
+
+void BlockScript::CreateItem(ItemType item, int slot, int lane) {
+    // One of the kinds the item places, drawn like a barricade's size when there are several.
+    const int kinds = ObstacleKinds::CountOf(item);
+    if (kinds == 0) return;
+    int n = 0;
+    if (kinds > 1)
+        n = std::min(kinds - 1,
+                     static_cast<int>(engine().random().Value() * static_cast<float>(kinds)));
+    const ObstacleKind* kind = ObstacleKinds::NthOf(item, n);
+    if (ObjectPoolingManager* pools = ObjectPoolingManager::instance; pools && kind)
+        PlaceFromPool(pools->PoolOf(*kind), SlotPosition(slot, lane));
 }
 
 glm::vec3 BlockScript::SlotPosition(int slot, int lane) const {

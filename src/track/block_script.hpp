@@ -30,6 +30,8 @@ class BlockScript : public Component {
     void CreateTrain(int slot, int lane);
     void CreateSlantTrain(int slot, int lane);
     void CreateBarigade(int slot, int lane);
+    // A slot item of the obstacle table other than the track's own: one of its kinds.
+    void CreateItem(ItemType item, int slot, int lane);
 
     // Where slot `slot` of lane `lane` lies in the world.
     [[nodiscard]] glm::vec3 SlotPosition(int slot, int lane) const;

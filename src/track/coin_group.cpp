@@ -1,6 +1,7 @@
 #include "track/coin_group.hpp"
 
 #include "platform/game_object.hpp"
+#include "track/contact_tags.hpp"
 
 namespace dl {
 
@@ -12,7 +13,7 @@ void CoinGroup::Awake() {
 void CoinGroup::OnEnable() {
     const auto& coins = gameObject().children();
     for (std::size_t i = 0; i < coins.size() && i < coinPositions_.size(); ++i) {
-        if (!coins[i]->CompareTag("Coin")) continue;
+        if (coins[i]->tagId() != tags::kCoin) continue;
         coins[i]->transform().SetLocalPosition(coinPositions_[i]);
         coins[i]->SetActive(true);
     }

@@ -32,7 +32,8 @@ void GenerateCoinsInBlock::GenerateCoins() {
         for (int lane = 0; lane < 3; ++lane) {
             const auto& items = Lane(lane);
             if (s >= items.size()) continue;
-            if (items[s] == ItemType::None || items[s] == ItemType::Barigade)
+            const ItemType item = PassesAs(items[s]);
+            if (item == ItemType::None || item == ItemType::Barigade)
                 LayRow(lane, static_cast<int>(s));
         }
     }
@@ -42,7 +43,7 @@ void GenerateCoinsInBlock::GenerateCoinsGroup() {
     for (std::size_t s = 0; s < leftLaneItem.size(); ++s) {
         for (int lane = 0; lane < 3; ++lane) {
             const auto& items = Lane(lane);
-            if (s < items.size() && items[s] == ItemType::Train)
+            if (s < items.size() && PassesAs(items[s]) == ItemType::Train)
                 LayGroup(lane, static_cast<int>(s));
         }
     }

@@ -10,37 +10,17 @@
 
 namespace dl {
 
+// The track's own items; an obstacle kind added to the table may place another value.
 enum class ItemType : std::int32_t { None = 0, Train = 1, SlantTrain = 2, Barigade = 3 };
 
-// N, T, S and B; the layout strings of the data files and of the trace use these.
-[[nodiscard]] constexpr char ItemLetter(ItemType item) noexcept {
-    switch (item) {
-        case ItemType::None:
-            return 'N';
-        case ItemType::Train:
-            return 'T';
-        case ItemType::SlantTrain:
-            return 'S';
-        case ItemType::Barigade:
-            return 'B';
-    }
-    return '?';
-}
+// N, T, S and B, and the letter of any other slot item of the obstacle table; the layout strings
+// of the data files and of the trace use these. '?' for an item no row places.
+[[nodiscard]] char ItemLetter(ItemType item) noexcept;
+[[nodiscard]] std::optional<ItemType> ItemFromLetter(char letter) noexcept;
 
-[[nodiscard]] constexpr std::optional<ItemType> ItemFromLetter(char letter) noexcept {
-    switch (letter) {
-        case 'N':
-            return ItemType::None;
-        case 'T':
-            return ItemType::Train;
-        case 'S':
-            return ItemType::SlantTrain;
-        case 'B':
-            return ItemType::Barigade;
-        default:
-            return std::nullopt;
-    }
-}
+// The track's own item that this one is passed like (on the ground, over the roofs, by a lane
+// change), by the body of the obstacle kinds it places; itself for the track's own items.
+[[nodiscard]] ItemType PassesAs(ItemType item) noexcept;
 
 // A block's lane of slots, as its components keep it (a block is made every second or two).
 using ItemLane = std::vector<ItemType, recycler::Allocator<ItemType>>;

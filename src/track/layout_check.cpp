@@ -15,7 +15,8 @@ constexpr States Bit(int lane, int level) { return 1u << (lane * 2 + level); }
 
 // Whether the runner has room beside or on this slot, in that part of it, at that level. An
 // absent slot (before the block) is open ground.
-bool Room(Part part, std::optional<ItemType> item, int level) {
+bool Room(Part part, std::optional<ItemType> slot, int level) {
+    const std::optional<ItemType> item = slot ? std::optional(PassesAs(*slot)) : std::nullopt;
     if (level == kGround) {
         return !item || *item == ItemType::None || *item == ItemType::Barigade;
     }
@@ -25,8 +26,8 @@ bool Room(Part part, std::optional<ItemType> item, int level) {
 }
 
 // The level after running through the slot in its own lane, or -1 for a crash.
-int Through(ItemType item, int level) {
-    switch (item) {
+int Through(ItemType slot, int level) {
+    switch (PassesAs(slot)) {
         case ItemType::None:
             return kGround;
         case ItemType::Barigade:

@@ -1,7 +1,10 @@
 #pragma once
 // The named pools of the track, one holder per scene, reached by the block and coin generators.
+#include <vector>
+
 #include "platform/component.hpp"
 #include "track/object_pooling.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 
@@ -16,6 +19,11 @@ class ObjectPoolingManager : public Component {
     ObjectPooling* slantTrainPool = nullptr;
     ObjectPooling* smallBarigadePool = nullptr;
     ObjectPooling* largeBarigadePool = nullptr;
+    // Every obstacle kind's pool, in the kinds' table order (the named ones above among them).
+    std::vector<ObjectPooling*> obstaclePools;
+
+    // The pool of that kind, or null when the scene made none.
+    [[nodiscard]] ObjectPooling* PoolOf(const ObstacleKind& kind) const noexcept;
 
     void Awake() override;
     void OnDestroy() override;

@@ -2,20 +2,12 @@
 
 #include "core/comfort_settings.hpp"
 #include "platform/engine.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl {
 
 bool ObstacleLooks::IsObstacle(MeshKind mesh) noexcept {
-    switch (mesh) {
-        case MeshKind::TrainRed:
-        case MeshKind::TrainGreen:
-        case MeshKind::SlantTrain:
-        case MeshKind::BarricadeSmall:
-        case MeshKind::BarricadeLarge:
-            return true;
-        default:
-            return false;
-    }
+    return ObstacleKinds::WithLook(mesh) != nullptr;
 }
 
 int ObstacleLooks::VariantFor(MeshKind mesh, bool highContrast) noexcept {

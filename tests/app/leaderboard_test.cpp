@@ -399,6 +399,36 @@ TEST(Leaderboard, ASessionSendsNothingWithoutAServerAndItsAttemptsWithOne) {
     EXPECT_EQ(server.players, 1);
 }
 
+TEST(Leaderboard, ARunToRaceIsAskedForAtOnceAndWhatWentWrongIsSaidAtOnce) {
+    TempDir dir;
+    auto prefs = MakeMemoryPrefs();
+    Client c(*prefs, dir.File("runs-to-send.dat"));  // no answer at all
+    c.lb->Submit("RUN-A");
+    c.Run(20.0);  // backing off: the next try is seconds away
+    std::string bytes, why;
+    for (const auto which : {LeaderboardClient::Wanted::Leader, LeaderboardClient::Wanted::Above}) {
+        c.lb->FetchRun(which, "2027-01-03");
+        c.Run(0.1);
+        ASSERT_TRUE(c.lb->TakeFetched(&bytes, &why));
+        EXPECT_EQ(bytes, "");
+        EXPECT_EQ(why, "no answer from the leaderboard");
+        EXPECT_FALSE(c.lb->fetching());
+    }
+    // Answers to an address given up are dropped: the fetch under way ends, said so.
+    FakeServer server;
+    c.http.SetHandler(std::ref(server));
+    c.lb->FetchRun(LeaderboardClient::Wanted::Leader, "2027-01-03");
+    c.lb->SetServer("http://other.test");
+    ASSERT_TRUE(c.lb->TakeFetched(&bytes, &why));
+    EXPECT_EQ(why, "the leaderboard's address changed");
+    EXPECT_EQ(prefs->GetString(kLeaderboardTokenKey), "");
+    const std::size_t before = c.http.sent().size();
+    c.Run(1.0);
+    ASSERT_GT(c.http.sent().size(), before);
+    for (std::size_t i = before; i < c.http.sent().size(); ++i)
+        EXPECT_TRUE(c.http.sent()[i].url.starts_with("http://other.test/")) << c.http.sent()[i].url;
+}
+
 TEST(Leaderboard, TheLeadersRunIsFetchedByTheIdOnTheBoardAndNothingElse) {
     struct Case {
         int topStatus;

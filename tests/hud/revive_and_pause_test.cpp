@@ -21,6 +21,7 @@
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
+#include "support/tags.hpp"
 #include "track/block_script.hpp"
 #include "track/gem_generator.hpp"
 #include "track/item_type.hpp"
@@ -56,7 +57,7 @@ struct FlowFixture : test::PlaySceneFixture {
     GameObject& Crash() {
         auto& group = h.engine().CreateObject("obstacleGroup");
         auto& part = h.engine().CreateObject("car", &group);
-        part.SetTag("Train");
+        test::Tag(part, "Train");
         runner->GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(part);
         return group;
     }

@@ -25,6 +25,7 @@
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
 #include "support/process.hpp"
+#include "support/tags.hpp"
 #include "support/temp_name.hpp"
 
 namespace dl {
@@ -145,7 +146,7 @@ TEST_F(StoreRace, CoinsAndGemsAnotherProcessAddsDuringARunAreKept) {
     GamePlayGUI::instance->coinsCollected = 37;
     auto& group = h->engine().CreateObject("obstacleGroup");
     auto& car = h->engine().CreateObject("car", &group);
-    car.SetTag("Train");
+    test::Tag(car, "Train");
     PlayerScript::instance->GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(car);
     h->RunFor(6.0);  // no gem is spent on a revive: the ring fills, the run ends, coins banked
     ASSERT_EQ(Game::gameState.get(), GameState::GameOver);

@@ -83,7 +83,7 @@ TEST_F(HudFixture, BestScoreIsStoredEachTimeItRisesAndNeverUnderAHigherStoredOne
 }
 
 TEST_F(HudFixture, TimerBarRunsFromFullToEmptyOverItsDurationThenHides) {
-    ui->StartLerp(7.0f, UIController::MagnetIcon);
+    ui->StartLerp(7.0f, PowerKinds::Of(Power::Magnet).iconIndex);
     EXPECT_TRUE(ui->Bar->gameObject().activeSelf());
     EXPECT_TRUE(ui->powerUpImage[3]->gameObject().activeSelf());
     h.RunFor(3.5);
@@ -97,7 +97,7 @@ TEST_F(HudFixture, TimerBarRunsFromFullToEmptyOverItsDurationThenHides) {
 
 TEST_F(HudFixture, TimerBarStandsStillWhilePaused) {
     GameManager::instance->StartGame();
-    ui->StartLerp(7.0f, UIController::Multiplier);
+    ui->StartLerp(7.0f, PowerKinds::Of(Power::Multiplier).iconIndex);
     h.RunFor(1.0);
     const float fill = ui->Bar->fillAmount;
     GameManager::instance->GameIsPaused();
@@ -107,13 +107,13 @@ TEST_F(HudFixture, TimerBarStandsStillWhilePaused) {
 
 TEST_F(HudFixture, StepDrainedBarRefillsAndHidesWhenStartedEmpty) {
     ui->Bar->SetFill(0.0f);
-    ui->StartCoroutine(ui->EnablePowerUp(UIController::JumpIcon));
+    ui->StartCoroutine(ui->EnablePowerUp(PowerKinds::Of(Power::Jump).iconIndex));
     EXPECT_FLOAT_EQ(ui->Bar->fillAmount, 1.0f);
     EXPECT_FALSE(ui->Bar->gameObject().activeSelf());
 
     // From full: 28 steps of 0.036 every half second, 14 s.
     ui->Bar->SetFill(1.0f);
-    ui->StartCoroutine(ui->EnablePowerUp(UIController::JumpIcon));
+    ui->StartCoroutine(ui->EnablePowerUp(PowerKinds::Of(Power::Jump).iconIndex));
     h.RunFor(7.0);
     EXPECT_NEAR(ui->Bar->fillAmount, 1.0f - 14 * 0.036f, 0.04f);
     EXPECT_TRUE(ui->Bar->gameObject().activeSelf());

@@ -27,12 +27,12 @@ IncludeRules DashlineRules(LayerTable layers) {
         {"libpqxx", {"pqxx/"}, {"server/"}},
         {"libsodium", {"sodium"}, {"server/"}},
         {"Dear ImGui", {"imgui"}, {"platform/window/", "platform/render/", "app/"}},
-        // The browser's: the window, the frame loop and the web backends of the store and the
-        // URL opener.
+        // The browser's: the window, the frame loop and the web backends of the store, the
+        // URL opener, the HTTP client and downloads.
         {"Emscripten",
          {"emscripten"},
          {"platform/window/", "platform/prefs_web.cpp", "platform/services/url_opener_web.cpp",
-          "platform/services/http_client_web.cpp"}},
+          "platform/services/http_client_web.cpp", "platform/services/download_web.cpp"}},
     };
     return rules;
 }

@@ -119,7 +119,8 @@ TEST(IncludeRules, EachWrongIncludeAndEachUnusedLineOfTheTableIsNamedWithItsFile
          "GLFW headers belong in platform/window/ and app/ only"},
         {"src/track/block.hpp:5", "<emscripten/html5.h>",
          "Emscripten headers belong in platform/window/, platform/prefs_web.cpp, "
-         "platform/services/url_opener_web.cpp and platform/services/http_client_web.cpp only"},
+         "platform/services/url_opener_web.cpp, platform/services/http_client_web.cpp and "
+         "platform/services/download_web.cpp only"},
     };
     const auto found = CheckIncludes(kFixtures / "bad/src", FixtureRules("bad"));
     ASSERT_EQ(found.size(), expected.size()) << Report(found);

@@ -9,6 +9,7 @@
 #include "rewards_world.hpp"
 #include "runner/player_collision_detector.hpp"
 #include "runner/player_script.hpp"
+#include "support/tags.hpp"
 
 namespace dl {
 namespace {
@@ -28,7 +29,7 @@ struct RateUs : ::testing::Test {
     // Crashes the runner and waits out the revive offer and the game-over panel's entrance.
     void GameOver() {
         auto& car = w.h.engine().CreateObject("car", &w.h.engine().CreateObject("obstacleGroup"));
-        car.SetTag("Train");
+        test::Tag(car, "Train");
         PlayerScript::instance->GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(car);
         w.h.RunFor(4.0);
     }

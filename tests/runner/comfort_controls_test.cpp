@@ -12,6 +12,7 @@
 #include "runner/player_collision_detector.hpp"
 #include "support/play_scene.hpp"
 #include "support/process.hpp"
+#include "support/tags.hpp"
 
 namespace dl {
 namespace {
@@ -83,7 +84,7 @@ CrashRecord SwipeAndCrash(bool reducedMotion) {
     }
     GameObject* camera = h.engine().Find("Main Camera");
     auto& car = h.engine().CreateObject("car", &h.engine().CreateObject("group"));
-    car.SetTag("Train");
+    test::Tag(car, "Train");
     runner.GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(car);
     EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
     r.shaking = camera->GetComponent<CameraShake>()->shaking();

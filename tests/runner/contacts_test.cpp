@@ -16,6 +16,7 @@
 #include "scenes/play_scene.hpp"
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
+#include "support/tags.hpp"
 
 namespace dl {
 namespace {
@@ -38,7 +39,7 @@ struct ContactFixture : test::PlaySceneFixture {
     GameObject& Obstacle(const std::string& tag) {
         auto& group = h.engine().CreateObject("group");
         auto& part = h.engine().CreateObject("part", &group);
-        part.SetTag(tag);
+        test::Tag(part, tag);
         return part;
     }
     Animator& Model() { return *runner->playerFBX->GetComponent<Animator>(); }
@@ -132,7 +133,7 @@ TEST_F(ContactFixture, SideHitReturnsToTheLaneBeforeTheChange) {
 
 TEST_F(ContactFixture, CoinsCountSoundUnlessMutedAndTheTwoThousandthPaysAHoverboard) {
     auto& coin = h.engine().CreateObject("coin");
-    coin.SetTag("Coin");
+    test::Tag(coin, "Coin");
     auto* sound = SoundFxManager::instance->coinCollectSound;
     detector->OnTriggerEnter(coin);
     EXPECT_FALSE(coin.activeSelf());
@@ -164,7 +165,7 @@ TEST_F(ContactFixture, PickupsStartTheirPowerUpAndGoAway) {
                           Case{"JatPackPower", &PlayerPowerManager::isJetpackEnabled},
                           Case{"Jump", &PlayerPowerManager::isJetpackEnabled}}) {
         auto& pickup = h.engine().CreateObject("pickup");
-        pickup.SetTag(c.tag);
+        test::Tag(pickup, c.tag);
         const ObjectRef ref = pickup.ref();
         detector->OnTriggerEnter(pickup);
         EXPECT_TRUE(ppm->*c.flag) << c.tag;

@@ -17,6 +17,7 @@
 #include "scenes/scene_data.hpp"
 #include "support/harness.hpp"
 #include "support/play_scene.hpp"
+#include "support/tags.hpp"
 
 namespace dl {
 namespace {
@@ -156,7 +157,7 @@ ShakeRecord CrashAndWatch(const data::SceneData& d) {
     RunView v(d);
     auto& group = v.h.engine().CreateObject("group");
     auto& car = v.h.engine().CreateObject("car", &group);
-    car.SetTag("Train");
+    test::Tag(car, "Train");
     v.runner->GetComponent<PlayerCollisionDetector>()->OnTriggerEnter(car);
     EXPECT_EQ(Game::gameState.get(), GameState::GameOver);
     const auto& shake = *v.camera->GetComponent<CameraShake>();

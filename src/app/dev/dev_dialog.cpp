@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "app/dev/clickable_gui.hpp"
 #include "app/dev/dev_jumps.hpp"
 #include "core/game.hpp"
 #include "platform/engine.hpp"
 #include "track/object_pooling_manager.hpp"
+#include "track/obstacle_kinds.hpp"
 
 namespace dl::app {
 
@@ -36,28 +38,22 @@ void DevDialog::Objects(DevGui& gui) {
         gui.Text("no pools in this scene");
         return;
     }
-    struct Pool {
-        const char* name;
-        const ObjectPooling* pool;
-    };
-    const Pool all[] = {{"coins", pools->coinPool},
-                        {"coin groups", pools->coinGroupPool},
-                        {"red trains", pools->redTrainPool},
-                        {"green trains", pools->greenTrainPool},
-                        {"slanted trains", pools->slantTrainPool},
-                        {"small barricades", pools->smallBarigadePool},
-                        {"large barricades", pools->largeBarigadePool}};
-    for (const Pool& p : all) {
-        if (!p.pool) continue;
+    const auto show = [&](std::string_view name, const ObjectPooling* pool) {
+        if (!pool) return;
         // A copy is free exactly when its own active flag is off.
         std::size_t inUse = 0;
-        for (const ObjectRef& copy : p.pool->objectArrayList) {
+        for (const ObjectRef& copy : pool->objectArrayList) {
             if (const GameObject* o = copy.get(); o && o->activeSelf()) ++inUse;
         }
-        std::snprintf(line, sizeof line, "%s: %zu in use of %zu pooled", p.name, inUse,
-                      p.pool->objectArrayList.size());
+        std::snprintf(line, sizeof line, "%.*s: %zu in use of %zu pooled",
+                      static_cast<int>(name.size()), name.data(), inUse,
+                      pool->objectArrayList.size());
         gui.Text(line);
-    }
+    };
+    show("coins", pools->coinPool);
+    show("coin groups", pools->coinGroupPool);
+    // Every obstacle kind's, as the table lists them.
+    for (const ObstacleKind& kind : ObstacleKinds::All()) show(kind.poolName, pools->PoolOf(kind));
 }
 
 void DevDialog::OnGUI(DevGui& gui, std::vector<DevAction>& later) {

@@ -20,7 +20,8 @@ struct Body {
     CharacterSettings character;
     CollisionFlags lastFlags;
     glm::vec3 lastMove{0.0f};
-    std::uint32_t tagId = 0;
+    std::uint32_t tagIndex = 0;  // of the world's interned tags
+    TagId tagId = 0;
     std::uint64_t userData = 0;
     std::uint32_t layers = 1u;
     std::uint32_t collideMask = kAllLayers;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tag_id.hpp"
+
 namespace dl::physics {
 
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -57,6 +59,7 @@ struct BodyDef {
     float rampLowHeight = 0.0f;
     CharacterSettings character;
     std::string tag;
+    TagId tagId = 0;  // the game's number for the tag, kept for it
     std::uint64_t userData = 0;
     // Filtering as in most engines: two bodies meet when each one's layers are in the other's
     // mask. Casts take a mask of the layers they see.

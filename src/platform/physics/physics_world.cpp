@@ -118,7 +118,8 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
     b.halfExtents = glm::max(def.halfExtents, glm::vec3(0.0f));
     b.rampLowHeight = std::clamp(def.rampLowHeight, 0.0f, 2.0f * b.halfExtents.y);
     if (def.kind == BodyKind::Character) b.character = Sanitised(def.character);
-    b.tagId = InternTag(def.tag);
+    b.tagIndex = InternTag(def.tag);
+    b.tagId = def.tagId;
     b.userData = def.userData;
     b.layers = def.layers;
     b.collideMask = def.collideMask;
@@ -197,11 +198,16 @@ Aabb PhysicsWorld::Bounds(BodyHandle body) const noexcept {
 
 std::string_view PhysicsWorld::Tag(BodyHandle body) const noexcept {
     const detail::Body* b = Find(body);
-    return b != nullptr ? std::string_view(tags_[b->tagId]) : std::string_view();
+    return b != nullptr ? std::string_view(tags_[b->tagIndex]) : std::string_view();
+}
+
+TagId PhysicsWorld::TagIdOf(BodyHandle body) const noexcept {
+    const detail::Body* b = Find(body);
+    return b != nullptr ? b->tagId : TagId{0};
 }
 
 void PhysicsWorld::SetTag(BodyHandle body, std::string_view tag) {
-    if (detail::Body* b = Find(body)) b->tagId = InternTag(tag);
+    if (detail::Body* b = Find(body)) b->tagIndex = InternTag(tag);
 }
 
 std::uint64_t PhysicsWorld::UserData(BodyHandle body) const noexcept {
@@ -274,7 +280,7 @@ void PhysicsWorld::Emit(const PairKey& key) {
     const detail::Body& t = bodies_[key.trigger.index - 1];
     const detail::Body& v = bodies_[key.visitor.index - 1];
     events_.push_back(
-        {key.trigger, key.visitor, t.userData, v.userData, tags_[t.tagId], tags_[v.tagId]});
+        {key.trigger, key.visitor, t.userData, v.userData, tags_[t.tagIndex], tags_[v.tagIndex]});
 }
 
 void PhysicsWorld::NoteTouched(std::uint32_t triggerSlot, std::uint32_t visitorSlot) {

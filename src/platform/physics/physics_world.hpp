@@ -54,6 +54,8 @@ class PhysicsWorld {
     void SetPosition(BodyHandle body, glm::vec3 position);
     [[nodiscard]] Aabb Bounds(BodyHandle body) const noexcept;
     [[nodiscard]] std::string_view Tag(BodyHandle body) const noexcept;
+    // The game's number for the tag (BodyDef::tagId), 0 when it gave none.
+    [[nodiscard]] TagId TagIdOf(BodyHandle body) const noexcept;
     void SetTag(BodyHandle body, std::string_view tag);
     [[nodiscard]] std::uint64_t UserData(BodyHandle body) const noexcept;
     void SetUserData(BodyHandle body, std::uint64_t userData);

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dl {
 
@@ -38,6 +39,10 @@ class GameWindow {
     // the renderer is made anew. TakeDrawingRestored is true once per return.
     [[nodiscard]] virtual bool DrawingLost() const { return false; }
     virtual bool TakeDrawingRestored() { return false; }
+
+    // The paths of the files dropped on the window since the last call (on the page: the files
+    // picked or dropped there, written into the page's file system first).
+    virtual std::vector<std::string> TakeDroppedFiles() { return {}; }
 
     // Between these two the developer panels lay themselves out; null when they are switched off.
     virtual DevGui* BeginDevPanels() = 0;

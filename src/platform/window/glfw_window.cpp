@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dev_gui.hpp"
 #include "platform/input.hpp"
@@ -233,6 +235,10 @@ class GlfwWindow final : public GameWindow {
         glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
             if (Self(w).onFocus_) Self(w).onFocus_(focused == GLFW_TRUE);
         });
+        glfwSetDropCallback(window_, [](GLFWwindow* w, int count, const char** paths) {
+            for (int i = 0; i < count && i < kMaxDropped; ++i)
+                if (paths[i]) Self(w).dropped_.emplace_back(paths[i]);
+        });
 #if DASHLINE_DEV_AIDS
         if (o.devPanels) {
             IMGUI_CHECKVERSION();
@@ -282,6 +288,8 @@ class GlfwWindow final : public GameWindow {
 
     [[nodiscard]] double Now() const override { return glfwGetTime(); }
     void SwapBuffers() override { glfwSwapBuffers(window_); }
+
+    std::vector<std::string> TakeDroppedFiles() override { return std::exchange(dropped_, {}); }
 
     DevGui* BeginDevPanels() override {
 #if DASHLINE_DEV_AIDS
@@ -400,6 +408,9 @@ class GlfwWindow final : public GameWindow {
     InputQueue queue_;
     GamepadReader pads_;
     std::function<void(bool)> onFocus_;
+    // Files dropped since the app last asked (a drop of many keeps the first few).
+    static constexpr int kMaxDropped = 8;
+    std::vector<std::string> dropped_;
 #if DASHLINE_DEV_AIDS
     ImGuiDevGui gui_;
 #endif

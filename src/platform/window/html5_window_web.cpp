@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/input.hpp"
 #include "platform/ui.hpp"
@@ -139,6 +140,58 @@ EM_JS(int, dl_web_take_focus_event, (), {
     return queue && queue.length ? queue.shift() : -1;
 });
 
+// Runs handed to the game: a file picked in the page's <input type=file id=dashline-open-run>
+// (the page shell's "Open a run"; made here when the page has none) or dropped on the canvas is
+// read, written into the page's file system and its path queued until the next poll.
+EM_JS(void, dl_web_install_file_import, (), {
+    var queue = [];
+    Module['dashlineDroppedQueue'] = queue;
+    var count = 0;
+    var take = function(file) {
+        if (!file || file.size > 4194304) return;  // a run is a few KB; the reader says no anyway
+        file.arrayBuffer().then(function(buffer) {
+            var path = '/tmp/run-' + (++count) + '.dlrun';
+            try {
+                FS.mkdirTree('/tmp');
+            } catch (e) {
+            }
+            FS.writeFile(path, new Uint8Array(buffer));
+            queue.push(path);
+        });
+    };
+    var picker = document.getElementById('dashline-open-run');
+    if (!picker) {
+        picker = document.createElement('input');
+        picker.type = 'file';
+        picker.id = 'dashline-open-run';
+        picker.style.display = 'none';
+        document.body.appendChild(picker);
+    }
+    picker.accept = '.dlrun';
+    picker.addEventListener(
+        'change', function() {
+            if (picker.files && picker.files.length) take(picker.files[0]);
+            picker.value = "";
+        });
+    var canvas = Module['canvas'];
+    canvas.addEventListener(
+        'dragover', function(e) { e.preventDefault(); });
+    canvas.addEventListener(
+        'drop', function(e) {
+            e.preventDefault();
+            if (e.dataTransfer && e.dataTransfer.files.length) take(e.dataTransfer.files[0]);
+        });
+});
+
+// The next queued path written into `out` (its length), or -1 when none waits.
+EM_JS(int, dl_web_take_dropped, (char* out, int size), {
+    var queue = Module['dashlineDroppedQueue'];
+    if (!queue || !queue.length) return -1;
+    var path = queue.shift();
+    stringToUTF8(path, out, size);
+    return lengthBytesUTF8(path);
+});
+
 // Tells the page a frame is shown (its timings: web/shell.js).
 EM_JS(void, dl_web_frame_shown, (), {
     var shown = Module['dashlineFrameShown'];
@@ -211,6 +264,7 @@ class Html5Window final : public GameWindow {
 
         dl_web_install_page_events();
         dl_web_install_text_input();
+        dl_web_install_file_import();
         emscripten_set_touchstart_callback(kCanvas, this, true, OnTouch);
         emscripten_set_touchmove_callback(kCanvas, this, true, OnTouch);
         emscripten_set_touchend_callback(kCanvas, this, true, OnTouch);
@@ -228,6 +282,16 @@ class Html5Window final : public GameWindow {
 
     void SetFocusListener(std::function<void(bool)> listener) override {
         onFocus_ = std::move(listener);
+    }
+
+    std::vector<std::string> TakeDroppedFiles() override {
+        std::vector<std::string> paths;
+        char path[256];
+        for (int n = dl_web_take_dropped(path, sizeof path); n >= 0;
+             n = dl_web_take_dropped(path, sizeof path)) {
+            if (n < static_cast<int>(sizeof path)) paths.emplace_back(path);
+        }
+        return paths;
     }
 
     void PollInput(Input& input) override {
