@@ -17,9 +17,10 @@ shoot() {  # script, extra options (quoted), then pairs of time and name
         --seconds "$(awk "BEGIN{print $last + 0.5}")" >/dev/null 2>&1 || true
     rm -rf "$save"
 }
-shoot menus.txt "" 11.6 menu 13.5 selection 15.8 daily-reward
+shoot menus.txt "" 6.5 loading 11.6 menu 13.5 selection 15.8 daily-reward
 shoot run.txt --invulnerable 13.5 run-start 15.0 magnet 17.5 jetpack 21.0 multiplier 23.0 inverso 25.0 hoverboard
 shoot crash.txt "" 14.9 crash 16.8 revive 20.4 crash-again 25.0 game-over
 shoot store.txt "" 14.5 store
 shoot characters.txt "" 12.9 character0 13.9 character1 14.9 character2 15.9 character3 16.9 character4 \
     17.9 character5 18.9 character6 19.9 character7
+shoot interface.txt "" 11.9 settings 19.5 pause

@@ -27,6 +27,8 @@ TraceRecorder::TraceRecorder(Engine& engine, Log& log, Prefs& prefs)
     prefs.SetWriteListener([&trace](std::string_view key, const PrefValue& value) {
         // The hints' own key is told by their `hint` events ("learned"): hints add nothing else.
         if (key == keys::HintsLearned.name) return;
+        // Nor is the loading screen's tip, which only changes what that screen says.
+        if (key == keys::LoadingTip.name) return;
         trace.Event("store", {{"key", key}, {"value", ToTraceValue(value)}});
     });
     Game::SetStateListener([&trace, &prefs](GameState from, GameState to) {

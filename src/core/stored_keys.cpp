@@ -45,6 +45,7 @@ constexpr std::array kRegistry{
     Row(keys::LeftHanded),
     Row(keys::EscapeTipShown),
     Row(keys::HintsLearned),
+    Row(keys::LoadingTip),
     StoredKeyInfo{keys::KeyLeft.name, StoredType::String},
     StoredKeyInfo{keys::KeyRight.name, StoredType::String},
     StoredKeyInfo{keys::KeyJump.name, StoredType::String},

@@ -101,6 +101,8 @@ inline constexpr IntKey EscapeTipShown{"settings.escapeTipShown", 0};
 // The moves the first-run hints have seen made (1 jump, 2 roll, 4 lane change); -1 until the
 // first launch that asks, which counts a player with a best score as having made them all.
 inline constexpr IntKey HintsLearned{"settings.hintsLearned", -1};
+// The tip the loading screen shows at the next launch (an index into the tips' list).
+inline constexpr IntKey LoadingTip{"settings.loadingTip", 0};
 // One key name per action (platform KeyName: "a", "space", "left" ...).
 inline constexpr StringKey KeyLeft{"settings.keyLeft", "a"};
 inline constexpr StringKey KeyRight{"settings.keyRight", "d"};

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "core/balances.hpp"
+#include "core/comfort_settings.hpp"
 #include "core/game_manager.hpp"
 #include "core/stored_keys.hpp"
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 #include "platform/services/platform_services.hpp"
 #include "powerups/player_power_manager.hpp"
 #include "runner/game_play_gui.hpp"
@@ -74,7 +76,8 @@ void UIController::OnBalanceChanged(Balance balance, std::int32_t value) {
             // The HUD's coin counter is the run's own count (GamePlayGUI), not the balance.
             break;
     }
-    if (text) text->SetText(value);
+    // What is drawn counts to the new number; the text holds it at once.
+    if (text) Flourishes::CountTo(*text, std::to_string(value), CurrentComfort().reducedMotion);
 }
 
 Image* UIController::IconAt(int index) const noexcept {

@@ -96,9 +96,9 @@ void CharacterFigure(int variant, glm::vec2 size, std::vector<ShapeTriangle>& ou
 
 }  // namespace
 
-constexpr std::string_view kSprites[] = {
-    "coin",    "gem",        "pause",   "play", "star",       "score",     "best", "bar",  "magnet",
-    "jetpack", "multiplier", "inverso", "jump", "hoverboard", "character", "gift", "check"};
+constexpr std::string_view kSprites[] = {"coin", "gem",        "star",      "score",      "best",
+                                         "bar",  "magnet",     "jetpack",   "multiplier", "inverso",
+                                         "jump", "hoverboard", "character", "gift",       "check"};
 
 bool IsKnownSprite(std::string_view s) noexcept {
     if (render::IsPlainShape(s)) return true;
@@ -127,11 +127,6 @@ bool BuildSprite(std::string_view sprite, glm::vec2 size, std::vector<ShapeTrian
             {0.3f, 0.88f, 1.0f, 1.0f}, out);
         Fan({{0, h.y * 0.15f}, {-h.x, h.y * 0.15f}, {0, -h.y}, {h.x, h.y * 0.15f}},
             {0.12f, 0.62f, 0.84f, 1.0f}, out);
-    } else if (sprite == "pause") {
-        Rect({-h.x * 0.4f, 0}, {size.x * 0.28f, size.y}, plain, out);
-        Rect({h.x * 0.4f, 0}, {size.x * 0.28f, size.y}, plain, out);
-    } else if (sprite == "play") {
-        out.push_back({{-h.x, -h.y}, {h.x, 0}, {-h.x, h.y}, plain});
     } else if (sprite == "star") {
         glm::vec2 rim[10];
         for (int i = 0; i < 10; ++i) {

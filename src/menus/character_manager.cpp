@@ -162,7 +162,9 @@ void CharacterManager::CloseSelection() {
 
 void CharacterManager::ShowCoins(int coins) {
     coinsCount = coins;
-    if (coinsText) coinsText->SetText(coins);
+    // A purchase counts the balance down to what is left.
+    if (coinsText)
+        Flourishes::CountTo(*coinsText, std::to_string(coins), CurrentComfort().reducedMotion);
 }
 
 std::optional<std::int32_t> CharacterManager::Buy(int character, int price,

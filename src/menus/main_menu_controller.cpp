@@ -6,6 +6,7 @@
 #include "ads/ads_manager.hpp"
 #include "ads/analytics_events.hpp"
 #include "core/balances.hpp"
+#include "core/comfort_settings.hpp"
 #include "core/daily_run.hpp"
 #include "core/game.hpp"
 #include "core/game_manager.hpp"
@@ -13,6 +14,7 @@
 #include "menus/character_manager.hpp"
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
+#include "platform/flourish.hpp"
 #include "platform/launch.hpp"
 #include "platform/panel_tweens.hpp"
 
@@ -29,9 +31,15 @@ std::string Counter(int value, const char* empty) {
     return value <= 0 ? empty : std::to_string(value);
 }
 
-void ShowAll(const std::vector<Text*>& texts, const std::string& value) {
+// Counted: what is drawn counts to the new number (the text holds it at once).
+void ShowAll(const std::vector<Text*>& texts, const std::string& value, bool counted = false) {
     for (Text* t : texts) {
-        if (t) t->SetText(value);
+        if (!t) continue;
+        if (counted) {
+            Flourishes::CountTo(*t, value, CurrentComfort().reducedMotion);
+        } else {
+            t->SetText(value);
+        }
     }
 }
 
@@ -217,37 +225,44 @@ void MainMenuController::AddHoverBoards(int n) {
 }
 
 void MainMenuController::OnBalanceChanged(Balance balance, std::int32_t value) {
+    // A change counts the counters to their new number; start-up shows them as they are.
     switch (balance) {
         case Balance::Coins:
-            UpdateCoins();
+            ShowCoins(true);
             break;
         case Balance::Gems:
-            UpdateGems();
+            ShowGems(true);
             break;
         case Balance::HoverBoards:
             HoverCount = value;
-            if (hoverCount) hoverCount->SetText(HoverCount);
-            UpdateAllBoosts();
+            if (hoverCount)
+                Flourishes::CountTo(*hoverCount, std::to_string(HoverCount),
+                                    CurrentComfort().reducedMotion);
+            ShowBoosts(true);
             break;
         case Balance::Jetpacks:
         case Balance::Magnets:
-            UpdateAllBoosts();
+            ShowBoosts(true);
             break;
     }
 }
 
-void MainMenuController::UpdateCoins() {
-    ShowAll(coinsText, Counter(keys::Coins.Read(engine().prefs()), "00"));
+void MainMenuController::UpdateCoins() { ShowCoins(false); }
+void MainMenuController::UpdateGems() { ShowGems(false); }
+void MainMenuController::UpdateAllBoosts() { ShowBoosts(false); }
+
+void MainMenuController::ShowCoins(bool counted) {
+    ShowAll(coinsText, Counter(keys::Coins.Read(engine().prefs()), "00"), counted);
 }
-void MainMenuController::UpdateGems() {
-    ShowAll(gemsText, Counter(keys::GemsCount.Read(engine().prefs()), "00"));
+void MainMenuController::ShowGems(bool counted) {
+    ShowAll(gemsText, Counter(keys::GemsCount.Read(engine().prefs()), "00"), counted);
 }
 
-void MainMenuController::UpdateAllBoosts() {
+void MainMenuController::ShowBoosts(bool counted) {
     Prefs& p = engine().prefs();
-    ShowAll(hoverboardCountText, Counter(keys::HoverBoard.Read(p), "0"));
-    ShowAll(jetpackCountText, Counter(keys::Jetpacks.Read(p), "0"));
-    ShowAll(magnetCountText, Counter(keys::Magnets.Read(p), "0"));
+    ShowAll(hoverboardCountText, Counter(keys::HoverBoard.Read(p), "0"), counted);
+    ShowAll(jetpackCountText, Counter(keys::Jetpacks.Read(p), "0"), counted);
+    ShowAll(magnetCountText, Counter(keys::Magnets.Read(p), "0"), counted);
 }
 
 void MainMenuController::playRunAnim() {

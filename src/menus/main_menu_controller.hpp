@@ -126,6 +126,10 @@ class MainMenuController : public Component {
     // The counters of that balance show its new value; a hoverboard change also sets HoverCount,
     // so the count in memory follows every commit, another process's too.
     void OnBalanceChanged(Balance balance, std::int32_t value);
+    // The refreshes; `counted`: what is drawn counts to the new number.
+    void ShowCoins(bool counted);
+    void ShowGems(bool counted);
+    void ShowBoosts(bool counted);
 
     Signal<GameObject&> runModelChosen_;
     ScopedConnection runStarted_;

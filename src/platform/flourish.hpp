@@ -4,11 +4,14 @@
 // a power-up, a crash, a purchase); only drawing reads them, from game time, so a headless run
 // keeps nothing but the list and nothing of it reaches the game's state or its trace. Those of the
 // run follow game time (they stand still while it is paused); a purchase's or a gift's follow real
-// time, since the store opens over a paused run.
+// time, since the store opens over a paused run. A balance's counter counts to its new number the
+// same way: its text holds the new number at once, and only what is drawn counts.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,6 +22,7 @@
 namespace dl {
 
 class Engine;
+class Text;
 class Time;
 
 enum class FlourishKind {
@@ -29,6 +33,7 @@ enum class FlourishKind {
     Flash,     // the whole screen flashes `color` and fades
     Burst,     // a ring of specks from `at`
     Confetti,  // bits falling from above `at`
+    Count,     // `target`'s text is drawn counting from `from` (shown as `title`) to `to`
 };
 
 // A banner's words, kept in place: starting a flourish mid-run takes nothing from the heap.
@@ -61,7 +66,8 @@ struct Flourish {
     ShortText title;               // at most ShortText::kCapacity bytes of each
     ShortText line;
     glm::vec4 color{1.0f};
-    double start = 0.0;  // on its clock
+    std::int64_t from = 0, to = 0;  // a count's numbers
+    double start = 0.0;             // on its clock
     float seconds = 1.0f;
     bool realTime = false;  // Time::realtimeSinceStartup rather than game time
 };
@@ -90,6 +96,20 @@ class Flourishes : public Component {
     // nothing). Confetti moves, so reduced motion keeps only the banner.
     static void Celebrate(Engine& engine, std::string_view title, std::string_view line,
                           bool reducedMotion);
+
+    // How long a counter takes to count to a balance's new number (real time).
+    static constexpr float kCountSeconds = 0.6f;
+    // Sets `text` to `value` at once: whatever reads the text (a test, a screen reader, the pause
+    // panel's copy) has the new number. While the text is on screen and showed another number,
+    // what is drawn counts there from the number it showed, easing out over kCountSeconds, in
+    // the scene's first list; reduced motion shows the new number at once.
+    static void CountTo(Text& text, std::string_view value, bool reducedMotion);
+    // The number a count from `from` to `to` shows `age` seconds into its `seconds`: quick at
+    // first, slowing into the new number, which it reaches at the end.
+    [[nodiscard]] static std::int64_t Counted(std::int64_t from, std::int64_t to, float age,
+                                              float seconds) noexcept;
+    // A counter's whole text as a number, if it is one ("00" is 0).
+    [[nodiscard]] static std::optional<std::int64_t> Number(std::string_view text) noexcept;
 
     void Awake() override { list_.reserve(kRoom); }
 

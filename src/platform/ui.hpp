@@ -75,10 +75,17 @@ class Image : public Widget {
 
 class AudioSource;
 
+// Where a button's icon goes: in place of its label (which still names the button to tests, the
+// `press` scripts and screen readers), or before or after it (a coin after a price).
+enum class IconPlace : std::uint8_t { Instead, Before, After };
+
 class Button : public Widget {
   public:
     bool interactable = true;
     std::string label;
+    // A sprite drawn on the button ("" none), and where.
+    std::string icon;
+    IconPlace iconPlace = IconPlace::Instead;
     // The label's size in reference units; 0 sizes it from the button's height.
     float labelSize = 0.0f;
     // Played on every click that acts, before the bound operations.

@@ -67,6 +67,7 @@ Button& BuyButton(Engine& e, GameObject& store, const BoostLook& look, int price
     auto& b = MakeButton(e, store, std::string(look.buyOp) + "Button",
                          "Buy for " + std::to_string(price), {0, -80}, {300, 84}, kStoreLayer);
     b.color = {1.0f, 0.82f, 0.3f, 1.0f};
+    ui::PriceIn(b, "coin");
     MakeImage(e, b.gameObject(), std::string(look.name) + "StoreIcon", look.sprite, {0, 170},
               {110, 96});
     MakeText(e, b.gameObject(), std::string(look.name) + "StoreName", {0, 100}, 34, look.name);
@@ -118,6 +119,7 @@ void BuildBoosts(Engine& e, const Hud& hud, MainMenuController& menu, const data
     auto& close =
         MakeButton(e, store, "IngameStoreCloseButton", "Close", {0, -210}, {220, 70}, kStoreLayer);
     close.AddListener("IngameStoreCloseClick", [&boosts] { boosts.IngameStoreCloseClick(); });
+    ui::IconBefore(close, "close");
     ui::PopIn(store, 0.25f);
 
     auto& popup =

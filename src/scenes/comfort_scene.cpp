@@ -473,6 +473,7 @@ void BuildOptionsPanel(Engine& e, GameObject& menuRoot, GameObject& settingsPane
     auto& menu = menuObject.AddComponent<ComfortMenu>();
     auto& open = MakeButton(e, settingsPanel, "OptionsButton", "Options", at, {240, 64}, 20);
     open.AddListener("OnOptionsClicked", [&menu] { menu.OnOptionsClicked(); });
+    ui::IconBefore(open, "gear");
 
     auto& panel =
         MakePanel(e, menuRoot, "optionsPanel", {288, 540}, {500, 680}, kPanel, kOptionsLayer);
@@ -502,8 +503,10 @@ void BuildOptionsPanel(Engine& e, GameObject& menuRoot, GameObject& settingsPane
     Label(e, panel, "LeftHandedLabel", y, "Left hand");
     menu.leftHanded = &Toggle(e, panel, "LeftHandedButton", y, menu, "ToggleLeftHanded",
                               &ComfortMenu::ToggleLeftHanded);
-    MakeButton(e, panel, "OptionsCloseButton", "Back", {0, -280}, {200, 60}, kOptionsLayer)
-        .AddListener("OnOptionsClose", [&menu] { menu.OnOptionsClose(); });
+    auto& back =
+        MakeButton(e, panel, "OptionsCloseButton", "Back", {0, -280}, {200, 60}, kOptionsLayer);
+    back.AddListener("OnOptionsClose", [&menu] { menu.OnOptionsClose(); });
+    ui::IconBefore(back, "back");
     ui::PopIn(panel, 0.25f);
 }
 

@@ -97,6 +97,7 @@ Text& MakePauseRow(Engine& e, GameObject& panel, const std::string& name, const 
     return MakeFigureRow(e, row, name, name + "Label", sprite, caption, {0.0f, 0.0f}, halfWidth);
 }
 
+using ui::IconBefore;
 using ui::PopIn;
 
 // Parts of a panel grow in where they stand one after another, and shrink away again on its exit,
@@ -151,6 +152,7 @@ void BuildBestColumn(Engine& e, GameObject& root, UIController& ui) {
         {kHudSafeMargin + pauseSize / 2.0f, kScreenHeight - kHudSafeMargin - pauseSize / 2.0f},
         {pauseSize, pauseSize}, false);
     pause.label = "II";
+    pause.icon = "pause";
     pause.AddListener("onPauseClicked", [&ui] { ui.onPauseClicked(); });
     ui.pauseButton = &pause;
 
@@ -270,8 +272,10 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     }
     auto& restart = MakeButton(e, over, "RestartButton", "Restart", {-110, -240}, {196, 70});
     restart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
+    IconBefore(restart, "restart");
     auto& home = MakeButton(e, over, "HomeButton", "Home", {110, -240}, {196, 70});
     home.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
+    IconBefore(home, "home");
     PopIn(over, 0.35f);
 
     // The pause panel. Its contents grow in, and shrink away again when play resumes, so the
@@ -286,11 +290,14 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     ui.P_Gems = &MakePauseRow(e, pausePanel, "P_Gems", "gem", "Gems", 40, pauseHalf);
     auto& resume = MakeButton(e, pausePanel, "ResumeButton", "Resume", {0, -55});
     resume.AddListener("onResumeClicked", [&ui] { ui.onResumeClicked(); });
+    IconBefore(resume, "resume");
     auto& pauseRestart = MakeButton(e, pausePanel, "PauseRestartButton", "Restart", {0, -140});
     pauseRestart.AddListener("onRestartClicked", [&ui] { ui.onRestartClicked(); });
     pauseRestart.AddListener("RestartButtonClicked", [&ui] { ui.RestartButtonClicked(); });
+    IconBefore(pauseRestart, "restart");
     auto& pauseHome = MakeButton(e, pausePanel, "PauseHomeButton", "Home", {0, -225});
     pauseHome.AddListener("onHomeClicked", [&ui] { ui.onHomeClicked(); });
+    IconBefore(pauseHome, "home");
     GrowIn(pausePanel,
            {&pauseTitle.gameObject(), ui.P_Score->gameObject().parent(),
             ui.P_Coins->gameObject().parent(), ui.P_Gems->gameObject().parent(),
@@ -306,6 +313,7 @@ void BuildRunPanels(Engine& e, GameObject& root, UIController& ui, RunWidgets& r
     auto& mainMenu = MakeButton(e, root, "mainMenu", "Menu", {288, kBottomRow});
     mainMenu.gameObject().SetActive(false);
     mainMenu.AddListener("MainMenuButtonClicked", [&ui] { ui.MainMenuButtonClicked(); });
+    IconBefore(mainMenu, "home");
     ui.mainMenu = &mainMenu;
 }
 

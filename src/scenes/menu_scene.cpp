@@ -114,6 +114,7 @@ MainPanelParts BuildMainPanel(Engine& e, GameObject& root, MainMenuController& m
     auto& settings =
         MakeButton(e, panel, "SettingsButton", "Settings", {0, -370}, {160, 70}, kMenuLayer);
     settings.AddListener("OnSettingsClicked", [&menu] { menu.OnSettingsClicked(); });
+    settings.icon = "gear";
     auto& tips = MakeButton(e, panel, "TipsButton", "Tips", {170, -370}, {150, 70}, kMenuLayer);
     tips.AddListener("tips", [&menu] { menu.tips(); });
     BuildFirstRunTip(e, panel);
@@ -129,9 +130,11 @@ void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
     MakeText(e, panel, "SoundLabel", {-120, 160}, 30, "Sound", TextAlign::Left, 160);
     auto& on = MakeButton(e, panel, "MusicOn", "Off", {110, 160}, {160, 64}, kOverlayLayer);
     on.AddListener("OnMusicOnOff", [&menu] { menu.OnMusicOnOff(false); });
+    on.icon = "soundOff";
     menu.MusicOn = &on;
     auto& off = MakeButton(e, panel, "MusicOff", "On", {110, 160}, {160, 64}, kOverlayLayer);
     off.AddListener("OnMusicOnOff", [&menu] { menu.OnMusicOnOff(true); });
+    off.icon = "soundOn";
     menu.MusicOff = &off;
     BuildOptionsPanel(e, root, panel, {0, 80});
 
@@ -152,6 +155,7 @@ void BuildSettingsPanel(Engine& e, GameObject& root, MainMenuController& menu) {
     auto& close =
         MakeButton(e, panel, "SettingsCloseButton", "Close", {0, -240}, {200, 64}, kOverlayLayer);
     close.AddListener("OnCloseClicked", [&menu] { menu.OnCloseClicked(); });
+    ui::IconBefore(close, "close");
     ui::PopIn(panel, 0.25f);
 }
 
@@ -253,13 +257,16 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
     auto& close =
         MakeButton(e, panel, "CloseSelectionButton", "Menu", {210, 470}, {120, 54}, kMenuLayer);
     close.AddListener("close1", [&menu] { menu.close1(); });
+    ui::IconBefore(close, "back");
     close.AddListener("CloseSelection", [&cm] { cm.CloseSelection(); });
 
     auto& back = MakeButton(e, panel, "BackButton", "<", {-220, 0}, {90, 110}, kMenuLayer);
     back.AddListener("onBack", [&cm] { cm.onBack(); });
+    back.icon = "chevronLeft";
     cm.back = &back;
     auto& forward = MakeButton(e, panel, "ForwardButton", ">", {220, 0}, {90, 110}, kMenuLayer);
     forward.AddListener("onForward", [&cm] { cm.onForward(); });
+    forward.icon = "chevronRight";
     cm.forward = &forward;
 
     const glm::vec2 action{0, -300};
@@ -292,6 +299,7 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
                               actionSize, kMenuLayer);
             buy->AddListener("BuyCharacter", [&cm, price = c.price] { cm.BuyCharacter(price); });
         }
+        ui::PriceIn(*buy, "coin");
         buy->gameObject().SetActive(false);
         cm.coinsBtns[static_cast<std::size_t>(i)] = buy->gameObject().ref();
     }
@@ -312,21 +320,38 @@ void BuildSelection(Engine& e, GameObject& root, CharacterManager& cm, MainMenuC
 void BuildLoadingScreen(Engine& e, const data::MenuData& data, GameObject& menu,
                         GameObject& selection) {
     auto& screen = e.CreateObject("LoadingScreen");
-    MakePanel(e, screen, "LoadingBackground", {288, 512}, {576, 1024}, {0.09f, 0.13f, 0.30f, 1.0f},
-              kLoadingLayer, true);
+    GameObject& background = MakePanel(e, screen, "LoadingBackground", {288, 512}, {576, 1024},
+                                       {0.09f, 0.13f, 0.30f, 1.0f}, kLoadingLayer, true);
     auto& title = MakeText(e, screen, "LoadingTitle", {288, 600}, 64, "DASHLINE");
     title.color = kGold;
     title.layer = kLoadingLayer;
-    MakeText(e, screen, "LoadingText", {288, 480}, 34, "Loading...").layer = kLoadingLayer;
-    if (!data.tips.empty()) {
-        const std::string tip = ui::WrapWords(data.tips.front(), 36);
-        auto& t = MakeText(e, screen, "LoadingTip", {288, 330}, 22, tip, TextAlign::Center, 500);
-        t.size.y = 90;
-        t.layer = kLoadingLayer;
-    }
+    MakeText(e, screen, "LoadingText", {288, 450}, 34, "Loading...").layer = kLoadingLayer;
     auto& step = screen.AddComponent<loading>();
     step.mainMenuController = menu.ref();
     step.characterManager = selection.ref();
+    // The bar, its groove and its fill, lies across the middle of the screen, on the background's
+    // own object: the screen keeps the objects it had (a trace counts them every frame).
+    auto& groove = background.AddComponent<Image>();
+    groove.sprite = "rounded";
+    groove.size = {360, 16};
+    groove.color = {0.05f, 0.07f, 0.17f, 1.0f};
+    groove.layer = kLoadingLayer;
+    auto& fill = background.AddComponent<Image>();
+    fill.sprite = "rounded";
+    fill.size = groove.size;
+    fill.color = kGold;
+    fill.layer = kLoadingLayer;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    step.progressBar = &fill;
+    if (!data.tips.empty()) {
+        auto& t = MakeText(e, screen, "LoadingTip", {288, 330}, 22,
+                           ui::WrapWords(data.tips.front(), 36), TextAlign::Center, 500);
+        t.size.y = 90;
+        t.layer = kLoadingLayer;
+        step.tipText = &t;
+        for (const std::string& tip : data.tips) step.tips.push_back(ui::WrapWords(tip, 36));
+    }
 }
 
 template <class T>

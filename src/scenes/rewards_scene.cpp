@@ -182,6 +182,7 @@ void BuildDailyReward(Engine& e, MainMenuController& menu, const data::DailyRewa
     reward.Claimbtn = claim.gameObject().ref();
     auto& close =
         MakeButton(e, panel, "DailyRewardCloseButton", "Close", {0, -375}, {200, 60}, kDailyLayer);
+    ui::IconBefore(close, "close");
     close.AddListener("CloseDailyReward",
                       [&menu, ref = panel.ref()] { menu.PopupDisable(ref.get()); });
 

@@ -51,6 +51,16 @@ void PopIn(GameObject& panel, float seconds) {
     anim.animationDelays.push_back(0.0f);
 }
 
+void IconBefore(Button& button, const char* icon) {
+    button.icon = icon;
+    button.iconPlace = IconPlace::Before;
+}
+
+void PriceIn(Button& button, const char* currency) {
+    button.icon = currency;
+    button.iconPlace = IconPlace::After;
+}
+
 std::string WrapWords(const std::string& text, std::size_t width) { return WrapText(text, width); }
 
 }  // namespace dl::scenes::ui

@@ -33,6 +33,11 @@ GameObject& MakePanel(Engine& e, GameObject& parent, const std::string& name, gl
 Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label,
                    glm::vec2 at, glm::vec2 size = {220.0f, 70.0f}, int layer = 6);
 
+// An icon before the button's label (a cross before "Close"), and a coin or a gem after a price;
+// the label stays as it is.
+void IconBefore(Button& button, const char* icon);
+void PriceIn(Button& button, const char* currency);
+
 // The panel pops in by scale and leaves the same way reversed, in real time.
 void PopIn(GameObject& panel, float seconds);
 

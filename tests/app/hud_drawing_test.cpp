@@ -136,3 +136,53 @@ TEST_F(HudDrawing, TheCountdownsGlyphsAreTheLastThingPaintedOverThePausePanel) {
 
 }  // namespace
 }  // namespace dl
+
+namespace dl {
+namespace {
+
+// The buttons players know by a sign show it: the sign in place of the word, or before it, or a
+// coin after a price; each keeps its label, by which tests, `press` scripts and screen readers
+// know it.
+TEST_F(HudDrawing, TheButtonsPlayersKnowByASignShowIt) {
+    struct Case {
+        const char* button;
+        const char* label;
+        const char* icon;
+        IconPlace place;
+    };
+    const Case cases[] = {
+        {"SettingsButton", "Settings", "gear", IconPlace::Instead},
+        {"MusicOn", "Off", "soundOff", IconPlace::Instead},
+        {"MusicOff", "On", "soundOn", IconPlace::Instead},
+        {"SettingsCloseButton", "Close", "close", IconPlace::Before},
+        {"OptionsButton", "Options", "gear", IconPlace::Before},
+        {"OptionsCloseButton", "Back", "back", IconPlace::Before},
+        {"CloseSelectionButton", "Menu", "back", IconPlace::Before},
+        {"BackButton", "<", "chevronLeft", IconPlace::Instead},
+        {"ForwardButton", ">", "chevronRight", IconPlace::Instead},
+        {"BuyButton10k", "Buy  10000", "coin", IconPlace::After},
+        {"BuyJetpacksButton", "Buy for 300", "coin", IconPlace::After},
+        {"IngameStoreCloseButton", "Close", "close", IconPlace::Before},
+        {"DailyRewardCloseButton", "Close", "close", IconPlace::Before},
+        {"pauseButton", "II", "pause", IconPlace::Instead},
+        {"ResumeButton", "Resume", "resume", IconPlace::Before},
+        {"PauseRestartButton", "Restart", "restart", IconPlace::Before},
+        {"PauseHomeButton", "Home", "home", IconPlace::Before},
+        {"RestartButton", "Restart", "restart", IconPlace::Before},
+        {"HomeButton", "Home", "home", IconPlace::Before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        GameObject* o = h.engine().FindIncludingInactive(c.button);
+        ASSERT_NE(o, nullptr);
+        const Button* b = o->GetComponent<Button>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->icon, c.icon);
+        EXPECT_EQ(b->iconPlace, c.place);
+        EXPECT_EQ(b->label.substr(0, std::string(c.label).size()), c.label);
+        EXPECT_EQ(FindButton(h.engine(), c.button), b);
+    }
+}
+
+}  // namespace
+}  // namespace dl

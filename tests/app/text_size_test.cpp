@@ -137,8 +137,20 @@ class TextSizes : public ::testing::TestWithParam<int> {
                 drawn = Ink(*atlas, t->text(), t->fontSize, t->align, t->size, w->ScreenCentre(),
                             scale);
             } else if (auto* b = dynamic_cast<Button*>(w)) {
-                const auto label = Ink(*atlas, b->label, render::UiPainter::LabelSize(*b),
-                                       TextAlign::Center, b->size, w->ScreenCentre(), scale);
+                std::optional<Rect> label =
+                    Ink(*atlas, b->label, render::UiPainter::LabelSize(*b), TextAlign::Center,
+                        b->size, w->ScreenCentre(), scale);
+                // An icon in place of the label takes its square; one beside it widens the pair
+                // by the icon and the gap before it.
+                const float icon = b->icon.empty() ? 0.0f : render::UiPainter::IconSize(*b);
+                if (icon > 0 && b->iconPlace == IconPlace::Instead) {
+                    const glm::vec2 half = glm::vec2(icon) * scale / 2.0f;
+                    label = Rect{w->ScreenCentre() - half, w->ScreenCentre() + half};
+                } else if (icon > 0 && label) {
+                    const float wider = icon * 1.35f * scale.x / 2.0f;
+                    label->min.x -= wider;
+                    label->max.x += wider;
+                }
                 if (label && !label->Inside(*drawn, 1.0f))
                     faults.push_back(name + "'s label " + Show(*label) + " spills out of " +
                                      Show(*drawn));
@@ -164,7 +176,8 @@ class TextSizes : public ::testing::TestWithParam<int> {
         }
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
-                if (parts[i].rect.Overlaps(parts[j].rect) &&
+                // Widgets of one object (a bar's groove and fill) are one part.
+                if (parts[i].rect.Overlaps(parts[j].rect) && parts[i].object != parts[j].object &&
                     !within(parts[i].object, parts[j].object) &&
                     !within(parts[j].object, parts[i].object))
                     faults.push_back(parts[i].name + " " + Show(parts[i].rect) + " overlaps " +

@@ -3,13 +3,18 @@
 // prefs command beside the game), which they show once the store has looked at the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/balances.hpp"
+#include "core/comfort_settings.hpp"
 #include "core/stored_keys.hpp"
 #include "menus/main_menu_controller.hpp"
+#include "platform/flourish.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/ui.hpp"
@@ -95,6 +100,76 @@ TEST_F(BalanceCounters, FollowAnotherProcesssCommitOnceTheStoreHasLooked) {
 }
 
 #endif
+
+// What is drawn counts to a balance's new number on the counters on screen; their texts hold the
+// new number at once. Start-up counts nothing, a hidden counter does not count, and under reduced
+// motion none does.
+struct CountingCounters : test::PlaySceneFixture {
+    Flourishes* list = nullptr;
+    void Start(bool reducedMotion) {
+        keys::FirstTimeBoostsGiven.Write(h.prefs(), 1);
+        keys::Coins.Write(h.prefs(), 40);
+        LoadScene();
+        list = h.engine().Find("UIController")->GetComponent<Flourishes>();
+        ASSERT_NE(list, nullptr);
+        ComfortSettings::instance->SetReducedMotion(reducedMotion);
+    }
+    // The counts on screen now, as (counter, from, to).
+    [[nodiscard]] std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> Counting() {
+        std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> out;
+        for (const auto& [f, age] : list->Showing(h.engine().time())) {
+            if (f->kind == FlourishKind::Count && f->target.get())
+                out.emplace_back(f->target.get()->name(), f->from, f->to);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::string TextOf(const char* name) {
+        return h.engine().FindIncludingInactive(name)->GetComponent<Text>()->text();
+    }
+};
+
+TEST_F(CountingCounters, AChangeCountsTheCountersOnScreenToTheExactNewNumber) {
+    Start(false);
+    EXPECT_TRUE(Counting().empty()) << "start-up shows the counters as they are";
+    ASSERT_EQ(TextOf("MenuCoins"), "40");
+
+    Grants& grants = *h.engine().FindObjectOfType<Grants>(true);
+    grants.AddCoins(250);
+    grants.AddJetpacks();
+    using C = std::tuple<std::string, std::int64_t, std::int64_t>;
+    EXPECT_EQ(Counting(), (std::vector<C>{{"MenuCoins", 40, 290}, {"MenuJetpacks", 0, 1}}))
+        << "the store's labels are hidden: they do not count";
+    EXPECT_EQ(TextOf("MenuCoins"), "290") << "the text holds the new number at once";
+    EXPECT_EQ(TextOf("JetpackStoreCount"), "1");
+    EXPECT_EQ(keys::Coins.Read(h.prefs()), 290);
+    h.RunFor(Flourishes::kCountSeconds);
+    EXPECT_TRUE(Counting().empty()) << "over, on the new number";
+
+    // In the run: the HUD's gem counter, and the store's label as a boost is bought over the
+    // paused run (the count follows real time).
+    Play();
+    grants.AddGems(3);
+    EXPECT_EQ(Counting(), (std::vector<C>{{"GemText", 0, 3}}));
+    h.RunFor(Flourishes::kCountSeconds);
+    keys::Jetpacks.Write(h.prefs(), 0);
+    keys::Coins.Write(h.prefs(), 100000);
+    PressButton(h.engine(), "JetpackBoostButton");
+    ASSERT_EQ(Game::gameState.get(), GameState::Pause);
+    PressButton(h.engine(), "BuyJetpacksButton");
+    const auto counting = Counting();
+    EXPECT_NE(std::find(counting.begin(), counting.end(), C{"JetpackStoreCount", 0, 1}),
+              counting.end());
+    h.RunFor(0.3);
+    EXPECT_FALSE(Counting().empty()) << "on real time: the paused run does not hold it";
+}
+
+TEST_F(CountingCounters, ReducedMotionShowsTheNewNumberAtOnce) {
+    Start(true);
+    h.engine().FindObjectOfType<Grants>(true)->AddCoins(250);
+    EXPECT_TRUE(Counting().empty());
+    EXPECT_EQ(TextOf("MenuCoins"), "290");
+}
 
 }  // namespace
 }  // namespace dl

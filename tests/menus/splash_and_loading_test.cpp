@@ -2,9 +2,14 @@
 // the play scene showing the menu in its first frame.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/stored_keys.hpp"
 #include "menus/loading.hpp"
 #include "menus/menu_world.hpp"
 #include "platform/tween.hpp"
+#include "platform/ui.hpp"
 #include "scenes/splash_scene.hpp"
 
 namespace dl {
@@ -86,6 +91,77 @@ TEST_F(Launch, ALaterLoadWithTheStoredRequestOpensTheSelectionTooAndClearsIt) {
     w.h.engine().ReloadScene();
     w.h.Step(3);
     EXPECT_FALSE(w.Shown("CharacterManager")) << "the next load shows the menu only";
+}
+
+// The loading screen's bar fills with the game clock that its wait counts: empty as the screen
+// comes, full as the menu takes over, standing still while the clock does, whatever real time
+// passes.
+TEST_F(Launch, TheLoadingBarFillsWithTheGameClockOverTheWait) {
+    Boot();
+    Until([&] { return w.h.engine().activeSceneName() == "Game Play"; });
+    Image* bar = w.Object("LoadingScreen")->GetComponent<loading>()->progressBar;
+    ASSERT_TRUE(bar && bar->isActiveAndEnabled());
+    ASSERT_EQ(bar->fillMethod, FillMethod::Horizontal);
+    const double start = now();
+    EXPECT_LT(bar->fillAmount, 0.01f);
+    // As the game clock goes: the same share of the bar for every second of it.
+    w.h.Step();
+    double lastAt = now();
+    float lastFill = bar->fillAmount;
+    for (double at : {1.0, 2.5, 4.0}) {
+        Until([&] { return now() - start >= at; });
+        EXPECT_NEAR(bar->fillAmount, at / loading::kFirstLoadSeconds, 3.0 / 60 / 5) << at;
+        EXPECT_NEAR(bar->fillAmount - lastFill, (now() - lastAt) / loading::kFirstLoadSeconds, 1e-4)
+            << at;
+        lastAt = now();
+        lastFill = bar->fillAmount;
+    }
+    // A clock held still holds the bar, however long the wait in real time.
+    const float held = bar->fillAmount;
+    w.h.engine().time().SetTimeScale(0.0f);
+    w.h.RunFor(3.0);
+    EXPECT_FLOAT_EQ(bar->fillAmount, held);
+    EXPECT_TRUE(w.Shown("LoadingScreen"));
+    w.h.engine().time().SetTimeScale(1.0f);
+    float last = bar->fillAmount;
+    while (w.Shown("LoadingScreen")) {
+        last = bar->fillAmount;
+        w.h.Step();
+    }
+    EXPECT_NEAR(last, 1.0f, 1.0f / 60 / loading::kFirstLoadSeconds + 1e-4)
+        << "full as the menu comes";
+}
+
+// Each launch shows the next tip of the list, from the first at a fresh install, and starts over
+// after the last; an index stored past the list starts over too. Later loads of the scene in the
+// same launch (back from a run) neither show the screen nor move on.
+TEST_F(Launch, EachLaunchShowsTheNextTipAndTheListStartsOverAfterTheLast) {
+    const std::vector<std::string> tips = test::GameData().menus.tips;
+    ASSERT_GE(tips.size(), 2u);
+    scenes::RegisterScenes(w.h.engine(), test::GameData());
+    auto launch = [&] {
+        loading::isFirst = false;  // a new launch of the app
+        w.h.engine().LoadSceneNow("Game Play");
+        w.h.Step();
+        return w.TextOf("LoadingTip");
+    };
+    auto shownAs = [](const std::string& tip) { return WrapText(tip, 36); };
+    for (std::size_t i = 0; i <= tips.size(); ++i)
+        EXPECT_EQ(launch(), shownAs(tips[i % tips.size()])) << "launch " << i;
+    EXPECT_EQ(keys::LoadingTip.Read(w.h.prefs()), 1);
+
+    // Back from a run: the menu at once, the same tip stored for the next launch.
+    loading::isFirst = true;
+    w.h.engine().ReloadScene();
+    w.h.Step(2);
+    EXPECT_FALSE(w.Shown("LoadingScreen"));
+    EXPECT_EQ(keys::LoadingTip.Read(w.h.prefs()), 1);
+
+    for (const int stored : {static_cast<int>(tips.size()), -3, 1000}) {
+        keys::LoadingTip.Write(w.h.prefs(), stored);
+        EXPECT_EQ(launch(), shownAs(tips[0])) << "stored " << stored;
+        EXPECT_EQ(keys::LoadingTip.Read(w.h.prefs()), 1);
+    }
 }
 
 }  // namespace

@@ -58,11 +58,12 @@ TEST(ComfortWindow, TextSizeHandAndContrastShowInThePictures) {
     EXPECT_GT(playLarge, 235.0) << "the play button";
     EXPECT_LT(playPlain, 150.0) << "the character's legs";
 
-    // The run: the pause button on the left, or on the right for the left hand.
-    EXPECT_GT(plain.run.Mean(30, 74, 35, 70), 235.0) << "pause at the top left";
-    EXPECT_LT(comfort.run.Mean(30, 74, 35, 70), 220.0);
-    EXPECT_GT(comfort.run.Mean(462, 536, 60, 90), 235.0) << "pause at the top right";
-    EXPECT_LT(plain.run.Mean(462, 536, 60, 90), 220.0);
+    // The run: the pause button on the left, or on the right for the left hand (its white body
+    // beside the dark sign on it).
+    EXPECT_GT(plain.run.Mean(24, 36, 30, 76), 235.0) << "pause at the top left";
+    EXPECT_LT(comfort.run.Mean(24, 36, 30, 76), 220.0);
+    EXPECT_GT(comfort.run.Mean(453, 472, 45, 115), 235.0) << "pause at the top right";
+    EXPECT_LT(plain.run.Mean(453, 472, 45, 115), 220.0);
 
     // The two trains ahead: red fronts, or dark plates with a light cross.
     const double red = plain.run.MeanRed(276, 336, 500, 540);

@@ -1,10 +1,12 @@
 #include "platform/render/ui_painter.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/engine.hpp"
 #include "platform/flourish.hpp"
+#include "platform/render/icons.hpp"
 
 namespace dl::render {
 
@@ -171,8 +173,76 @@ void UiPainter::PaintFlourishes(const Engine& engine, UiBatch& batch) {
                     break;
                 case FlourishKind::Pop:
                 case FlourishKind::Blink:
+                case FlourishKind::Count:
                     break;  // applied to their widgets as those are drawn
             }
+        }
+    }
+}
+
+std::optional<std::string_view> UiPainter::CountedText(const Text& text) {
+    const auto it = counts_.find(&text.gameObject());
+    if (it == counts_.end()) return std::nullopt;
+    const Flourish& f = *it->second.first;
+    // A text changed past the count (not to its number) shows as it is.
+    if (Flourishes::Number(text.text()) != f.to) return std::nullopt;
+    const std::int64_t n = Flourishes::Counted(f.from, f.to, it->second.second, f.seconds);
+    if (n == f.to) return text.text();
+    if (n == f.from) return f.title.view();
+    const char* end = std::to_chars(digits_.data(), digits_.data() + digits_.size(), n).ptr;
+    return std::string_view(digits_.data(), static_cast<std::size_t>(end - digits_.data()));
+}
+
+float UiPainter::IconSize(const Button& b) noexcept {
+    if (b.iconPlace == IconPlace::Instead) return std::min(b.size.x, b.size.y) * 0.62f;
+    return LabelSize(b) * 1.15f;
+}
+
+void UiPainter::DrawButtonFace(UiBatch& batch, const Button& b, glm::vec2 at, glm::vec2 scale,
+                               glm::vec4 body) {
+    const glm::vec4 ink =
+        Luma(b.color) > 0.6f ? glm::vec4(0.1f, 0.1f, 0.12f, body.a) : glm::vec4(1, 1, 1, body.a);
+    const bool withIcon = !b.icon.empty();
+    const bool withLabel =
+        atlas_ && !b.label.empty() && !(withIcon && b.iconPlace == IconPlace::Instead);
+    const std::vector<GlyphQuad>* glyphs = nullptr;
+    float labelLeft = 0.0f, labelRight = 0.0f;
+    if (withLabel) {
+        glyphs = &Glyphs(b, std::nullopt, b.label, LabelSize(b), TextAlign::Center, b.size);
+        if (!glyphs->empty()) {
+            labelLeft = glyphs->front().min.x;
+            labelRight = glyphs->front().max.x;
+        }
+        for (const GlyphQuad& q : *glyphs) {
+            labelLeft = std::min(labelLeft, q.min.x);
+            labelRight = std::max(labelRight, q.max.x);
+        }
+    }
+    const float labelWidth = labelRight - labelLeft;
+    // Icon and label side by side, the pair centred on the button.
+    const float icon = withIcon ? IconSize(b) : 0.0f;
+    const float gap = withIcon && withLabel ? icon * 0.35f : 0.0f;
+    const float total = icon + gap + labelWidth;
+    float iconX = 0.0f, labelShift = 0.0f;
+    if (withIcon && withLabel) {
+        const bool before = b.iconPlace == IconPlace::Before;
+        iconX = before ? -total / 2 + icon / 2 : total / 2 - icon / 2;
+        labelShift = before ? total / 2 - labelWidth / 2 : -total / 2 + labelWidth / 2;
+        // The glyphs are laid out centred: move their middle to where the label goes.
+        labelShift -= (labelLeft + labelRight) / 2;
+    }
+    if (glyphs) DrawGlyphs(batch, *glyphs, at + glm::vec2(labelShift * scale.x, 0), scale, ink);
+    if (withIcon) {
+        const glm::vec2 place = at + glm::vec2(iconX * scale.x, 0);
+        if (IsInkIcon(b.icon)) {
+            DrawShape(batch, b.icon, place, glm::vec2(icon) * scale, FillMethod::None, 1, ink);
+        } else {
+            // A coloured picture (a coin on a gold button) keeps its colours, set off by a rim of
+            // the ink.
+            DrawShape(batch, "circle", place, glm::vec2(icon * 1.14f) * scale, FillMethod::None, 1,
+                      ink);
+            DrawShape(batch, b.icon, place, glm::vec2(icon) * scale, FillMethod::None, 1,
+                      {1, 1, 1, body.a});
         }
     }
 }
@@ -182,6 +252,7 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
     for (auto& [w, c] : cache_) c.seen = false;
     swell_.clear();
     flicker_.clear();
+    counts_.clear();
     const Time& time = const_cast<Engine&>(engine).time();
     for (const Flourishes* list : engine.Live<Flourishes>()) {
         for (const auto& [f, age] : list->Showing(time)) {
@@ -192,6 +263,8 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
             } else if (f->kind == FlourishKind::Blink) {
                 // Four times a second, dimmed and back.
                 flicker_[target] = std::fmod(age * 4.0f, 1.0f) < 0.5f ? 0.3f : 1.0f;
+            } else if (f->kind == FlourishKind::Count) {
+                counts_[target] = {f, age};
             }
         }
     }
@@ -211,6 +284,11 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
         const glm::vec4 color{glm::vec3(w->color), w->color.a * opacity};
         if (auto* text = dynamic_cast<Text*>(w)) {
             if (!atlas_ || text->text().empty() || color.a <= 0) continue;
+            if (const auto counted = CountedText(*text)) {
+                LayoutText(*atlas_, *counted, text->fontSize, text->align, w->size, scratch_);
+                DrawGlyphs(batch, scratch_, centre, scale, color);
+                continue;
+            }
             DrawGlyphs(
                 batch,
                 Glyphs(*w, text->revision(), text->text(), text->fontSize, text->align, w->size),
@@ -232,16 +310,7 @@ void UiPainter::Paint(const Engine& engine, UiBatch& batch) {
                           {0, 0, 0, 0.25f * body.a});
             }
             DrawShape(batch, "rounded", at, drawn, FillMethod::None, 1, body);
-            if (atlas_ && !button->label.empty()) {
-                const float fontSize = LabelSize(*button);
-                const glm::vec4 ink = Luma(button->color) > 0.6f
-                                          ? glm::vec4(0.1f, 0.1f, 0.12f, body.a)
-                                          : glm::vec4(1, 1, 1, body.a);
-                DrawGlyphs(
-                    batch,
-                    Glyphs(*w, std::nullopt, button->label, fontSize, TextAlign::Center, w->size),
-                    at, scale, ink);
-            }
+            DrawButtonFace(batch, *button, at, scale, body);
         } else if (auto* field = dynamic_cast<InputField*>(w)) {
             DrawShape(batch, "rounded", centre, size, FillMethod::None, 1,
                       {0.2f, 0.2f, 0.25f, color.a});

@@ -4,12 +4,15 @@
 // drawn under it: it takes at least the layer of the widgets it sits in. Glyph quads are laid out
 // again only when a text's revision (or its font size, alignment or box) changes; moving a widget
 // just moves them.
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/flourish.hpp"
 #include "platform/game_object.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/ui_geometry.hpp"
@@ -45,6 +48,9 @@ class UiPainter {
     [[nodiscard]] static float EffectiveOpacity(const Widget& widget);
     // The size a button's label is drawn at.
     [[nodiscard]] static float LabelSize(const Button& button) noexcept;
+    // The side of the square a button's icon is drawn in: most of the button in place of the
+    // label, about the label's height beside it.
+    [[nodiscard]] static float IconSize(const Button& button) noexcept;
 
   private:
     struct CachedText {
@@ -63,6 +69,11 @@ class UiPainter {
                                          glm::vec2 box);
     void DrawGlyphs(UiBatch& batch, const std::vector<GlyphQuad>& quads, glm::vec2 centre,
                     glm::vec2 scale, glm::vec4 color);
+    // A button's label and icon, side by side when it has both.
+    void DrawButtonFace(UiBatch& batch, const Button& button, glm::vec2 at, glm::vec2 scale,
+                        glm::vec4 body);
+    // What a counting text shows now, while its count runs (platform/flourish.hpp).
+    std::optional<std::string_view> CountedText(const Text& text);
     // The feedback flourishes over the widgets (platform/flourish.hpp).
     void PaintFlourishes(const Engine& engine, UiBatch& batch);
     void DrawShape(UiBatch& batch, std::string_view sprite, glm::vec2 centre, glm::vec2 size,
@@ -77,6 +88,9 @@ class UiPainter {
     // This frame's pops and blinks: a text's scale, a widget's opacity.
     std::unordered_map<const GameObject*, float> swell_,
         flicker_;  // what an input field shows, reused every frame
+    // This frame's counts, by the text they count on, with their age.
+    std::unordered_map<const GameObject*, std::pair<const Flourish*, float>> counts_;
+    std::array<char, 24> digits_{};  // a counted number's text
     std::vector<ShapeTriangle> shape_;
     FillClipper clipper_;
     long layouts_ = 0;

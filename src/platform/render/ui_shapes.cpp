@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/render/icons.hpp"
 #include "platform/render/ui_geometry.hpp"
 
 namespace dl::render {
@@ -85,7 +86,8 @@ float UiBatch::Area() const {
 constexpr std::string_view kShapes[] = {"", "rect", "rounded", "circle", "ring"};
 
 bool IsPlainShape(std::string_view sprite) noexcept {
-    return std::find(std::begin(kShapes), std::end(kShapes), sprite) != std::end(kShapes);
+    return std::find(std::begin(kShapes), std::end(kShapes), sprite) != std::end(kShapes) ||
+           IsIcon(sprite);
 }
 
 bool BuildShape(std::string_view sprite, glm::vec2 size, std::vector<ShapeTriangle>& out) {
@@ -111,7 +113,7 @@ bool BuildShape(std::string_view sprite, glm::vec2 size, std::vector<ShapeTriang
     } else if (sprite.empty() || sprite == "rect") {
         Rect({0, 0}, size, plain, out);
     } else {
-        return false;
+        return BuildIcon(sprite, size, out);
     }
     return true;
 }

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/geometric.hpp>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.hpp"
 #include "platform/flourish.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/icons.hpp"
 #include "platform/render/ui_geometry.hpp"
 #include "platform/render/ui_painter.hpp"
 #include "platform/ui.hpp"
@@ -120,6 +127,57 @@ TEST(Sprites, PlainShapesAndTheGamesOwnElseARectangle) {
     }
 }
 
+// The buttons' icons: each a known picture inside its square, neither empty nor a filled box, and
+// each unlike the others; the chevrons mirror each other.
+TEST(Icons, EachDrawsItsOwnShapeInsideItsSquare) {
+    const char* names[] = {"gear",    "close",    "back", "chevronLeft", "chevronRight",
+                           "soundOn", "soundOff", "home", "restart",     "resume"};
+    std::vector<std::vector<ShapeTriangle>> shapes;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsPlainShape(name)) << "the interface's own";
+        EXPECT_TRUE(IsInkIcon(name)) << "drawn in the label's ink";
+        std::vector<ShapeTriangle>& shape = shapes.emplace_back();
+        BuildShape(name, {80, 60}, shape);  // a wide box: the icon keeps to its 60 x 60 middle
+        ASSERT_FALSE(shape.empty());
+        for (const ShapeTriangle& t : shape) {
+            EXPECT_EQ(t.tint, glm::vec4(1.0f)) << "one colour, the caller's";
+            for (glm::vec2 p : {t.a, t.b, t.c}) {
+                EXPECT_LE(std::abs(p.x), 30.01f);
+                EXPECT_LE(std::abs(p.y), 30.01f);
+            }
+        }
+        const float area = FilledArea(name, {80, 60}, FillMethod::None, 1);
+        EXPECT_GT(area, 0.1f * 60 * 60);
+        EXPECT_LT(area, 0.8f * 60 * 60);
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+            const bool same = shapes[i].size() == shapes[j].size() &&
+                              std::equal(shapes[i].begin(), shapes[i].end(), shapes[j].begin(),
+                                         [](const ShapeTriangle& a, const ShapeTriangle& b) {
+                                             return a.a == b.a && a.b == b.b && a.c == b.c;
+                                         });
+            EXPECT_FALSE(same) << names[i] << " and " << names[j];
+        }
+    std::vector<ShapeTriangle> left, right;
+    BuildShape("chevronLeft", {60, 60}, left);
+    BuildShape("chevronRight", {60, 60}, right);
+    // Every corner of the one, mirrored, is a corner of the other.
+    auto corners = [](const std::vector<ShapeTriangle>& shape, float mirror) {
+        std::vector<std::pair<float, float>> out;
+        for (const ShapeTriangle& t : shape)
+            for (glm::vec2 p : {t.a, t.b, t.c})
+                out.emplace_back(std::round(p.x * mirror * 1000) / 1000,
+                                 std::round(p.y * 1000) / 1000);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    EXPECT_EQ(corners(left, -1.0f), corners(right, 1.0f));
+    EXPECT_FALSE(IsInkIcon("coin")) << "a coin keeps its gold";
+}
+
 class WidgetPainting : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -135,6 +193,16 @@ class WidgetPainting : public ::testing::Test {
         t.size = {300, 60};
         t.SetText(value);
         return t;
+    }
+    Button& AddButton(const char* name, const char* label, const char* icon, IconPlace place) {
+        auto& o = h.engine().CreateObject(name);
+        o.transform().SetPosition({288, 512, 0});
+        auto& b = o.AddComponent<Button>();
+        b.size = {240, 70};
+        b.label = label;
+        b.icon = icon;
+        b.iconPlace = place;
+        return b;
     }
     static inline std::optional<FontAtlas> atlas_;
     test::Harness h;
@@ -203,6 +271,71 @@ TEST_F(WidgetPainting, WhatSitsInAPanelIsDrawnOverItWhateverItsOwnLayer) {
     const std::size_t n = batch.vertices.size();
     EXPECT_NEAR(batch.vertices[n - 12].position.y, 770, 25) << "the title, over the panel";
     EXPECT_NEAR(batch.vertices[n - 1].position.y, 100, 40);
+}
+
+// A button's icon: in place of its label (which it keeps, for tests and screen readers), or
+// before or after it with the pair centred and inside the button; a sign in the label's ink, a
+// coin in its own colours.
+TEST_F(WidgetPainting, AButtonDrawsItsIconInPlaceOfItsLabelOrBesideIt) {
+    UiPainter painter(&*atlas_);
+    struct Drawn {
+        float glyphsLeft = 1e9f, glyphsRight = -1e9f, iconLeft = 1e9f, iconRight = -1e9f;
+        int glyphs = 0, icon = 0;
+        glm::vec4 iconColor{0.0f};
+    };
+    // The body and its shadow are the first triangles; glyphs are textured, the icon is not.
+    auto paint = [&](const Button& b) {
+        UiBatch batch;
+        painter.Paint(h.engine(), batch);
+        Drawn d;
+        std::vector<ShapeTriangle> box;
+        BuildShape("rounded", b.size, box);
+        const std::size_t skip = 2 * box.size() * 3;  // shadow and body
+        for (std::size_t i = skip; i < batch.vertices.size(); ++i) {
+            const UiVertex& v = batch.vertices[i];
+            if (v.uv != batch.whiteUv) {
+                ++d.glyphs;
+                d.glyphsLeft = std::min(d.glyphsLeft, v.position.x);
+                d.glyphsRight = std::max(d.glyphsRight, v.position.x);
+            } else {
+                ++d.icon;
+                d.iconLeft = std::min(d.iconLeft, v.position.x);
+                d.iconRight = std::max(d.iconRight, v.position.x);
+                d.iconColor = v.color;
+            }
+        }
+        return d;
+    };
+    const glm::vec4 ink{0.1f, 0.1f, 0.12f, 1.0f};
+
+    Button& gear = AddButton("SettingsButton", "Settings", "gear", IconPlace::Instead);
+    Drawn d = paint(gear);
+    EXPECT_EQ(d.glyphs, 0) << "the icon in place of the label";
+    EXPECT_GT(d.icon, 0);
+    EXPECT_EQ(d.iconColor, ink);
+    EXPECT_EQ(gear.label, "Settings") << "the label stays, for whatever reads it";
+    EXPECT_EQ(FindButton(h.engine(), "SettingsButton"), &gear);
+
+    gear.iconPlace = IconPlace::Before;
+    d = paint(gear);
+    EXPECT_GT(d.glyphs, 0);
+    EXPECT_LT(d.iconRight, d.glyphsLeft) << "the icon before the label";
+    EXPECT_NEAR((d.iconLeft + d.glyphsRight) / 2, 288.0f, 4.0f) << "the pair centred";
+    EXPECT_GT(d.iconLeft, 288.0f - 120.0f);
+    EXPECT_LT(d.glyphsRight, 288.0f + 120.0f);
+
+    gear.label = "Buy for 500";
+    gear.icon = "coin";
+    gear.iconPlace = IconPlace::After;
+    d = paint(gear);
+    EXPECT_GT(d.iconLeft, d.glyphsRight) << "the coin after the price";
+    EXPECT_NEAR((d.glyphsLeft + d.iconRight) / 2, 288.0f, 4.0f);
+    EXPECT_NE(d.iconColor, ink) << "in its own gold";
+
+    gear.icon.clear();
+    d = paint(gear);
+    EXPECT_EQ(d.icon, 0) << "no icon: the label alone";
+    EXPECT_NEAR((d.glyphsLeft + d.glyphsRight) / 2, 288.0f, 4.0f);
 }
 
 TEST(ButtonLooks, PressedIsDarkerAndDisabledIsGreyedOut) {
@@ -287,6 +420,95 @@ TEST_F(WidgetPainting, FlourishesChangeTheDrawingOnlyWhileTheyShow) {
     list.Add(banner);
     h.Step(20);
     EXPECT_GT(paint().vertices.size(), plain.vertices.size() + 6 * 20) << "its letters";
+}
+
+}  // namespace
+}  // namespace dl::render
+
+namespace dl::render {
+namespace {
+
+// A balance's counter counts: its text holds the new number at once, while what is drawn goes
+// from the number it showed, through the numbers between, to exactly the new one, and then stays;
+// a count started mid-count goes on from the number drawn; reduced motion and a hidden counter
+// draw the new number at once.
+TEST_F(WidgetPainting, ACounterDrawsItsCountAndEndsOnTheExactNumber) {
+    Text& coins = AddText("MenuCoins", {288, 900}, "00");
+    Flourishes& list = h.engine().CreateObject("hud").AddComponent<Flourishes>();
+    UiPainter painter(&*atlas_);
+    auto drawn = [&](UiPainter& p, test::Harness& in) {
+        UiBatch batch;
+        p.Paint(in.engine(), batch);
+        return batch.vertices;
+    };
+    // The glyphs a text showing `value` gets, at the same place.
+    test::Harness other;
+    auto& ref = other.engine().CreateObject("ref");
+    ref.transform().SetPosition({288, 900, 0});
+    auto& refText = ref.AddComponent<Text>();
+    refText.size = coins.size;
+    UiPainter refPainter(&*atlas_);
+    auto looksLike = [&](const std::string& value) {
+        refText.SetText(value);
+        const auto want = drawn(refPainter, other), got = drawn(painter, h);
+        if (want.size() != got.size()) return false;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            if (glm::distance(want[i].position, got[i].position) > 1e-3f || want[i].uv != got[i].uv)
+                return false;
+        }
+        return true;
+    };
+
+    Flourishes::CountTo(coins, "250", false);
+    EXPECT_EQ(coins.text(), "250") << "the text holds the new number at once";
+    EXPECT_TRUE(looksLike("00")) << "the count starts from what it showed";
+    std::vector<std::int64_t> seen;
+    const double from = h.engine().time().realtimeSinceStartup();
+    while (h.engine().time().realtimeSinceStartup() - from < Flourishes::kCountSeconds) {
+        h.Step();
+        const auto age = static_cast<float>(h.engine().time().realtimeSinceStartup() - from);
+        const std::int64_t n = Flourishes::Counted(0, 250, age, Flourishes::kCountSeconds);
+        EXPECT_TRUE(looksLike(n == 0 ? "00" : std::to_string(n))) << age;
+        if (seen.empty() || seen.back() != n) seen.push_back(n);
+    }
+    EXPECT_GT(seen.size(), 10u) << "it passes through the numbers between";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 250);
+    EXPECT_TRUE(looksLike("250"));
+    h.RunFor(1.0);
+    EXPECT_TRUE(looksLike("250")) << "and stays there";
+
+    // Down, and a second change mid-count: on from the number drawn, not from the old text.
+    Flourishes::CountTo(coins, "100", false);
+    h.RunFor(0.2);
+    const std::int64_t midway = Flourishes::Counted(250, 100, 0.2f, Flourishes::kCountSeconds);
+    ASSERT_GT(midway, 100);
+    ASSERT_LT(midway, 250);
+    Flourishes::CountTo(coins, "40", false);
+    EXPECT_EQ(coins.text(), "40");
+    EXPECT_TRUE(looksLike(std::to_string(midway)));
+    h.RunFor(Flourishes::kCountSeconds);
+    EXPECT_TRUE(looksLike("40"));
+
+    // No count: reduced motion, a counter not on screen, a text that is no number, the same one.
+    struct Case {
+        const char* what;
+        bool reducedMotion;
+        bool shown;
+        const char* value;
+    };
+    for (const Case& c :
+         {Case{"reduced motion", true, true, "75"}, Case{"hidden", false, false, "80"},
+          Case{"unchanged", false, true, "80"}, Case{"not a number", false, true, "x2"}}) {
+        SCOPED_TRACE(c.what);
+        coins.gameObject().SetActive(c.shown);
+        Flourishes::CountTo(coins, c.value, c.reducedMotion);
+        EXPECT_EQ(coins.text(), c.value);
+        coins.gameObject().SetActive(true);
+        EXPECT_TRUE(looksLike(c.value)) << "the new text at once";
+        EXPECT_TRUE(std::none_of(list.all().begin(), list.all().end(),
+                                 [](const Flourish& f) { return f.kind == FlourishKind::Count; }));
+    }
 }
 
 }  // namespace
