@@ -38,7 +38,7 @@ if(DASHLINE_WEB_TARGET STREQUAL "node")
   add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 else()
   # The page's download is its first impression: the whole program optimised as one for size.
-  add_compile_options(-flto)
+  add_compile_options(-flto -Oz)
   add_link_options(-sENVIRONMENT=web -flto)
 endif()
 

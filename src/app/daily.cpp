@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "core/daily_run.hpp"
+#include "platform/file_bytes.hpp"
 
 namespace dl::app {
 
@@ -25,11 +24,9 @@ std::string DataIdentity(const std::filesystem::path& dir) {
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     std::uint64_t h = kFnvOffset;
     for (const fs::path& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in) throw std::runtime_error(f.string() + ": cannot be read");
-        const std::string content = bytes.str();
+        const std::optional<std::string> bytes = ReadWholeFile(f);
+        if (!bytes) throw std::runtime_error(f.string() + ": cannot be read");
+        const std::string& content = *bytes;
         h = Fnv1a64(f.filename().string(), h);
         h = Fnv1a64(std::string_view("\0", 1), h);
         char size[8];

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "core/daily_run.hpp"
+#include "platform/file_bytes.hpp"
 #include "platform/prefs.hpp"
 
 namespace dl::app {
@@ -97,13 +97,12 @@ DailyStore DailyStore::Load(const std::string& path, const DlrunExpect& expect,
         problem("cannot be read or is too large; the daily results start afresh");
         return store;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    const std::optional<std::string> bytes = ReadFileBytes(path, static_cast<std::size_t>(size));
+    if (!bytes) {
         problem("cannot be read; the daily results start afresh");
         return store;
     }
-    store.Read(bytes, path, expect, problems);
+    store.Read(*bytes, path, expect, problems);
     return store;
 }
 
@@ -218,15 +217,11 @@ bool DailyStore::Write(std::string* why) const {
     if (path_.empty()) return true;  // kept in memory only
     const std::string out = Bytes();
     const std::string temp = path_ + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(out.data(), static_cast<std::streamsize>(out.size())) ||
-            !file.flush()) {
-            if (why) *why = path_ + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    if (!WriteFileBytes(temp, out)) {
+        if (why) *why = path_ + ": cannot be written";
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path_, ec);

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "app/script.hpp"
 #include "core/daily_run.hpp"
 #include "platform/excerpt.hpp"
+#include "platform/file_bytes.hpp"
 
 namespace dl::app {
 
@@ -278,11 +278,9 @@ std::variant<DailyAttempt, std::string> ReadDlrun(const std::string& path,
     if (size > kMaxDlrunBytes)
         return path + ": damaged: " + std::to_string(size) + " bytes, more than the " +
                std::to_string(kMaxDlrunBytes) + " a run may have";
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        return path + ": cannot be read";
-    auto result = DecodeDlrun(bytes, expect);
+    const std::optional<std::string> bytes = ReadFileBytes(path, static_cast<std::size_t>(size));
+    if (!bytes) return path + ": cannot be read";
+    auto result = DecodeDlrun(*bytes, expect);
     if (auto* why = std::get_if<std::string>(&result)) *why = path + ": " + *why;
     return result;
 }
@@ -290,15 +288,11 @@ std::variant<DailyAttempt, std::string> ReadDlrun(const std::string& path,
 bool WriteDlrun(const std::string& path, const DailyAttempt& attempt, std::string* why) {
     const std::string bytes = EncodeDlrun(attempt);
     const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-            !out.flush()) {
-            if (why) *why = path + ": cannot be written";
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    if (!WriteFileBytes(temp, bytes)) {
+        if (why) *why = path + ": cannot be written";
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "platform/file_bytes.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/http_client.hpp"
 
@@ -80,8 +79,7 @@ std::vector<std::string> RunIds(std::string_view body) {
 
 std::vector<std::string> SplitIds(const std::string& text) {
     std::vector<std::string> ids;
-    std::istringstream in(text);
-    for (std::string id; in >> id;)
+    for (const std::string& id : SplitWords(text))
         if (IsRunId(id)) ids.push_back(id);
     return ids;
 }
@@ -146,11 +144,9 @@ RunQueue RunQueue::Load(const std::string& path, std::string* problem) {
     RunQueue q;
     q.path_ = path;
     if (path.empty()) return q;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return q;
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string bytes = all.str();
+    const std::optional<std::string> all = ReadWholeFile(path);
+    if (!all) return q;
+    const std::string& bytes = *all;
     if (bytes.compare(0, kQueueMagic.size(), kQueueMagic) != 0) {
         if (problem) *problem = path + ": not a queue of runs to send (left out)";
         return q;
@@ -194,14 +190,9 @@ bool RunQueue::Write(std::string* why) const {
         bytes += run;
     }
     const std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            if (why) *why = temp + ": cannot be written";
-            return false;
-        }
+    if (!WriteFileBytes(temp, bytes)) {
+        if (why) *why = temp + ": cannot be written";
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path_, ec);
@@ -259,7 +250,7 @@ std::string FetchLeaderRun(services::HttpClient& http, std::string server, const
     };
     services::HttpResponse top;
     if (!get("/v1/leaderboards/daily/" + date + "?limit=1", top)) return {};
-    const nlohmann::json j = nlohmann::json::parse(top.body, nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(std::string_view(top.body), nullptr, false);
     std::string id;
     if (!j.is_discarded() && j.is_object() && j.contains("entries") && j["entries"].is_array() &&
         !j["entries"].empty() && j["entries"][0].is_object() && j["entries"][0].contains("run") &&
@@ -461,7 +452,8 @@ void LeaderboardClient::Frame(double now) {
         Send("POST", "/v1/players", "", "application/json",
              [this](const services::HttpResponse& r) {
                  if (r.status / 100 == 2) {
-                     const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
+                     const nlohmann::json j =
+                         nlohmann::json::parse(std::string_view(r.body), nullptr, false);
                      if (j.is_object() && j.contains("token") && j["token"].is_string() &&
                          !j["token"].get<std::string>().empty()) {
                          Answered();

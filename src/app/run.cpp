@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,6 +38,7 @@
 #include "platform/animator.hpp"
 #include "platform/engine.hpp"
 #include "platform/excerpt.hpp"
+#include "platform/file_bytes.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/device_clock.hpp"
@@ -207,14 +207,14 @@ class GameSession {
                 if (!o.saveGiven) {
                     std::string whyNot;
                     if (!throwaway.Make(&whyNot)) {
-                        std::cerr << "dashline: " << why << "; the headless demo needs a "
-                                  << "temporary directory: " << whyNot << "\n";
+                        TellError("dashline: ", why, "; the headless demo needs a ",
+                                  "temporary directory: ", whyNot, "\n");
                         return 2;
                     }
                     o.savePath = (throwaway.path() / "prefs.db").string();
                 }
-                std::cerr << "dashline: " << why << "; playing the headless demo"
-                          << (o.saveGiven ? "" : " on a temporary store") << "\n";
+                TellError("dashline: ", why, "; playing the headless demo",
+                          (o.saveGiven ? "" : " on a temporary store"), "\n");
                 if (o.inputPath.empty())
                     o.inputPath = (std::filesystem::path(o.dataDir) / "demo.txt").string();
                 if (!o.seconds) o.seconds = 20.0;
@@ -225,16 +225,15 @@ class GameSession {
             try {
                 dataIdentity = DataIdentity(o.dataDir);
             } catch (const std::exception& e) {
-                std::cerr << "dashline: " << e.what() << "\n";
+                TellError("dashline: ", e.what(), "\n");
                 return 2;
             }
             const DlrunExpect expect{DASHLINE_VERSION, dataIdentity};
             auto read = o.watchBytes.empty() ? ReadDlrun(o.watchPath, expect)
                                              : DecodeDlrun(o.watchBytes, expect);
             if (auto* why = std::get_if<std::string>(&read)) {
-                std::cerr << "dashline: "
-                          << (o.watchBytes.empty() ? "--watch " : "the shared run: ") << *why
-                          << "\n";
+                TellError("dashline: ", (o.watchBytes.empty() ? "--watch " : "the shared run: "),
+                          *why, "\n");
                 // A page has no terminal: the player reads the line on the screen over the game.
                 if (!o.inPage) return 2;
                 refusedRun = "Not watched: the shared run: " + *why;
@@ -270,7 +269,7 @@ class GameSession {
             if (watched) script = ParseScript(watched->recording, "recording");
             if (dataIdentity.empty()) dataIdentity = DataIdentity(o.dataDir);
         } catch (const std::exception& e) {
-            std::cerr << "dashline: " << e.what() << "\n";
+            TellError("dashline: ", e.what(), "\n");
             return 2;
         }
         // Lines logged before the trace is open are replayed into it.
@@ -308,7 +307,7 @@ class GameSession {
             std::string why;
             record = OpenRecording(o, *prefs, &why);
             if (!record) {
-                std::cerr << "dashline: --record " << why << "\n";
+                TellError("dashline: --record ", why, "\n");
                 return 2;
             }
         }
@@ -328,8 +327,8 @@ class GameSession {
             if (key.balance) prefs->MergeAsCount(key.name);
         Trace& trace = engine->trace();
         if (!o.tracePath.empty() && !trace.Open(o.tracePath)) {
-            std::cerr << "dashline: --trace " << o.tracePath << ": cannot be written ("
-                      << trace.failure() << ")\n";
+            TellError("dashline: --trace ", o.tracePath, ": cannot be written (", trace.failure(),
+                      ")\n");
             return 2;
         }
         recorder = std::make_unique<TraceRecorder>(*engine, log, *prefs);
@@ -356,7 +355,7 @@ class GameSession {
         } else {
             frontend = std::make_unique<HeadlessFrontend>(o.frameStep.value_or(1.0 / 60.0));
             if (!o.screenshots.empty())
-                std::cerr << "dashline: --screenshot-at: no picture can be made with --headless\n";
+                TellError("dashline: --screenshot-at: no picture can be made with --headless\n");
         }
 
         // Coming back to the foreground may show an app-open advert.
@@ -380,7 +379,9 @@ class GameSession {
         hooks = Recorded(std::move(hooks), record.get(), *engine);
         if (attempts) hooks = RecordedForAttempts(std::move(hooks), *attempts, *engine);
         player = std::make_unique<ScriptPlayer>(std::move(script), hooks);
+#if DASHLINE_AUTOPLAY
         if (o.autoplay) autoplay = MakeAutoplay(o, *player, *engine);
+#endif
 
         // Screenshots go next to the settings store.
         dataDir = std::filesystem::path(o.savePath).parent_path();
@@ -392,7 +393,7 @@ class GameSession {
     bool Frame() {
         if (engine->quitRequested() || stopRequested || frontend->Closed() || next) return false;
         if (const std::string why = frontend->Failure(); !why.empty()) {
-            std::cerr << "dashline: the window cannot draw: " << why << "\n";
+            TellError("dashline: the window cannot draw: ", why, "\n");
             drawFailed = true;
             return false;
         }
@@ -413,8 +414,8 @@ class GameSession {
         frontend->Present(*engine);
         if (!traceFailure && !engine->trace().failure().empty()) {
             traceFailure = true;
-            std::cerr << "dashline: --trace " << o.tracePath << ": could not be written ("
-                      << engine->trace().failure() << "); the game goes on without it\n";
+            TellError("dashline: --trace ", o.tracePath, ": could not be written (",
+                      engine->trace().failure(), "); the game goes on without it\n");
         }
         if (dev) dev->AfterPresent(*frontend);
 
@@ -422,7 +423,7 @@ class GameSession {
                engine->time().appTime() >= o.screenshots[nextShot].at) {
             std::string why;
             if (!SaveScreenshot(*frontend, o.screenshots[nextShot].path, &why)) {
-                std::cerr << "dashline: --screenshot-at: " << why << "\n";
+                TellError("dashline: --screenshot-at: ", why, "\n");
                 writeFailed = true;
             }
             ++nextShot;
@@ -431,12 +432,12 @@ class GameSession {
             std::string why;
             // Said on screen too: the player pressed a key and looks at the game, not a terminal.
             if (auto path = SaveNumberedScreenshot(*frontend, *prefs, dataDir, &why)) {
-                std::cerr << "dashline: saved " << path->string() << "\n";
+                TellError("dashline: saved ", path->string(), "\n");
                 const char* home = std::getenv("HOME");
                 platformServices->screenNotice().Show(
                     ScreenshotNotice(std::filesystem::absolute(*path), home ? home : ""));
             } else {
-                std::cerr << "dashline: screenshot not saved: " << why << "\n";
+                TellError("dashline: screenshot not saved: ", why, "\n");
 #ifndef __EMSCRIPTEN__
                 // The page takes none (F12 is the browser's own key there): nothing to tell.
                 platformServices->screenNotice().Show("Screenshot not saved");
@@ -519,7 +520,9 @@ class GameSession {
         if (!watched) frontend->Poll(engine->input());
         player->Feed(*engine);
         if (o.openDailyPanel || o.startDaily) PressMenuForSession();
+#if DASHLINE_AUTOPLAY
         if (autoplay) autoplay->Frame(*engine);
+#endif
         if (record) record->Input(engine->time().appTime(), engine->input());
         if (attempts) attempts->Input(engine->time().appTime(), engine->input());
         if (dev) dev->BeforeFrame(suspended, step);
@@ -546,13 +549,13 @@ class GameSession {
             next = SessionSwitch{SessionSwitch::Kind::Menu, {}};
         prefs->Flush();
         if (record && !record->Finish(engine->time().appTime())) {
-            std::cerr << "dashline: --record " << o.recordPath << ": could not be written ("
-                      << record->failure() << ")\n";
+            TellError("dashline: --record ", o.recordPath, ": could not be written (",
+                      record->failure(), ")\n");
             writeFailed = true;
         }
         if (nextShot < o.screenshots.size()) {
-            std::cerr << "dashline: --screenshot-at: the run ended before "
-                      << o.screenshots[nextShot].at << " s\n";
+            TellError("dashline: --screenshot-at: the run ended before ",
+                      o.screenshots[nextShot].at, " s\n");
             writeFailed = true;
         }
 
@@ -578,15 +581,17 @@ class GameSession {
             std::printf("dashline: %s\n", frameTimes.Report().c_str());
             std::printf("dashline: during play, %s\n", playFrameTimes.Report().c_str());
         }
+#if DASHLINE_AUTOPLAY
         if (autoplay) std::printf("dashline: %s\n", autoplay->Summary().c_str());
+#endif
         if (!o.saveRunPath.empty()) {
             std::string why;
             if (!sessionBest) {
-                std::cerr << "dashline: --save-run " << o.saveRunPath
-                          << ": no daily attempt was played to save\n";
+                TellError("dashline: --save-run ", o.saveRunPath,
+                          ": no daily attempt was played to save\n");
                 writeFailed = true;
             } else if (!WriteDlrun(o.saveRunPath, *sessionBest, &why)) {
-                std::cerr << "dashline: --save-run " << why << "\n";
+                TellError("dashline: --save-run ", why, "\n");
                 writeFailed = true;
             }
         }
@@ -941,7 +946,7 @@ std::shared_ptr<GameSession> StartSession(Options o, const std::atomic<bool>& st
     std::string ghostError;
     std::optional<DailyAttempt> ghostRun = GhostAttempt(o, &ghostError);
     if (!ghostError.empty()) {
-        std::cerr << "dashline: " << ghostError << "\n";
+        TellError("dashline: ", ghostError, "\n");
         *status = 2;
         return nullptr;
     }
@@ -967,7 +972,7 @@ std::shared_ptr<GameSession> StartSession(Options o, const std::atomic<bool>& st
 std::optional<DailyAttempt> LeaderAttempt(Options& o) {
     o.daily = true;
     if (!o.server) {
-        std::cerr << "dashline: --race-leader: no --server to ask\n";
+        TellError("dashline: --race-leader: no --server to ask\n");
         return std::nullopt;
     }
     std::shared_ptr<services::HttpClient> http =
@@ -982,7 +987,7 @@ std::optional<DailyAttempt> LeaderAttempt(Options& o) {
         },
         &why);
     if (bytes.empty()) {
-        std::cerr << "dashline: --race-leader: " << why << "; the daily run has no ghost\n";
+        TellError("dashline: --race-leader: ", why, "; the daily run has no ghost\n");
         return std::nullopt;
     }
     std::string identity;
@@ -993,8 +998,8 @@ std::optional<DailyAttempt> LeaderAttempt(Options& o) {
     }
     auto read = DecodeDlrun(bytes, {DASHLINE_VERSION, identity});
     if (auto* bad = std::get_if<std::string>(&read)) {
-        std::cerr << "dashline: --race-leader: the leading run: " << *bad
-                  << "; the daily run has no ghost\n";
+        TellError("dashline: --race-leader: the leading run: ", *bad,
+                  "; the daily run has no ghost\n");
         return std::nullopt;
     }
     DailyAttempt a = std::get<DailyAttempt>(std::move(read));

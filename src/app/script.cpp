@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "platform/engine.hpp"
 #include "platform/excerpt.hpp"
+#include "platform/file_bytes.hpp"
 #include "platform/number_text.hpp"
 
 namespace dl::app {
@@ -195,16 +194,13 @@ std::string ExactNumber(float value) { return ShortestText(value); }
 
 std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string& fileName) {
     std::vector<ScriptEvent> events;
-    std::istringstream in(text);
-    std::string raw;
     int lineNo = 0;
     double lastT = 0.0;
-    while (std::getline(in, raw)) {
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNo;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
+        std::string_view raw = line;
+        if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        const std::vector<std::string> w = SplitWords(raw);
         // A store line holds a stored value as it is, however long; only the file's size bounds it.
         if (raw.size() > kMaxScriptLine && !(w.size() > 1 && w[1] == "store")) {
             throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": the line is " +
@@ -247,11 +243,9 @@ std::vector<ScriptEvent> LoadScript(const std::string& path) {
         throw ScriptError(path + ": " + std::to_string(size) + " bytes, more than the " +
                           std::to_string(kMaxScriptBytes) + " a script may have");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-        throw ScriptError(path + ": cannot be read");
-    return ParseScript(text, path);
+    const std::optional<std::string> text = ReadFileBytes(path, static_cast<std::size_t>(size));
+    if (!text) throw ScriptError(path + ": cannot be read");
+    return ParseScript(*text, path);
 }
 
 ScriptEvent ParseAction(std::string_view action) {

@@ -11,12 +11,12 @@ namespace dl {
 
 bool Trace::Open(const std::string& path) {
     errno = 0;
-    auto out = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*out) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
         failure_ = errno != 0 ? std::strerror(errno) : "it cannot be opened";
         return false;
     }
-    out_ = std::move(out);
+    out_.reset(out);
     return true;
 }
 
@@ -63,9 +63,10 @@ void Trace::Line(std::string_view json) {
     if (!out_) return;
     // Flushed per line so a trace survives a crash up to its last happening.
     errno = 0;
-    *out_ << json << '\n' << std::flush;
+    const bool written = std::fwrite(json.data(), 1, json.size(), out_.get()) == json.size() &&
+                         std::fputc('\n', out_.get()) != EOF && std::fflush(out_.get()) == 0;
     if (lineListener_) lineListener_(json);
-    if (!*out_) {
+    if (!written) {
         // A full disk, say: the trace stops here and the game goes on; the app reports it.
         failure_ = errno != 0 ? std::strerror(errno) : "the write failed";
         out_.reset();

@@ -3,7 +3,7 @@
 // happenings through Event(). Without a file every call is a cheap no-op. The JSON library stays
 // out of this header, which nearly every file includes through the engine.
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -79,7 +79,10 @@ class Trace {
     void WriteEvent(std::string_view name, const TraceField* begin, const TraceField* end);
 
     const Time& time_;
-    std::unique_ptr<std::ofstream> out_;
+    struct Closer {
+        void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> out_;
     std::string failure_;
     std::function<void(std::string_view)> lineListener_;
 };

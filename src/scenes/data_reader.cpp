@@ -1,11 +1,11 @@
 #include "scenes/data_reader.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "platform/excerpt.hpp"
+#include "platform/file_bytes.hpp"
 #include "platform/number_text.hpp"
 
 namespace dl::data {
@@ -64,12 +64,10 @@ nlohmann::json LoadJsonFile(const fs::path& path) {
     if (size > kMaxDataFileBytes)
         throw DataError(file + ": " + std::to_string(size) + " bytes, more than the " +
                         std::to_string(kMaxDataFileBytes) + " a data file may have");
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
     // A file that grows while it is read is cut at the size checked above.
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-        throw DataError(file + ": cannot be read");
-    return ParseJsonText(text, file);
+    const std::optional<std::string> text = ReadFileBytes(path, static_cast<std::size_t>(size));
+    if (!text) throw DataError(file + ": cannot be read");
+    return ParseJsonText(*text, file);
 }
 
 std::string Range::Bounds() const {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "platform/excerpt.hpp"
+#include "platform/file_bytes.hpp"
 #include "powerups/power_kinds.hpp"
 #include "scenes/data_reader.hpp"
 #include "scenes/track_templates.hpp"
@@ -51,8 +51,7 @@ std::string ItemLettersText() {
 std::vector<ItemType> ParseLane(const std::string& text, std::string_view lane,
                                 const BlockErrors& errors) {
     std::vector<ItemType> items;
-    std::istringstream in(text);
-    for (std::string token; in >> token;) {
+    for (const std::string& token : SplitWords(text)) {
         const auto item = token.size() == 1 ? ItemFromLetter(token[0]) : std::nullopt;
         if (!item) {
             errors.FailAt(lane, items.size(),

@@ -3,8 +3,8 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/file_bytes.hpp"
 #include "platform/render/font_check.hpp"
 
 namespace dl::render {
@@ -45,16 +45,11 @@ std::optional<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, floa
         return fail(std::to_string(size) + " bytes, more than the " +
                     std::to_string(kMaxFontBytes) + " a font may have");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    // In blocks: byte by byte through the stream took a millisecond of the web build's start. No
-    // more than a font may have, should the file grow while it is read.
-    std::vector<unsigned char> ttf;
-    char block[16384];
-    while (ttf.size() <= kMaxFontBytes && (in.read(block, sizeof block) || in.gcount() > 0))
-        ttf.insert(ttf.end(), block, block + in.gcount());
-    if (in.bad()) return fail("cannot be read");
-    if (ttf.size() > kMaxFontBytes) return fail("grew past the size a font may have");
+    // No more than a font may have, should the file grow while it is read.
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxFontBytes);
+    if (!bytes) return fail("cannot be read");
+    if (bytes->size() > kMaxFontBytes) return fail("grew past the size a font may have");
+    std::vector<unsigned char> ttf(bytes->begin(), bytes->end());
     std::string reason;
     auto atlas = FromBytes(std::move(ttf), pixelHeight, &reason);
     if (!atlas) return fail(reason);

@@ -46,7 +46,7 @@ FileAnalytics::FileAnalytics(std::filesystem::path file, Trace& trace, const Tim
 
 void FileAnalytics::Fail(std::string_view why) {
     failed_ = true;
-    out_.close();
+    out_.reset();
     log_.Error("analytics: cannot write " + file_.string() + " (" + std::string(why) +
                "); events go to the trace only");
 }
@@ -55,11 +55,11 @@ void FileAnalytics::LogEvent(std::string_view name, std::string_view param,
                              std::string_view value) {
     trace_.Event("analytics", {{"event", name}, {"param", param}, {"value", value}});
     if (failed_) return;
-    if (!out_.is_open()) {
+    if (!out_) {
         std::error_code ec;
         if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
         errno = 0;
-        out_.open(file_, std::ios::out | std::ios::app);
+        out_.reset(std::fopen(file_.c_str(), "a"));
         if (!out_) {
             Fail(errno ? std::strerror(errno) : "cannot be opened");
             return;
@@ -71,9 +71,10 @@ void FileAnalytics::LogEvent(std::string_view name, std::string_view param,
     line["event"] = name;
     line["param"] = param;
     line["value"] = value;
-    out_ << line.dump() << '\n';
-    out_.flush();
-    if (!out_) Fail("write failed");
+    const std::string text = line.dump() + '\n';
+    if (std::fwrite(text.data(), 1, text.size(), out_.get()) != text.size() ||
+        std::fflush(out_.get()) != 0)
+        Fail("write failed");
 }
 
 void FileAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
