@@ -25,6 +25,16 @@ std::chrono::sys_days Day(const std::string& date) {
                                  std::chrono::day{d}};
 }
 
+void PutVarint(std::string& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out += static_cast<char>((v & 0x7f) | 0x80);
+        v >>= 7;
+    }
+    out += static_cast<char>(v);
+}
+
+}  // namespace
+
 constexpr std::string_view kDigits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -67,16 +77,6 @@ std::optional<std::string> FromBase64(std::string_view text) {
     }
     return out;
 }
-
-void PutVarint(std::string& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out += static_cast<char>((v & 0x7f) | 0x80);
-        v >>= 7;
-    }
-    out += static_cast<char>(v);
-}
-
-}  // namespace
 
 int DaysBetween(const std::string& from, const std::string& to) {
     if (!IsDailyDate(from) || !IsDailyDate(to)) return 0;

@@ -5,6 +5,7 @@
 // one, so a write is one transaction. In a browser, which keeps no file past the page, the same
 // bytes (in base64) are one value of the settings store, whose every write is one IndexedDB
 // transaction.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ class Prefs;
 namespace dl::app {
 
 inline constexpr int kDailyDaysKept = 7;
+// Bytes as base64 text (with padding) and back: how files are kept in the settings store in a page.
+// FromBase64 gives nothing for text that is not base64.
+[[nodiscard]] std::string ToBase64(std::string_view bytes);
+[[nodiscard]] std::optional<std::string> FromBase64(std::string_view text);
+
 // The settings store's key for the daily results, where they are kept there.
 inline constexpr std::string_view kDailyResultsKey = "daily.results";
 

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/daily_store.hpp"
 #include "platform/file_bytes.hpp"
 #include "platform/prefs.hpp"
 #include "platform/services/http_client.hpp"
@@ -89,7 +90,8 @@ std::vector<std::string> SplitIds(const std::string& text) {
 std::vector<PrefEntry> WithoutSecrets(std::vector<PrefEntry> entries) {
     std::erase_if(entries, [](const PrefEntry& e) {
         return e.key == kLeaderboardTokenKey || e.key == kLeaderboardServerKey ||
-               e.key == kLeaderboardRunsKey || e.key.starts_with("daily.");
+               e.key == kLeaderboardRunsKey || e.key == kLeaderboardQueueKey ||
+               e.key.starts_with("daily.");
     });
     return entries;
 }
@@ -145,11 +147,28 @@ RunQueue RunQueue::Load(const std::string& path, std::string* problem) {
     q.path_ = path;
     if (path.empty()) return q;
     const std::optional<std::string> all = ReadWholeFile(path);
-    if (!all) return q;
-    const std::string& bytes = *all;
+    if (all) q.Read(*all, path, problem);
+    return q;
+}
+
+RunQueue RunQueue::InPrefs(Prefs& prefs, std::string* problem) {
+    RunQueue q;
+    q.prefs_ = &prefs;
+    const std::string text = prefs.GetString(kLeaderboardQueueKey);
+    if (text.empty()) return q;
+    const std::string where = "the stored " + std::string(kLeaderboardQueueKey);
+    if (const std::optional<std::string> bytes = FromBase64(text)) {
+        q.Read(*bytes, where, problem);
+    } else if (problem) {
+        *problem = where + ": not a queue of runs to send (left out)";
+    }
+    return q;
+}
+
+void RunQueue::Read(const std::string& bytes, const std::string& where, std::string* problem) {
     if (bytes.compare(0, kQueueMagic.size(), kQueueMagic) != 0) {
-        if (problem) *problem = path + ": not a queue of runs to send (left out)";
-        return q;
+        if (problem) *problem = where + ": not a queue of runs to send (left out)";
+        return;
     }
     std::size_t at = kQueueMagic.size();
     while (at < bytes.size()) {
@@ -161,12 +180,11 @@ RunQueue RunQueue::Load(const std::string& path, std::string* problem) {
             at -= 4;
             break;
         }
-        q.runs_.push_back(bytes.substr(at, n));
+        runs_.push_back(bytes.substr(at, n));
         at += n;
     }
     if (at != bytes.size() && problem)
-        *problem = path + ": its last run to send is cut short (left out)";
-    return q;
+        *problem = where + ": its last run to send is cut short (left out)";
 }
 
 bool RunQueue::Push(std::string run, std::string* why) {
@@ -182,12 +200,21 @@ bool RunQueue::PopFront(std::string* why) {
 }
 
 bool RunQueue::Write(std::string* why) const {
-    if (path_.empty()) return true;
+    if (path_.empty() && !prefs_) return true;
     std::string bytes(kQueueMagic);
     for (const std::string& run : runs_) {
         const auto n = static_cast<std::uint32_t>(run.size());
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xff);
         bytes += run;
+    }
+    if (prefs_) {
+        // One value, so one commit of the store.
+        prefs_->SetString(kLeaderboardQueueKey, ToBase64(bytes));
+        if (const std::string failure = prefs_->WriteFailure(); !failure.empty()) {
+            if (why) *why = "the settings store: " + failure;
+            return false;
+        }
+        return true;
     }
     const std::string temp = path_ + ".tmp";
     if (!WriteFileBytes(temp, bytes)) {
@@ -270,11 +297,12 @@ std::string FetchLeaderRun(services::HttpClient& http, std::string server, const
 }
 
 LeaderboardClient::LeaderboardClient(services::HttpClient& http, Prefs& prefs, std::string server,
-                                     const std::string& queuePath, LogLine log)
+                                     const std::string& queuePath, LogLine log, bool queueInStore)
     : http_(http), prefs_(prefs), server_(std::move(server)), log_(std::move(log)) {
     while (!server_.empty() && server_.back() == '/') server_.pop_back();
     std::string problem;
-    queue_ = RunQueue::Load(queuePath, &problem);
+    queue_ =
+        queueInStore ? RunQueue::InPrefs(prefs_, &problem) : RunQueue::Load(queuePath, &problem);
     if (!problem.empty()) log_(problem);
     token_ = prefs_.GetString(kLeaderboardTokenKey);
     ownRuns_ = SplitIds(prefs_.GetString(kLeaderboardRunsKey));

@@ -29,6 +29,8 @@ inline constexpr std::string_view kLeaderboardServerKey = "leaderboard.server";
 // The ids the server gave this player's runs (the last few, space-separated): how the player's
 // own entry is told among others of the same name.
 inline constexpr std::string_view kLeaderboardRunsKey = "leaderboard.runs";
+// In a page, where no file outlives it, the runs to send are kept in the settings store here.
+inline constexpr std::string_view kLeaderboardQueueKey = "leaderboard.queue";
 inline constexpr std::size_t kRunIdsKept = 32;
 inline constexpr std::size_t kMaxQueuedRuns = 64;  // the oldest go first past this
 inline constexpr double kFirstRetrySeconds = 2.0;
@@ -55,13 +57,18 @@ class RunQueue {
   public:
     // An absent file is an empty queue; a damaged tail is left out and said in `problem`.
     static RunQueue Load(const std::string& path, std::string* problem);
+    // The same, kept under kLeaderboardQueueKey of `prefs` (which must outlive the queue).
+    static RunQueue InPrefs(Prefs& prefs, std::string* problem);
     [[nodiscard]] const std::vector<std::string>& runs() const noexcept { return runs_; }
     bool Push(std::string run, std::string* why);
     bool PopFront(std::string* why);
 
   private:
     bool Write(std::string* why) const;
+    // The runs from a queue's bytes; `where` names them in `problem`.
+    void Read(const std::string& bytes, const std::string& where, std::string* problem);
     std::string path_;
+    Prefs* prefs_ = nullptr;
     std::vector<std::string> runs_;
 };
 
@@ -83,8 +90,10 @@ class LeaderboardClient {
   public:
     using LogLine = std::function<void(std::string_view)>;
     // `server` is the address the API's paths are put after ("" for the page's own origin).
+    // The runs to send are kept in the file `queuePath` ("": in memory only), or with
+    // `queueInStore` in the settings store (a page's).
     LeaderboardClient(services::HttpClient& http, Prefs& prefs, std::string server,
-                      const std::string& queuePath, LogLine log);
+                      const std::string& queuePath, LogLine log, bool queueInStore = false);
     LeaderboardClient(const LeaderboardClient&) = delete;
     LeaderboardClient& operator=(const LeaderboardClient&) = delete;
 

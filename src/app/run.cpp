@@ -714,7 +714,8 @@ class GameSession {
                 http = o.http ? o.http
                               : std::shared_ptr<services::HttpClient>(services::OpenHttpClient());
             return std::make_unique<LeaderboardClient>(
-                *http, *prefs, address, queue, [this](std::string_view line) { log.Notice(line); });
+                *http, *prefs, address, queue, [this](std::string_view line) { log.Notice(line); },
+                o.inPage);
         };
         setup.leave = [this](SessionSwitch s) { next = std::move(s); };
         setup.tell = [this](const std::string& line) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/daily.hpp"
+#include "app/daily_store.hpp"
 #include "app/dlrun.hpp"
 #include "app/run.hpp"
 #include "hud/ghost_runner.hpp"
@@ -100,10 +101,10 @@ struct Client {
     std::unique_ptr<LeaderboardClient> lb;
     double now = 0.0;
 
-    Client(Prefs& prefs, const std::string& queue) {
+    Client(Prefs& prefs, const std::string& queue, bool queueInStore = false) {
         lb = std::make_unique<LeaderboardClient>(
             http, prefs, "http://lb.test/", queue,
-            [this](std::string_view line) { logged.emplace_back(line); });
+            [this](std::string_view line) { logged.emplace_back(line); }, queueInStore);
         lb->SetPlayerName("Bo");
     }
     // `seconds` of game frames at 60 a second.
@@ -191,6 +192,31 @@ TEST(Leaderboard, OfflineRunsWaitInTheFileBackOffAndGoOutAfterARestart) {
     EXPECT_TRUE(RunQueue::Load(dir.File("runs-to-send.dat"), &problem).runs().empty());
 }
 
+// A page keeps no file past its own life: its runs to send wait in the settings store, and the
+// next visit sends them.
+TEST(Leaderboard, APagesOfflineRunsWaitInTheStoreForItsNextVisit) {
+    TempDir dir;
+    auto prefs = MakeMemoryPrefs();
+    FakeServer server;
+    {
+        Client c(*prefs, dir.File("runs-to-send.dat"), true);
+        c.lb->Submit("RUN-A");
+        c.Run(10.0);
+        EXPECT_EQ(c.lb->queued(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("runs-to-send.dat")));
+    EXPECT_FALSE(prefs->GetString(kLeaderboardQueueKey).empty());
+    std::string problem;
+    EXPECT_EQ(RunQueue::InPrefs(*prefs, &problem).runs(), (std::vector<std::string>{"RUN-A"}));
+
+    Client back(*prefs, dir.File("runs-to-send.dat"), true);
+    back.http.SetHandler(std::ref(server));
+    back.Run(2.0);
+    EXPECT_EQ(server.runs, (std::vector<std::string>{"RUN-A"}));
+    EXPECT_TRUE(RunQueue::InPrefs(*prefs, &problem).runs().empty());
+    EXPECT_EQ(problem, "");
+}
+
 TEST(Leaderboard, ADamagedQueueFileKeepsTheRunsBeforeTheDamage) {
     TempDir dir;
     const std::string path = dir.File("runs-to-send.dat");
@@ -217,7 +243,19 @@ TEST(Leaderboard, ADamagedQueueFileKeepsTheRunsBeforeTheDamage) {
         EXPECT_EQ(RunQueue::Load(path, &problem).runs(), c.runs) << c.problem;
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
         EXPECT_EQ(problem.empty(), std::string(c.problem).empty()) << problem;
+        // The same bytes kept in a page's settings store.
+        auto prefs = MakeMemoryPrefs();
+        prefs->SetString(kLeaderboardQueueKey, ToBase64(c.bytes));
+        std::string stored;
+        EXPECT_EQ(RunQueue::InPrefs(*prefs, &stored).runs(), c.runs) << c.problem;
+        EXPECT_NE(stored.find(c.problem), std::string::npos) << stored;
+        EXPECT_EQ(stored.empty(), std::string(c.problem).empty()) << stored;
     }
+    auto prefs = MakeMemoryPrefs();
+    prefs->SetString(kLeaderboardQueueKey, "not base64!");
+    std::string problem;
+    EXPECT_TRUE(RunQueue::InPrefs(*prefs, &problem).runs().empty());
+    EXPECT_NE(problem.find("not a queue of runs to send"), std::string::npos) << problem;
 }
 
 TEST(Leaderboard, AQueueThatIsFullLetsItsOldestRunGoAndSaysSo) {
