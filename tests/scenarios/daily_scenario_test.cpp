@@ -55,8 +55,9 @@ TEST(DailyScenario, TheSameDateLaysTheSameTrackWhateverCameBeforeAndAnotherDateA
     const std::string viaMenu = dir.Write("menu.txt", test::StartScript());
     // The button, after the menu was looked at for a while.
     const std::string viaButton =
-        dir.Write("button.txt", std::to_string(test::kConsentAt) +
-                                    " press ConsentNo\n13.5 press DailyRunButton\n13.6 press DailyPlayButton\n");
+        dir.Write("button.txt",
+                  std::to_string(test::kConsentAt) +
+                      " press ConsentNo\n13.5 press DailyRunButton\n13.6 press DailyPlayButton\n");
     auto play = [&](const std::string& name, std::vector<std::string> extra) {
         std::vector<std::string> args = {
             "--headless", "--seconds",          "60",      "--invulnerable",
