@@ -30,14 +30,7 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using dl::server::testing::ServerProcess;
 
-std::string TodayUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-    return text;
-}
+using dl::server::testing::TodayUtc;
 
 std::string LoadAverage() {
     std::ifstream in("/proc/loadavg");

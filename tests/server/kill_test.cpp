@@ -28,14 +28,7 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using testing::ServerProcess;
 
-std::string TodayUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-    return text;
-}
+using testing::TodayUtc;
 
 double UnixNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())

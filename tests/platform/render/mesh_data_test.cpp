@@ -11,22 +11,14 @@
 #include <string>
 #include <tuple>
 
+#include "support/mesh_checks.hpp"
+
 namespace dl::render {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Volume enclosed by the triangles (divergence theorem): positive only when they wind outwards.
-float SignedVolume(const MeshData& m) {
-    double v = 0;
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const glm::vec3 a = m.vertices[m.indices[i]].position,
-                        b = m.vertices[m.indices[i + 1]].position,
-                        c = m.vertices[m.indices[i + 2]].position;
-        v += glm::dot(a, glm::cross(b, c)) / 6.0;
-    }
-    return static_cast<float>(v);
-}
+using test::SignedVolume;
 
 // Every edge of a closed surface is used once in each direction.
 bool Watertight(const MeshData& m) {
@@ -49,20 +41,7 @@ bool Watertight(const MeshData& m) {
     return true;
 }
 
-// Flat shading: each triangle's vertex normals are its face normal, which its winding gives.
-void ExpectNormalsFollowWinding(const MeshData& m, const std::string& what) {
-    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
-                     &c = m.vertices[m.indices[i + 2]];
-        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(face) < 1e-9f) continue;
-        for (const Vertex* v : {&a, &b, &c}) {
-            ASSERT_NEAR(glm::length(v->normal), 1.0f, 1e-3f) << what;
-            ASSERT_GT(glm::dot(glm::normalize(face), v->normal), 0.99f)
-                << what << " triangle " << i / 3;
-        }
-    }
-}
+using test::ExpectNormalsFollowWinding;
 
 TEST(Primitives, AreClosedOutwardShapesOfTheRightVolume) {
     struct Case {

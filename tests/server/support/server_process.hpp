@@ -32,4 +32,7 @@ int Stop(ServerProcess& process);
 // The pid in a worker's lease owner ("host:pid:thread"), or 0.
 pid_t OwnerPid(const std::string& owner);
 
+// Today's date in UTC, YYYY-MM-DD: the day whose runs the service takes.
+std::string TodayUtc();
+
 }  // namespace dl::server::testing
