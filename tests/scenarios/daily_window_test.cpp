@@ -15,16 +15,7 @@ using test::RunDashline;
 using test::RunDashlineInWindow;
 using test::ScratchDir;
 
-std::vector<std::string> GameEvents(const std::string& path) {
-    std::vector<std::string> out;
-    for (const auto& r : ReadTrace(path)) {
-        if (r["kind"] != "event") continue;
-        const std::string name = r["name"];
-        if (name == "block" || name == "pickup" || name == "contact" || name == "state")
-            out.push_back(r.dump());
-    }
-    return out;
-}
+using test::GameEvents;
 
 TEST(DailyWindow, AnAttemptPlayedInTheWindowWatchesBackToTheSameGame) {
     if (!test::XvfbAvailable()) GTEST_SKIP() << "no Xvfb here: the window cannot be tried";

@@ -16,16 +16,7 @@ using test::RunDashline;
 using test::RunDashlineInWindow;
 using test::ScratchDir;
 
-std::vector<std::string> GameEvents(const std::string& path) {
-    std::vector<std::string> out;
-    for (const auto& r : ReadTrace(path)) {
-        if (r["kind"] != "event") continue;
-        const std::string name = r["name"];
-        if (name == "block" || name == "pickup" || name == "contact" || name == "state")
-            out.push_back(r.dump());
-    }
-    return out;
-}
+using test::GameEvents;
 
 std::string Score(const std::string& out) {
     const auto at = out.find(", score ");

@@ -154,6 +154,19 @@ inline std::vector<nlohmann::json> ReadTrace(const std::string& path) {
     return records;
 }
 
+// What happened in the game, as the trace's records of it: the blocks laid, the pickups, the
+// contacts and the state changes (what a replay must give again, whatever drew it).
+inline std::vector<std::string> GameEvents(const std::string& path) {
+    std::vector<std::string> out;
+    for (const auto& r : ReadTrace(path)) {
+        if (r["kind"] != "event") continue;
+        const std::string name = r["name"];
+        if (name == "block" || name == "pickup" || name == "contact" || name == "state")
+            out.push_back(r.dump());
+    }
+    return out;
+}
+
 inline std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& trace,
                                           const std::string& name) {
     std::vector<nlohmann::json> out;
