@@ -78,6 +78,15 @@ std::optional<std::string> FromBase64(std::string_view text) {
     return out;
 }
 
+bool PutStoredBytes(Prefs& prefs, std::string_view key, std::string_view bytes, std::string* why) {
+    prefs.SetString(key, ToBase64(bytes));
+    if (const std::string failure = prefs.WriteFailure(); !failure.empty()) {
+        if (why) *why = "the settings store: " + failure;
+        return false;
+    }
+    return true;
+}
+
 int DaysBetween(const std::string& from, const std::string& to) {
     if (!IsDailyDate(from) || !IsDailyDate(to)) return 0;
     return static_cast<int>((Day(to) - Day(from)).count());
@@ -205,15 +214,7 @@ std::string DailyStore::Bytes() const {
 }
 
 bool DailyStore::Write(std::string* why) const {
-    if (prefs_) {
-        // One value, so one commit of the store.
-        prefs_->SetString(kDailyResultsKey, ToBase64(Bytes()));
-        if (const std::string failure = prefs_->WriteFailure(); !failure.empty()) {
-            if (why) *why = "the settings store: " + failure;
-            return false;
-        }
-        return true;
-    }
+    if (prefs_) return PutStoredBytes(*prefs_, kDailyResultsKey, Bytes(), why);
     if (path_.empty()) return true;  // kept in memory only
     const std::string out = Bytes();
     const std::string temp = path_ + ".part";

@@ -23,6 +23,9 @@ inline constexpr int kDailyDaysKept = 7;
 // FromBase64 gives nothing for text that is not base64.
 [[nodiscard]] std::string ToBase64(std::string_view bytes);
 [[nodiscard]] std::optional<std::string> FromBase64(std::string_view text);
+// Keeps `bytes` under `key` of `prefs` as base64: one value, so one commit of the store. False,
+// with `why`, when the store could not write it.
+bool PutStoredBytes(Prefs& prefs, std::string_view key, std::string_view bytes, std::string* why);
 
 // The settings store's key for the daily results, where they are kept there.
 inline constexpr std::string_view kDailyResultsKey = "daily.results";

@@ -207,15 +207,7 @@ bool RunQueue::Write(std::string* why) const {
         for (int i = 0; i < 4; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xff);
         bytes += run;
     }
-    if (prefs_) {
-        // One value, so one commit of the store.
-        prefs_->SetString(kLeaderboardQueueKey, ToBase64(bytes));
-        if (const std::string failure = prefs_->WriteFailure(); !failure.empty()) {
-            if (why) *why = "the settings store: " + failure;
-            return false;
-        }
-        return true;
-    }
+    if (prefs_) return PutStoredBytes(*prefs_, kLeaderboardQueueKey, bytes, why);
     const std::string temp = path_ + ".tmp";
     if (!WriteFileBytes(temp, bytes)) {
         if (why) *why = temp + ": cannot be written";

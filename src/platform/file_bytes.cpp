@@ -1,23 +1,17 @@
 #include "platform/file_bytes.hpp"
 
 #include <cstdio>
-#include <memory>
 
 namespace dl {
 
 namespace {
-struct Closer {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, Closer>;
-
 bool IsSpace(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t size) {
-    const File f(std::fopen(path.c_str(), "rb"));
+    const UniqueFile f(std::fopen(path.c_str(), "rb"));
     if (!f) return std::nullopt;
     std::string bytes(size, '\0');
     if (size > 0 && std::fread(bytes.data(), 1, size, f.get()) != size) return std::nullopt;
@@ -25,7 +19,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std:
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t limit) {
-    const File f(std::fopen(path.c_str(), "rb"));
+    const UniqueFile f(std::fopen(path.c_str(), "rb"));
     if (!f) return std::nullopt;
     std::string bytes;
     char block[16384];

@@ -2,13 +2,22 @@
 // Whole files, words and lines, and lines for the terminal, on the C library rather than
 // iostreams: the browser's download then carries no stream or locale library.
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace dl {
+
+// A C library file that closes itself.
+struct FileCloser {
+    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The file's first `size` bytes; nothing when it cannot be opened or holds fewer.
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,

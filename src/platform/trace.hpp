@@ -3,13 +3,14 @@
 // happenings through Event(). Without a file every call is a cheap no-op. The JSON library stays
 // out of this header, which nearly every file includes through the engine.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_bytes.hpp"
 
 namespace dl {
 
@@ -79,10 +80,7 @@ class Trace {
     void WriteEvent(std::string_view name, const TraceField* begin, const TraceField* end);
 
     const Time& time_;
-    struct Closer {
-        void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> out_;
+    UniqueFile out_;
     std::string failure_;
     std::function<void(std::string_view)> lineListener_;
 };

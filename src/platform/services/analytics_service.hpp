@@ -4,12 +4,13 @@
 // directory and reports it in the trace; when the file cannot be written it says so once in the
 // log and carries on with the trace alone.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_bytes.hpp"
 
 namespace dl {
 class Log;
@@ -64,10 +65,7 @@ class FileAnalytics final : public AnalyticsService {
     Trace& trace_;
     const Time& time_;
     Log& log_;
-    struct Closer {
-        void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> out_;
+    UniqueFile out_;
     bool failed_ = false;
     DependencyStatus status_ = DependencyStatus::Available;
     std::vector<std::function<void(DependencyStatus)>> checks_;
